@@ -1,0 +1,27 @@
+#pragma once
+// Paths of the game server's scripts and pictures, appended unchanged to the server base URL.
+
+#include <string_view>
+
+namespace brisk::protocol::endpoints {
+
+inline constexpr std::string_view kScriptsPrefix = "/Brisklane/ServerPHP/";
+inline constexpr std::string_view kPicturesPrefix = "/Brisklane/CompetitionsUI/";
+
+inline constexpr std::string_view kCheckNewContent = "/Brisklane/ServerPHP/CheckNewContent.php";
+inline constexpr std::string_view kGetComps = "/Brisklane/ServerPHP/GetComps.php";
+inline constexpr std::string_view kGetNewCompName = "/Brisklane/ServerPHP/GetNewCompName.php";
+inline constexpr std::string_view kUpdateCompUI = "/Brisklane/ServerPHP/UpdateCompUI.php";
+inline constexpr std::string_view kGetWinnerForEndComps = "/Brisklane/ServerPHP/GetWinnerForEndComps.php";
+inline constexpr std::string_view kEnterComp = "/Brisklane/ServerPHP/EnterComp.php";
+inline constexpr std::string_view kGetComingSoonComps = "/Brisklane/ServerPHP/GetComingSoonComps.php";
+inline constexpr std::string_view kGetAllComingSoonComps = "/Brisklane/ServerPHP/GetAllComingSoonComps.php";
+inline constexpr std::string_view kUpdateComingSoonComps = "/Brisklane/ServerPHP/UpdateComingSoonComps.php";
+inline constexpr std::string_view kUpdateCurrency = "/Brisklane/ServerPHP/UpdateCurrency.php";
+inline constexpr std::string_view kSignUp = "/Brisklane/ServerPHP/SignUp.php";
+inline constexpr std::string_view kUserLoginEmail = "/Brisklane/ServerPHP/UserLoginEmail.php";
+inline constexpr std::string_view kConfirmLogin = "/Brisklane/ServerPHP/ConfirmLogin.php";
+inline constexpr std::string_view kUserLoginFGA = "/Brisklane/ServerPHP/UserLoginFGA.php";
+inline constexpr std::string_view kUpdatePassword = "/Brisklane/ServerPHP/UpdatePassword.php";
+
+}  // namespace brisk::protocol::endpoints
