@@ -1,0 +1,55 @@
+#pragma once
+// Every key the app keeps in the settings store, spelled exactly as stored. Case matters.
+
+#include <string_view>
+
+namespace brisk::app::keys {
+
+// Identity of the logged-in player (text; empty when nobody is logged in).
+inline constexpr std::string_view UserID = "UserID";
+inline constexpr std::string_view Name = "Name";
+inline constexpr std::string_view Surname = "Surname";
+inline constexpr std::string_view Email = "Email";
+inline constexpr std::string_view Pass = "Pass";    // a password verifier, never the password
+inline constexpr std::string_view Token = "Token";  // the session token the server issued
+
+// Wallet (text holding a decimal integer).
+inline constexpr std::string_view TicketTotal = "TicketTotal";
+inline constexpr std::string_view CoinTotal = "CoinTotal";
+
+// Start-up flag (integer; 1 = logged in).
+inline constexpr std::string_view AutoLogin = "AutoLogin";
+
+// Registration details.
+inline constexpr std::string_view CellNo = "CellNo";              // text
+inline constexpr std::string_view FirstLoad = "FirstLoad";        // integer
+inline constexpr std::string_view HadReferral = "HadReferral";    // integer
+inline constexpr std::string_view ReferralCode = "ReferralCode";  // text
+inline constexpr std::string_view UserEmail = "UserEmail";        // text
+
+// Hand-over from external sign-in to the registration form (text).
+inline constexpr std::string_view PlayerEmail = "PlayerEmail";
+inline constexpr std::string_view PlayerName = "PlayerName";
+inline constexpr std::string_view PlayerSurname = "PlayerSurname";
+inline constexpr std::string_view PlayerIDFGA = "PlayerIDFGA";
+inline constexpr std::string_view AppleUserId = "AppleUserId";
+
+// Competition handed to the competition screen (text).
+inline constexpr std::string_view ID = "ID";
+inline constexpr std::string_view CompName = "CompName";
+inline constexpr std::string_view CompEndDate = "CompEndDate";
+inline constexpr std::string_view TicketAmount = "TicketAmount";
+inline constexpr std::string_view CompDescription = "CompDescription";
+inline constexpr std::string_view CompQuestion = "CompQuestion";
+inline constexpr std::string_view CompAnswer = "CompAnswer";
+inline constexpr std::string_view CompRules = "CompRules";
+inline constexpr std::string_view UILocation = "UILocation";
+
+// One-time notice flags (integer; 0 or missing = not yet, 1 = done).
+inline constexpr std::string_view MainMenuNotice = "MainMenuNotice";
+inline constexpr std::string_view ActiveCompInt = "ActiveCompInt";
+inline constexpr std::string_view SoonCompInt = "SoonCompInt";
+inline constexpr std::string_view CoinDropNoticeSeen = "CoinDropNoticeSeen";
+inline constexpr std::string_view NoticeRead = "NoticeRead";
+
+}  // namespace brisk::app::keys

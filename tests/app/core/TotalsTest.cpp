@@ -1,0 +1,26 @@
+#include <gtest/gtest.h>
+
+#include "app/core/Totals.h"
+
+namespace brisk::app {
+namespace {
+
+TEST(ParseTotal, ReadsSigned32BitDecimalsAndCountsEverythingElseAsZero) {
+  const std::pair<const char*, std::int32_t> cases[] = {
+      {"12", 12},          {"0", 0},           {"-3", -3},       {"+7", 7},
+      {"2147483647", 2147483647}, {"-2147483648", INT32_MIN},
+      {"2147483648", 0},   {"-2147483649", 0}, {"", 0},          {"abc", 0},
+      {"12abc", 0},        {" 12", 0},         {"1.5", 0},       {"+-5", 0},
+      {"+", 0},            {"-", 0},
+  };
+  for (const auto& [text, expected] : cases) EXPECT_EQ(ParseTotal(text), expected) << '"' << text << '"';
+}
+
+TEST(FormatTotal, WritesWhatParseTotalReads) {
+  for (const std::int32_t value : {0, 1, -1, 10, INT32_MAX, INT32_MIN}) {
+    EXPECT_EQ(ParseTotal(FormatTotal(value)), value);
+  }
+}
+
+}  // namespace
+}  // namespace brisk::app
