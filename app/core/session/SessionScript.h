@@ -1,0 +1,64 @@
+#pragma once
+// Scripted sessions: a plain text file of steps that drives the app without a person, for QA,
+// CI and end-to-end tests. One step a line; "#" starts a comment; blank lines are skipped.
+//
+//   open SCREEN                 load a screen at once
+//   press TARGET                press a control (through the normal pointer path)
+//   type TARGET TEXT...         replace the text of an input with TEXT (the rest of the line)
+//   frames N                    run N frames
+//   seconds S                   run frames until S seconds of app (scaled) time have passed
+//   wait-shown TARGET           run frames until the object is shown
+//   wait-hidden TARGET          run frames until the object is hidden or gone
+//   wait-text TARGET TEXT...    run frames until the object's label or input shows TEXT
+//   wait-log TEXT...            run frames until the log has a line containing TEXT
+//   wait-screen SCREEN          run frames until SCREEN is the current screen
+//   expect-screen SCREEN        fail unless SCREEN is the current screen
+//   expect-text TARGET TEXT...  fail unless the object shows TEXT now
+//   timeout S                   real-time limit in seconds for each later wait (default 20)
+//   dump FILE                   write the object tree as JSON
+//   screenshot NAME             write NAME.png into the screenshot folder
+//   quit                        end the session with success
+//
+// TARGET is an object name, a path "Parent/Child", and may end in "#N" to pick the N-th match
+// (0-based) where several objects share the name.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace brisk::app::session {
+
+enum class StepKind {
+  Open, Press, Type, Frames, Seconds, WaitShown, WaitHidden, WaitText, WaitLog, WaitScreen,
+  ExpectScreen, ExpectText, Timeout, Dump, Screenshot, Quit,
+};
+
+struct Target {
+  std::string path;  // "Name" or "Parent/Child"
+  int index = 0;     // which of several matches
+};
+
+struct Step {
+  StepKind kind = StepKind::Quit;
+  int line = 0;         // line number in the script, for messages
+  Target target;        // Press, Type, WaitShown, WaitHidden, WaitText, ExpectText
+  std::string text;     // screen name, typed or awaited text, file name
+  double number = 0.0;  // Frames, Seconds, Timeout
+};
+
+struct ParseResult {
+  std::vector<Step> steps;
+  std::string error;  // empty on success; otherwise "line N: ..." for the first bad line
+};
+
+// Parses a whole script; a bad line stops the parse with a message naming its line.
+ParseResult ParseSessionScript(std::string_view script);
+
+// Splits "Name#2" into the path and index; nullopt for a bad index.
+std::optional<Target> ParseTarget(std::string_view text);
+
+// The step's verb as written in scripts, for messages.
+std::string_view StepVerb(StepKind kind);
+
+}  // namespace brisk::app::session
