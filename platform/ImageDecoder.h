@@ -1,0 +1,18 @@
+#pragma once
+// Decoding pictures (PNG, JPEG and the other formats SDL_image reads) into RGBA images.
+// Safe to call from any thread; needs no SDL video set-up.
+
+#include <cstdint>
+#include <filesystem>
+#include <span>
+
+#include "platform/Image.h"
+
+namespace brisk::platform {
+
+// Decodes an encoded picture; nullptr when the bytes are not a picture.
+ImagePtr DecodeImage(std::span<const std::uint8_t> bytes);
+// Reads and decodes a picture file; nullptr when it is missing or not a picture.
+ImagePtr LoadImageFile(const std::filesystem::path& path);
+
+}  // namespace brisk::platform

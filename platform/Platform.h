@@ -1,0 +1,60 @@
+#pragma once
+// Every device service the app uses, gathered in one object that main() builds with the real
+// services and tests build with fakes.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/HttpClient.h"
+#include "platform/Log.h"
+#include "platform/PlatformConfig.h"
+#include "platform/Reachability.h"
+#include "platform/SettingsStore.h"
+
+namespace brisk::platform {
+
+class FakeHttpClient;
+class MemoryLogSink;
+class MemorySettingsStore;
+
+struct Platform {
+  PlatformConfig config;
+  // Declared first so that it outlives the services that log.
+  std::unique_ptr<Logger> log;
+  std::unique_ptr<SettingsStore> settings;
+  std::unique_ptr<Files> files;
+  std::unique_ptr<HttpClient> http;
+  std::unique_ptr<NetworkReachability> reachability;
+  // Later services take their places here: ads, step counter, Sign in with Apple, push, URL
+  // opener and the tracking prompt.
+
+  // Main loop, once per frame: hands the results that worker threads finished to the main thread.
+  void Pump();
+};
+
+struct DesktopPlatformResult {
+  std::unique_ptr<Platform> platform;  // null on failure
+  std::string errorText;               // why it is null
+  std::vector<std::string> warnings;   // problems that did not stop the start (also logged)
+};
+
+// The real services: creates the data directory, opens the log file and the settings file in it,
+// starts the HTTP worker. Call early in main(), before other threads start.
+DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config);
+
+// A platform of fakes for tests, with typed access to each fake.
+struct FakePlatform {
+  std::unique_ptr<Platform> platform;
+  MemorySettingsStore* settings = nullptr;
+  FakeHttpClient* http = nullptr;
+  FakeReachability* reachability = nullptr;
+  MemoryLogSink* logLines = nullptr;
+};
+
+// Memory settings, scripted HTTP, fake reachability and a log kept in memory; files are real, in
+// `config.dataDirectory` (created when missing; give each test its own temporary directory).
+FakePlatform MakeFakePlatform(PlatformConfig config = {});
+
+}  // namespace brisk::platform

@@ -1,0 +1,54 @@
+#pragma once
+// The platform's settings for one run: data directory, server base URL and forced reachability,
+// read from the command line, the environment and an optional config file in the data directory.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Reachability.h"
+
+namespace brisk::platform {
+
+inline constexpr char kDefaultServerBaseUrl[] = "http://127.0.0.1:8080";
+// The optional config file, looked for in the data directory.
+inline constexpr char kConfigFileName[] = "brisklane.conf";
+inline constexpr char kSettingsFileName[] = "settings.txt";
+inline constexpr char kLogFileName[] = "brisklane.log";
+
+struct PlatformConfig {
+  std::filesystem::path dataDirectory;                      // absolute once parsed
+  std::string serverBaseUrl = kDefaultServerBaseUrl;        // no trailing "/"
+  std::optional<Reachability> forcedReachability;           // nullopt: probe the real links
+  bool logToStderr = true;
+};
+
+// Environment variables by name; see ProcessEnvironment().
+using Environment = std::map<std::string, std::string>;
+
+// The variables of this process that the parser reads (BRISK_*, XDG_DATA_HOME, HOME).
+Environment ProcessEnvironment();
+
+struct PlatformConfigParse {
+  PlatformConfig config;
+  // The arguments that are not the platform's, in order, without the program name, for the app's
+  // own options.
+  std::vector<std::string> remainingArgs;
+  // One sentence per problem (unknown value, missing value, unreadable config file); empty on success.
+  std::vector<std::string> errors;
+};
+
+// Reads the options: the command line wins over the environment, which wins over the config file,
+// which wins over the defaults. Reads the config file when it exists; creates nothing.
+PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const Environment& env);
+
+// The options and variables ParsePlatformConfig understands, for --help.
+std::string PlatformConfigHelp();
+
+// Parses "not reachable" / "reachable" (and the other names ReachabilityName gives, "offline",
+// "online"); "auto" and "" give nullopt in `forced`. False for anything else.
+bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& forced);
+
+}  // namespace brisk::platform
