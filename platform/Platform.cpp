@@ -1,0 +1,84 @@
+#include "platform/Platform.h"
+
+#include "platform/CurlHttpClient.h"
+#include "platform/FakeHttpClient.h"
+#include "platform/FileSettingsStore.h"
+#include "platform/LogSinks.h"
+#include "platform/MemorySettingsStore.h"
+
+namespace brisk::platform {
+
+void Platform::Pump() {
+  if (http) http->Pump();
+}
+
+DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
+  DesktopPlatformResult result;
+  auto platform = std::make_unique<Platform>();
+  platform->config = config;
+  platform->log = std::make_unique<Logger>();
+  if (config.logToStderr) platform->log->AddSink(std::make_shared<StderrLogSink>());
+
+  auto files = std::make_unique<DiskFiles>(config.dataDirectory);
+  if (FileStatus made = files->CreateDirectory(config.dataDirectory); !made) {
+    result.errorText = made.errorText;
+    return result;
+  }
+  std::string logError;
+  if (auto fileSink = FileLogSink::Open(config.dataDirectory / kLogFileName, logError)) {
+    platform->log->AddSink(std::move(fileSink));
+  } else {
+    result.warnings.push_back(logError);
+  }
+
+  FileSettingsStore::OpenResult settings =
+      FileSettingsStore::Open(config.dataDirectory / kSettingsFileName, platform->log.get());
+  if (!settings.store) {
+    result.errorText = settings.errorText;
+    return result;
+  }
+  result.warnings.insert(result.warnings.end(), settings.warnings.begin(), settings.warnings.end());
+  platform->settings = std::move(settings.store);
+  platform->files = std::move(files);
+  platform->http = std::make_unique<CurlHttpClient>(*platform->log);
+  auto reachability = std::make_unique<LinkReachability>();
+  reachability->Force(config.forcedReachability);
+  platform->reachability = std::move(reachability);
+
+  for (const std::string& warning : result.warnings) platform->log->Warning(warning);
+  result.platform = std::move(platform);
+  return result;
+}
+
+FakePlatform MakeFakePlatform(PlatformConfig config) {
+  FakePlatform fake;
+  auto platform = std::make_unique<Platform>();
+  platform->config = config;
+  platform->log = std::make_unique<Logger>();
+  auto logLines = std::make_shared<MemoryLogSink>();
+  fake.logLines = logLines.get();
+  platform->log->AddSink(std::move(logLines));
+  if (config.logToStderr) platform->log->AddSink(std::make_shared<StderrLogSink>());
+
+  auto settings = std::make_unique<MemorySettingsStore>();
+  fake.settings = settings.get();
+  platform->settings = std::move(settings);
+
+  auto files = std::make_unique<DiskFiles>(config.dataDirectory);
+  if (!config.dataDirectory.empty()) files->CreateDirectory(config.dataDirectory);
+  platform->files = std::move(files);
+
+  auto http = std::make_unique<FakeHttpClient>();
+  fake.http = http.get();
+  platform->http = std::move(http);
+
+  auto reachability = std::make_unique<FakeReachability>(
+      config.forcedReachability.value_or(Reachability::ReachableViaLocalNetwork));
+  fake.reachability = reachability.get();
+  platform->reachability = std::move(reachability);
+
+  fake.platform = std::move(platform);
+  return fake;
+}
+
+}  // namespace brisk::platform

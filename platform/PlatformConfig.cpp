@@ -1,0 +1,203 @@
+#include "platform/PlatformConfig.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <string_view>
+#include <system_error>
+
+namespace brisk::platform {
+namespace {
+
+constexpr std::string_view kDataDirOption = "--data-dir";
+constexpr std::string_view kServerOption = "--server";
+constexpr std::string_view kReachabilityOption = "--reachability";
+
+// The settings a run can take from each source; unset ones fall through to the next source.
+struct ConfigValues {
+  std::optional<std::string> dataDirectory;
+  std::optional<std::string> serverBaseUrl;
+  std::optional<std::string> reachability;
+};
+
+std::optional<std::string> Lookup(const Environment& env, const std::string& name) {
+  const auto it = env.find(name);
+  if (it == env.end() || it->second.empty()) return std::nullopt;
+  return it->second;
+}
+
+std::string_view Trim(std::string_view text) {
+  const auto first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(" \t\r");
+  return text.substr(first, last - first + 1);
+}
+
+std::optional<std::filesystem::path> DefaultDataDirectory(const Environment& env) {
+  if (auto xdg = Lookup(env, "XDG_DATA_HOME"); xdg && std::filesystem::path(*xdg).is_absolute()) {
+    return std::filesystem::path(*xdg) / "brisklane";
+  }
+  if (auto home = Lookup(env, "HOME")) return std::filesystem::path(*home) / ".local" / "share" / "brisklane";
+  return std::nullopt;
+}
+
+// Takes the platform's options out of `args`; the rest stays in order.
+ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std::string>& rest,
+                             std::vector<std::string>& errors) {
+  ConfigValues values;
+  const std::pair<std::string_view, std::optional<std::string>*> options[] = {
+      {kDataDirOption, &values.dataDirectory},
+      {kServerOption, &values.serverBaseUrl},
+      {kReachabilityOption, &values.reachability}};
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--") {
+      for (; i < argc; ++i) rest.emplace_back(argv[i]);
+      break;
+    }
+    bool matched = false;
+    for (const auto& [name, target] : options) {
+      if (arg == name) {
+        matched = true;
+        if (i + 1 >= argc) {
+          errors.push_back("The option " + std::string(name) + " needs a value.");
+        } else {
+          *target = argv[++i];
+        }
+      } else if (arg.size() > name.size() && arg.substr(0, name.size()) == name && arg[name.size()] == '=') {
+        matched = true;
+        *target = std::string(arg.substr(name.size() + 1));
+      }
+    }
+    if (!matched) rest.emplace_back(arg);
+  }
+  return values;
+}
+
+ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::string>& errors) {
+  ConfigValues values;
+  std::error_code error;
+  if (!std::filesystem::exists(path, error)) return values;
+  std::ifstream in(path);
+  if (!in) {
+    errors.push_back("Cannot read the config file " + path.string() + ".");
+    return values;
+  }
+  std::string line;
+  for (int lineNumber = 1; std::getline(in, line); ++lineNumber) {
+    const std::string_view text = Trim(line);
+    if (text.empty() || text.front() == '#') continue;
+    const auto equals = text.find('=');
+    const std::string where = path.string() + " line " + std::to_string(lineNumber);
+    if (equals == std::string_view::npos) {
+      errors.push_back(where + ": expected \"name = value\".");
+      continue;
+    }
+    const std::string_view name = Trim(text.substr(0, equals));
+    const std::string value(Trim(text.substr(equals + 1)));
+    if (name == "server") {
+      values.serverBaseUrl = value;
+    } else if (name == "reachability") {
+      values.reachability = value;
+    } else {
+      errors.push_back(where + ": unknown setting \"" + std::string(name) + "\".");
+    }
+  }
+  return values;
+}
+
+// Checks the scheme and drops trailing "/", since endpoint paths start with one.
+std::optional<std::string> NormaliseServerUrl(std::string url) {
+  const bool http = url.starts_with("http://") || url.starts_with("https://");
+  const std::size_t hostStart = url.find("://") + 3;
+  if (!http || url.size() <= hostStart || url[hostStart] == '/') return std::nullopt;
+  while (url.size() > hostStart && url.back() == '/') url.pop_back();
+  return url;
+}
+
+}  // namespace
+
+bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& forced) {
+  if (text.empty() || text == "auto") {
+    forced.reset();
+  } else if (text == "not reachable" || text == "offline") {
+    forced = Reachability::NotReachable;
+  } else if (text == "reachable" || text == "online" || text == ReachabilityName(Reachability::ReachableViaLocalNetwork)) {
+    forced = Reachability::ReachableViaLocalNetwork;
+  } else if (text == ReachabilityName(Reachability::ReachableViaCarrierData)) {
+    forced = Reachability::ReachableViaCarrierData;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+Environment ProcessEnvironment() {
+  Environment env;
+  for (const char* name : {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "XDG_DATA_HOME", "HOME"}) {
+    if (const char* value = std::getenv(name)) env.emplace(name, value);
+  }
+  return env;
+}
+
+PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const Environment& env) {
+  PlatformConfigParse parse;
+  const ConfigValues commandLine = TakeCommandLine(argc, argv, parse.remainingArgs, parse.errors);
+
+  std::optional<std::filesystem::path> dataDirectory;
+  if (commandLine.dataDirectory) {
+    dataDirectory = *commandLine.dataDirectory;
+  } else if (auto fromEnv = Lookup(env, "BRISK_DATA_DIR")) {
+    dataDirectory = *fromEnv;
+  } else {
+    dataDirectory = DefaultDataDirectory(env);
+  }
+  if (!dataDirectory || dataDirectory->empty()) {
+    parse.errors.push_back("No data directory: give --data-dir DIR or set BRISK_DATA_DIR or HOME.");
+    return parse;
+  }
+  std::error_code error;
+  parse.config.dataDirectory = std::filesystem::absolute(*dataDirectory, error).lexically_normal();
+  if (error) parse.config.dataDirectory = dataDirectory->lexically_normal();
+
+  const ConfigValues file = ReadConfigFile(parse.config.dataDirectory / kConfigFileName, parse.errors);
+  const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY")};
+
+  const std::optional<std::string> server = commandLine.serverBaseUrl ? commandLine.serverBaseUrl
+                                            : fromEnv.serverBaseUrl   ? fromEnv.serverBaseUrl
+                                                                      : file.serverBaseUrl;
+  if (server) {
+    if (auto url = NormaliseServerUrl(*server)) {
+      parse.config.serverBaseUrl = *url;
+    } else {
+      parse.errors.push_back("The server URL must start with http:// or https:// and name a host: \"" + *server +
+                             "\".");
+    }
+  }
+
+  const std::optional<std::string> reachability = commandLine.reachability ? commandLine.reachability
+                                                  : fromEnv.reachability   ? fromEnv.reachability
+                                                                           : file.reachability;
+  if (reachability && !ParseReachabilityMode(*reachability, parse.config.forcedReachability)) {
+    parse.errors.push_back("Unknown reachability \"" + *reachability +
+                           "\": use \"reachable\", \"not reachable\" or \"auto\".");
+  }
+  return parse;
+}
+
+std::string PlatformConfigHelp() {
+  return "Platform options:\n"
+         "  --data-dir DIR        where settings, the log, the database and cached pictures live\n"
+         "                        (default $XDG_DATA_HOME/brisklane, else ~/.local/share/brisklane)\n"
+         "  --server URL          the game server's base URL (default " +
+         std::string(kDefaultServerBaseUrl) +
+         ")\n"
+         "  --reachability MODE   \"reachable\" or \"not reachable\" pins the network state for tests\n"
+         "                        and demos; \"auto\" (the default) reads the device's links\n"
+         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY stand in for the options.\n"
+         "Config file: DIR/" +
+         std::string(kConfigFileName) +
+         " with lines \"server = URL\" and \"reachability = MODE\".\n"
+         "The command line wins over the environment, which wins over the config file.\n";
+}
+
+}  // namespace brisk::platform
