@@ -1,0 +1,42 @@
+#pragma once
+// What every screen builder and controller of the app reaches: the device services and the engine.
+// Built once in main() (tests build theirs over a fake platform); outlives every screen.
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/Application.h"
+#include "platform/Platform.h"
+
+namespace brisk::app {
+
+class AppContext {
+ public:
+  // Neither is owned; both must outlive the context.
+  AppContext(platform::Platform& platform, engine::Application& engine) : platform_(platform), engine_(engine) {}
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  platform::Platform& Platform() const { return platform_; }
+  engine::Application& Engine() const { return engine_; }
+  platform::SettingsStore& Settings() const { return *platform_.settings; }
+  platform::Logger& Log() const { return *platform_.log; }
+  platform::HttpClient& Http() const { return *platform_.http; }
+  platform::Files& Files() const { return *platform_.files; }
+  platform::NetworkReachability& Reachability() const { return *platform_.reachability; }
+
+  // The persistent data directory, absolute.
+  const std::filesystem::path& DataDirectory() const { return platform_.files->DataDirectory(); }
+  // The server base URL followed by `path` unchanged (paths start with "/").
+  std::string ServerUrl(std::string_view path) const { return platform_.config.serverBaseUrl + std::string(path); }
+
+ private:
+  platform::Platform& platform_;
+  engine::Application& engine_;
+};
+
+// Every text request to the server waits this long before it fails with "Request timeout".
+inline constexpr int kRequestTimeoutSeconds = 10;
+
+}  // namespace brisk::app

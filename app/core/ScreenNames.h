@@ -1,0 +1,18 @@
+#pragma once
+// The names screens are registered and loaded under. Exact: loads by name fail for any other.
+
+#include <string_view>
+
+namespace brisk::app::screens {
+
+inline constexpr std::string_view LandingScreen = "LandingScreen";
+inline constexpr std::string_view Register = "Register";  // the e-mail step before the form
+inline constexpr std::string_view RegisteComplete = "RegisteComplete";
+inline constexpr std::string_view Login = "Login";
+inline constexpr std::string_view LoginConfirm = "LoginConfirm";
+inline constexpr std::string_view MainMenu = "MainMenu";
+inline constexpr std::string_view CompInfo = "CompInfo";
+inline constexpr std::string_view EndedCompetition = "EndedCompetition";
+inline constexpr std::string_view SettingsScene = "SettingsScene";
+
+}  // namespace brisk::app::screens
