@@ -13,6 +13,29 @@ constexpr char kUserAgent[] = "Brisklane/0.1";
 constexpr char kTooLargeText[] = "Reply too large";
 constexpr char kNotAnImageText[] = "The reply is not an image";
 
+constexpr std::string_view kFileScheme = "file://";
+
+// Callers name local pictures as "file://" and the plain absolute path, which may hold spaces and
+// other bytes a URL may not; curl wants them percent-encoded and decodes them again.
+std::string CurlUrlFor(const std::string& url) {
+  if (!url.starts_with(kFileScheme)) return url;
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out(kFileScheme);
+  for (const char ch : std::string_view(url).substr(kFileScheme.size())) {
+    const auto c = static_cast<unsigned char>(ch);
+    const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                       c == '/' || c == '-' || c == '_' || c == '.' || c == '~';
+    if (plain) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  return out;
+}
+
 void InitCurlOnce() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -22,6 +45,7 @@ void InitCurlOnce() {
 
 struct CurlWorker::Transfer {
   TransferOrder order;
+  std::string url;  // as curl is given it
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
   std::vector<std::uint8_t> body;
@@ -120,7 +144,8 @@ void CurlWorker::StartTransfer(TransferOrder order) {
   const HttpRequest& request = *transfer->order.request;
   const bool isImage = request.Kind() == HttpRequestKind::GetImage;
 
-  curl_easy_setopt(easy, CURLOPT_URL, request.Url().c_str());
+  transfer->url = CurlUrlFor(request.Url());
+  curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);

@@ -1,0 +1,93 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "TempDir.h"
+#include "platform/PlatformConfig.h"
+
+namespace brisk::platform {
+namespace {
+
+using ::testing::ElementsAre;
+
+PlatformConfigParse Parse(std::vector<std::string> args, const Environment& env) {
+  std::vector<const char*> argv{"brisklane"};
+  for (const std::string& arg : args) argv.push_back(arg.c_str());
+  return ParsePlatformConfig(static_cast<int>(argv.size()), argv.data(), env);
+}
+
+TEST(PlatformConfig, DefaultsFollowTheXdgDataHome) {
+  const auto withXdg = Parse({}, {{"XDG_DATA_HOME", "/x/data"}, {"HOME", "/home/ann"}});
+  EXPECT_TRUE(withXdg.errors.empty());
+  EXPECT_EQ(withXdg.config.dataDirectory, "/x/data/brisklane");
+  EXPECT_EQ(withXdg.config.serverBaseUrl, "http://127.0.0.1:8080");
+  EXPECT_FALSE(withXdg.config.forcedReachability);
+  EXPECT_EQ(Parse({}, {{"HOME", "/home/ann"}}).config.dataDirectory, "/home/ann/.local/share/brisklane");
+  EXPECT_EQ(Parse({}, {{"XDG_DATA_HOME", "relative"}, {"HOME", "/h"}}).config.dataDirectory,
+            "/h/.local/share/brisklane");
+  EXPECT_FALSE(Parse({}, {}).errors.empty()) << "no HOME, no data directory";
+}
+
+TEST(PlatformConfig, CommandLineBeatsEnvironmentBeatsConfigFile) {
+  test::TempDir dir;
+  std::ofstream(dir / kConfigFileName) << "# demo machine\nserver = http://file:1\nreachability = not reachable\n";
+  const std::string dataDir = dir.Path().string();
+
+  const auto fileOnly = Parse({"--data-dir", dataDir}, {});
+  EXPECT_TRUE(fileOnly.errors.empty());
+  EXPECT_EQ(fileOnly.config.serverBaseUrl, "http://file:1");
+  EXPECT_EQ(fileOnly.config.forcedReachability, Reachability::NotReachable);
+
+  const Environment env{{"BRISK_DATA_DIR", dataDir}, {"BRISK_SERVER_URL", "http://env:2/"}, {"BRISK_REACHABILITY", "reachable"}};
+  const auto fromEnv = Parse({}, env);
+  EXPECT_EQ(fromEnv.config.dataDirectory, dir.Path());
+  EXPECT_EQ(fromEnv.config.serverBaseUrl, "http://env:2") << "trailing slash dropped";
+  EXPECT_EQ(fromEnv.config.forcedReachability, Reachability::ReachableViaLocalNetwork);
+
+  const auto fromArgs = Parse({"--server=https://cli:3/base", "--reachability", "auto"}, env);
+  EXPECT_TRUE(fromArgs.errors.empty());
+  EXPECT_EQ(fromArgs.config.serverBaseUrl, "https://cli:3/base");
+  EXPECT_FALSE(fromArgs.config.forcedReachability);
+}
+
+TEST(PlatformConfig, OtherArgumentsPassThroughInOrder) {
+  const auto parse = Parse({"--headless", "--data-dir", "/d", "--script", "s.txt", "--screenshots", "shots", "--",
+                            "--server", "x"},
+                           {});
+  EXPECT_TRUE(parse.errors.empty());
+  EXPECT_EQ(parse.config.dataDirectory, "/d");
+  EXPECT_THAT(parse.remainingArgs,
+              ElementsAre("--headless", "--script", "s.txt", "--screenshots", "shots", "--", "--server", "x"));
+}
+
+TEST(PlatformConfig, BadValuesAreReportedOneSentenceEach) {
+  test::TempDir dir;
+  std::ofstream(dir / kConfigFileName) << "colour = blue\nno equals sign\n";
+  const struct {
+    std::vector<std::string> args;
+    std::size_t errors;
+  } cases[] = {
+      {{"--data-dir", "/d", "--server"}, 1},
+      {{"--data-dir", "/d", "--server", "ftp://host"}, 1},
+      {{"--data-dir", "/d", "--server", "http://"}, 1},
+      {{"--data-dir", "/d", "--reachability", "sometimes"}, 1},
+      {{"--data-dir", dir.Path().string()}, 2},
+  };
+  for (const auto& c : cases) {
+    const auto parse = Parse(c.args, {});
+    EXPECT_EQ(parse.errors.size(), c.errors) << ::testing::PrintToString(c.args) << "\n"
+                                             << ::testing::PrintToString(parse.errors);
+  }
+}
+
+TEST(PlatformConfig, HelpNamesEveryOptionAndVariable) {
+  const std::string help = PlatformConfigHelp();
+  for (const char* name : {"--data-dir", "--server", "--reachability", "BRISK_DATA_DIR", "BRISK_SERVER_URL",
+                           "BRISK_REACHABILITY", kConfigFileName}) {
+    EXPECT_NE(help.find(name), std::string::npos) << name;
+  }
+}
+
+}  // namespace
+}  // namespace brisk::platform
