@@ -60,4 +60,7 @@ ImagePtr LoadImageFile(const std::filesystem::path& path) {
   return FromSurface(IMG_Load_RW(stream, 1));
 }
 
+// SDL keeps each thread's error text in thread-local storage that only its own threads free.
+void ReleaseDecoderThreadState() { SDL_TLSCleanup(); }
+
 }  // namespace brisk::platform

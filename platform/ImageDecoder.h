@@ -14,5 +14,8 @@ namespace brisk::platform {
 ImagePtr DecodeImage(std::span<const std::uint8_t> bytes);
 // Reads and decodes a picture file; nullptr when it is missing or not a picture.
 ImagePtr LoadImageFile(const std::filesystem::path& path);
+// Frees the per-thread state decoding leaves behind; call at the end of a thread of your own that
+// decoded pictures (the main thread needs no call).
+void ReleaseDecoderThreadState();
 
 }  // namespace brisk::platform

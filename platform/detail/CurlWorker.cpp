@@ -74,7 +74,10 @@ CurlWorker::CurlWorker(CurlHttpClientOptions options) : options_(options) {
   InitCurlOnce();
   multi_ = curl_multi_init();
   assert(multi_ != nullptr);
-  thread_ = std::thread([this] { Run(); });
+  thread_ = std::thread([this] {
+    Run();
+    ReleaseDecoderThreadState();
+  });
 }
 
 CurlWorker::~CurlWorker() { Stop(); }
