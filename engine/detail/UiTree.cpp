@@ -1,0 +1,112 @@
+#include "engine/detail/UiTree.h"
+
+#include "engine/FadeGroup.h"
+#include "engine/GameObject.h"
+#include "engine/Graphic.h"
+#include "engine/RectMask.h"
+#include "engine/Renderer.h"
+#include "engine/VerticalList.h"
+#include "engine/detail/World.h"
+
+namespace brisk::engine::detail {
+
+namespace {
+
+const Vec2 kCanvasSize{kCanvasWidth, kCanvasHeight};
+
+bool ClipsChildren(const GameObject& object) {
+  return object.GetComponent<RectMask>() != nullptr || object.GetComponent<VerticalList>() != nullptr;
+}
+
+void LayoutObject(GameObject& object) {
+  if (!object.ActiveInHierarchy()) return;
+  for (const auto& component : object.Components()) {
+    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->IsActiveAndEnabled()) {
+      graphic->Layout();
+    }
+  }
+  for (std::size_t i = 0; i < object.AllChildren().size(); ++i) LayoutObject(*object.AllChildren()[i]);
+}
+
+struct DrawState {
+  WorldTransform transform;
+  Vec2 size;
+  float alpha = 1.0f;
+};
+
+void DrawObject(GameObject& object, const DrawState& parent, Renderer& renderer) {
+  if (!object.ActiveInHierarchy()) return;
+  DrawState state;
+  state.transform = object.Rect().Child(parent.transform, parent.size);
+  state.size = object.Rect().SizeIn(parent.size);
+  state.alpha = parent.alpha;
+  for (const auto& component : object.Components()) {
+    if (auto* fade = dynamic_cast<FadeGroup*>(component.get()); fade && fade->IsActiveAndEnabled()) {
+      state.alpha *= std::clamp(fade->alpha, 0.0f, 1.0f);
+    }
+  }
+  if (state.alpha <= 0.0f) return;  // nothing below can show
+  const Vec2 worldSize = state.size * state.transform.scale;
+  const RectF rect{state.transform.origin.x, state.transform.origin.y, worldSize.x, worldSize.y};
+  const DrawContext context{renderer, rect, state.transform, state.alpha, object.Rect().rotation};
+  for (const auto& component : object.Components()) {
+    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->IsActiveAndEnabled()) {
+      graphic->Draw(context);
+    }
+  }
+  const bool clip = ClipsChildren(object);
+  if (clip) renderer.PushClip(rect);
+  for (std::size_t i = 0; i < object.AllChildren().size(); ++i) DrawObject(*object.AllChildren()[i], state, renderer);
+  if (clip) renderer.PopClip();
+}
+
+// Searches children last to first (the last drawn is on top), then the object itself.
+GameObject* HitObject(GameObject& object, const WorldTransform& parentTransform, Vec2 parentSize, Vec2 point) {
+  if (!object.ActiveInHierarchy()) return nullptr;
+  for (const auto& component : object.Components()) {
+    if (auto* fade = dynamic_cast<FadeGroup*>(component.get());
+        fade && fade->IsActiveAndEnabled() && !fade->blocksRaycasts) {
+      return nullptr;  // lets the pointer through: nothing below takes it
+    }
+  }
+  const WorldTransform transform = object.Rect().Child(parentTransform, parentSize);
+  const Vec2 size = object.Rect().SizeIn(parentSize);
+  const Vec2 worldSize = size * transform.scale;
+  const RectF rect{transform.origin.x, transform.origin.y, worldSize.x, worldSize.y};
+  const bool inside = rect.Contains(point);
+  if (inside || !ClipsChildren(object)) {
+    const auto& children = object.AllChildren();
+    for (std::size_t i = children.size(); i-- > 0;) {
+      if (GameObject* hit = HitObject(*children[i], transform, size, point)) return hit;
+    }
+  }
+  if (!inside) return nullptr;
+  for (const auto& component : object.Components()) {
+    if (auto* graphic = dynamic_cast<Graphic*>(component.get());
+        graphic && graphic->IsActiveAndEnabled() && graphic->raycastTarget) {
+      return &object;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void LayoutTree(const World& world) {
+  for (GameObject* root : world.Roots()) LayoutObject(*root);
+}
+
+void DrawTree(const World& world, Renderer& renderer) {
+  const DrawState canvas{WorldTransform{}, kCanvasSize, 1.0f};
+  for (GameObject* root : world.Roots()) DrawObject(*root, canvas, renderer);
+}
+
+GameObject* HitTestTree(const World& world, Vec2 position) {
+  const auto roots = world.Roots();
+  for (std::size_t i = roots.size(); i-- > 0;) {
+    if (GameObject* hit = HitObject(*roots[i], WorldTransform{}, kCanvasSize, position)) return hit;
+  }
+  return nullptr;
+}
+
+}  // namespace brisk::engine::detail
