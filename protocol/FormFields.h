@@ -1,0 +1,54 @@
+#pragma once
+// The form field names of every server script, spelled as the scripts read them. Fields are sent
+// in the order listed per script; "tokenstring" is the last field of every script that acts for a
+// player, and carries the session token the server issued under "Token:".
+
+#include <string_view>
+
+namespace brisk::protocol::fields {
+
+// Shared names.
+inline constexpr std::string_view kToken = "tokenstring";
+
+// CheckNewContent.php and UpdateCompUI.php: the player.
+inline constexpr std::string_view kId = "idstring";
+inline constexpr std::string_view kEmail = "emailstring";
+inline constexpr std::string_view kName = "namestring";
+
+// GetNewCompName.php: "idstring" = competition id, "namestring" = competition name.
+// GetWinnerForEndComps.php: "idstring" = competition id, then:
+inline constexpr std::string_view kCompNameLower = "compnamestring";
+
+// EnterComp.php, in order, then "tokenstring".
+inline constexpr std::string_view kUserID = "userIDstring";
+inline constexpr std::string_view kUserName = "userNamestring";
+inline constexpr std::string_view kUserEmail = "userEmailstring";
+inline constexpr std::string_view kCompName = "compNamestring";
+inline constexpr std::string_view kCompID = "compIDstring";
+
+// GetComingSoonComps.php, GetAllComingSoonComps.php, UpdateComingSoonComps.php (then "tokenstring").
+inline constexpr std::string_view kComingSoonName = "CompNamestring";
+inline constexpr std::string_view kVoteTotal = "VoteTotalstring";
+
+// UpdateCurrency.php: "userIDstring", "userEmailstring", then these, then "tokenstring".
+inline constexpr std::string_view kTickets = "ticketstring";
+inline constexpr std::string_view kCoins = "coinsstring";
+
+// SignUp.php, in order.
+inline constexpr std::string_view kSignUpName = "Namestring";
+inline constexpr std::string_view kSignUpSurname = "Surnamestring";
+inline constexpr std::string_view kSignUpEmail = "Emailstring";
+inline constexpr std::string_view kSignUpCell = "Cellstring";
+inline constexpr std::string_view kPassword = "Passwordstring";
+inline constexpr std::string_view kReferralCode = "ReferralCodestring";
+inline constexpr std::string_view kExternalId = "useridfgastring";
+
+// UserLoginEmail.php: "Emailstring". ConfirmLogin.php: "Emailstring", "Passwordstring".
+// UserLoginFGA.php: "useridfgastring", then the provider's signed identity token:
+inline constexpr std::string_view kIdentityToken = "identitytokenstring";
+
+// UpdatePassword.php: "userIDstring", "userEmailstring", "Passwordstring" (the new password), then:
+inline constexpr std::string_view kOldPassword = "OldPasswordstring";
+// and "tokenstring".
+
+}  // namespace brisk::protocol::fields

@@ -1,0 +1,98 @@
+#include "server/GameServer.h"
+
+#include <sodium.h>
+
+#include <optional>
+#include <system_error>
+
+#include "server/domain/Accounts.h"
+#include "server/domain/Catalogue.h"
+#include "server/domain/Entries.h"
+#include "server/domain/FailedCheckLimiter.h"
+#include "server/domain/Votes.h"
+#include "server/domain/Wallet.h"
+#include "server/endpoints/Scripts.h"
+#include "server/http/HttpServer.h"
+#include "server/http/PictureFiles.h"
+#include "server/http/Router.h"
+#include "server/http/ServerLog.h"
+#include "server/store/SqliteStore.h"
+
+namespace brisk::server {
+
+// Members are declared in the order they depend on each other, so they are destroyed after
+// everything that uses them; the HTTP front goes first.
+class GameServer::Impl {
+ public:
+  explicit Impl(ServerConfig config)
+      : config_(std::move(config)),
+        clock_(config_.clock),
+        hasher_(config_.passwordCost),
+        limiter_(config_.maxFailedPasswordChecks, config_.failedCheckWindowSeconds) {}
+
+  ~Impl() { Stop(); }
+
+  Result<std::uint16_t> Start() {
+    if (sodium_init() < 0) return Error{"libsodium could not start"};
+    auto log = ServerLog::Open(config_.logPath);
+    if (!log) return Error{log.ErrorText()};
+    log_ = std::move(*log);
+    std::error_code error;
+    std::filesystem::create_directories(config_.picturesDir, error);
+    if (error) return Error{"cannot create the pictures directory " + config_.picturesDir.string() + ": " + error.message()};
+    auto store = SqliteStore::Open(config_.databasePath);
+    if (!store) return Error{store.ErrorText()};
+    store_ = std::move(*store);
+    auto identity = IdentityTokenVerifier::Load(config_.identityProvider);
+    if (!identity) return Error{identity.ErrorText()};
+    identity_ = std::move(*identity);
+
+    accounts_.emplace(*store_, clock_, hasher_, limiter_, *identity_);
+    wallet_.emplace(*store_, clock_);
+    catalogue_.emplace(*store_, clock_);
+    entries_.emplace(*store_, clock_);
+    votes_.emplace(*store_, clock_);
+    services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *log_});
+    RegisterScripts(router_, *services_);
+    pictures_.emplace(config_.picturesDir);
+
+    http_.emplace(router_, *pictures_, *log_);
+    HttpServerSettings settings;
+    settings.address = config_.address;
+    settings.port = config_.port;
+    settings.networkThreads = config_.networkThreads;
+    settings.heavyWorkers = config_.heavyWorkers;
+    return http_->Start(settings);
+  }
+
+  void Stop() {
+    if (http_) http_->Stop();
+    if (log_) log_->Flush();
+  }
+
+ private:
+  ServerConfig config_;
+  Clock clock_;
+  PasswordHasher hasher_;
+  FailedCheckLimiter limiter_;
+  std::unique_ptr<ServerLog> log_;
+  std::unique_ptr<Store> store_;
+  std::unique_ptr<IdentityTokenVerifier> identity_;
+  std::optional<Accounts> accounts_;
+  std::optional<Wallet> wallet_;
+  std::optional<Catalogue> catalogue_;
+  std::optional<Entries> entries_;
+  std::optional<Votes> votes_;
+  std::optional<GameServices> services_;
+  Router router_;
+  std::optional<PictureFiles> pictures_;
+  std::optional<HttpServer> http_;
+};
+
+GameServer::GameServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
+GameServer::~GameServer() = default;
+
+Result<std::uint16_t> GameServer::Start() { return impl_->Start(); }
+void GameServer::Stop() { impl_->Stop(); }
+
+}  // namespace brisk::server

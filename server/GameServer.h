@@ -1,0 +1,62 @@
+#pragma once
+// The game server as one object: storage, the game's rules and the HTTP front. `brisklane-server
+// serve` runs one; tests run one in-process on 127.0.0.1 port 0:
+//
+//   brisk::server::ServerConfig config;
+//   config.databasePath = dir / "server.db";
+//   config.picturesDir = dir / "pictures";
+//   config.port = 0;
+//   config.passwordCost = brisk::server::PasswordCost::TestOnly;  // fast hashing, tests only
+//   brisk::server::GameServer server(config);
+//   auto port = server.Start();   // Result<uint16_t>: the bound port, or why it could not start
+//   ...                           // http://127.0.0.1:<port>/Brisklane/ServerPHP/...
+//   server.Stop();                // also done by the destructor
+//
+// Link only `brisk_server`.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "server/Result.h"
+#include "server/domain/Clock.h"
+#include "server/domain/IdentityTokenVerifier.h"
+#include "server/domain/PasswordHasher.h"
+
+namespace brisk::server {
+
+struct ServerConfig {
+  std::string address = "127.0.0.1";
+  std::uint16_t port = 8080;               // 0 picks a free port; Start() returns it
+  std::filesystem::path databasePath;      // SQLite file, created with its schema when missing
+  std::filesystem::path picturesDir;       // served under /Brisklane/CompetitionsUI/; created when missing
+  std::filesystem::path logPath;           // access and problem log; empty: problems to stderr only
+  unsigned networkThreads = 0;             // 0: one per core
+  unsigned heavyWorkers = 0;               // password-hashing workers; 0: up to 4 (64 MiB each at Interactive)
+  PasswordCost passwordCost = PasswordCost::Interactive;
+  int maxFailedPasswordChecks = 10;        // per account and per address...
+  std::int64_t failedCheckWindowSeconds = 15 * 60;  // ...within this window
+  IdentityProviderSettings identityProvider;        // external sign-in; no key file: refused
+  Clock::Source clock;                     // seconds since the epoch; empty: the system clock
+};
+
+class GameServer {
+ public:
+  explicit GameServer(ServerConfig config);
+  // Stops the server if it runs.
+  ~GameServer();
+  GameServer(const GameServer&) = delete;
+  GameServer& operator=(const GameServer&) = delete;
+
+  // Opens the database, binds and starts serving; returns the bound port. Call once.
+  Result<std::uint16_t> Start();
+  // Stops serving and joins every thread; the database stays as written. Safe to call twice.
+  void Stop();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace brisk::server

@@ -1,0 +1,42 @@
+#pragma once
+// A value or the text of what went wrong: the server's way of passing errors that input,
+// files or the database cause. Programmer errors are assertions instead.
+
+#include <cassert>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace brisk::server {
+
+struct Error {
+  std::string text;
+};
+
+template <class T>
+class Result {
+ public:
+  Result(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
+  Result(Error error) : error_(std::move(error.text)) {}  // NOLINT: implicit by design
+
+  bool Ok() const { return value_.has_value(); }
+  explicit operator bool() const { return Ok(); }
+  T& Value() { assert(Ok()); return *value_; }
+  const T& Value() const { assert(Ok()); return *value_; }
+  T& operator*() { return Value(); }
+  const T& operator*() const { return Value(); }
+  T* operator->() { return &Value(); }
+  const T* operator->() const { return &Value(); }
+  // Empty when the result holds a value.
+  const std::string& ErrorText() const { return error_; }
+
+ private:
+  std::optional<T> value_;
+  std::string error_;
+};
+
+// Success without a value.
+struct Done {};
+using Status = Result<Done>;
+
+}  // namespace brisk::server

@@ -1,0 +1,127 @@
+#include "server/admin/AdminCommands.h"
+
+#include <sodium.h>
+
+#include <sstream>
+
+#include "server/admin/DemoCatalogue.h"
+#include "server/admin/PictureImport.h"
+#include "server/domain/Catalogue.h"
+#include "server/domain/TextRules.h"
+#include "server/domain/Winners.h"
+
+namespace brisk::server {
+
+AdminCommands::AdminCommands(Store& store, const Clock& clock, std::filesystem::path picturesDir)
+    : store_(store), clock_(clock), picturesDir_(std::move(picturesDir)) {}
+
+Result<std::string> AdminCommands::AddCompetition(const CompetitionInput& input) {
+  NewCompetition competition;
+  competition.name = input.name;
+  competition.endDate = input.endDate;
+  competition.description = input.description;
+  competition.question = input.question;
+  competition.answer = input.answer;
+  competition.rules = input.rules;
+  const auto tickets = ParseTotal(input.ticketAmount);
+  if (!tickets) return Error{"the ticket amount must be a whole number from 0 to 2147483647"};
+  competition.ticketAmount = *tickets;
+  if (auto problem = CompetitionProblem(competition); !problem.empty()) return Error{problem};
+  auto picture = ImportPicture(input.picture, picturesDir_);
+  if (!picture) return Error{picture.ErrorText()};
+  competition.picture = *picture;
+  auto id = store_.AddCompetition(competition, clock_.Now());
+  if (!id) return Error{id.ErrorText()};
+  std::string note;
+  if (competition.endDate <= clock_.NowLocal()) note = " (its end date has already passed)";
+  return "added competition " + std::to_string(*id) + " \"" + competition.name + "\" with picture " + *picture + note;
+}
+
+Result<std::string> AdminCommands::SetPicture(CompetitionId id, const std::filesystem::path& picture) {
+  auto found = store_.FindCompetition(id);
+  if (!found) return Error{found.ErrorText()};
+  if (!*found) return Error{"no competition " + std::to_string(id)};
+  auto name = ImportPicture(picture, picturesDir_);
+  if (!name) return Error{name.ErrorText()};
+  auto set = store_.SetPicture(id, *name);
+  if (!set) return Error{set.ErrorText()};
+  return "competition " + std::to_string(id) + " now shows " + *name;
+}
+
+Result<std::string> AdminCommands::ListCompetitions() {
+  auto list = store_.ListCompetitions();
+  if (!list) return Error{list.ErrorText()};
+  const auto now = clock_.NowLocal();
+  std::ostringstream out;
+  out << "id\tends\tstate\tentries\twinner\tname\n";
+  for (const auto& c : *list) {
+    out << c.id << '\t' << c.endDate << '\t' << (c.endDate > now ? "open" : "ended") << '\t' << c.entryCount << '\t'
+        << c.winnerHandle.value_or("-") << '\t' << c.name << '\n';
+  }
+  return out.str();
+}
+
+Result<std::string> AdminCommands::DrawWinner(CompetitionId id) {
+  auto drawn = Winners(store_, clock_).Draw(id);
+  if (!drawn) return Error{drawn.ErrorText()};
+  const std::string which = "competition " + std::to_string(id);
+  switch (drawn->outcome) {
+    case DrawOutcome::Drawn:
+      return "the winner of " + which + " is " + drawn->winnerHandle + " (drawn from " +
+             std::to_string(drawn->entryCount) + " entries)";
+    case DrawOutcome::UnknownCompetition: return Error{"no " + which};
+    case DrawOutcome::NotEnded: return Error{which + " has not ended yet"};
+    case DrawOutcome::AlreadyDrawn: return Error{which + " already has its winner: " + drawn->winnerHandle};
+    case DrawOutcome::NoEntries: return Error{which + " has no entries, so there is no winner to draw"};
+  }
+  return Error{"unexpected draw outcome"};
+}
+
+Result<std::string> AdminCommands::AddComingSoon(const std::string& name, const std::string& voteTotal) {
+  if (auto problem = ComingSoonNameProblem(name); !problem.empty()) return Error{problem};
+  const auto votes = ParseTotal(voteTotal.empty() ? "0" : voteTotal);
+  if (!votes) return Error{"the vote total must be a whole number from 0 to 2147483647"};
+  auto added = store_.AddComingSoon(name, *votes);
+  if (!added) return Error{added.ErrorText()};
+  if (!*added) return Error{"a coming-soon competition named \"" + name + "\" exists already"};
+  return "added coming-soon competition \"" + name + "\" with " + std::to_string(*votes) + " votes";
+}
+
+Result<std::string> AdminCommands::ListComingSoon() {
+  auto list = store_.ListComingSoon();
+  if (!list) return Error{list.ErrorText()};
+  std::string out;
+  for (const auto& item : *list) out += item.name + "\t" + std::to_string(item.voteTotal) + "\n";
+  return out;
+}
+
+Result<std::string> AdminCommands::ListPlayers() {
+  auto players = store_.ListPlayers();
+  if (!players) return Error{players.ErrorText()};
+  std::ostringstream out;
+  out << "id\ttickets\tcoins\thandle\temail\tname\n";
+  for (const auto& p : *players) {
+    out << p.id << '\t' << p.tickets << '\t' << p.coins << '\t' << p.handle << '\t' << p.email << '\t' << p.name << ' '
+        << p.surname << '\n';
+  }
+  return out.str();
+}
+
+Result<std::string> AdminCommands::PlayerLedger(PlayerId id) {
+  auto player = store_.FindPlayer(id);
+  if (!player) return Error{player.ErrorText()};
+  if (!*player) return Error{"no player " + std::to_string(id)};
+  auto entries = store_.Ledger(id);
+  if (!entries) return Error{entries.ErrorText()};
+  std::ostringstream out;
+  out << "time\tscript\ttickets\tcoins\n";
+  for (const auto& e : *entries) {
+    out << Clock::LocalText(e.changedAt) << '\t' << e.script << '\t' << e.oldTickets << " -> " << e.newTickets << '\t'
+        << e.oldCoins << " -> " << e.newCoins << '\n';
+  }
+  return out.str();
+}
+
+Result<std::string> AdminCommands::SeedDemo() { return SeedDemoCatalogue(store_, clock_, picturesDir_); }
+
+}  // namespace brisk::server

@@ -1,0 +1,51 @@
+#pragma once
+// The operator's commands over the server's database. Each returns the text to show the operator,
+// or an error that says what to fix; none needs the server to be stopped (SQLite WAL lets the
+// running server and a command work on the file at once).
+
+#include <filesystem>
+#include <string>
+
+#include "server/Result.h"
+#include "server/domain/Clock.h"
+#include "server/store/Store.h"
+
+namespace brisk::server {
+
+struct CompetitionInput {
+  std::string name;
+  std::string endDate;        // YYYY-MM-DD-hh-mm-ss, the server's time zone
+  std::string ticketAmount;   // decimal
+  std::string description;
+  std::string question;
+  std::string answer;         // True, False, Yes or No (the app also reads true/false/yes/no)
+  std::string rules;
+  std::filesystem::path picture;  // copied into the pictures directory
+};
+
+class AdminCommands {
+ public:
+  // `store` and `clock` must outlive the commands.
+  AdminCommands(Store& store, const Clock& clock, std::filesystem::path picturesDir);
+
+  Result<std::string> AddCompetition(const CompetitionInput& input);
+  // Replaces a competition's picture; players then get "NewContent".
+  Result<std::string> SetPicture(CompetitionId id, const std::filesystem::path& picture);
+  // One competition a line: id, end date, state, entries, winner, name.
+  Result<std::string> ListCompetitions();
+  Result<std::string> DrawWinner(CompetitionId id);
+  Result<std::string> AddComingSoon(const std::string& name, const std::string& voteTotal);
+  // One name a line with its vote total.
+  Result<std::string> ListComingSoon();
+  Result<std::string> ListPlayers();
+  Result<std::string> PlayerLedger(PlayerId id);
+  // Fills an empty database with the demo catalogue and its generated pictures.
+  Result<std::string> SeedDemo();
+
+ private:
+  Store& store_;
+  const Clock& clock_;
+  std::filesystem::path picturesDir_;
+};
+
+}  // namespace brisk::server

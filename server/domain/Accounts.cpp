@@ -1,0 +1,189 @@
+#include "server/domain/Accounts.h"
+
+#include <sodium.h>
+
+#include "server/domain/ReplyTags.h"
+#include "server/domain/SessionTokens.h"
+#include "server/domain/TextRules.h"
+
+namespace brisk::server {
+namespace {
+
+constexpr std::size_t kMaxNameLength = 100;
+constexpr std::size_t kMaxCellLength = 40;
+constexpr std::size_t kMaxReferralLength = 100;
+constexpr std::size_t kMaxExternalIdLength = 255;
+constexpr std::size_t kMaxPasswordLength = 1024;
+constexpr std::string_view kSignUpScript = "SignUp.php";
+
+// A public name for winner lists: the first word of the given name and a short random number,
+// revealing neither the e-mail nor the surname.
+std::string MakeHandle(std::string_view name) {
+  auto first = TrimSpaces(name);
+  first = first.substr(0, first.find(' '));
+  return std::string(first.substr(0, 30)) + std::to_string(1000 + randombytes_uniform(9000));
+}
+
+std::string FirstFieldProblem(const SignUpForm& form) {
+  using namespace tags;
+  struct Check {
+    std::string_view label, value;
+    std::size_t maxLength;
+    std::string_view tag;  // where the value stands in the account record, empty if not sent back
+  };
+  const Check checks[] = {
+      {"Name", form.name, kMaxNameLength, kName},
+      {"Surname", form.surname, kMaxNameLength, kSurname},
+      {"Email", form.email, 254, kEmail},
+      {"Cell", form.cell, kMaxCellLength, {}},
+      {"Referral code", form.referralCode, kMaxReferralLength, {}},
+      {"Sign-in id", form.externalId, kMaxExternalIdLength, {}},
+  };
+  for (const auto& check : checks) {
+    if (auto problem = FieldProblem(check.label, check.value, check.maxLength, TagsAfter(kAccountRecord, check.tag));
+        !problem.empty()) {
+      return problem;
+    }
+  }
+  if (form.password.size() > kMaxPasswordLength) return "Password is too long";
+  return {};
+}
+
+}  // namespace
+
+Accounts::Accounts(Store& store, const Clock& clock, const PasswordHasher& hasher, FailedCheckLimiter& limiter,
+                   const IdentityTokenVerifier& identity)
+    : store_(store), clock_(clock), hasher_(hasher), limiter_(limiter), identity_(identity) {}
+
+Result<SignUpResult> Accounts::SignUp(const SignUpForm& form) {
+  const auto email = TrimSpaces(form.email);
+  if (TrimSpaces(form.name).empty() || TrimSpaces(form.surname).empty() || email.empty() ||
+      TrimSpaces(form.cell).empty() || form.password.empty()) {
+    return SignUpResult{SignUpOutcome::MissingField, {}, {}, {}};
+  }
+  if (auto problem = FirstFieldProblem(form); !problem.empty()) {
+    return SignUpResult{SignUpOutcome::BadField, problem, {}, {}};
+  }
+  if (!IsEmailAddress(email)) return SignUpResult{SignUpOutcome::InvalidEmail, {}, {}, {}};
+
+  NewPlayer player;
+  // Stored as sent; only the e-mail is trimmed, since accounts are found by it.
+  player.name = form.name;
+  player.surname = form.surname;
+  player.email = email;
+  player.emailKey = EmailKey(email);
+  player.cell = form.cell;
+  player.referralCode = form.referralCode;
+  player.externalId = form.externalId;
+  player.handle = MakeHandle(player.name);
+  player.tickets = kStartingTickets;
+  player.coins = kStartingCoins;
+  // Cheap refusals first: hashing costs tens of milliseconds and megabytes.
+  auto existing = store_.FindPlayerByEmailKey(player.emailKey);
+  if (!existing) return Error{existing.ErrorText()};
+  if (*existing) return SignUpResult{SignUpOutcome::EmailTaken, {}, {}, {}};
+  player.passwordVerifier = hasher_.MakeVerifier(form.password);
+  if (player.passwordVerifier.empty()) return Error{"password hashing ran out of memory"};
+
+  auto created = store_.CreatePlayer(player, clock_.Now(), std::string(kSignUpScript));
+  if (!created) return Error{created.ErrorText()};
+  if (created->outcome == CreatePlayerOutcome::EmailTaken) return SignUpResult{SignUpOutcome::EmailTaken, {}, {}, {}};
+  if (created->outcome == CreatePlayerOutcome::ExternalIdTaken) {
+    return SignUpResult{SignUpOutcome::ExternalIdTaken, {}, {}, {}};
+  }
+  auto stored = store_.FindPlayer(created->id);
+  if (!stored) return Error{stored.ErrorText()};
+  if (!*stored) return Error{"the new account vanished"};
+  auto token = IssueSession(created->id);
+  if (!token) return Error{token.ErrorText()};
+  return SignUpResult{SignUpOutcome::Created, {}, **stored, *token};
+}
+
+Result<std::optional<Player>> Accounts::FindByEmail(std::string_view email) {
+  if (TrimSpaces(email).empty()) return std::optional<Player>();
+  return store_.FindPlayerByEmailKey(EmailKey(email));
+}
+
+Result<bool> Accounts::CheckPassword(PlayerId player, std::string_view password, const std::string& address) {
+  const auto account = std::to_string(player);
+  const auto now = clock_.Now();
+  if (!limiter_.Allows(account, address, now)) return false;
+  auto verifier = store_.PasswordVerifier(player);
+  if (!verifier) return Error{verifier.ErrorText()};
+  if (*verifier && hasher_.Matches(**verifier, password)) {
+    if (hasher_.NeedsRehash(**verifier)) {
+      // Brings verifiers made at older limits up to the current ones while the password is at hand.
+      if (auto fresh = hasher_.MakeVerifier(password); !fresh.empty()) (void)store_.SetPasswordVerifier(player, fresh);
+    }
+    return true;
+  }
+  limiter_.RecordFailure(account, address, now);
+  return false;
+}
+
+Result<std::optional<std::string>> Accounts::ConfirmLogin(std::string_view email, std::string_view password,
+                                                          const std::string& address) {
+  if (password.empty() || password.size() > kMaxPasswordLength) return std::optional<std::string>();
+  auto player = FindByEmail(email);
+  if (!player) return Error{player.ErrorText()};
+  if (!*player) return std::optional<std::string>();
+  auto matches = CheckPassword((*player)->id, password, address);
+  if (!matches) return Error{matches.ErrorText()};
+  if (!*matches) return std::optional<std::string>();
+  auto token = IssueSession((*player)->id);
+  if (!token) return Error{token.ErrorText()};
+  return std::optional<std::string>(*token);
+}
+
+Result<std::optional<SignedIn>> Accounts::LoginWithExternalId(std::string_view externalId,
+                                                              std::string_view identityToken) {
+  const auto id = externalId;
+  if (TrimSpaces(id).empty() || identityToken.empty() || identityToken.size() > 16 * 1024) return std::optional<SignedIn>();
+  auto subject = identity_.VerifiedSubject(identityToken, clock_.Now());
+  if (!subject || *subject != id) return std::optional<SignedIn>();
+  auto player = store_.FindPlayerByExternalId(std::string(id));
+  if (!player) return Error{player.ErrorText()};
+  if (!*player) return std::optional<SignedIn>();
+  auto token = IssueSession((*player)->id);
+  if (!token) return Error{token.ErrorText()};
+  return std::optional<SignedIn>(SignedIn{**player, *token});
+}
+
+Result<bool> Accounts::ChangePassword(const Player& player, std::string_view oldPassword, std::string_view newPassword,
+                                      const std::string& address) {
+  if (oldPassword.empty() || newPassword.empty() || newPassword.size() > kMaxPasswordLength) return false;
+  auto matches = CheckPassword(player.id, oldPassword, address);
+  if (!matches || !*matches) return matches;
+  const auto verifier = hasher_.MakeVerifier(newPassword);
+  if (verifier.empty()) return Error{"password hashing ran out of memory"};
+  if (auto stored = store_.SetPasswordVerifier(player.id, verifier); !stored) return Error{stored.ErrorText()};
+  return true;
+}
+
+Result<std::optional<Player>> Accounts::Authenticate(std::string_view token, std::string_view claimedId,
+                                                     std::string_view claimedEmail) {
+  const auto id = ParseId(claimedId);
+  if (!id || TrimSpaces(claimedEmail).empty()) return std::optional<Player>();
+  auto sessionPlayer = SessionPlayer(token);
+  if (!sessionPlayer) return Error{sessionPlayer.ErrorText()};
+  if (!*sessionPlayer || **sessionPlayer != *id) return std::optional<Player>();
+  auto player = store_.FindPlayer(*id);
+  if (!player) return Error{player.ErrorText()};
+  if (!*player || EmailKey((*player)->email) != EmailKey(claimedEmail)) return std::optional<Player>();
+  return player;
+}
+
+Result<std::optional<PlayerId>> Accounts::SessionPlayer(std::string_view token) {
+  if (!LooksLikeSessionToken(token)) return std::optional<PlayerId>();
+  return store_.FindSession(SessionTokenHash(token));
+}
+
+Result<std::string> Accounts::IssueSession(PlayerId player) {
+  auto token = NewSessionToken();
+  if (auto stored = store_.AddSession(SessionTokenHash(token), player, clock_.Now()); !stored) {
+    return Error{stored.ErrorText()};
+  }
+  return token;
+}
+
+}  // namespace brisk::server

@@ -1,0 +1,76 @@
+#pragma once
+// Players' accounts and sessions: sign-up, the two logins, the password confirmation that issues a
+// session, password changes, and the session check every player-acting script makes.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/Result.h"
+#include "server/domain/Clock.h"
+#include "server/domain/FailedCheckLimiter.h"
+#include "server/domain/IdentityTokenVerifier.h"
+#include "server/domain/PasswordHasher.h"
+#include "server/store/Store.h"
+
+namespace brisk::server {
+
+inline constexpr std::int64_t kStartingTickets = 1;
+inline constexpr std::int64_t kStartingCoins = 10;
+
+struct SignUpForm {
+  std::string_view name, surname, email, cell, password, referralCode, externalId;
+};
+
+enum class SignUpOutcome { Created, MissingField, BadField, InvalidEmail, EmailTaken, ExternalIdTaken };
+
+struct SignUpResult {
+  SignUpOutcome outcome = SignUpOutcome::Created;
+  std::string problem;  // for BadField: which field and which character or tag
+  Player player;        // for Created
+  std::string token;    // for Created
+};
+
+struct SignedIn {
+  Player player;
+  std::string token;
+};
+
+class Accounts {
+ public:
+  // Every reference must outlive the accounts.
+  Accounts(Store& store, const Clock& clock, const PasswordHasher& hasher, FailedCheckLimiter& limiter,
+           const IdentityTokenVerifier& identity);
+
+  // Creates the account with the starting totals and a first session.
+  Result<SignUpResult> SignUp(const SignUpForm& form);
+  // The account of `email` (compared trimmed, without regard to case), or nullopt.
+  Result<std::optional<Player>> FindByEmail(std::string_view email);
+  // A new session token when `password` is the account's; nullopt when it is not, the account is
+  // unknown, or too many checks failed lately for the account or `address`.
+  Result<std::optional<std::string>> ConfirmLogin(std::string_view email, std::string_view password,
+                                                  const std::string& address);
+  // The account whose external sign-in id is `externalId`, with a new session, when the provider's
+  // `identityToken` checks out and names that id.
+  Result<std::optional<SignedIn>> LoginWithExternalId(std::string_view externalId, std::string_view identityToken);
+  // Stores a verifier of `newPassword` when `oldPassword` is right (and the limiter allows the check).
+  Result<bool> ChangePassword(const Player& player, std::string_view oldPassword, std::string_view newPassword,
+                              const std::string& address);
+  // The player acting: the session `token`'s player, when its id and e-mail are the claimed ones.
+  Result<std::optional<Player>> Authenticate(std::string_view token, std::string_view claimedId,
+                                             std::string_view claimedEmail);
+  // The session `token`'s player id, for scripts that name no player.
+  Result<std::optional<PlayerId>> SessionPlayer(std::string_view token);
+
+ private:
+  Result<std::string> IssueSession(PlayerId player);
+  Result<bool> CheckPassword(PlayerId player, std::string_view password, const std::string& address);
+
+  Store& store_;
+  const Clock& clock_;
+  const PasswordHasher& hasher_;
+  FailedCheckLimiter& limiter_;
+  const IdentityTokenVerifier& identity_;
+};
+
+}  // namespace brisk::server

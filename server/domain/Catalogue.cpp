@@ -1,0 +1,68 @@
+#include "server/domain/Catalogue.h"
+
+#include "server/domain/EndDate.h"
+#include "server/domain/ReplyTags.h"
+#include "server/domain/TextRules.h"
+
+namespace brisk::server {
+
+std::string CompetitionProblem(const NewCompetition& c) {
+  using namespace tags;
+  struct Check {
+    std::string_view label, value;
+    std::size_t maxLength;
+    std::string_view tag;
+  };
+  const Check checks[] = {
+      {"the name", c.name, 100, kCompName},
+      {"the description", c.description, 2000, kCompDescription},
+      {"the question", c.question, 500, kCompQuestion},
+      {"the answer", c.answer, 20, kCompAnswer},
+      {"the rules", c.rules, 4000, kCompRules},
+  };
+  for (const auto& check : checks) {
+    if (TrimSpaces(check.value).empty()) return std::string(check.label) + " must not be empty";
+    if (auto problem = FieldProblem(check.label, check.value, check.maxLength, TagsAfter(kCatalogueRecord, check.tag));
+        !problem.empty()) {
+      return problem;
+    }
+  }
+  if (auto problem = EndDateProblem(c.endDate); !problem.empty()) return problem;
+  if (c.ticketAmount < 0 || c.ticketAmount > kMaxTotal) return "the ticket amount must be 0 to 2147483647";
+  return {};
+}
+
+std::string ComingSoonNameProblem(std::string_view name) {
+  if (TrimSpaces(name).empty()) return "the name must not be empty";
+  return FieldProblem("the name", name, 100, TagsAfter(tags::kComingSoonRecord, tags::kCompName));
+}
+
+Result<std::vector<Competition>> Catalogue::Open() { return store_.OpenCompetitions(clock_.NowLocal()); }
+
+Result<bool> Catalogue::HasNewContent(const Player& player) {
+  auto version = store_.CatalogueVersion();
+  if (!version) return Error{version.ErrorText()};
+  return player.catalogueTaken < *version;
+}
+
+Result<bool> Catalogue::MarkTaken(const Player& player) { return store_.MarkCatalogueTaken(player.id); }
+
+Result<std::optional<std::string>> Catalogue::PictureOf(std::string_view id) {
+  const auto parsed = ParseId(id);
+  if (!parsed) return std::optional<std::string>();
+  auto competition = store_.FindCompetition(*parsed);
+  if (!competition) return Error{competition.ErrorText()};
+  if (!*competition) return std::optional<std::string>();
+  return std::optional<std::string>((*competition)->picture);
+}
+
+Result<std::optional<std::string>> Catalogue::WinnerOf(std::string_view id) {
+  const auto parsed = ParseId(id);
+  if (!parsed) return std::optional<std::string>();
+  auto competition = store_.FindCompetition(*parsed);
+  if (!competition) return Error{competition.ErrorText()};
+  if (!*competition) return std::optional<std::string>();
+  return (*competition)->winnerHandle;
+}
+
+}  // namespace brisk::server

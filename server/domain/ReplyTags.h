@@ -1,0 +1,44 @@
+#pragma once
+// The tags of the server's tagged replies, and the order in which each reply carries them.
+// A value may not hold a tag that the same reply is read by after it (the reader finds the
+// first occurrence of a tag anywhere), so the orders below also drive the checks at entry.
+
+#include <array>
+#include <string_view>
+
+namespace brisk::server::tags {
+
+inline constexpr std::string_view kDone = "Done:";
+inline constexpr std::string_view kUserID = "UserID:";
+inline constexpr std::string_view kName = "Name:";
+inline constexpr std::string_view kSurname = "Surname:";
+inline constexpr std::string_view kEmail = "Email:";
+inline constexpr std::string_view kUserPass = "UserPass:";
+inline constexpr std::string_view kTickets = "Tickets:";
+inline constexpr std::string_view kCoins = "Coins:";
+inline constexpr std::string_view kToken = "Token:";
+inline constexpr std::string_view kNoNewContent = "NoNewContent:";
+inline constexpr std::string_view kID = "ID:";
+inline constexpr std::string_view kCompName = "CompName:";
+inline constexpr std::string_view kCompEndDate = "CompEndDate:";
+inline constexpr std::string_view kTicketAmount = "TicketAmount:";
+inline constexpr std::string_view kCompDescription = "CompDescription:";
+inline constexpr std::string_view kCompQuestion = "CompQuestion:";
+inline constexpr std::string_view kCompAnswer = "CompAnswer:";
+inline constexpr std::string_view kCompRules = "CompRules:";
+inline constexpr std::string_view kUILocation = "UILocation:";
+inline constexpr std::string_view kWinner = "Winner:";
+inline constexpr std::string_view kVoteTotal = "VoteTotal:";
+
+// The account record (sign-up and both logins). The app also looks for "UserPass:", which the
+// server never sends, so no value may hold it either.
+inline constexpr std::array kAccountRecord = {kDone,    kUserID, kName,  kSurname, kEmail,
+                                              kTickets, kCoins,  kToken, kUserPass};
+// One catalogue record.
+inline constexpr std::array kCatalogueRecord = {kID,           kCompName,     kCompEndDate, kTicketAmount,
+                                                kCompDescription, kCompQuestion, kCompAnswer,  kCompRules,
+                                                kUILocation};
+// One coming-soon competition.
+inline constexpr std::array kComingSoonRecord = {kCompName, kVoteTotal};
+
+}  // namespace brisk::server::tags

@@ -1,0 +1,34 @@
+#pragma once
+// Rules for texts that come in from players and the operator: what may travel in a tagged
+// reply, sane lengths, e-mail addresses, totals and ids.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace brisk::server {
+
+// Why `value` (called `label` in the message) cannot be stored, or empty text when it can:
+// longer than `maxLength` characters, a control character, "|" or ";", or one of `laterTags`.
+std::string FieldProblem(std::string_view label, std::string_view value, std::size_t maxLength,
+                         std::span<const std::string_view> laterTags = {});
+
+// The tags of `order` that come after `tag`; all of them when `tag` is not in it.
+std::span<const std::string_view> TagsAfter(std::span<const std::string_view> order, std::string_view tag);
+
+// `text` without leading and trailing spaces and tabs.
+std::string_view TrimSpaces(std::string_view text);
+// The form in which e-mails are compared: trimmed, ASCII letters in lower case.
+std::string EmailKey(std::string_view email);
+// A plain address: one "@", a local part and a dotted domain of ordinary characters.
+bool IsEmailAddress(std::string_view email);
+
+inline constexpr std::int64_t kMaxTotal = 2147483647;
+// A decimal integer from 0 to 2147483647 (digits only), or nullopt.
+std::optional<std::int64_t> ParseTotal(std::string_view text);
+// A positive decimal id, or nullopt.
+std::optional<std::int64_t> ParseId(std::string_view text);
+
+}  // namespace brisk::server

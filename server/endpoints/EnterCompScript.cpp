@@ -1,0 +1,18 @@
+#include "protocol/FormFields.h"
+#include "server/domain/Entries.h"
+#include "server/endpoints/ScriptSupport.h"
+
+namespace brisk::server {
+
+std::string EnterCompScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+  namespace fields = protocol::fields;
+  constexpr std::string_view kScript = "EnterComp.php";
+  if (form.Get(fields::kCompName).empty()) return std::string(replies::kError);
+  const auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail, kScript);
+  if (!player) return std::string(replies::kError);
+  auto entered = services.entries.Enter(*player, form.Get(fields::kCompID));
+  if (!entered) return Fault(services, kScript, entered.ErrorText(), replies::kError);
+  return std::string(*entered ? replies::kEntryRecorded : replies::kError);
+}
+
+}  // namespace brisk::server

@@ -1,0 +1,17 @@
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+#include "server/domain/ReplyTags.h"
+#include "server/domain/Votes.h"
+#include "server/endpoints/ScriptSupport.h"
+
+namespace brisk::server {
+
+std::string GetComingSoonCompsScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+  const auto name = form.Get(protocol::fields::kComingSoonName);
+  auto total = services.votes.Total(name);
+  if (!total) return Fault(services, "GetComingSoonComps.php", total.ErrorText(), protocol::kNoData);
+  if (!*total) return std::string(protocol::kNoData);
+  return protocol::TaggedReplyBuilder().Add(tags::kCompName, name).Add(tags::kVoteTotal, std::to_string(**total)).Take();
+}
+
+}  // namespace brisk::server

@@ -1,0 +1,41 @@
+#pragma once
+// What the script handlers share: the fixed reply texts, the account record, the session check,
+// and the logging of storage faults.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/Result.h"
+#include "server/endpoints/Scripts.h"
+#include "server/store/Records.h"
+
+namespace brisk::server::replies {
+
+inline constexpr std::string_view kError = "Error";
+inline constexpr std::string_view kRecordUpdated = "Record updated successfully";
+inline constexpr std::string_view kPasswordUpdated = "Password updated";
+inline constexpr std::string_view kEmailInUse = "This email is already being used";
+inline constexpr std::string_view kInvalidEmail = "Invalid email address";
+inline constexpr std::string_view kEntryRecorded = "Entry recorded";
+inline constexpr std::string_view kNewContent = "NewContent";
+inline constexpr std::string_view kNoNewContent = "NoNewContent";
+inline constexpr std::string_view kSuccess = "Success";
+
+}  // namespace brisk::server::replies
+
+namespace brisk::server {
+
+// Logs a fault of `script` and returns `refusal`, the reply the script gives when it cannot act.
+std::string Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal);
+
+// The player the request acts for: the session in "tokenstring" must be the player named by the
+// id and e-mail fields. nullopt when refused (a fault is logged).
+std::optional<Player> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
+                                   std::string_view emailField, std::string_view script);
+
+// The account record "Done:|UserID:|Name:|Surname:|Email:", then totals when `withTotals`,
+// then "Token:" when `token` is not empty.
+std::string AccountRecord(const Player& player, bool withTotals, std::string_view token);
+
+}  // namespace brisk::server

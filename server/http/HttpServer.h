@@ -1,0 +1,46 @@
+#pragma once
+// The HTTP front: an asynchronous Boost.Beast server on one io_context run by several threads,
+// keep-alive, a 64 KiB body limit (413), 404 for unknown paths, 405 for a wrong method. Heavy
+// scripts run on a separate bounded worker pool so password hashing never stalls the network
+// threads.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "server/Result.h"
+
+namespace brisk::server {
+
+class Router;
+class PictureFiles;
+class ServerLog;
+
+struct HttpServerSettings {
+  std::string address = "127.0.0.1";
+  std::uint16_t port = 8080;  // 0 picks a free port
+  unsigned networkThreads = 0;  // 0: one per core
+  unsigned heavyWorkers = 0;    // 0: up to 4
+};
+
+inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+
+class HttpServer {
+ public:
+  // The router, pictures and log must outlive the server.
+  HttpServer(const Router& router, const PictureFiles& pictures, ServerLog& log);
+  ~HttpServer();
+  HttpServer(const HttpServer&) = delete;
+  HttpServer& operator=(const HttpServer&) = delete;
+
+  // Binds, starts the threads and returns the bound port.
+  Result<std::uint16_t> Start(const HttpServerSettings& settings);
+  // Stops accepting, ends every connection and joins the threads; safe to call twice.
+  void Stop();
+
+ private:
+  class Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace brisk::server

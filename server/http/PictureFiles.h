@@ -1,0 +1,31 @@
+#pragma once
+// Serves competition pictures from one directory. A requested name that is absolute, holds a ".."
+// or "." segment (encoded or not), a backslash or a NUL, or that leads outside the directory
+// through a link, is not found.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace brisk::server {
+
+struct PictureFile {
+  std::string bytes;
+  std::string contentType;
+};
+
+class PictureFiles {
+ public:
+  explicit PictureFiles(std::filesystem::path directory);
+  // The picture under the percent-encoded `name` (the path after the pictures prefix), or nullopt.
+  std::optional<PictureFile> Load(std::string_view encodedName) const;
+
+  // The content type served for `fileName`, from its extension.
+  static std::string ContentTypeOf(const std::filesystem::path& fileName);
+
+ private:
+  std::filesystem::path directory_;  // canonical
+};
+
+}  // namespace brisk::server

@@ -1,0 +1,43 @@
+#pragma once
+// The script table: which path runs which handler, with which method, and whether the handler is
+// heavy (password hashing) and so runs off the network threads.
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "protocol/UrlForm.h"
+
+namespace brisk::server {
+
+// What a handler knows of the request besides its form.
+struct RequestContext {
+  std::string peerAddress;
+};
+
+enum class HttpMethod { Get, Post };
+enum class HandlerCost { Light, Heavy };
+
+// A script's reply text; scripts always answer 200, their refusals are texts.
+using ScriptHandler = std::function<std::string(const protocol::UrlForm& form, const RequestContext& context)>;
+
+struct Route {
+  HttpMethod method = HttpMethod::Post;
+  HandlerCost cost = HandlerCost::Light;
+  std::string refusal;  // the reply when the body is not a well-formed form
+  ScriptHandler handler;
+};
+
+class Router {
+ public:
+  // Registers `route` under the exact `path`.
+  void Add(std::string_view path, Route route);
+  // The route of `path`, or nullptr; the pointer lives as long as the router.
+  const Route* Find(std::string_view path) const;
+
+ private:
+  std::unordered_map<std::string, Route> routes_;
+};
+
+}  // namespace brisk::server

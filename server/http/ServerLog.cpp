@@ -1,0 +1,89 @@
+#include "server/http/ServerLog.h"
+
+#include <ctime>
+
+namespace brisk::server {
+namespace {
+
+std::string UtcStamp() {
+  const std::time_t now = std::time(nullptr);
+  std::tm utc{};
+  gmtime_r(&now, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+}  // namespace
+
+Result<std::unique_ptr<ServerLog>> ServerLog::Open(const std::filesystem::path& file) {
+  if (file.empty()) return std::unique_ptr<ServerLog>(new ServerLog(nullptr));
+  std::FILE* handle = std::fopen(file.c_str(), "a");
+  if (!handle) return Error{"cannot open the log file " + file.string()};
+  return std::unique_ptr<ServerLog>(new ServerLog(handle));
+}
+
+ServerLog::~ServerLog() {
+  if (file_) std::fclose(file_);
+}
+
+std::string ServerLog::Escape(std::string_view text, std::size_t max) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char ch : text.substr(0, max)) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x21 && c < 0x7F && c != '\\' && c != '"') {
+      out += ch;
+    } else {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xF];
+    }
+  }
+  if (text.size() > max) out += "...";
+  return out;
+}
+
+void ServerLog::Access(std::string_view peer, std::string_view method, std::string_view path, unsigned status,
+                       std::size_t bytes, std::chrono::microseconds took) {
+  if (!file_) return;
+  std::string line = UtcStamp();
+  line += ' ';
+  line += Escape(peer, 64);
+  line += ' ';
+  line += Escape(method, 16);
+  line += " \"";
+  line += Escape(path);
+  line += "\" ";
+  line += std::to_string(status);
+  line += ' ';
+  line += std::to_string(bytes);
+  line += ' ';
+  line += std::to_string(took.count());
+  line += "us\n";
+  WriteLine(line);
+}
+
+void ServerLog::Problem(std::string_view text) {
+  const std::string line = UtcStamp() + " problem: " + Escape(text, 1000) + "\n";
+  std::fputs(line.c_str(), stderr);
+  WriteLine(line);
+}
+
+void ServerLog::WriteLine(const std::string& line) {
+  if (!file_) return;
+  std::lock_guard lock(mutex_);
+  std::fwrite(line.data(), 1, line.size(), file_);
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush_ >= std::chrono::seconds(1)) {
+    std::fflush(file_);
+    lastFlush_ = now;
+  }
+}
+
+void ServerLog::Flush() {
+  std::lock_guard lock(mutex_);
+  if (file_) std::fflush(file_);
+}
+
+}  // namespace brisk::server

@@ -1,0 +1,198 @@
+// brisklane-server: the game server (`serve`) and the operator's commands (`admin ...`).
+
+#include <sodium.h>
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+
+#include "server/GameServer.h"
+#include "server/admin/AdminCommands.h"
+#include "server/store/SqliteStore.h"
+
+namespace {
+
+using namespace brisk::server;
+
+struct ListenAddress {
+  std::string host;
+  std::uint16_t port = 0;
+};
+
+std::optional<ListenAddress> ParseListen(const std::string& text) {
+  const auto colon = text.rfind(':');
+  if (colon == std::string::npos || colon == 0) return std::nullopt;
+  const auto portText = text.substr(colon + 1);
+  if (portText.empty() || portText.size() > 5 || portText.find_first_not_of("0123456789") != std::string::npos) {
+    return std::nullopt;
+  }
+  const long port = std::stol(portText);
+  if (port > 65535) return std::nullopt;
+  return ListenAddress{text.substr(0, colon), static_cast<std::uint16_t>(port)};
+}
+
+int Fail(const std::string& text) {
+  std::cerr << "brisklane-server: " << text << "\n";
+  return 1;
+}
+
+int Serve(ServerConfig config, const std::string& listen, const std::string& cost) {
+  const auto address = ParseListen(listen);
+  if (!address) return Fail("--listen wants HOST:PORT, for example 127.0.0.1:8080 (port 0 picks a free one)");
+  config.address = address->host;
+  config.port = address->port;
+  if (cost == "moderate") config.passwordCost = PasswordCost::Moderate;
+
+  // Signals are taken by sigwait below, so every thread must have them blocked from the start.
+  sigset_t signals;
+  sigemptyset(&signals);
+  sigaddset(&signals, SIGINT);
+  sigaddset(&signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+  GameServer server(config);
+  auto port = server.Start();
+  if (!port) return Fail(port.ErrorText());
+  std::cout << "listening on " << config.address << ":" << *port << std::endl;
+  int received = 0;
+  sigwait(&signals, &received);
+  std::cout << "stopping" << std::endl;
+  server.Stop();
+  return 0;
+}
+
+// Options every admin command takes.
+struct AdminOptions {
+  std::string db;
+  std::string pictures;
+};
+
+void AddAdminOptions(CLI::App* command, AdminOptions& options, bool needsPictures) {
+  command->fallthrough();  // --time-zone may follow the command
+  command->add_option("--db", options.db, "SQLite database file of the server")->required();
+  auto* pictures = command->add_option("--pictures", options.pictures, "the server's pictures directory");
+  if (needsPictures) pictures->required();
+}
+
+int RunAdmin(const AdminOptions& options, const std::function<Result<std::string>(AdminCommands&)>& command) {
+  auto store = SqliteStore::Open(options.db);
+  if (!store) return Fail(store.ErrorText());
+  Clock clock;
+  AdminCommands admin(**store, clock, options.pictures);
+  auto result = command(admin);
+  if (!result) return Fail(result.ErrorText());
+  std::cout << *result;
+  if (!result->empty() && result->back() != '\n') std::cout << "\n";
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (sodium_init() < 0) return Fail("libsodium could not start");
+  CLI::App app{"Brisklane game server: serves the app's scripts and pictures, and the operator's commands."};
+  app.require_subcommand(1);
+  std::string timeZone;
+  app.add_option("--time-zone", timeZone,
+                 "IANA time zone of competition end dates, e.g. Europe/London (default: the machine's local zone)");
+
+  ServerConfig config;
+  std::string listen = "127.0.0.1:8080", db, pictures, log, jwks, cost = "interactive";
+  auto* serve = app.add_subcommand("serve", "Serve the game over HTTP until SIGINT or SIGTERM");
+  serve->fallthrough();
+  serve->add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free port")->capture_default_str();
+  serve->add_option("--db", db, "SQLite database file (created with its schema when missing)")->required();
+  serve->add_option("--pictures", pictures, "directory of competition pictures (served under /Brisklane/CompetitionsUI/)")
+      ->required();
+  serve->add_option("--log", log, "access and problem log file (appended); default: problems to stderr only");
+  serve->add_option("--threads", config.networkThreads, "network threads (default: one per core)");
+  serve->add_option("--hash-workers", config.heavyWorkers,
+                    "threads that hash passwords, 64 MiB each at the interactive cost (default: up to 4)");
+  serve->add_option("--password-cost", cost, "Argon2id limits for new verifiers: interactive or moderate")
+      ->check(CLI::IsMember({"interactive", "moderate"}))
+      ->capture_default_str();
+  serve->add_option("--max-failed-password-checks", config.maxFailedPasswordChecks,
+                    "failed password checks allowed per account and per address within the window")
+      ->capture_default_str();
+  serve->add_option("--failed-check-window", config.failedCheckWindowSeconds, "that window, in seconds")
+      ->capture_default_str();
+  serve->add_option("--apple-jwks", jwks, "JWKS file of the external sign-in provider's keys (none: external sign-in refused)");
+  serve->add_option("--apple-issuer", config.identityProvider.issuer, "expected issuer of identity tokens")
+      ->capture_default_str();
+  serve->add_option("--apple-audience", config.identityProvider.audience,
+                    "expected audience of identity tokens (the app's client id); required with --apple-jwks");
+
+  auto* admin = app.add_subcommand("admin", "Operator's commands on the server's database");
+  admin->require_subcommand(1);
+  admin->fallthrough();
+  AdminOptions options;
+  std::function<Result<std::string>(AdminCommands&)> chosen;
+
+  auto* seed = admin->add_subcommand("seed-demo", "Fill an empty database with the demo catalogue and pictures");
+  AddAdminOptions(seed, options, true);
+  seed->callback([&] { chosen = [](AdminCommands& a) { return a.SeedDemo(); }; });
+
+  CompetitionInput competition;
+  auto* add = admin->add_subcommand("add-competition", "Add a competition; its picture is copied under a safe name");
+  AddAdminOptions(add, options, true);
+  add->add_option("--name", competition.name, "name")->required();
+  add->add_option("--end-date", competition.endDate, "end, YYYY-MM-DD-hh-mm-ss in the server's time zone")->required();
+  add->add_option("--tickets", competition.ticketAmount, "tickets one entry costs")->required();
+  add->add_option("--description", competition.description, "description")->required();
+  add->add_option("--question", competition.question, "the true/false question")->required();
+  add->add_option("--answer", competition.answer, "the right answer: True, False, Yes or No")->required();
+  add->add_option("--rules", competition.rules, "rules")->required();
+  add->add_option("--picture", competition.picture, "PNG, JPEG, GIF or WebP file")->required();
+  add->callback([&] { chosen = [&](AdminCommands& a) { return a.AddCompetition(competition); }; });
+
+  CompetitionId id = 0;
+  std::string picture;
+  auto* setPicture = admin->add_subcommand("set-picture", "Replace a competition's picture");
+  AddAdminOptions(setPicture, options, true);
+  setPicture->add_option("--id", id, "competition id")->required();
+  setPicture->add_option("--picture", picture, "PNG, JPEG, GIF or WebP file")->required();
+  setPicture->callback([&] { chosen = [&](AdminCommands& a) { return a.SetPicture(id, picture); }; });
+
+  auto* listCompetitions = admin->add_subcommand("list-competitions", "List competitions with their entry counts");
+  AddAdminOptions(listCompetitions, options, false);
+  listCompetitions->callback([&] { chosen = [](AdminCommands& a) { return a.ListCompetitions(); }; });
+
+  auto* draw = admin->add_subcommand("draw-winner", "Draw the winner of an ended competition, at random over its entries");
+  AddAdminOptions(draw, options, false);
+  draw->add_option("--id", id, "competition id")->required();
+  draw->callback([&] { chosen = [&](AdminCommands& a) { return a.DrawWinner(id); }; });
+
+  std::string name, votes;
+  auto* addSoon = admin->add_subcommand("add-coming-soon", "Add a coming-soon competition");
+  AddAdminOptions(addSoon, options, false);
+  addSoon->add_option("--name", name, "name, as the app's tiles show it")->required();
+  addSoon->add_option("--votes", votes, "starting vote total (default 0)");
+  addSoon->callback([&] { chosen = [&](AdminCommands& a) { return a.AddComingSoon(name, votes); }; });
+
+  auto* listSoon = admin->add_subcommand("list-coming-soon", "List coming-soon competitions with their vote totals");
+  AddAdminOptions(listSoon, options, false);
+  listSoon->callback([&] { chosen = [](AdminCommands& a) { return a.ListComingSoon(); }; });
+
+  auto* players = admin->add_subcommand("list-players", "List players with their totals");
+  AddAdminOptions(players, options, false);
+  players->callback([&] { chosen = [](AdminCommands& a) { return a.ListPlayers(); }; });
+
+  PlayerId player = 0;
+  auto* ledger = admin->add_subcommand("ledger", "Show a player's wallet ledger");
+  AddAdminOptions(ledger, options, false);
+  ledger->add_option("--player", player, "player id")->required();
+  ledger->callback([&] { chosen = [&](AdminCommands& a) { return a.PlayerLedger(player); }; });
+
+  CLI11_PARSE(app, argc, argv);
+
+  if (auto problem = UseTimeZone(timeZone); !problem.empty()) return Fail(problem);
+  if (serve->parsed()) {
+    config.databasePath = db;
+    config.picturesDir = pictures;
+    config.logPath = log;
+    config.identityProvider.jwksFile = jwks;
+    return Serve(config, listen, cost);
+  }
+  return RunAdmin(options, chosen);
+}

@@ -1,0 +1,98 @@
+#pragma once
+// The rows the storage hands to the domain. Times are seconds since the Unix epoch (UTC);
+// end dates are the catalogue's local "YYYY-MM-DD-hh-mm-ss" text.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace brisk::server {
+
+using PlayerId = std::int64_t;
+using CompetitionId = std::int64_t;
+
+struct NewPlayer {
+  std::string name;
+  std::string surname;
+  std::string email;       // as the player typed it, trimmed
+  std::string emailKey;    // the e-mail as accounts are compared: trimmed and lower case
+  std::string cell;
+  std::string referralCode;
+  std::string externalId;  // empty for an e-mail account
+  std::string passwordVerifier;
+  std::string handle;      // the public name shown as a winner
+  std::int64_t tickets = 0;
+  std::int64_t coins = 0;
+};
+
+struct Player {
+  PlayerId id = 0;
+  std::string name;
+  std::string surname;
+  std::string email;
+  std::string handle;
+  std::string externalId;
+  std::int64_t tickets = 0;
+  std::int64_t coins = 0;
+  std::int64_t catalogueTaken = 0;  // the catalogue version the player last reported taking
+  std::int64_t createdAt = 0;
+};
+
+struct LedgerEntry {
+  std::int64_t id = 0;
+  PlayerId player = 0;
+  std::int64_t oldTickets = 0;
+  std::int64_t oldCoins = 0;
+  std::int64_t newTickets = 0;
+  std::int64_t newCoins = 0;
+  std::int64_t changedAt = 0;
+  std::string script;
+};
+
+struct NewCompetition {
+  std::string name;
+  std::string endDate;
+  std::int64_t ticketAmount = 0;
+  std::string description;
+  std::string question;
+  std::string answer;
+  std::string rules;
+  std::string picture;  // file name inside the pictures directory
+};
+
+struct Competition {
+  CompetitionId id = 0;
+  std::string name;
+  std::string endDate;
+  std::int64_t ticketAmount = 0;
+  std::string description;
+  std::string question;
+  std::string answer;
+  std::string rules;
+  std::string picture;
+  std::int64_t entryCount = 0;
+  std::optional<std::string> winnerHandle;
+};
+
+struct ComingSoon {
+  std::string name;
+  std::int64_t voteTotal = 0;
+};
+
+enum class CreatePlayerOutcome { Created, EmailTaken, ExternalIdTaken };
+enum class EntryOutcome { Recorded, UnknownOrClosed };
+enum class VoteOutcome { Counted, UnknownName, TotalTooHigh };
+enum class DrawOutcome { Drawn, UnknownCompetition, NotEnded, AlreadyDrawn, NoEntries };
+
+struct CreatedPlayer {
+  CreatePlayerOutcome outcome = CreatePlayerOutcome::Created;
+  PlayerId id = 0;  // set when created
+};
+
+struct DrawResult {
+  DrawOutcome outcome = DrawOutcome::Drawn;
+  std::string winnerHandle;  // set when drawn, or the earlier winner when already drawn
+  std::int64_t entryCount = 0;
+};
+
+}  // namespace brisk::server

@@ -1,0 +1,73 @@
+#pragma once
+// The SQLite implementation of the storage interface: one database file in WAL mode, a small pool
+// of connections (one per thread at a time), the schema created and migrated on open.
+
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "server/store/Store.h"
+
+namespace brisk::server {
+namespace detail {
+class SqliteConnection;
+}
+
+class SqliteStore final : public Store {
+ public:
+  // Opens or creates the database and brings its schema to the current version.
+  static Result<std::unique_ptr<SqliteStore>> Open(const std::filesystem::path& file);
+  ~SqliteStore() override;
+
+  // The schema version this build writes.
+  static int SchemaVersion();
+
+  Result<CreatedPlayer> CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) override;
+  Result<std::optional<Player>> FindPlayer(PlayerId id) override;
+  Result<std::optional<Player>> FindPlayerByEmailKey(const std::string& emailKey) override;
+  Result<std::optional<Player>> FindPlayerByExternalId(const std::string& externalId) override;
+  Result<std::optional<std::string>> PasswordVerifier(PlayerId id) override;
+  Status SetPasswordVerifier(PlayerId id, const std::string& verifier) override;
+  Result<std::vector<Player>> ListPlayers() override;
+
+  Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
+  Result<std::optional<PlayerId>> FindSession(const std::string& tokenHash) override;
+
+  Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
+                         const std::string& script) override;
+  Result<std::vector<LedgerEntry>> Ledger(PlayerId id) override;
+
+  Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
+  Result<bool> SetPicture(CompetitionId id, const std::string& picture) override;
+  Result<std::vector<Competition>> OpenCompetitions(const std::string& nowLocal) override;
+  Result<std::vector<Competition>> ListCompetitions() override;
+  Result<std::optional<Competition>> FindCompetition(CompetitionId id) override;
+  Result<std::int64_t> CatalogueVersion() override;
+  Result<bool> MarkCatalogueTaken(PlayerId id) override;
+
+  Result<EntryOutcome> AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
+                                std::int64_t at) override;
+  Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
+                                const UniformPick& pick) override;
+
+  Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) override;
+  Result<std::vector<ComingSoon>> ListComingSoon() override;
+  Result<std::optional<std::int64_t>> VoteTotal(const std::string& name) override;
+  Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
+                                std::int64_t at) override;
+
+  Result<bool> IsEmpty() override;
+
+ private:
+  class Lease;
+  explicit SqliteStore(std::filesystem::path file);
+  Result<Lease> Acquire();
+  void Release(std::unique_ptr<detail::SqliteConnection> connection);
+
+  std::filesystem::path file_;
+  std::mutex poolMutex_;
+  std::vector<std::unique_ptr<detail::SqliteConnection>> idle_;
+};
+
+}  // namespace brisk::server

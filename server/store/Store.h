@@ -1,0 +1,75 @@
+#pragma once
+// The one storage interface of the server. SQLite implements it today; a PostgreSQL implementation
+// for deployments that outgrow one machine implements the same calls. Every call is safe to make
+// from several threads at once and is atomic on its own.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/Result.h"
+#include "server/store/Records.h"
+
+namespace brisk::server {
+
+// Picks a number in [0, count) for a winner draw; the domain passes a cryptographic source.
+using UniformPick = std::function<std::uint32_t(std::uint32_t count)>;
+
+class Store {
+ public:
+  virtual ~Store() = default;
+
+  // Players. `at` is the creation time; the opening totals go into the ledger under `script`.
+  virtual Result<CreatedPlayer> CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) = 0;
+  virtual Result<std::optional<Player>> FindPlayer(PlayerId id) = 0;
+  virtual Result<std::optional<Player>> FindPlayerByEmailKey(const std::string& emailKey) = 0;
+  virtual Result<std::optional<Player>> FindPlayerByExternalId(const std::string& externalId) = 0;
+  // The stored verifier, or nullopt for an unknown player.
+  virtual Result<std::optional<std::string>> PasswordVerifier(PlayerId id) = 0;
+  virtual Status SetPasswordVerifier(PlayerId id, const std::string& verifier) = 0;
+  virtual Result<std::vector<Player>> ListPlayers() = 0;
+
+  // Sessions, known only by the hash of their token.
+  virtual Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) = 0;
+  virtual Result<std::optional<PlayerId>> FindSession(const std::string& tokenHash) = 0;
+
+  // Wallet: replaces both totals and appends the change to the ledger in one transaction.
+  // False when the player is unknown.
+  virtual Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
+                                 const std::string& script) = 0;
+  virtual Result<std::vector<LedgerEntry>> Ledger(PlayerId id) = 0;
+
+  // Catalogue. Adding a competition or changing a picture moves the catalogue version on.
+  virtual Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) = 0;
+  virtual Result<bool> SetPicture(CompetitionId id, const std::string& picture) = 0;
+  // Competitions whose end date is later than `nowLocal`, oldest first.
+  virtual Result<std::vector<Competition>> OpenCompetitions(const std::string& nowLocal) = 0;
+  // Every competition, oldest first, with entry counts and winners.
+  virtual Result<std::vector<Competition>> ListCompetitions() = 0;
+  virtual Result<std::optional<Competition>> FindCompetition(CompetitionId id) = 0;
+  virtual Result<std::int64_t> CatalogueVersion() = 0;
+  // Records that the player holds the current catalogue. False when the player is unknown.
+  virtual Result<bool> MarkCatalogueTaken(PlayerId id) = 0;
+
+  // Entries: recorded only while the competition's end date is later than `nowLocal`.
+  virtual Result<EntryOutcome> AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
+                                        std::int64_t at) = 0;
+  // Draws a winner over the entries of an ended competition, once.
+  virtual Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
+                                        const UniformPick& pick) = 0;
+
+  // Coming-soon competitions and their votes. False when the name is taken.
+  virtual Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) = 0;
+  virtual Result<std::vector<ComingSoon>> ListComingSoon() = 0;
+  virtual Result<std::optional<std::int64_t>> VoteTotal(const std::string& name) = 0;
+  // Adds one vote when `sentTotal` is at most the current total plus one.
+  virtual Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
+                                        std::int64_t at) = 0;
+
+  // True when the database holds no player, competition or coming-soon competition.
+  virtual Result<bool> IsEmpty() = 0;
+};
+
+}  // namespace brisk::server

@@ -1,0 +1,86 @@
+#pragma once
+// A thin RAII layer over one SQLite connection: cached prepared statements whose every value is
+// bound as a parameter, and transactions that roll back unless committed.
+
+#include <sqlite3.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "server/Result.h"
+
+namespace brisk::server::detail {
+
+class SqliteConnection;
+
+// One use of a cached statement: bind, step, read; resets itself when it goes out of scope.
+class SqliteQuery {
+ public:
+  // A query that failed to prepare carries `prepareError` and reports it from Step().
+  SqliteQuery(SqliteConnection& connection, sqlite3_stmt* statement, std::string prepareError);
+  ~SqliteQuery();
+  SqliteQuery(const SqliteQuery&) = delete;
+  SqliteQuery& operator=(const SqliteQuery&) = delete;
+
+  // Binds the parameter at 1-based `index`; texts are copied.
+  SqliteQuery& Bind(int index, std::string_view text);
+  SqliteQuery& Bind(int index, std::int64_t number);
+  SqliteQuery& BindBlob(int index, std::string_view bytes);
+  SqliteQuery& BindNull(int index);
+
+  // Steps once: true with a row to read, false when done; an error is a value.
+  Result<bool> Step();
+  // Steps to the end, for statements that return no rows.
+  Status Run();
+
+  std::int64_t Int(int column) const;
+  std::string Text(int column) const;
+  bool IsNull(int column) const;
+
+ private:
+  SqliteConnection& connection_;
+  sqlite3_stmt* statement_;
+  std::string prepareError_;
+};
+
+class SqliteConnection {
+ public:
+  // Opens (or creates) the database file in WAL mode with foreign keys on.
+  static Result<std::unique_ptr<SqliteConnection>> Open(const std::filesystem::path& file);
+  ~SqliteConnection();
+  SqliteConnection(const SqliteConnection&) = delete;
+  SqliteConnection& operator=(const SqliteConnection&) = delete;
+
+  // A query over `sql`, prepared once per connection and kept; `sql` must outlive the connection
+  // (the statement texts are string literals).
+  SqliteQuery Query(const char* sql);
+  // Runs statements without parameters (schema, pragmas).
+  Status Execute(const char* sql);
+  std::int64_t LastInsertId() const;
+  int Changes() const;
+  std::string LastError() const;
+
+ private:
+  explicit SqliteConnection(sqlite3* db) : db_(db) {}
+  sqlite3* db_;
+  std::unordered_map<const char*, sqlite3_stmt*> statements_;
+};
+
+// A write transaction, taken at once (BEGIN IMMEDIATE) so two writers never deadlock on an upgrade.
+class SqliteTransaction {
+ public:
+  explicit SqliteTransaction(SqliteConnection& connection) : connection_(connection) {}
+  ~SqliteTransaction();
+  Status Begin();
+  Status Commit();
+
+ private:
+  SqliteConnection& connection_;
+  bool open_ = false;
+};
+
+}  // namespace brisk::server::detail
