@@ -127,6 +127,7 @@ void Application::RunFrame() {
   if (!renderer_->PollEvents(*input_)) Quit();
   detail::LayoutTree(*world_);
   input_->Dispatch();
+  renderer_->SetTextEntry(input_->Focused() != nullptr);
 
   world_->RunStarts();
   world_->RunUpdates();

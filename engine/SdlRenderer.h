@@ -15,6 +15,7 @@ struct SdlRendererOptions {
   int windowHeight = 975;
   bool vsync = true;       // present at the display's rate (ignored by the offscreen driver)
   bool hidden = false;     // create the window hidden (tests, screenshots)
+  std::string videoDriver; // e.g. "offscreen" for no display at all; empty lets SDL choose
   std::string fontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   std::string boldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 };
