@@ -1,0 +1,38 @@
+#include "app/core/AppScreens.h"
+
+#include <string>
+#include <utility>
+
+#include "app/core/LandingScreen.h"
+#include "app/core/PlaceholderScreen.h"
+#include "app/core/ScreenNames.h"
+
+namespace brisk::app {
+
+namespace {
+
+// A builder that shows the placeholder for `name` until its feature replaces the line below.
+AppScreenBuilder Placeholder(std::string_view name) {
+  return [name](AppContext& context) { BuildPlaceholderScreen(context, name); };
+}
+
+}  // namespace
+
+void RegisterAppScreen(AppContext& context, std::string_view name, AppScreenBuilder builder) {
+  context.Engine().RegisterScreen(std::string(name),
+                                  [&context, builder = std::move(builder)](engine::Application&) { builder(context); });
+}
+
+void RegisterAppScreens(AppContext& context) {
+  RegisterAppScreen(context, screens::LandingScreen, BuildLandingScreen);
+  RegisterAppScreen(context, screens::Register, Placeholder(screens::Register));
+  RegisterAppScreen(context, screens::RegisteComplete, Placeholder(screens::RegisteComplete));
+  RegisterAppScreen(context, screens::Login, Placeholder(screens::Login));
+  RegisterAppScreen(context, screens::LoginConfirm, Placeholder(screens::LoginConfirm));
+  RegisterAppScreen(context, screens::MainMenu, Placeholder(screens::MainMenu));
+  RegisterAppScreen(context, screens::CompInfo, Placeholder(screens::CompInfo));
+  RegisterAppScreen(context, screens::EndedCompetition, Placeholder(screens::EndedCompetition));
+  RegisterAppScreen(context, screens::SettingsScene, Placeholder(screens::SettingsScene));
+}
+
+}  // namespace brisk::app
