@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/competitions/MainMenuScreen.h"
 #include "app/core/LandingScreen.h"
 #include "app/core/PlaceholderScreen.h"
 #include "app/core/ScreenNames.h"
@@ -29,7 +30,7 @@ void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::RegisteComplete, Placeholder(screens::RegisteComplete));
   RegisterAppScreen(context, screens::Login, Placeholder(screens::Login));
   RegisterAppScreen(context, screens::LoginConfirm, Placeholder(screens::LoginConfirm));
-  RegisterAppScreen(context, screens::MainMenu, Placeholder(screens::MainMenu));
+  RegisterAppScreen(context, screens::MainMenu, competitions::BuildMainMenu);
   RegisterAppScreen(context, screens::CompInfo, Placeholder(screens::CompInfo));
   RegisterAppScreen(context, screens::EndedCompetition, Placeholder(screens::EndedCompetition));
   RegisterAppScreen(context, screens::SettingsScene, Placeholder(screens::SettingsScene));

@@ -1,0 +1,155 @@
+#include "app/competitions/CompCardTemplate.h"
+
+#include "app/competitions/CompUIScript.h"
+#include "app/competitions/WalletIcons.h"
+#include "app/core/AppContext.h"
+#include "app/core/Theme.h"
+#include "app/core/Widgets.h"
+#include "engine/Panel.h"
+#include "engine/RectMask.h"
+
+namespace brisk::app::competitions {
+namespace {
+
+using engine::GameObject;
+using engine::Label;
+using engine::Vec2;
+namespace anchors = engine::anchors;
+
+constexpr float kPad = 60.0f;
+constexpr float kInfoTop = kCardPictureSize.y;
+constexpr float kEnterWidth = 400.0f;
+constexpr float kEnterHeight = 140.0f;
+constexpr float kDigitBox = 118.0f;
+
+Label& AddCardText(GameObject& parent, std::string name, std::string text, float size, engine::Colour colour,
+                   bool bold) {
+  Label& label = widgets::AddText(parent, std::move(name), std::move(text), size, colour);
+  label.SetBold(bold);
+  label.raycastTarget = false;
+  return label;
+}
+
+// One countdown unit: the value in a tinted box with its caption below.
+Label& AddDigitBox(GameObject& parent, std::string name, std::string caption, float left) {
+  GameObject& box = parent.AddChild(name + "Box");
+  box.Rect().Place(anchors::kTopLeft, {left, 0.0f}, {kDigitBox, kDigitBox});
+  widgets::AddShape(box, "Fill", theme::kCardMuted, 22.0f).raycastTarget = false;
+  Label& value = AddCardText(box, std::move(name), "00", 58.0f, theme::kTextOnCard, true);
+  value.align = engine::TextAlign::kCentre;
+  value.wrap = false;
+  Label& unit = AddCardText(parent, caption + "Caption", caption, 26.0f, theme::kMutedOnCard, true);
+  unit.align = engine::TextAlign::kCentre;
+  unit.Rect().Place(anchors::kTopLeft, {left, kDigitBox + 6.0f}, {kDigitBox, 34.0f});
+  return value;
+}
+
+void AddColon(GameObject& parent, std::string name, float left) {
+  Label& colon = AddCardText(parent, std::move(name), ":", 58.0f, theme::kMutedOnCard, true);
+  colon.align = engine::TextAlign::kCentre;
+  colon.Rect().Place(anchors::kTopLeft, {left, 0.0f}, {40.0f, kDigitBox});
+}
+
+void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
+  root.Rect().Place(anchors::kTop, {0.0f, 0.0f}, kCardSize);
+  root.Rect().SetScale(kCardScale);
+  engine::Panel& card = root.AddComponent<engine::Panel>(theme::kCard, theme::kCardRadius);
+  card.raycastTarget = false;
+
+  CompUIScript& script = root.AddComponent<CompUIScript>(context);
+  script.IsMainCompUI = isMainCompUI;
+
+  // The picture, clipped to the band; a muted fill stands in until the picture has loaded.
+  GameObject& band = root.AddChild("PictureBand");
+  band.Rect().Place(anchors::kTopLeft, {0.0f, 0.0f}, kCardPictureSize);
+  band.AddComponent<engine::RectMask>();
+  engine::ImageView& picture = band.AddChild("UIImage").AddComponent<engine::ImageView>();
+  picture.colour = theme::kBackgroundGlow;
+  picture.raycastTarget = false;
+  script.UIImage = &picture;
+
+  // Entries: only the entered list's card shows how often the player entered.
+  GameObject& entries = root.AddChild("EntriesGB");
+  entries.Rect().Place(anchors::kTopRight, {-kPad + 20.0f, 40.0f}, {300.0f, 96.0f});
+  widgets::AddShape(entries, "Fill", theme::kScrim, 48.0f).raycastTarget = false;
+  Label& entriesCaption = AddCardText(entries, "EntriesCaption", "Entries", 34.0f, theme::kMutedText, true);
+  entriesCaption.Rect().Stretch(36.0f, 0.0f, 120.0f, 0.0f);
+  Label& entriesText = AddCardText(entries, "EntriesTxt", "0", 44.0f, theme::kText, true);
+  entriesText.align = engine::TextAlign::kRight;
+  entriesText.Rect().Stretch(150.0f, 0.0f, 36.0f, 0.0f);
+  script.EntriesTxt = &entriesText;
+  entries.SetActive(!isMainCompUI);
+
+  GameObject& info = root.AddChild("Info");
+  info.Rect().Stretch(kPad, kInfoTop + 44.0f, kPad, 50.0f);
+
+  Label& name = AddCardText(info, "CompNameTxt", "", 62.0f, theme::kTextOnCard, true);
+  name.wrap = false;
+  name.Rect().Place(anchors::kTopLeft, {0.0f, 0.0f}, {kCardSize.x - 2 * kPad, 80.0f});
+  script.CompNameTxt = &name;
+
+  // Ticket cost: the icon, the amount and a caption.
+  GameObject& cost = info.AddChild("TicketCost");
+  cost.Rect().Place(anchors::kTopLeft, {0.0f, 110.0f}, {700.0f, 64.0f});
+  AddTicketIcon(cost).Rect().Place(anchors::kLeft, {6.0f, 0.0f}, {78.0f, 54.0f});
+  Label& tickets = AddCardText(cost, "TickectTxt", "0", 52.0f, theme::kTextOnCard, true);
+  tickets.wrap = false;
+  tickets.Rect().Place(anchors::kLeft, {110.0f, 0.0f}, {140.0f, 64.0f});
+  Label& ticketsCaption = AddCardText(cost, "TicketCaption", "tickets to enter", 40.0f, theme::kMutedOnCard, false);
+  ticketsCaption.wrap = false;
+  ticketsCaption.Rect().Place(anchors::kLeft, {190.0f, 0.0f}, {500.0f, 64.0f});
+  script.TickectTxt = &tickets;
+
+  // The countdown: days with a day or more to go, else hours, minutes and seconds.
+  GameObject& countdown = info.AddChild("Countdown");
+  countdown.Rect().Place(anchors::kBottomLeft, {0.0f, 0.0f}, {620.0f, kDigitBox + 40.0f});
+
+  GameObject& dateGB = countdown.AddChild("DateGB");
+  dateGB.Rect().Place(anchors::kLeft, {0.0f, -20.0f}, {620.0f, 110.0f});
+  widgets::AddShape(dateGB, "Fill", theme::kCardMuted, 55.0f).raycastTarget = false;
+  AddClockIcon(dateGB, theme::kPrimaryPressed).Rect().Place(anchors::kLeft, {34.0f, 0.0f}, {58.0f, 58.0f});
+  Label& daysText = AddCardText(dateGB, "DaysTxt", "", 50.0f, theme::kTextOnCard, true);
+  daysText.wrap = false;
+  daysText.Rect().Stretch(120.0f, 0.0f, 30.0f, 0.0f);
+  script.DateGB = &dateGB;
+  script.DaysTxt = &daysText;
+
+  GameObject& hoursGB = countdown.AddChild("HoursGB");
+  hoursGB.Rect().Stretch();
+  script.HourTxt = &AddDigitBox(hoursGB, "HourTxt", "HRS", 0.0f);
+  AddColon(hoursGB, "Colon1", kDigitBox);
+  script.MinTxt = &AddDigitBox(hoursGB, "MinTxt", "MIN", kDigitBox + 40.0f);
+  AddColon(hoursGB, "Colon2", 2 * kDigitBox + 40.0f);
+  script.SecTxt = &AddDigitBox(hoursGB, "SecTxt", "SEC", 2 * kDigitBox + 80.0f);
+  script.HoursGB = &hoursGB;
+  hoursGB.SetActive(false);
+
+  // The enter button, and in its place on an ended entered card the view-winner control.
+  GameObject& enterGB = info.AddChild("EnterButtonGB");
+  enterGB.Rect().Place(anchors::kBottomRight, {0.0f, -20.0f}, {kEnterWidth, kEnterHeight});
+  engine::Button& enter = widgets::AddPrimaryButton(enterGB, "EnterButton", "Enter", 0.0f);
+  enter.Rect().Stretch();
+  enter.onClick = [&script] { script.GoToCompInfo(); };
+  script.EnterButton = &enter;
+  script.EnterButtonGB = &enterGB;
+
+  GameObject& winnerGB = info.AddChild("ViewWinner");
+  winnerGB.Rect().Place(anchors::kBottomRight, {0.0f, -20.0f}, {kEnterWidth + 60.0f, kEnterHeight});
+  engine::Button& viewWinner = widgets::AddPrimaryButton(winnerGB, "ViewWinnerButton", "View winner", 0.0f);
+  viewWinner.Rect().Stretch();
+  viewWinner.onClick = [&script] { script.GotoEndedCompScene(); };
+  script.ViewWinner = &winnerGB;
+  winnerGB.SetActive(false);
+}
+
+}  // namespace
+
+engine::Template MakeOpenCompCardTemplate(AppContext& context) {
+  return {"CompUI", [&context](GameObject& root) { BuildCard(root, context, true); }};
+}
+
+engine::Template MakeEnteredCompCardTemplate(AppContext& context) {
+  return {"ActiveCompUI", [&context](GameObject& root) { BuildCard(root, context, false); }};
+}
+
+}  // namespace brisk::app::competitions

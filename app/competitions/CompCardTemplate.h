@@ -1,0 +1,28 @@
+#pragma once
+// The competition card templates of the main menu: a white card with the competition's picture
+// across the top, its name, ticket cost, countdown and the enter button, and a CompUIScript wired
+// to all of them. The card is laid out at kCardSize and shown at kCardScale, as the lists set it.
+
+#include "engine/Geometry.h"
+#include "engine/Template.h"
+
+namespace brisk::app {
+class AppContext;
+}
+
+namespace brisk::app::competitions {
+
+// The card's own size (before the list's scale), in canvas units.
+inline constexpr engine::Vec2 kCardSize{1240.0f, 1070.0f};
+// The picture band across the card's top, in the card's units.
+inline constexpr engine::Vec2 kCardPictureSize{1240.0f, 640.0f};
+// The scale both lists give their cards.
+inline constexpr float kCardScale = 0.762468f;
+
+// The open list's card ("CompUI"): IsMainCompUI true, the enter button opens the competition.
+engine::Template MakeOpenCompCardTemplate(AppContext& context);
+// The entered list's card ("ActiveCompUI"): IsMainCompUI false, shows the entry count and a
+// view-winner control that leads to the ended competitions.
+engine::Template MakeEnteredCompCardTemplate(AppContext& context);
+
+}  // namespace brisk::app::competitions

@@ -1,0 +1,458 @@
+#include "app/competitions/MainManagerScript.h"
+
+#include <unordered_set>
+
+#include "app/competitions/ActvieCompUIScript.h"
+#include "app/competitions/CompCardTemplate.h"
+#include "app/competitions/CompImageCache.h"
+#include "app/competitions/CompUIScript.h"
+#include "app/competitions/CompetitionTables.h"
+#include "app/competitions/PictureFit.h"
+#include "app/competitions/WalletTotalsView.h"
+#include "app/core/AppContext.h"
+#include "app/core/FadeScreenScript.h"
+#include "app/core/LocalDatabase.h"
+#include "app/core/SettingsKeys.h"
+#include "engine/Application.h"
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+
+namespace brisk::app::competitions {
+namespace {
+
+namespace fields = protocol::fields;
+using protocol::GetDataValue;
+
+constexpr char kTimeoutMessage[] = "Request Timeout Please Try Again";
+constexpr char kGeneralMessage[] = "Error Please Try Again";
+
+std::vector<std::string> SplitAtSemicolons(const std::string& text) {
+  std::vector<std::string> pieces;
+  std::size_t begin = 0;
+  for (std::size_t end = text.find(';'); end != std::string::npos; end = text.find(';', begin)) {
+    pieces.push_back(text.substr(begin, end - begin));
+    begin = end + 1;
+  }
+  pieces.push_back(text.substr(begin));
+  return pieces;
+}
+
+std::string TrueFalse(bool value) { return value ? "True" : "False"; }
+
+std::string Value(const std::shared_ptr<DatabaseReader>& reader, std::string_view column) {
+  return reader->GetTextValue(column).value_or(std::string{});
+}
+
+Condition IdEquals(const std::string& id) { return Condition{"ID", id, Comparison::EqualTo}; }
+
+}  // namespace
+
+MainManagerScript::MainManagerScript(AppContext& context)
+    : context_(context), LoginURL(context.ServerUrl(protocol::endpoints::kGetComps)) {}
+
+MainManagerScript::~MainManagerScript() = default;
+
+void MainManagerScript::OnEnable() {
+  dbErrors_ = DatabaseErrors().Subscribe([this](const std::string& message) { context_.Log().Log(message); });
+}
+
+void MainManagerScript::OnDisable() { dbErrors_.Reset(); }
+
+void MainManagerScript::Start() {
+  platform::SettingsStore& settings = context_.Settings();
+  UserID = settings.GetText(keys::UserID);
+  Name = settings.GetText(keys::Name);
+  Surname = settings.GetText(keys::Surname);
+  Email = settings.GetText(keys::Email);
+  Noticeint = settings.GetInt(keys::MainMenuNotice);
+  if (NoticeGB != nullptr) NoticeGB->SetActive(Noticeint != 1);
+
+  if (RetryButton != nullptr) RetryButton->SetActive(false);
+  SetError("");
+
+  db = LocalDatabase::Shared();
+  db->SetDirectory(context_.DataDirectory());
+  db->SetFileName(kDatabaseFileName);
+  context_.Log().Log("Database Directory : " + context_.DataDirectory().string());
+  if (db->Exists()) {
+    context_.Log().Log("DataBase Exists Connecting to it. ");
+    ConnectToDB();
+  } else {
+    context_.Log().Log("DataBase does not Exists Making one. ");
+    CreateDB();
+  }
+}
+
+void MainManagerScript::OnApplicationQuit() { DisposeDB(); }
+
+void MainManagerScript::CreateDB() {
+  if (db->CreateDatabase(kDatabaseFileName, false)) {
+    ConnectToDB();
+  } else {
+    context_.Log().Log("Failed to make database");
+  }
+}
+
+void MainManagerScript::ConnectToDB() {
+  const bool connected = db->Connect(kDatabaseFileName, false);
+  context_.Log().Log("Database Connected: " + TrueFalse(connected));
+  if (!connected) {
+    context_.Log().Log("Failed to connect to database");
+    return;
+  }
+  if (CreateTable()) isTableCreated = true;
+  dbconnected = true;
+  context_.Log().Log("Checking New Content");
+  StartCoroutine(CheckNewContent(UserID, Name, Email));
+}
+
+bool MainManagerScript::CreateTable() {
+  if (!db->Exists()) return false;
+  const bool created = db->CreateTable(CompetitionInfoSchema());
+  context_.Log().Log("Table Created: " + TrueFalse(created));
+  return created;
+}
+
+engine::Routine MainManagerScript::CheckNewContent(std::string uid, std::string uname, std::string uemail) {
+  protocol::UrlForm form;
+  form.Add(std::string(fields::kId), std::move(uid));
+  form.Add(std::string(fields::kEmail), std::move(uemail));
+  form.Add(std::string(fields::kName), std::move(uname));
+  form.Add(std::string(fields::kToken), context_.Settings().GetText(keys::Token));
+  auto request = context_.Http().PostForm(context_.ServerUrl(protocol::endpoints::kCheckNewContent), form,
+                                          kRequestTimeoutSeconds);
+  co_await engine::WaitFor(request);
+  const platform::HttpOutcome& outcome = request->Outcome();
+  if (outcome.networkError) {
+    context_.Log().Log(outcome.errorText);
+    co_return;
+  }
+  SetError("");
+  wwwText = outcome.text;
+  context_.Log().Log(wwwText);
+  if (!wwwText.empty()) GetCurrencyUpdate(wwwText);
+}
+
+void MainManagerScript::GetCurrencyUpdate(const std::string& reply) {
+  context_.Log().Log("Getting CurrencyUpdate");
+  const std::string content = GetDataValue(reply, "NoNewContent:");
+  const std::string coins = GetDataValue(reply, "Coins:");
+  const std::string tickets = GetDataValue(reply, "Tickets:");
+  if (content != "NoNewContent" && content != "NewContent") return;
+
+  context_.Settings().SetText(keys::TicketTotal, tickets);
+  context_.Settings().SetText(keys::CoinTotal, coins);
+  if (WalletTotals != nullptr) WalletTotals->Refresh();
+  if (content == "NoNewContent") {
+    if (dbconnected) {
+      StartCoroutine(GetLocalData());
+      gettinglocaldata = true;
+    }
+  } else {
+    catalogueRequest_ = StartCoroutine(GetData());
+  }
+}
+
+void MainManagerScript::RetryCatalogue() {
+  if (!catalogueRequest_.IsDone()) return;
+  if (RetryButton != nullptr) RetryButton->SetActive(false);
+  SetError("");
+  catalogueRequest_ = StartCoroutine(GetData());
+}
+
+engine::Routine MainManagerScript::GetData() {
+  context_.Log().Log("Starting Content Search");
+  auto request = context_.Http().Get(LoginURL, kRequestTimeoutSeconds);
+  co_await engine::WaitFor(request);
+  const platform::HttpOutcome& outcome = request->Outcome();
+  if (outcome.networkError) {
+    context_.Log().Log(outcome.errorText);
+    SetError(outcome.errorText == platform::kRequestTimeoutText ? kTimeoutMessage : kGeneralMessage);
+    if (RetryButton != nullptr) RetryButton->SetActive(true);
+    co_return;
+  }
+  SetError("");
+  wwwText = outcome.text;
+  // An empty catalogue is an empty list: the walk below then builds the local list and lifts the
+  // loading screen instead of leaving the menu covered for the whole visit.
+  Data = wwwText == protocol::kNoData ? std::vector<std::string>{""} : SplitAtSemicolons(wwwText);
+  ArrayLenght = static_cast<int>(Data.size()) - 1;
+  if (dbconnected) co_await GetName();
+}
+
+int MainManagerScript::CountUncachedRecords() const {
+  std::unordered_set<std::string> seen;
+  int uncached = 0;
+  for (int i = 0; i < ArrayLenght; ++i) {
+    if (Data[static_cast<std::size_t>(i)].empty()) continue;
+    std::string id = GetDataValue(Data[static_cast<std::size_t>(i)], "ID:");
+    if (!seen.insert(id).second) continue;
+    auto reader = db->Select(kCompetitionInfo, {"Id"}, IdEquals(id));
+    if (reader == nullptr || !reader->NextRow()) ++uncached;
+  }
+  return uncached;
+}
+
+engine::Routine MainManagerScript::GetName() {
+  context_.Log().Log("Spliting Data");
+  downloadsTotal_ = CountUncachedRecords();
+  downloadsDone_ = 0;
+  for (int i = 0; i < ArrayLenght; ++i) {
+    const std::string& record = Data[static_cast<std::size_t>(i)];
+    if (record.empty()) continue;
+    ID = GetDataValue(record, "ID:");
+    CompName = GetDataValue(record, "CompName:");
+    CompEndDate = GetDataValue(record, "CompEndDate:");
+    TicketAmount = GetDataValue(record, "TicketAmount:");
+    CompDescription = GetDataValue(record, "CompDescription:");
+    CompQuestion = GetDataValue(record, "CompQuestion:");
+    CompAnswer = GetDataValue(record, "CompAnswer:");
+    CompRules = GetDataValue(record, "CompRules:");
+    UILocation = GetDataValue(record, "UILocation:");
+
+    auto existing = db->Select(kCompetitionInfo, {"Id"}, IdEquals(ID));
+    if (existing != nullptr && existing->NextRow()) continue;
+    ShowProgress(downloadsDone_ + 1, std::max(downloadsTotal_, downloadsDone_ + 1));
+    co_await DownloadImageFromServer(ID, CompName, CompEndDate, TicketAmount, CompDescription, CompRules, UILocation,
+                                     "false", CompQuestion, CompAnswer);
+    ++downloadsDone_;
+  }
+  StartCoroutine(GetLocalData());
+  co_await UpdateDBDownloadStatus(UserID, Name, Email);
+  MarkOpenListReady();
+}
+
+engine::Routine MainManagerScript::GetLocalData() {
+  context_.Log().Log("No New Content get from local DB");
+  auto rows = db->GetAllData(kCompetitionInfo);
+  while (rows != nullptr && rows->NextRow()) {
+    ID = Value(rows, "ID");
+    CompName = Value(rows, "CompName");
+    CompEndDate = Value(rows, "CompEndDate");
+    TicketAmount = Value(rows, "TicketAmount");
+    CompDescription = Value(rows, "CompDescription");
+    CompQuestion = Value(rows, "CompQuestion");
+    CompAnswer = Value(rows, "CompAnswer");
+    CompRules = Value(rows, "CompRules");
+    UILocation = Value(rows, "UILocation");
+    CompEnded = Value(rows, "CompEnded");
+    context_.Log().Log("Ui Location: " + UILocation);
+    co_await LoadUIInScene(ID, CompName, CompEndDate, TicketAmount, CompDescription, CompRules, UILocation, CompEnded,
+                           CompQuestion, CompAnswer);
+  }
+  UpdateLoc.clear();
+  if (ACUIS != nullptr) ACUIS->ConnectToDB();
+  MarkOpenListReady();
+}
+
+engine::Routine MainManagerScript::LoadUIInScene(std::string id, std::string compName, std::string endDate,
+                                                 std::string ticketAmount, std::string description,
+                                                 std::string rules, std::string newloc, std::string compended,
+                                                 std::string compQ, std::string compA) {
+  if (compended != "false") co_return;
+  engine::GameObject& card = App().Instantiate(CompUIGB, OpenCompContentGB);
+  card.Rect().SetScale(kCardScale);
+  if (auto* script = card.GetComponent<CompUIScript>()) {
+    script->ID = id;
+    script->CompName = compName;
+    script->CompEndDate = endDate;
+    script->TicketAmount = ticketAmount;
+    script->CompDescription = description;
+    script->CompRules = rules;
+    script->UILocation = newloc;
+    script->CompQuestion = compQ;
+    script->CompAnswer = compA;
+    script->iscompfinished = false;
+  }
+
+  context_.Log().Log("File Loc: " + newloc);
+  if (!newloc.empty() && context_.Files().Exists(newloc)) {
+    context_.Log().Log("File Is There");
+    co_await ShowPicture(&card, "file://" + newloc);
+    co_return;
+  }
+  context_.Log().Log("File Does Not Exists");
+  // A refetch that fails must not leave the card with the picture fetched for another card.
+  UpdateLoc.clear();
+  co_await GetNewNewNameForComp(id, compName);
+  context_.Log().Log("Returned");
+  UpdateLoc = "file://" + UpdateLoc;
+  context_.Log().Log("NewLoc: " + UpdateLoc);
+  co_await ShowPicture(&card, UpdateLoc);
+}
+
+engine::Routine MainManagerScript::ShowPicture(engine::GameObject* card, std::string url) {
+  auto request = context_.Http().GetImage(url);
+  co_await engine::WaitFor(request);
+  const platform::HttpOutcome& outcome = request->Outcome();
+  if (outcome.Failed()) {
+    context_.Log().Log(outcome.errorText);
+    co_return;
+  }
+  auto* script = card->GetComponent<CompUIScript>();
+  if (script != nullptr && script->UIImage != nullptr) {
+    script->UIImage->SetImage(CropToAspect(outcome.image, kCardPictureSize.x / kCardPictureSize.y));
+    script->UIImage->colour = engine::colours::kWhite;
+  }
+}
+
+std::string MainManagerScript::PictureUrl(const std::string& fileName) const {
+  return context_.ServerUrl(protocol::endpoints::kPicturesPrefix) + fileName;
+}
+
+std::optional<std::string> MainManagerScript::PicturePath(const std::string& fileName) const {
+  auto path = CompImagePath(context_.DataDirectory(), fileName);
+  if (!path) {
+    context_.Log().Error("Picture name refused, it does not name a file inside the picture cache: " + fileName);
+    return std::nullopt;
+  }
+  return path->string();
+}
+
+engine::Routine MainManagerScript::DownloadImageFromServer(std::string id, std::string compName,
+                                                           std::string endDate, std::string ticketAmount,
+                                                           std::string description, std::string rules,
+                                                           std::string pictureName, std::string compended,
+                                                           std::string compQ, std::string compA) {
+  context_.Log().Log("Starting to Download Image");
+  const auto savePath = PicturePath(pictureName);
+  if (!savePath) co_return;
+  co_await _downloadImage(PictureUrl(pictureName), *savePath, id, compName, endDate, ticketAmount,
+                          description, rules, compended, compQ, compA);
+}
+
+engine::Routine MainManagerScript::_downloadImage(std::string url, std::string savePath, std::string id,
+                                                  std::string compName, std::string endDate,
+                                                  std::string ticketAmount, std::string description,
+                                                  std::string rules, std::string /*compended*/,
+                                                  std::string compQ, std::string compA) {
+  auto request = context_.Http().GetImage(url);
+  co_await engine::WaitFor(request);
+  const platform::HttpOutcome& outcome = request->Outcome();
+  // A body that is not a picture is a failed download too: saving it would leave the competition
+  // cached for good with a picture that never shows.
+  if (outcome.Failed()) {
+    context_.Log().Error(outcome.errorText);
+    co_return;
+  }
+  context_.Log().Log("Success");
+  SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes);
+  AddRow(id, compName, endDate, ticketAmount, description, rules, savePath, compQ, compA);
+}
+
+void MainManagerScript::AddRow(const std::string& id, const std::string& compName, const std::string& endDate,
+                               const std::string& ticketAmount, const std::string& description,
+                               const std::string& rules, const std::string& pictureName,
+                               const std::string& question, const std::string& answer) {
+  const int inserted = db->Insert(kCompetitionInfo, {{"ID", id},
+                                                     {"CompName", compName},
+                                                     {"CompEndDate", endDate},
+                                                     {"TicketAmount", ticketAmount},
+                                                     {"CompDescription", description},
+                                                     {"CompRules", rules},
+                                                     {"UILocation", pictureName},
+                                                     {"CompEnded", "false"},
+                                                     {"CompQuestion", question},
+                                                     {"CompAnswer", answer}});
+  if (inserted == 1) context_.Log().Log("Record Inserted!");
+}
+
+engine::Routine MainManagerScript::GetNewNewNameForComp(std::string id, std::string compname) {
+  context_.Log().Log("Getting New Image hold on");
+  protocol::UrlForm form;
+  form.Add(std::string(fields::kId), id);
+  form.Add(std::string(fields::kName), compname);
+  auto request = context_.Http().PostForm(context_.ServerUrl(protocol::endpoints::kGetNewCompName), form,
+                                          kRequestTimeoutSeconds);
+  co_await engine::WaitFor(request);
+  const platform::HttpOutcome& outcome = request->Outcome();
+  if (outcome.networkError) {
+    context_.Log().Log(outcome.errorText);
+    co_return;
+  }
+  SetError("");
+  wwwText = outcome.text;
+  context_.Log().Log("New Image Loc: " + wwwText);
+  UILocation = GetDataValue(wwwText, "UILocation:");
+  context_.Log().Log("New Image Loc Name: " + UILocation);
+  co_await DownloadNewImageFromServer(std::move(id), std::move(compname), UILocation);
+}
+
+engine::Routine MainManagerScript::DownloadNewImageFromServer(std::string id, std::string compName,
+                                                              std::string UILoc) {
+  context_.Log().Log("Starting to Download New Image");
+  const auto savePath = PicturePath(UILoc);
+  if (!savePath) co_return;
+  co_await _downloadNewImage(PictureUrl(UILoc), *savePath, std::move(id), std::move(compName));
+}
+
+engine::Routine MainManagerScript::_downloadNewImage(std::string url, std::string savePath, std::string id,
+                                                     std::string compName) {
+  context_.Log().Log("Getting New Image From Server");
+  auto request = context_.Http().GetImage(url);
+  co_await engine::WaitFor(request);
+  const platform::HttpOutcome& outcome = request->Outcome();
+  if (outcome.Failed()) {
+    context_.Log().Error(outcome.errorText);
+    co_return;
+  }
+  context_.Log().Log("Success");
+  SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes);
+  co_await UpdateCompUiLoc(std::move(id), std::move(compName), savePath);
+}
+
+engine::Routine MainManagerScript::UpdateCompUiLoc(std::string id, std::string /*Compname*/, std::string path) {
+  db->Update(kCompetitionInfo, {{"UILocation", path}}, IdEquals(id));
+  db->Update(kEnteredCompetition, {{"UILocation", path}}, IdEquals(id));
+  UpdateLoc = path;
+  co_await engine::WaitForSeconds{0.1f};
+}
+
+engine::Routine MainManagerScript::UpdateDBDownloadStatus(std::string id, std::string name, std::string email) {
+  if (gettinglocaldata) co_return;
+  protocol::UrlForm form;
+  form.Add(std::string(fields::kId), std::move(id));
+  form.Add(std::string(fields::kEmail), std::move(email));
+  form.Add(std::string(fields::kName), std::move(name));
+  form.Add(std::string(fields::kToken), context_.Settings().GetText(keys::Token));
+  auto request = context_.Http().PostForm(context_.ServerUrl(protocol::endpoints::kUpdateCompUI), form,
+                                          kRequestTimeoutSeconds);
+  co_await engine::WaitFor(request);
+  if (request->Outcome().networkError) {
+    context_.Log().Log(request->Outcome().errorText);
+    co_return;
+  }
+  SetError("");
+}
+
+void MainManagerScript::UpdateEndedCompRecord(const std::string& id) {
+  if (db == nullptr) return;
+  db->Update(kCompetitionInfo, {{"CompEnded", "true"}}, IdEquals(id));
+  db->Update(kEnteredCompetition, {{"CompEnded", "true"}}, IdEquals(id));
+}
+
+void MainManagerScript::MainNoticeNoted() {
+  context_.Settings().SetInt(keys::MainMenuNotice, 1);
+  if (NoticeGB != nullptr) NoticeGB->SetActive(false);
+}
+
+void MainManagerScript::DisposeDB() {
+  if (db != nullptr) db->Dispose();
+}
+
+void MainManagerScript::SetError(const std::string& text) {
+  if (ErrorText != nullptr && ErrorText->Text() != text) ErrorText->SetText(text);
+}
+
+void MainManagerScript::ShowProgress(int done, int total) {
+  if (LoadingProgressText != nullptr) {
+    LoadingProgressText->SetText("Downloading " + std::to_string(done) + " of " + std::to_string(total));
+  }
+}
+
+void MainManagerScript::MarkOpenListReady() {
+  if (LoadingScreen != nullptr) LoadingScreen->IsOpenCompReady = true;
+}
+
+}  // namespace brisk::app::competitions

@@ -1,0 +1,150 @@
+#pragma once
+// The controller of the main menu, on its object "Manager". Every visit it opens (or creates) the
+// local database, asks the server whether the player has new content (learning the player's
+// totals), and builds the open-competitions list from the local catalogue: at once with no new
+// content, or after caching every competition of the server's catalogue it has not seen yet,
+// together with its picture. It lifts the loading screen when the list is built, hands over to
+// the entered list, shows the one-time notice, and records competitions that have ended.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/competitions/FrameClock.h"
+#include "app/core/DatabaseErrorEvent.h"
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Label.h"
+#include "engine/Template.h"
+
+namespace brisk::app {
+class AppContext;
+class FadeScreenScript;
+class LocalDatabase;
+}  // namespace brisk::app
+
+namespace brisk::app::competitions {
+
+class ActvieCompUIScript;
+class WalletTotalsView;
+
+class MainManagerScript : public engine::Component {
+ public:
+  // `context` outlives the controller.
+  explicit MainManagerScript(AppContext& context);
+  ~MainManagerScript() override;
+
+  // The logged-in player, read at set-up.
+  std::string UserID, Name, Surname, Email;
+  // The one-time notice and "MainMenuNotice" as read at set-up. Non-owning.
+  engine::GameObject* NoticeGB = nullptr;
+  int Noticeint = 0;
+  // The last reply text.
+  std::string wwwText;
+  // The catalogue reply split at ";", and how many of its pieces are records (pieces minus 1).
+  std::vector<std::string> Data;
+  int ArrayLenght = 0;
+  // Wired by the screen. Non-owning.
+  engine::Label* ErrorText = nullptr;
+  FadeScreenScript* LoadingScreen = nullptr;
+  engine::GameObject* RetryButton = nullptr;   // shown after a failed catalogue request
+  engine::GameObject* OpenCompContentGB = nullptr;
+  ActvieCompUIScript* ACUIS = nullptr;
+  // The open-competition card.
+  engine::Template CompUIGB;
+  // The path of a picture fetched again for a card.
+  std::string UpdateLoc;
+
+  // Also wired by the screen: the loading screen's progress line ("Downloading 3 of 12") and the
+  // wallet display refreshed when the totals are stored. Either may be null. Non-owning.
+  engine::Label* LoadingProgressText = nullptr;
+  WalletTotalsView* WalletTotals = nullptr;
+
+  // The notice's dismiss action: sets "MainMenuNotice" to 1 and hides the notice.
+  void MainNoticeNoted();
+  // Handles the new-content reply: stores the totals and takes the local or the download path.
+  void GetCurrencyUpdate(const std::string& reply);
+  // The retry control's action: requests the catalogue again (while no request runs).
+  void RetryCatalogue();
+  // Marks the competition `id` ended in both local tables.
+  void UpdateEndedCompRecord(const std::string& id);
+  // Closes the database for every holder.
+  void DisposeDB();
+
+  // Walks the catalogue records one after another and caches the new ones.
+  engine::Routine GetName();
+  // Caches a new competition: downloads its picture, saves it and inserts its row.
+  engine::Routine DownloadImageFromServer(std::string ID, std::string CompName, std::string CompEndDate,
+                                          std::string TicketAmount, std::string CompDescription,
+                                          std::string CompRules, std::string UILocation, std::string compended,
+                                          std::string compQ, std::string compA);
+  // Downloads the picture named `UILoc` for a competition whose cached file has gone, and repoints
+  // both tables at it.
+  engine::Routine DownloadNewImageFromServer(std::string ID, std::string CompName, std::string UILoc);
+  // Inserts a catalogue row with CompEnded "false"; logs "Record Inserted!".
+  void AddRow(const std::string& ID, const std::string& CompName, const std::string& CompEndDate,
+              const std::string& TicketAmount, const std::string& CompDescription, const std::string& CompRules,
+              const std::string& UILocation, const std::string& CompQ, const std::string& CompA);
+  // Asks the server for the current picture name of a competition and fetches that picture.
+  engine::Routine GetNewNewNameForComp(std::string id, std::string compname);
+  // Tells the server that the player holds the current catalogue (not on the local path).
+  engine::Routine UpdateDBDownloadStatus(std::string id, std::string name, std::string email);
+
+  // The phone's local time of this frame, shared by every card of the screen.
+  FrameClock& CountdownClock() { return clock_; }
+  // The database object this visit holds; null before set-up.
+  const std::shared_ptr<LocalDatabase>& Database() const { return db; }
+  bool IsDatabaseConnected() const { return dbconnected; }
+  bool CreatedTableThisVisit() const { return isTableCreated; }
+  bool TookLocalPath() const { return gettinglocaldata; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+  void Start() override;
+  void OnApplicationQuit() override;
+
+ private:
+  void CreateDB();
+  void ConnectToDB();
+  bool CreateTable();
+  engine::Routine CheckNewContent(std::string uid, std::string uname, std::string uemail);
+  engine::Routine GetData();
+  engine::Routine GetLocalData();
+  engine::Routine LoadUIInScene(std::string ID, std::string CompName, std::string CompEndDate,
+                                std::string TicketAmount, std::string CompDescription, std::string CompRules,
+                                std::string newloc, std::string compended, std::string compQ, std::string compA);
+  engine::Routine _downloadImage(std::string url, std::string savePath, std::string ID, std::string CompName,
+                                 std::string CompEndDate, std::string TicketAmount, std::string CompDescription,
+                                 std::string CompRules, std::string compended, std::string compQ,
+                                 std::string compA);
+  engine::Routine _downloadNewImage(std::string url, std::string savePath, std::string ID, std::string CompName);
+  engine::Routine UpdateCompUiLoc(std::string id, std::string Compname, std::string path);
+  engine::Routine ShowPicture(engine::GameObject* card, std::string url);
+
+  void SetError(const std::string& text);
+  void ShowProgress(int done, int total);
+  void MarkOpenListReady();
+  // The picture's download address and save path; the path is empty for a refused name.
+  std::string PictureUrl(const std::string& fileName) const;
+  std::optional<std::string> PicturePath(const std::string& fileName) const;
+  int CountUncachedRecords() const;
+
+  AppContext& context_;
+  // The record being worked on.
+  std::string ID, CompName, CompEndDate, TicketAmount, CompDescription, CompQuestion, CompAnswer, CompRules,
+      UILocation, CompEnded;
+  std::string LoginURL;
+  std::shared_ptr<LocalDatabase> db;
+  bool isTableCreated = false;
+  bool dbconnected = false;
+  bool gettinglocaldata = false;
+  engine::RoutineHandle catalogueRequest_;
+  DatabaseErrorEvent::Subscription dbErrors_;
+  FrameClock clock_;
+  int downloadsDone_ = 0;
+  int downloadsTotal_ = 0;
+};
+
+}  // namespace brisk::app::competitions

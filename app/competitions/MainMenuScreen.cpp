@@ -1,0 +1,158 @@
+#include "app/competitions/MainMenuScreen.h"
+
+#include "app/competitions/ActvieCompUIScript.h"
+#include "app/competitions/CompCardTemplate.h"
+#include "app/competitions/MainManagerScript.h"
+#include "app/competitions/WalletIcons.h"
+#include "app/competitions/WalletTotalsView.h"
+#include "app/core/ScreenChrome.h"
+#include "app/core/Theme.h"
+#include "app/core/Widgets.h"
+#include "engine/Panel.h"
+#include "engine/VerticalList.h"
+
+namespace brisk::app::competitions {
+namespace {
+
+using engine::GameObject;
+using engine::Label;
+using engine::Vec2;
+namespace anchors = engine::anchors;
+
+constexpr float kHeaderTop = 120.0f;
+constexpr float kListTop = 470.0f;
+constexpr float kTabBarHeight = 220.0f;
+
+// One wallet total: a glassy pill holding an icon and the number.
+Label& AddTotalPill(GameObject& parent, std::string name, float right, bool coin) {
+  engine::Panel& pill = widgets::AddShape(parent, name + "Pill", theme::kSecondary, 50.0f);
+  pill.Rect().Place(anchors::kTopRight, {-right, kHeaderTop}, {250.0f, 100.0f});
+  GameObject& icon = coin ? AddCoinIcon(pill.Object()) : AddTicketIcon(pill.Object());
+  icon.Rect().Place(anchors::kLeft, {24.0f, 0.0f}, coin ? Vec2{64.0f, 64.0f} : Vec2{76.0f, 54.0f});
+  Label& total = widgets::AddText(pill.Object(), std::move(name), "0", 50.0f, theme::kText);
+  total.SetBold(true);
+  total.wrap = false;
+  total.align = engine::TextAlign::kRight;
+  total.Rect().Stretch(100.0f, 0.0f, 32.0f, 0.0f);
+  return total;
+}
+
+void AddHeader(GameObject& root, AppContext& context) {
+  GameObject& header = root.AddChild("Header");
+  Label& brand = widgets::AddText(header, "BrandText", "Brisklane", 56.0f, theme::kSelected);
+  brand.SetBold(true);
+  brand.wrap = false;
+  brand.Rect().Place(anchors::kTopLeft, {theme::kScreenMargin, kHeaderTop}, {420.0f, 100.0f});
+
+  auto& wallet = header.AddComponent<WalletTotalsView>(context);
+  wallet.CoinsText = &AddTotalPill(header, "CoinTotalText", theme::kScreenMargin, true);
+  wallet.TicketsText = &AddTotalPill(header, "TicketTotalText", theme::kScreenMargin + 280.0f, false);
+
+  Label& title = widgets::AddText(header, "TitleText", "Open competitions", theme::kTitleSize * 0.85f, theme::kText);
+  title.SetBold(true);
+  title.wrap = false;
+  widgets::PlaceRow(title.Rect(), 270.0f, 100.0f);
+  Label& subtitle = widgets::AddText(header, "SubtitleText", "Enter with your tickets before the clock runs out",
+                                     theme::kSmallSize, theme::kMutedText);
+  widgets::PlaceRow(subtitle.Rect(), 372.0f, 60.0f);
+}
+
+// The bottom bar where the menu's tabs sit; the open competitions are the page shown.
+void AddTabBar(GameObject& root) {
+  engine::Panel& bar = widgets::AddShape(root, "TabBar", theme::kBackgroundRaised, 0.0f);
+  bar.raycastTarget = true;
+  bar.Rect().anchorMin = {0.0f, 1.0f};
+  bar.Rect().anchorMax = {1.0f, 1.0f};
+  bar.Rect().pivot = {0.5f, 1.0f};
+  bar.Rect().position = {0.0f, 0.0f};
+  bar.Rect().size = {0.0f, kTabBarHeight};
+
+  GameObject& tab = bar.Object().AddChild("OpenTab");
+  tab.Rect().Place(anchors::kTop, {0.0f, 28.0f}, {420.0f, 130.0f});
+  widgets::AddShape(tab, "Highlight", theme::kSelected.Faded(0.18f), 65.0f);
+  AddTicketIcon(tab).Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 50.0f});
+  Label& caption = widgets::AddText(tab, "Caption", "Competitions", 40.0f, theme::kSelected);
+  caption.SetBold(true);
+  caption.wrap = false;
+  caption.Rect().Stretch(150.0f, 0.0f, 20.0f, 0.0f);
+}
+
+// The one-time notice: a card over a dimmed menu with a dismiss button.
+GameObject& AddNotice(GameObject& root, MainManagerScript& manager) {
+  engine::Panel& scrim = widgets::AddShape(root, "NoticeGB", theme::kScrim, 0.0f);
+  scrim.raycastTarget = true;
+  engine::Panel& card = widgets::AddCard(scrim.Object(), "NoticeCard");
+  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {945.0f, 980.0f});
+  GameObject& body = card.Object();
+
+  engine::Panel& badge = widgets::AddShape(body, "NoticeBadge", theme::kGold, 80.0f);
+  widgets::PlaceCentred(badge.Rect(), 70.0f, {160.0f, 160.0f});
+  AddTicketIcon(badge.Object()).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {90.0f, 64.0f});
+
+  Label& title = widgets::AddTitle(body, "NoticeTitle", "Welcome to Brisklane", 270.0f);
+  title.colour = theme::kTextOnCard;
+  title.SetFontSize(theme::kHeadingSize);
+  Label& text = widgets::AddBodyText(body, "NoticeText",
+                                     "Each competition asks one true or false question. Spend tickets to enter "
+                                     "before its countdown ends. Walk, watch ads and play the coin drop to earn "
+                                     "coins, then turn coins into tickets.",
+                                     400.0f, 360.0f);
+  text.colour = theme::kMutedOnCard;
+  widgets::AddPrimaryButton(body, "NoticeDismissButton", "Got it", 790.0f).onClick = [&manager] {
+    manager.MainNoticeNoted();
+  };
+  return scrim.Object();
+}
+
+// The error line and the retry control live on the loading screen, which covers the menu for as
+// long as the catalogue is missing, so the player sees them.
+void AddCatalogueStatus(GameObject& loadingScreen, MainManagerScript& manager) {
+  Label& error = widgets::AddErrorLabel(loadingScreen, "ErrorText", 1720.0f);
+  manager.ErrorText = &error;
+  engine::Button& retry = widgets::AddSecondaryButton(loadingScreen, "RetryButton", "Retry", 1830.0f);
+  widgets::PlaceCentred(retry.Rect(), 1830.0f, {420.0f, theme::kButtonHeight});
+  retry.onClick = [&manager] { manager.RetryCatalogue(); };
+  manager.RetryButton = &retry.Object();
+}
+
+}  // namespace
+
+void BuildMainMenu(AppContext& context) {
+  ScreenChromeOptions options;
+  options.loadingScreen = true;
+  options.loadingText = "Loading competitions...";
+  ScreenChrome chrome = BeginScreen(context.Engine(), options);
+  GameObject& root = *chrome.content;
+
+  AddHeader(root, context);
+
+  engine::VerticalList& list = root.AddChild("OpenCompContentGB").AddComponent<engine::VerticalList>(48.0f);
+  list.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
+  list.padding = {0.0f, 20.0f, 0.0f, 80.0f};
+
+  // The entered list's page; the menu's tabs show it.
+  GameObject& entered = root.AddChild("ActiveCompContentGB");
+  entered.AddComponent<engine::VerticalList>(48.0f);
+  entered.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
+  entered.SetActive(false);
+
+  AddTabBar(root);
+
+  GameObject& managerObject = root.AddChild("Manager");
+  auto& manager = managerObject.AddComponent<MainManagerScript>(context);
+  auto& entries = managerObject.AddComponent<ActvieCompUIScript>(context);
+  manager.ACUIS = &entries;
+  manager.CompUIGB = MakeOpenCompCardTemplate(context);
+  manager.OpenCompContentGB = &list.Object();
+  manager.LoadingScreen = chrome.fadeScreen;
+  manager.LoadingProgressText = chrome.loadingLabel;
+  manager.WalletTotals = root.FindChild("Header")->GetComponent<WalletTotalsView>();
+  entries.ActiveCompUIGB = MakeEnteredCompCardTemplate(context);
+  entries.ActiveCompContentGB = &entered;
+  entries.LoadingScreen = chrome.fadeScreen;
+
+  manager.NoticeGB = &AddNotice(root, manager);
+  AddCatalogueStatus(*chrome.loadingScreen, manager);
+}
+
+}  // namespace brisk::app::competitions
