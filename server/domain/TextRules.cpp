@@ -85,7 +85,7 @@ bool IsEmailAddress(std::string_view email) {
   if (!std::all_of(domain.begin(), domain.end(), domainChar)) return false;
   const auto dot = domain.rfind('.');
   if (dot == std::string_view::npos || dot == 0 || dot + 1 == domain.size()) return false;
-  if (domain.front() == '-' || domain.find("..") != std::string_view::npos) return false;
+  if (domain.front() == '-' || domain.front() == '.' || domain.find("..") != std::string_view::npos) return false;
   return local.front() != '.' && local.back() != '.' && local.find("..") == std::string_view::npos;
 }
 

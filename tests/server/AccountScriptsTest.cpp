@@ -1,0 +1,178 @@
+// Sign-up, e-mail login, password confirmation and password change over real HTTP.
+
+#include <fstream>
+#include <iterator>
+
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+#include "support/TestServer.h"
+
+namespace brisk::server::testing {
+namespace {
+
+namespace fields = protocol::fields;
+namespace paths = protocol::endpoints;
+using protocol::GetDataValue;
+
+protocol::UrlForm SignUpForm(const std::string& name, const std::string& surname, const std::string& email,
+                             const std::string& cell = "0123", const std::string& password = "secret") {
+  return Form({{fields::kSignUpName, name},
+               {fields::kSignUpSurname, surname},
+               {fields::kSignUpEmail, email},
+               {fields::kSignUpCell, cell},
+               {fields::kPassword, password},
+               {fields::kReferralCode, "REF1"},
+               {fields::kExternalId, ""}});
+}
+
+class AccountScriptsTest : public ServerTest {};
+
+TEST_F(AccountScriptsTest, SignUpAnswersTheRecordWithATokenAndStartingTotals) {
+  const auto reply = Reply(paths::kSignUp, SignUpForm("Ann", "Lee", " Ann@Example.com "));
+  EXPECT_EQ(GetDataValue(reply, "Done:"), "Success");
+  EXPECT_FALSE(GetDataValue(reply, "UserID:").empty());
+  EXPECT_EQ(GetDataValue(reply, "Name:"), "Ann");
+  EXPECT_EQ(GetDataValue(reply, "Surname:"), "Lee");
+  EXPECT_EQ(GetDataValue(reply, "Email:"), "Ann@Example.com");
+  EXPECT_EQ(GetDataValue(reply, "Token:").size(), 43u);
+
+  const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "ann@example.com"}}));
+  EXPECT_EQ(GetDataValue(record, "Tickets:"), "1");
+  EXPECT_EQ(GetDataValue(record, "Coins:"), "10");
+}
+
+TEST_F(AccountScriptsTest, SignUpRefusals) {
+  SignUp("Ann", "ann@example.com");
+  struct Case {
+    const char* what;
+    protocol::UrlForm form;
+    std::string reply;
+  };
+  const Case cases[] = {
+      {"taken, other case and spaces", SignUpForm("B", "C", "  ANN@example.COM "), "This email is already being used"},
+      {"not an address", SignUpForm("B", "C", "ann.example.com"), "Invalid email address"},
+      {"two at signs", SignUpForm("B", "C", "a@b@example.com"), "Invalid email address"},
+      {"no dot in domain", SignUpForm("B", "C", "a@localhost"), "Invalid email address"},
+      {"empty name", SignUpForm("", "C", "b@example.com"), "Error"},
+      {"spaces-only surname", SignUpForm("B", "   ", "b@example.com"), "Error"},
+      {"empty cell", SignUpForm("B", "C", "b@example.com", ""), "Error"},
+      {"empty password", SignUpForm("B", "C", "b@example.com", "1", ""), "Error"},
+      {"no fields at all", protocol::UrlForm(), "Error"},
+      {"bar in name", SignUpForm("B|x", "C", "b@example.com"), "Error: Name must not contain the character \"|\""},
+      {"semicolon in surname", SignUpForm("B", "C;D", "b@example.com"),
+       "Error: Surname must not contain the character \";\""},
+      {"later tag in name", SignUpForm("Email:x", "C", "b@example.com"), "Error: Name must not contain the text \"Email:\""},
+      {"token tag in surname", SignUpForm("B", "Token:abc", "b@example.com"),
+       "Error: Surname must not contain the text \"Token:\""},
+      {"line break in cell", SignUpForm("B", "C", "b@example.com", "1\n2"),
+       "Error: Cell must not contain control characters such as a line break"},
+      {"overlong name", SignUpForm(std::string(101, 'n'), "C", "b@example.com"),
+       "Error: Name is too long (at most 100 characters)"},
+  };
+  for (const auto& c : cases) {
+    BRISK_ROW(c.what);
+    EXPECT_EQ(Reply(paths::kSignUp, c.form), c.reply);
+  }
+  // None of the refusals made an account.
+  EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "b@example.com"}})), "Error");
+}
+
+TEST_F(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
+  const std::string name = "Robert' OR '1'='1' -- DROP TABLE players";
+  const std::string surname = "O'Brien \"Bobby\" %27 \xC3\xA9";
+  const auto reply = Reply(paths::kSignUp, SignUpForm(name, surname, "bobby.o'brien@example.com"));
+  ASSERT_FALSE(GetDataValue(reply, "UserID:").empty()) << reply;
+  const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "BOBBY.O'BRIEN@example.com"}}));
+  EXPECT_EQ(GetDataValue(record, "Name:"), name);
+  EXPECT_EQ(GetDataValue(record, "Surname:"), surname);
+  EXPECT_EQ(GetDataValue(record, "Email:"), "bobby.o'brien@example.com");
+}
+
+TEST_F(AccountScriptsTest, LoginRecordCarriesNoPasswordMaterial) {
+  const auto player = SignUp("Ann", "ann@example.com", "hunter22");
+  const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "ann@example.com"}}));
+  EXPECT_EQ(record, "Done:Success|UserID:" + player.id + "|Name:Ann|Surname:Tester|Email:ann@example.com|Tickets:1|Coins:10");
+  EXPECT_EQ(record.find("argon2"), std::string::npos);
+  EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "nobody@example.com"}})), "Error");
+  EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, ""}})), "Error");
+}
+
+TEST_F(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
+  SignUp("Ann", "ann@example.com", "Right Pass");
+  struct Case {
+    const char* email;
+    const char* password;
+    bool token;
+  };
+  const Case cases[] = {
+      {"ann@example.com", "Right Pass", true},  {" ANN@example.com", "Right Pass", true},
+      {"ann@example.com", "right pass", false}, {"ann@example.com", "Right Pass ", false},
+      {"ann@example.com", "", false},           {"nobody@example.com", "Right Pass", false},
+      {"", "", false},
+  };
+  for (const auto& c : cases) {
+    BRISK_ROW(std::string(c.email) + " / " + c.password);
+    const auto reply = Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, c.email}, {fields::kPassword, c.password}}));
+    if (c.token) {
+      EXPECT_EQ(GetDataValue(reply, "Token:").size(), 43u) << reply;
+    } else {
+      EXPECT_EQ(reply, "Error");
+    }
+  }
+  const auto log = [&] {
+    StopServer();
+    std::ifstream in(dir_ / "server.log");
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }();
+  EXPECT_EQ(log.find("Right Pass"), std::string::npos) << "a password reached the log";
+  EXPECT_NE(log.find("ConfirmLogin.php"), std::string::npos);
+}
+
+TEST_F(AccountScriptsTest, FailedPasswordChecksAreLimitedPerAccount) {
+  SignUp("Ann", "ann@example.com", "right");
+  const auto confirm = [&](const char* password) {
+    return Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, "ann@example.com"}, {fields::kPassword, password}}));
+  };
+  for (int i = 0; i < config_.maxFailedPasswordChecks; ++i) EXPECT_EQ(confirm("wrong"), "Error");
+  EXPECT_EQ(confirm("right"), "Error") << "the right password must wait once the limit is reached";
+}
+
+TEST_F(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword) {
+  const auto ann = SignUp("Ann", "ann@example.com", "old pass");
+  const auto ben = SignUp("Ben", "ben@example.com", "ben pass");
+  const auto change = [&](const std::string& id, const std::string& email, const std::string& old,
+                          const std::string& fresh, const std::string& token) {
+    return Reply(paths::kUpdatePassword, Form({{fields::kUserID, id},
+                                               {fields::kUserEmail, email},
+                                               {fields::kPassword, fresh},
+                                               {fields::kOldPassword, old},
+                                               {fields::kToken, token}}));
+  };
+  struct Case {
+    const char* what;
+    std::string id, email, old, fresh, token, reply;
+  };
+  const Case cases[] = {
+      {"wrong old password", ann.id, ann.email, "nope", "new pass", ann.token, "Error"},
+      {"another player's token", ann.id, ann.email, "old pass", "new pass", ben.token, "Error"},
+      {"no token", ann.id, ann.email, "old pass", "new pass", "", "Error"},
+      {"unknown token", ann.id, ann.email, "old pass", "new pass", std::string(43, 'A'), "Error"},
+      {"other player's id with own token", ben.id, ann.email, "old pass", "new pass", ann.token, "Error"},
+      {"empty new password", ann.id, ann.email, "old pass", "", ann.token, "Error"},
+      {"right", ann.id, ann.email, "old pass", "new pass", ann.token, "Password updated"},
+      {"old password no longer right", ann.id, ann.email, "old pass", "x", ann.token, "Error"},
+  };
+  for (const auto& c : cases) {
+    BRISK_ROW(c.what);
+    EXPECT_EQ(change(c.id, c.email, c.old, c.fresh, c.token), c.reply);
+  }
+  const auto confirm = [&](const char* password) {
+    return Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, ann.email}, {fields::kPassword, password}}));
+  };
+  EXPECT_EQ(confirm("old pass"), "Error");
+  EXPECT_NE(GetDataValue(confirm("new pass"), "Token:"), "");
+}
+
+}  // namespace
+}  // namespace brisk::server::testing

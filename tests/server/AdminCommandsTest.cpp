@@ -1,0 +1,213 @@
+// The operator's commands: competitions with pictures, winner draws, coming-soon competitions,
+// players, ledgers and the demo seed.
+
+#include <fstream>
+#include <iterator>
+#include <set>
+
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+#include "server/domain/EndDate.h"
+#include "support/TestServer.h"
+
+namespace brisk::server::testing {
+namespace {
+
+namespace fields = protocol::fields;
+namespace paths = protocol::endpoints;
+
+class AdminCommandsTest : public ServerTest {
+ protected:
+  CompetitionInput Valid() {
+    CompetitionInput input;
+    input.name = "Prize";
+    input.endDate = EndDateAfter(Now(), 3600);
+    input.ticketAmount = "2";
+    input.description = "A prize";
+    input.question = "Is it?";
+    input.answer = "True";
+    input.rules = "Rules";
+    input.picture = PictureFile("My Prize!.PNG");
+    return input;
+  }
+  std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+};
+
+TEST_F(AdminCommandsTest, AddCompetitionCopiesThePictureUnderASafeName) {
+  const auto added = Admin().AddCompetition(Valid());
+  ASSERT_TRUE(added.Ok()) << added.ErrorText();
+  const auto catalogue = Client().Get(paths::kGetComps).body;
+  const auto records = protocol::SplitRecords(catalogue);
+  ASSERT_EQ(records.size(), 1u);
+  const auto name = protocol::GetDataValue(records[0], "UILocation:");
+  EXPECT_TRUE(name.starts_with("my-prize-")) << name;
+  EXPECT_TRUE(name.ends_with(".png")) << name;
+  EXPECT_EQ(name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789-."), std::string::npos) << name;
+  EXPECT_TRUE(ReadFile(config_.picturesDir / name) == ReadFile(dir_ / "My Prize!.PNG")) << "the copy differs";
+}
+
+TEST_F(AdminCommandsTest, AddCompetitionRefusesBadInputAndAddsNothing) {
+  std::ofstream(dir_ / "notes.png") << "not a picture";
+  struct Case {
+    const char* what;
+    std::function<void(CompetitionInput&)> change;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"end date with slashes", [](auto& c) { c.endDate = "2030/01/01 00:00:00"; }, "YYYY-MM-DD-hh-mm-ss"},
+      {"end date too short", [](auto& c) { c.endDate = "2030-1-1-0-0-0"; }, "YYYY-MM-DD-hh-mm-ss"},
+      {"month 13", [](auto& c) { c.endDate = "2030-13-01-00-00-00"; }, "month"},
+      {"30 February", [](auto& c) { c.endDate = "2030-02-30-00-00-00"; }, "day"},
+      {"hour 24", [](auto& c) { c.endDate = "2030-01-01-24-00-00"; }, "time"},
+      {"tickets not a number", [](auto& c) { c.ticketAmount = "two"; }, "ticket amount"},
+      {"bar in name", [](auto& c) { c.name = "A|B"; }, "\"|\""},
+      {"semicolon in rules", [](auto& c) { c.rules = "one; two"; }, "\";\""},
+      {"later tag in description", [](auto& c) { c.description = "see CompRules:x"; }, "CompRules:"},
+      {"tag in name", [](auto& c) { c.name = "UILocation:evil.png"; }, "UILocation:"},
+      {"empty question", [](auto& c) { c.question = ""; }, "empty"},
+      {"missing picture", [this](auto& c) { c.picture = dir_ / "none.png"; }, "no picture"},
+      {"not a picture", [this](auto& c) { c.picture = dir_ / "notes.png"; }, "not a PNG"},
+  };
+  for (const auto& c : cases) {
+    BRISK_ROW(c.what);
+    auto input = Valid();
+    c.change(input);
+    const auto result = Admin().AddCompetition(input);
+    ASSERT_FALSE(result.Ok());
+    EXPECT_NE(result.ErrorText().find(c.message), std::string::npos) << result.ErrorText();
+  }
+  EXPECT_EQ(Client().Get(paths::kGetComps).body, "No Data");
+}
+
+TEST_F(AdminCommandsTest, ListCompetitionsShowsEntryCounts) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const auto id = AddCompetition("Counted", 3600);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
+                                             {fields::kUserEmail, ann.email}, {fields::kCompName, "Counted"},
+                                             {fields::kCompID, id}, {fields::kToken, ann.token}})),
+              "Entry recorded");
+  }
+  auto list = Admin().ListCompetitions();
+  ASSERT_TRUE(list.Ok());
+  EXPECT_NE(list->find(id + "\t"), std::string::npos);
+  EXPECT_NE(list->find("\topen\t3\t-\tCounted\n"), std::string::npos) << *list;
+}
+
+TEST_F(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const auto withEntries = AddCompetition("With entries", 60);
+  const auto empty = AddCompetition("Empty", 60);
+  ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
+                                           {fields::kUserEmail, ann.email}, {fields::kCompName, "x"},
+                                           {fields::kCompID, withEntries}, {fields::kToken, ann.token}})),
+            "Entry recorded");
+  EXPECT_NE(Admin().DrawWinner(std::stoll(withEntries)).ErrorText().find("not ended"), std::string::npos);
+  AdvanceClock(61);
+  EXPECT_NE(Admin().DrawWinner(std::stoll(empty)).ErrorText().find("no entries"), std::string::npos);
+  EXPECT_NE(Admin().DrawWinner(999).ErrorText().find("no competition"), std::string::npos);
+  const auto drawn = Admin().DrawWinner(std::stoll(withEntries));
+  ASSERT_TRUE(drawn.Ok()) << drawn.ErrorText();
+  EXPECT_NE(drawn->find("Ann"), std::string::npos);
+  const auto again = Admin().DrawWinner(std::stoll(withEntries));
+  ASSERT_FALSE(again.Ok());
+  EXPECT_NE(again.ErrorText().find("already has its winner"), std::string::npos);
+}
+
+// The draw picks one entry uniformly, so a player with more entries has better odds: the pick
+// over [0, entries) maps onto entries in order, one slot per entry.
+TEST_F(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const auto ben = SignUp("Ben", "ben@example.com");
+  const auto id = AddCompetition("Odds", 60);
+  const auto enter = [&](const TestPlayer& p) {
+    return Reply(paths::kEnterComp, Form({{fields::kUserID, p.id}, {fields::kUserName, p.name},
+                                          {fields::kUserEmail, p.email}, {fields::kCompName, "Odds"},
+                                          {fields::kCompID, id}, {fields::kToken, p.token}}));
+  };
+  ASSERT_EQ(enter(ann), "Entry recorded");
+  ASSERT_EQ(enter(ben), "Entry recorded");
+  ASSERT_EQ(enter(ben), "Entry recorded");
+  auto store = SqliteStore::Open(config_.databasePath);
+  ASSERT_TRUE(store.Ok());
+  std::uint32_t seenCount = 0;
+  const auto later = EndDateAfter(Now(), 120);
+  auto drawn = (*store)->DrawWinner(std::stoll(id), later, [&](std::uint32_t count) {
+    seenCount = count;
+    return count - 1;  // the last slot: Ben's second entry
+  });
+  ASSERT_TRUE(drawn.Ok()) << drawn.ErrorText();
+  EXPECT_EQ(seenCount, 3u);
+  EXPECT_EQ(drawn->outcome, DrawOutcome::Drawn);
+  EXPECT_TRUE(drawn->winnerHandle.starts_with("Ben"));
+}
+
+TEST_F(AdminCommandsTest, ComingSoonCompetitions) {
+  ASSERT_TRUE(Admin().AddComingSoon("Tablet", "8").Ok());
+  ASSERT_TRUE(Admin().AddComingSoon("Beach Holiday", "").Ok());
+  EXPECT_FALSE(Admin().AddComingSoon("Tablet", "1").Ok()) << "names are unique";
+  EXPECT_NE(Admin().AddComingSoon("A|B", "1").ErrorText().find("\"|\""), std::string::npos);
+  EXPECT_NE(Admin().AddComingSoon("Hi VoteTotal:9", "1").ErrorText().find("VoteTotal:"), std::string::npos);
+  EXPECT_FALSE(Admin().AddComingSoon("Scooter", "-3").Ok());
+  EXPECT_EQ(*Admin().ListComingSoon(), "Tablet\t8\nBeach Holiday\t0\n");
+}
+
+TEST_F(AdminCommandsTest, PlayersAreListedWithTotals) {
+  SignUp("Ann", "ann@example.com");
+  SignUp("Ben", "ben@example.com");
+  auto players = Admin().ListPlayers();
+  ASSERT_TRUE(players.Ok());
+  EXPECT_NE(players->find("\t1\t10\tAnn"), std::string::npos) << *players;
+  EXPECT_NE(players->find("ben@example.com\tBen Tester"), std::string::npos) << *players;
+}
+
+TEST_F(AdminCommandsTest, SeedDemoFillsOnlyAnEmptyDatabase) {
+  const auto seeded = Admin().SeedDemo();
+  ASSERT_TRUE(seeded.Ok()) << seeded.ErrorText();
+  const auto now = Now();
+  const auto catalogue = Client().Get(paths::kGetComps).body;
+  const auto open = protocol::SplitRecords(catalogue);
+  ASSERT_GE(open.size(), 6u);
+  std::set<std::string> endDates, pictures;
+  for (const auto record : open) {
+    endDates.insert(protocol::GetDataValue(record, "CompEndDate:"));
+    const auto picture = Client().Get(std::string(paths::kPicturesPrefix) +
+                                      protocol::GetDataValue(record, "UILocation:"));
+    EXPECT_EQ(picture.status, 200u);
+    EXPECT_EQ(picture.contentType, "image/png");
+    ASSERT_GT(picture.body.size(), 24u);
+    EXPECT_TRUE(picture.body.starts_with("\x89PNG"));
+    EXPECT_EQ(picture.body.substr(16, 8), std::string("\0\0\x02\x58\0\0\x01\x90", 8)) << "600 x 400";
+    pictures.insert(picture.body);
+  }
+  EXPECT_EQ(pictures.size(), open.size()) << "every picture differs";
+  for (const std::int64_t endsIn : {2 * 3600, 27 * 3600, 10 * 86400}) {
+    EXPECT_EQ(endDates.count(EndDateAfter(now, endsIn)) + endDates.count(EndDateAfter(now - 1, endsIn)) +
+                  endDates.count(EndDateAfter(now - 2, endsIn)),
+              1u)
+        << endsIn << " from " << Clock::LocalText(now) << "; first open end " << *endDates.begin();
+  }
+  auto list = Admin().ListCompetitions();
+  ASSERT_TRUE(list.Ok());
+  EXPECT_NE(list->find("\tended\t"), std::string::npos);
+  auto soon = Admin().ListComingSoon();
+  EXPECT_EQ(std::count(soon->begin(), soon->end(), '\n'), 3);
+  // The ended competition's winner is public through the script.
+  std::string endedId;
+  for (auto line = list->find('\n') + 1; line < list->size(); line = list->find('\n', line) + 1) {
+    const auto row = list->substr(line, list->find('\n', line) - line);
+    if (row.find("\tended\t") != std::string::npos) endedId = row.substr(0, row.find('\t'));
+  }
+  EXPECT_TRUE(Reply(paths::kGetWinnerForEndComps, Form({{fields::kId, endedId}})).starts_with("Winner:"));
+
+  const auto again = Admin().SeedDemo();
+  ASSERT_FALSE(again.Ok());
+  EXPECT_NE(again.ErrorText().find("not empty"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brisk::server::testing

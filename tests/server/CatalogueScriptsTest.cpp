@@ -1,0 +1,108 @@
+// The catalogue scripts: GetComps, CheckNewContent, UpdateCompUI and GetNewCompName.
+
+#include <vector>
+
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+#include "support/TestServer.h"
+
+namespace brisk::server::testing {
+namespace {
+
+namespace fields = protocol::fields;
+namespace paths = protocol::endpoints;
+using protocol::GetDataValue;
+
+class CatalogueScriptsTest : public ServerTest {
+ protected:
+  protocol::UrlForm PlayerForm(const TestPlayer& player, const std::string& token) {
+    return Form({{fields::kId, player.id}, {fields::kEmail, player.email}, {fields::kName, player.name},
+                 {fields::kToken, token}});
+  }
+  std::string Check(const TestPlayer& player) { return Reply(paths::kCheckNewContent, PlayerForm(player, player.token)); }
+  std::string Take(const TestPlayer& player) { return Reply(paths::kUpdateCompUI, PlayerForm(player, player.token)); }
+};
+
+TEST_F(CatalogueScriptsTest, GetCompsListsOpenCompetitionsOldestFirstWithNineTags) {
+  EXPECT_EQ(Client().Get(paths::kGetComps).body, "No Data");
+  const auto first = AddCompetition("First", 3600, "2");
+  AddCompetition("Ended", -60);
+  const auto second = AddCompetition("Second", 86400);
+
+  const auto reply = Client().Get(paths::kGetComps).body;
+  const auto records = protocol::SplitRecords(reply);
+  ASSERT_EQ(records.size(), 2u) << reply;
+  EXPECT_EQ(reply.back(), ';');
+  EXPECT_TRUE(records[0].starts_with("ID:" + first + "|CompName:First|CompEndDate:")) << records[0];
+  EXPECT_EQ(GetDataValue(records[1], "ID:"), second);
+  const std::string record(records[0]);
+  EXPECT_EQ(GetDataValue(record, "TicketAmount:"), "2");
+  EXPECT_EQ(GetDataValue(record, "CompDescription:"), "First description");
+  EXPECT_EQ(GetDataValue(record, "CompQuestion:"), "Is this a test?");
+  EXPECT_EQ(GetDataValue(record, "CompAnswer:"), "Yes");
+  EXPECT_EQ(GetDataValue(record, "CompRules:"), "Rules of First");
+  EXPECT_TRUE(GetDataValue(record, "UILocation:").ends_with(".png"));
+  EXPECT_EQ(GetDataValue(record, "CompEndDate:").size(), std::string("YYYY-MM-DD-hh-mm-ss").size());
+  // Nine pairs in the order the app reads them.
+  const char* order[] = {"ID:", "|CompName:", "|CompEndDate:", "|TicketAmount:", "|CompDescription:",
+                         "|CompQuestion:", "|CompAnswer:", "|CompRules:", "|UILocation:"};
+  std::size_t at = 0;
+  for (const char* tag : order) {
+    const auto found = record.find(tag, at);
+    ASSERT_NE(found, std::string::npos) << tag;
+    at = found;
+  }
+}
+
+TEST_F(CatalogueScriptsTest, NewContentFollowsAddedCompetitionsAndChangedPictures) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  EXPECT_EQ(Check(ann), "NoNewContent:NoNewContent|Coins:10|Tickets:1");
+  const auto id = AddCompetition("Prize", 3600);
+  EXPECT_EQ(GetDataValue(Check(ann), "NoNewContent:"), "NewContent");
+  EXPECT_EQ(Take(ann), "Record updated successfully");
+  EXPECT_EQ(GetDataValue(Check(ann), "NoNewContent:"), "NoNewContent");
+
+  const auto before = GetDataValue(Reply(paths::kGetNewCompName, Form({{fields::kId, id}, {fields::kName, "Prize"}})),
+                                   "UILocation:");
+  ASSERT_TRUE(Admin().SetPicture(std::stoll(id), PictureFile("other.png")).Ok());
+  EXPECT_EQ(GetDataValue(Check(ann), "NoNewContent:"), "NewContent");
+  const auto after = GetDataValue(Reply(paths::kGetNewCompName, Form({{fields::kId, id}, {fields::kName, "Prize"}})),
+                                  "UILocation:");
+  EXPECT_NE(before, after);
+  EXPECT_EQ(Client().Get(std::string(paths::kPicturesPrefix) + after).status, 200u);
+}
+
+TEST_F(CatalogueScriptsTest, GetNewCompNameAnswersErrorForUnknownIds) {
+  const auto id = AddCompetition("Prize", 3600);
+  for (const std::string& bad : std::vector<std::string>{"999", "0", "-1", "abc", "", "1 OR 1=1", std::string(40, '9')}) {
+    BRISK_ROW(bad);
+    EXPECT_EQ(Reply(paths::kGetNewCompName, Form({{fields::kId, bad}, {fields::kName, "Prize"}})), "Error");
+  }
+  EXPECT_TRUE(Reply(paths::kGetNewCompName, Form({{fields::kId, id}})).starts_with("UILocation:"));
+}
+
+TEST_F(CatalogueScriptsTest, PlayerScriptsRefuseOtherSessions) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const auto ben = SignUp("Ben", "ben@example.com");
+  struct Case {
+    const char* what;
+    protocol::UrlForm form;
+  };
+  const Case cases[] = {
+      {"another player's token", PlayerForm(ann, ben.token)},
+      {"no token", Form({{fields::kId, ann.id}, {fields::kEmail, ann.email}, {fields::kName, "Ann"}})},
+      {"empty token", PlayerForm(ann, "")},
+      {"made-up token", PlayerForm(ann, std::string(43, 'x'))},
+      {"right token, other e-mail", Form({{fields::kId, ann.id}, {fields::kEmail, ben.email}, {fields::kToken, ann.token}})},
+      {"right token, no id", Form({{fields::kEmail, ann.email}, {fields::kToken, ann.token}})},
+  };
+  for (const auto& c : cases) {
+    BRISK_ROW(c.what);
+    EXPECT_EQ(Reply(paths::kCheckNewContent, c.form), "Error");
+    EXPECT_EQ(Reply(paths::kUpdateCompUI, c.form), "Error");
+  }
+}
+
+}  // namespace
+}  // namespace brisk::server::testing

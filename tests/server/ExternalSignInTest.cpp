@@ -1,0 +1,176 @@
+// UserLoginFGA: the account of an external sign-in id, only with the provider's valid signed
+// identity token. The test is its own provider: it makes an RSA key pair and signs tokens.
+
+#include <openssl/core_names.h>
+#include <openssl/evp.h>
+#include <openssl/rsa.h>
+#include <sodium.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+#include "support/TestServer.h"
+
+namespace brisk::server::testing {
+namespace {
+
+namespace fields = protocol::fields;
+namespace paths = protocol::endpoints;
+using nlohmann::json;
+
+constexpr const char* kIssuer = "https://appleid.apple.com";
+constexpr const char* kAudience = "com.example.brisklane";
+constexpr const char* kSubject = "001234.abcdef0123456789.1234";
+
+std::string Base64Url(std::string_view bytes) {
+  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
+  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                    sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+  out.resize(out.size() - 1);
+  return out;
+}
+
+class TestProvider {
+ public:
+  TestProvider() : key_(EVP_RSA_gen(2048)) {}
+  ~TestProvider() { EVP_PKEY_free(key_); }
+
+  json Jwks(const std::string& kid) const {
+    return json{{"keys", json::array({json{{"kty", "RSA"}, {"kid", kid}, {"alg", "RS256"}, {"use", "sig"},
+                                           {"n", Base64Url(Param(OSSL_PKEY_PARAM_RSA_N))},
+                                           {"e", Base64Url(Param(OSSL_PKEY_PARAM_RSA_E))}}})}};
+  }
+
+  std::string Token(const json& header, const json& claims) const {
+    const auto signedPart = Base64Url(header.dump()) + "." + Base64Url(claims.dump());
+    EVP_MD_CTX* context = EVP_MD_CTX_new();
+    std::size_t size = 0;
+    EVP_DigestSignInit(context, nullptr, EVP_sha256(), nullptr, key_);
+    EVP_DigestSign(context, nullptr, &size, reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size());
+    std::string signature(size, '\0');
+    EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &size,
+                   reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size());
+    EVP_MD_CTX_free(context);
+    signature.resize(size);
+    return signedPart + "." + Base64Url(signature);
+  }
+
+ private:
+  std::string Param(const char* name) const {
+    BIGNUM* number = nullptr;
+    EVP_PKEY_get_bn_param(key_, name, &number);
+    std::string bytes(static_cast<std::size_t>(BN_num_bytes(number)), '\0');
+    BN_bn2bin(number, reinterpret_cast<unsigned char*>(bytes.data()));
+    BN_free(number);
+    return bytes;
+  }
+  EVP_PKEY* key_;
+};
+
+class ExternalSignInTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    std::ofstream(dir_ / "jwks.json") << provider_.Jwks("key-1").dump();
+    StopServer();
+    config_.identityProvider = {dir_ / "jwks.json", kIssuer, kAudience};
+    StartServer();
+    const auto reply = Reply(paths::kSignUp, Form({{fields::kSignUpName, "Ann"}, {fields::kSignUpSurname, "Lee"},
+                                                   {fields::kSignUpEmail, "ann@example.com"},
+                                                   {fields::kSignUpCell, "1"}, {fields::kPassword, "pw"},
+                                                   {fields::kReferralCode, ""}, {fields::kExternalId, kSubject}}));
+    id_ = protocol::GetDataValue(reply, "UserID:");
+    ASSERT_FALSE(id_.empty()) << reply;
+  }
+  json Header() const { return {{"alg", "RS256"}, {"kid", "key-1"}}; }
+  json Claims() const {
+    return {{"iss", kIssuer}, {"aud", kAudience}, {"sub", kSubject}, {"iat", Now()}, {"exp", Now() + 600}};
+  }
+  std::string Login(const std::string& externalId, const std::string& token) {
+    return Reply(paths::kUserLoginFGA, Form({{fields::kExternalId, externalId}, {fields::kIdentityToken, token}}));
+  }
+
+  TestProvider provider_;
+  std::string id_;
+};
+
+TEST_F(ExternalSignInTest, ValidTokenGivesTheRecordAndASession) {
+  const auto reply = Login(kSubject, provider_.Token(Header(), Claims()));
+  EXPECT_EQ(protocol::GetDataValue(reply, "UserID:"), id_);
+  EXPECT_EQ(protocol::GetDataValue(reply, "Tickets:"), "1");
+  EXPECT_EQ(protocol::GetDataValue(reply, "Coins:"), "10");
+  const auto token = protocol::GetDataValue(reply, "Token:");
+  ASSERT_EQ(token.size(), 43u) << reply;
+  EXPECT_EQ(Reply(paths::kCheckNewContent, Form({{fields::kId, id_}, {fields::kEmail, "ann@example.com"},
+                                                 {fields::kName, "Ann"}, {fields::kToken, token}})),
+            "NoNewContent:NoNewContent|Coins:10|Tickets:1");
+}
+
+TEST_F(ExternalSignInTest, EveryBadTokenIsRefused) {
+  TestProvider stranger;
+  const auto with = [this](const char* claim, json value) {
+    auto claims = Claims();
+    claims[claim] = std::move(value);
+    return provider_.Token(Header(), claims);
+  };
+  const auto valid = provider_.Token(Header(), Claims());
+  auto tampered = valid;
+  tampered[tampered.find('.') + 5] ^= 1;
+  struct Case {
+    const char* what;
+    std::string externalId, token;
+  };
+  const Case cases[] = {
+      {"no token", kSubject, ""},
+      {"garbage", kSubject, "not.a.jwt"},
+      {"two parts", kSubject, "abc.def"},
+      {"another key", kSubject, stranger.Token(Header(), Claims())},
+      {"tampered claims", kSubject, tampered},
+      {"unknown key id", kSubject, provider_.Token({{"alg", "RS256"}, {"kid", "key-9"}}, Claims())},
+      {"alg none", kSubject, provider_.Token({{"alg", "none"}, {"kid", "key-1"}}, Claims())},
+      {"HS256", kSubject, provider_.Token({{"alg", "HS256"}, {"kid", "key-1"}}, Claims())},
+      {"other issuer", kSubject, with("iss", "https://example.com")},
+      {"other audience", kSubject, with("aud", "com.example.other")},
+      {"expired", kSubject, with("exp", Now() - 3600)},
+      {"no expiry", kSubject, with("exp", "soon")},
+      {"token for another id", kSubject, with("sub", "999.other")},
+      {"id of nobody", "999.other", with("sub", "999.other")},
+      {"right token, no id", "", valid},
+  };
+  for (const auto& c : cases) {
+    BRISK_ROW(c.what);
+    EXPECT_EQ(Login(c.externalId, c.token), "Error");
+  }
+}
+
+TEST_F(ExternalSignInTest, AudienceMayBeAList) {
+  EXPECT_FALSE(protocol::GetDataValue(Login(kSubject, provider_.Token(Header(), [&] {
+                                             auto claims = Claims();
+                                             claims["aud"] = json::array({"other", kAudience});
+                                             return claims;
+                                           }())),
+                                      "Token:")
+                   .empty());
+}
+
+TEST_F(ExternalSignInTest, WithoutConfiguredKeysExternalSignInIsRefused) {
+  StopServer();
+  config_.identityProvider = {};
+  StartServer();
+  EXPECT_EQ(Login(kSubject, provider_.Token(Header(), Claims())), "Error");
+}
+
+TEST_F(ExternalSignInTest, AKeyFileWithoutAudienceDoesNotStart) {
+  StopServer();
+  config_.identityProvider.audience.clear();
+  GameServer server(config_);
+  const auto started = server.Start();
+  ASSERT_FALSE(started.Ok());
+  EXPECT_NE(started.ErrorText().find("audience"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace brisk::server::testing

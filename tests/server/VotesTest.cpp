@@ -1,0 +1,100 @@
+// Coming-soon totals and the vote rule: a sent total of the current total plus one, or lower,
+// counts exactly one vote; a higher one is refused; concurrent votes are never lost.
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+#include "support/TestServer.h"
+
+namespace brisk::server::testing {
+namespace {
+
+namespace fields = protocol::fields;
+namespace paths = protocol::endpoints;
+
+class VotesTest : public ServerTest {
+ protected:
+  void SetUp() override {
+    ServerTest::SetUp();
+    ASSERT_TRUE(Admin().AddComingSoon("Electric Scooter", "41").Ok());
+    player_ = SignUp("Ann", "ann@example.com");
+  }
+  std::string Vote(const std::string& total, const std::string& token, const std::string& name = "Electric Scooter") {
+    return Reply(paths::kUpdateComingSoonComps,
+                 Form({{fields::kComingSoonName, name}, {fields::kVoteTotal, total}, {fields::kToken, token}}));
+  }
+  std::string Total() {
+    return protocol::GetDataValue(
+        Reply(paths::kGetAllComingSoonComps, Form({{fields::kComingSoonName, "Electric Scooter"}})), "VoteTotal:");
+  }
+  TestPlayer player_;
+};
+
+TEST_F(VotesTest, TotalsByName) {
+  EXPECT_EQ(Reply(paths::kGetAllComingSoonComps, Form({{fields::kComingSoonName, "Electric Scooter"}})), "VoteTotal:41");
+  EXPECT_EQ(Reply(paths::kGetComingSoonComps, Form({{fields::kComingSoonName, "Electric Scooter"}})),
+            "CompName:Electric Scooter|VoteTotal:41");
+  for (const char* unknown : {"Tablet", "electric scooter", "", "' OR '1'='1"}) {
+    BRISK_ROW(unknown);
+    EXPECT_EQ(Reply(paths::kGetAllComingSoonComps, Form({{fields::kComingSoonName, unknown}})), "No Data");
+    EXPECT_EQ(Reply(paths::kGetComingSoonComps, Form({{fields::kComingSoonName, unknown}})), "No Data");
+  }
+}
+
+TEST_F(VotesTest, VoteRule) {
+  struct Case {
+    const char* what;
+    std::string sent;
+    std::string token;
+    std::string reply;
+    const char* totalAfter;
+  };
+  const Case cases[] = {
+      {"current plus one", "42", player_.token, "Record updated successfully", "42"},
+      {"plus one again", "43", player_.token, "Record updated successfully", "43"},
+      {"lower: another vote came first", "40", player_.token, "Record updated successfully", "44"},
+      {"zero counts one too", "0", player_.token, "Record updated successfully", "45"},
+      {"higher than plus one", "47", player_.token, "Error", "45"},
+      {"far higher", "2147483647", player_.token, "Error", "45"},
+      {"not a number", "46abc", player_.token, "Error", "45"},
+      {"negative", "-1", player_.token, "Error", "45"},
+      {"empty", "", player_.token, "Error", "45"},
+      {"no session", "46", "", "Error", "45"},
+      {"made-up session", "46", std::string(43, 'Q'), "Error", "45"},
+  };
+  for (const auto& c : cases) {
+    BRISK_ROW(c.what);
+    EXPECT_EQ(Vote(c.sent, c.token), c.reply);
+    EXPECT_EQ(Total(), c.totalAfter);
+  }
+  EXPECT_EQ(Vote("1", player_.token, "Unknown"), "Error");
+}
+
+TEST_F(VotesTest, ConcurrentVotesAreNeverLost) {
+  constexpr int kThreads = 8;
+  constexpr int kVotesEach = 15;
+  std::atomic<int> counted{0};
+  std::atomic<int> refused{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < kVotesEach; ++i) {
+        // As the app does it: read the total, send it plus one. Odd threads also try a cheat.
+        const auto next = std::to_string(std::stoll(Total()) + 1);
+        (Vote(next, player_.token) == "Record updated successfully" ? counted : refused)++;
+        if (t % 2 == 1 && Vote("999999", player_.token) != "Error") counted += 1000;
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(counted.load(), kThreads * kVotesEach);
+  EXPECT_EQ(refused.load(), 0);
+  EXPECT_EQ(Total(), std::to_string(41 + kThreads * kVotesEach));
+}
+
+}  // namespace
+}  // namespace brisk::server::testing

@@ -1,0 +1,33 @@
+#pragma once
+// A small blocking HTTP/1.1 client for the server tests: one connection per request, a 10 second
+// socket timeout as the watchdog, the target sent exactly as given.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "protocol/UrlForm.h"
+
+namespace brisk::server::testing {
+
+struct HttpAnswer {
+  unsigned status = 0;  // 0 when the request failed at the network level
+  std::string body;
+  std::string contentType;
+  std::string allow;
+};
+
+class TestHttpClient {
+ public:
+  explicit TestHttpClient(std::uint16_t port) : port_(port) {}
+  HttpAnswer Post(std::string_view target, const protocol::UrlForm& form) const;
+  HttpAnswer PostRaw(std::string_view target, std::string body) const;
+  HttpAnswer Get(std::string_view target) const;
+  // Any method by name ("PUT", "DELETE").
+  HttpAnswer Send(std::string_view method, std::string_view target, std::string body) const;
+
+ private:
+  std::uint16_t port_;
+};
+
+}  // namespace brisk::server::testing

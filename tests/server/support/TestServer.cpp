@@ -1,0 +1,107 @@
+#include "support/TestServer.h"
+
+#include <sodium.h>
+
+#include <fstream>
+
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+#include "server/admin/DemoCatalogue.h"
+#include "server/domain/EndDate.h"
+
+namespace brisk::server::testing {
+
+namespace fields = protocol::fields;
+namespace paths = protocol::endpoints;
+
+void ServerTest::SetUp() {
+  ASSERT_GE(sodium_init(), 0);
+  char name[] = "/tmp/brisk-server-test-XXXXXX";
+  ASSERT_NE(mkdtemp(name), nullptr);
+  dir_ = name;
+  config_.address = "127.0.0.1";
+  config_.port = 0;
+  config_.databasePath = dir_ / "server.db";
+  config_.picturesDir = dir_ / "pictures";
+  config_.logPath = dir_ / "server.log";
+  config_.networkThreads = 4;
+  config_.heavyWorkers = 2;
+  config_.passwordCost = PasswordCost::TestOnly;
+  config_.clock = clockSource_;
+  StartServer();
+}
+
+void ServerTest::TearDown() {
+  StopServer();
+  admin_.reset();
+  adminStore_.reset();
+  std::error_code ignored;
+  std::filesystem::remove_all(dir_, ignored);
+}
+
+void ServerTest::StartServer() {
+  server_ = std::make_unique<GameServer>(config_);
+  auto port = server_->Start();
+  ASSERT_TRUE(port.Ok()) << port.ErrorText();
+  client_ = std::make_unique<TestHttpClient>(*port);
+}
+
+void ServerTest::StopServer() {
+  if (server_) server_->Stop();
+  server_.reset();
+}
+
+TestPlayer ServerTest::SignUp(const std::string& name, const std::string& email, const std::string& password) {
+  protocol::UrlForm form;
+  form.Add(std::string(fields::kSignUpName), name)
+      .Add(std::string(fields::kSignUpSurname), "Tester")
+      .Add(std::string(fields::kSignUpEmail), email)
+      .Add(std::string(fields::kSignUpCell), "0700000000")
+      .Add(std::string(fields::kPassword), password)
+      .Add(std::string(fields::kReferralCode), "")
+      .Add(std::string(fields::kExternalId), "");
+  const auto reply = Reply(paths::kSignUp, form);
+  TestPlayer player{protocol::GetDataValue(reply, "UserID:"), name, email, password,
+                    protocol::GetDataValue(reply, "Token:")};
+  EXPECT_FALSE(player.id.empty()) << reply;
+  EXPECT_FALSE(player.token.empty()) << reply;
+  return player;
+}
+
+AdminCommands& ServerTest::Admin() {
+  if (!admin_) {
+    auto store = SqliteStore::Open(config_.databasePath);
+    EXPECT_TRUE(store.Ok()) << store.ErrorText();
+    adminStore_ = std::move(*store);
+    admin_ = std::make_unique<AdminCommands>(*adminStore_, adminClock_, config_.picturesDir);
+  }
+  return *admin_;
+}
+
+std::filesystem::path ServerTest::PictureFile(const std::string& name) {
+  const auto path = dir_ / name;
+  std::ofstream(path, std::ios::binary) << DemoPicturePng(3);
+  return path;
+}
+
+std::string ServerTest::AddCompetition(const std::string& name, std::int64_t endsIn, const std::string& tickets) {
+  CompetitionInput input;
+  input.name = name;
+  input.endDate = EndDateAfter(adminClock_.Now(), endsIn);
+  input.ticketAmount = tickets;
+  input.description = name + " description";
+  input.question = "Is this a test?";
+  input.answer = "Yes";
+  input.rules = "Rules of " + name;
+  input.picture = PictureFile();
+  auto added = Admin().AddCompetition(input);
+  EXPECT_TRUE(added.Ok()) << added.ErrorText();
+  if (!added) return {};
+  // "added competition <id> ..."
+  const std::string text = *added;
+  const auto start = std::string("added competition ").size();
+  return text.substr(start, text.find(' ', start) - start);
+}
+
+}  // namespace brisk::server::testing

@@ -1,0 +1,85 @@
+#pragma once
+// The server tests' fixture: a real server on 127.0.0.1 port 0 over a fresh SQLite file in a
+// temporary directory, with the test-only password cost so hashing takes microseconds.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "protocol/UrlForm.h"
+#include "server/GameServer.h"
+#include "server/admin/AdminCommands.h"
+#include "server/store/SqliteStore.h"
+#include "support/TestHttpClient.h"
+
+namespace brisk::server::testing {
+
+struct TestPlayer {
+  std::string id;
+  std::string name;
+  std::string email;
+  std::string password;
+  std::string token;
+};
+
+class ServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Starts (or starts again) the server on the fixture's database with `config` adjusted.
+  void StartServer();
+  void StopServer();
+
+  TestHttpClient& Client() { return *client_; }
+  // Posts `form` to the script `path` (a full path such as protocol::endpoints::kSignUp).
+  HttpAnswer Post(std::string_view path, const protocol::UrlForm& form) { return client_->Post(path, form); }
+  std::string Reply(std::string_view path, const protocol::UrlForm& form) { return Post(path, form).body; }
+
+  // Signs a player up and returns its id and session token; fails the test when refused.
+  TestPlayer SignUp(const std::string& name, const std::string& email, const std::string& password = "pass word");
+
+  // The operator's commands on the same database, as `brisklane-server admin` runs them.
+  AdminCommands& Admin();
+  // Adds a competition ending `endsIn` seconds from now and returns its id.
+  std::string AddCompetition(const std::string& name, std::int64_t endsIn, const std::string& tickets = "1");
+  // A PNG file in the temporary directory.
+  std::filesystem::path PictureFile(const std::string& name = "prize.png");
+
+  // Moves the clock of the server and of the operator's commands on by `seconds`.
+  void AdvanceClock(std::int64_t seconds) { clockOffset_ += seconds; }
+  std::int64_t Now() const { return adminClock_.Now(); }
+
+  std::filesystem::path dir_;
+  ServerConfig config_;
+
+ private:
+  std::unique_ptr<GameServer> server_;
+  std::unique_ptr<TestHttpClient> client_;
+  std::unique_ptr<SqliteStore> adminStore_;
+  std::atomic<std::int64_t> clockOffset_{0};
+  Clock::Source clockSource_ = [this] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+               .count() +
+           clockOffset_.load();
+  };
+  Clock adminClock_{clockSource_};
+  std::unique_ptr<AdminCommands> admin_;
+};
+
+// A form from name/value pairs, in order.
+inline protocol::UrlForm Form(std::initializer_list<std::pair<std::string_view, std::string>> pairs) {
+  protocol::UrlForm form;
+  for (const auto& [name, value] : pairs) form.Add(std::string(name), value);
+  return form;
+}
+
+// Names a table row in failure output.
+#define BRISK_ROW(text) SCOPED_TRACE(::testing::Message() << "case: " << (text))
+
+}  // namespace brisk::server::testing
