@@ -31,6 +31,9 @@ bool AcquireSdl(const std::string& videoDriver, std::string& error) {
   if (gSdlUsers == 0) {
     if (!videoDriver.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, videoDriver.c_str());
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    // The software renderer draws into the window surface itself; accelerating that surface would
+    // load a GL stack (and its leaks) for nothing.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
       error = std::string("SDL video: ") + SDL_GetError();
       return false;
@@ -297,7 +300,7 @@ class SdlRenderer final : public Renderer {
 
   // A triangle fan from the centre through four quarter-circle corners.
   void FillRoundedGeometry(const SDL_FRect& px, float radius, Colour colour, float rotation) {
-    const int segments = std::clamp(static_cast<int>(radius / 2.0f), 2, 16);
+    const int segments = std::clamp(static_cast<int>(radius / 2.0f), 4, 16);
     const SDL_Color c = ToSdl(colour);
     const float cx = px.x + px.w * 0.5f;
     const float cy = px.y + px.h * 0.5f;
