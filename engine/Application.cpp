@@ -125,7 +125,8 @@ void Application::RunFrame() {
   time_.BeginFrame(NextFrameTime());
 
   if (!renderer_->PollEvents(*input_)) Quit();
-  detail::LayoutTree(*world_);
+  // Hit testing needs this frame's layout; the render step lays out again for drawing.
+  if (input_->Pending() > 0) detail::LayoutTree(*world_);
   input_->Dispatch();
   renderer_->SetTextEntry(input_->Focused() != nullptr);
 

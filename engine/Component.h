@@ -24,7 +24,9 @@
 namespace brisk::engine {
 
 class Application;
+class FadeGroup;
 class GameObject;
+class Graphic;
 class RectTransform;
 
 namespace detail {
@@ -68,6 +70,15 @@ class Component {
   // namespace). Override to give another name.
   virtual std::string_view TypeName() const;
 
+  // What the engine's layout, drawing and hit testing need to know of this component, found once
+  // when it is attached (the tree walks run every frame and must not cast each time).
+  struct UiRoles {
+    Graphic* graphic = nullptr;  // this, when it draws
+    FadeGroup* fade = nullptr;   // this, when it is a fade group
+    bool clips = false;          // it clips its object's subtree
+  };
+  const UiRoles& Roles() const { return roles_; }
+
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -87,6 +98,7 @@ class Component {
   bool awoken_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  UiRoles roles_;
   mutable std::string typeName_;
 };
 

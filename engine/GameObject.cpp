@@ -3,6 +3,10 @@
 #include <algorithm>
 
 #include "engine/Application.h"
+#include "engine/FadeGroup.h"
+#include "engine/Graphic.h"
+#include "engine/RectMask.h"
+#include "engine/VerticalList.h"
 #include "engine/detail/World.h"
 
 namespace brisk::engine {
@@ -75,6 +79,9 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
   Component& ref = *component;
   ref.object_ = this;
   ref.destroyed_ = destroyed_;
+  ref.roles_.graphic = dynamic_cast<Graphic*>(&ref);
+  ref.roles_.fade = dynamic_cast<FadeGroup*>(&ref);
+  ref.roles_.clips = dynamic_cast<RectMask*>(&ref) != nullptr || dynamic_cast<VerticalList*>(&ref) != nullptr;
   components_.push_back(std::move(component));
   world_.ComponentAdded(ref);
   return ref;

@@ -1,11 +1,11 @@
 #include "engine/detail/UiTree.h"
 
+#include <algorithm>
+
 #include "engine/FadeGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
-#include "engine/RectMask.h"
 #include "engine/Renderer.h"
-#include "engine/VerticalList.h"
 #include "engine/detail/World.h"
 
 namespace brisk::engine::detail {
@@ -15,17 +15,18 @@ namespace {
 const Vec2 kCanvasSize{kCanvasWidth, kCanvasHeight};
 
 bool ClipsChildren(const GameObject& object) {
-  return object.GetComponent<RectMask>() != nullptr || object.GetComponent<VerticalList>() != nullptr;
+  return std::any_of(object.Components().begin(), object.Components().end(),
+                     [](const auto& component) { return component->Roles().clips; });
 }
 
 void LayoutObject(GameObject& object) {
   if (!object.ActiveInHierarchy()) return;
   for (const auto& component : object.Components()) {
-    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->IsActiveAndEnabled()) {
-      graphic->Layout();
-    }
+    Graphic* graphic = component->Roles().graphic;
+    if (graphic != nullptr && graphic->IsActiveAndEnabled()) graphic->Layout();
   }
-  for (std::size_t i = 0; i < object.AllChildren().size(); ++i) LayoutObject(*object.AllChildren()[i]);
+  const auto& children = object.AllChildren();
+  for (std::size_t i = 0; i < children.size(); ++i) LayoutObject(*children[i]);
 }
 
 struct DrawState {
@@ -40,23 +41,23 @@ void DrawObject(GameObject& object, const DrawState& parent, Renderer& renderer)
   state.transform = object.Rect().Child(parent.transform, parent.size);
   state.size = object.Rect().SizeIn(parent.size);
   state.alpha = parent.alpha;
+  bool clip = false;
   for (const auto& component : object.Components()) {
-    if (auto* fade = dynamic_cast<FadeGroup*>(component.get()); fade && fade->IsActiveAndEnabled()) {
-      state.alpha *= std::clamp(fade->alpha, 0.0f, 1.0f);
-    }
+    const auto& roles = component->Roles();
+    if (roles.fade != nullptr && roles.fade->IsActiveAndEnabled()) state.alpha *= std::clamp(roles.fade->alpha, 0.0f, 1.0f);
+    clip = clip || roles.clips;
   }
   if (state.alpha <= 0.0f) return;  // nothing below can show
   const Vec2 worldSize = state.size * state.transform.scale;
   const RectF rect{state.transform.origin.x, state.transform.origin.y, worldSize.x, worldSize.y};
   const DrawContext context{renderer, rect, state.transform, state.alpha, object.Rect().rotation};
   for (const auto& component : object.Components()) {
-    if (auto* graphic = dynamic_cast<Graphic*>(component.get()); graphic && graphic->IsActiveAndEnabled()) {
-      graphic->Draw(context);
-    }
+    Graphic* graphic = component->Roles().graphic;
+    if (graphic != nullptr && graphic->IsActiveAndEnabled()) graphic->Draw(context);
   }
-  const bool clip = ClipsChildren(object);
   if (clip) renderer.PushClip(rect);
-  for (std::size_t i = 0; i < object.AllChildren().size(); ++i) DrawObject(*object.AllChildren()[i], state, renderer);
+  const auto& children = object.AllChildren();
+  for (std::size_t i = 0; i < children.size(); ++i) DrawObject(*children[i], state, renderer);
   if (clip) renderer.PopClip();
 }
 
@@ -64,8 +65,8 @@ void DrawObject(GameObject& object, const DrawState& parent, Renderer& renderer)
 GameObject* HitObject(GameObject& object, const WorldTransform& parentTransform, Vec2 parentSize, Vec2 point) {
   if (!object.ActiveInHierarchy()) return nullptr;
   for (const auto& component : object.Components()) {
-    if (auto* fade = dynamic_cast<FadeGroup*>(component.get());
-        fade && fade->IsActiveAndEnabled() && !fade->blocksRaycasts) {
+    const FadeGroup* fade = component->Roles().fade;
+    if (fade != nullptr && fade->IsActiveAndEnabled() && !fade->blocksRaycasts) {
       return nullptr;  // lets the pointer through: nothing below takes it
     }
   }
@@ -82,10 +83,8 @@ GameObject* HitObject(GameObject& object, const WorldTransform& parentTransform,
   }
   if (!inside) return nullptr;
   for (const auto& component : object.Components()) {
-    if (auto* graphic = dynamic_cast<Graphic*>(component.get());
-        graphic && graphic->IsActiveAndEnabled() && graphic->raycastTarget) {
-      return &object;
-    }
+    const Graphic* graphic = component->Roles().graphic;
+    if (graphic != nullptr && graphic->IsActiveAndEnabled() && graphic->raycastTarget) return &object;
   }
   return nullptr;
 }

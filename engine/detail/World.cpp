@@ -217,15 +217,17 @@ void World::RunStarts() {
   }
 }
 
+void World::CollectUpdates(GameObject& object) {
+  if (!object.activeInHierarchy_) return;
+  for (const auto& component : object.components_) {
+    if (component->active_ && component->started_) updateSnapshot_.push_back(component.get());
+  }
+  for (std::size_t i = 0; i < object.children_.size(); ++i) CollectUpdates(*object.children_[i]);
+}
+
 void World::RunUpdates() {
   updateSnapshot_.clear();
-  Visit([this](GameObject& object) {
-    if (!object.ActiveInHierarchy()) return false;
-    for (const auto& component : object.components_) {
-      if (component->active_ && component->started_) updateSnapshot_.push_back(component.get());
-    }
-    return true;
-  });
+  for (std::size_t i = 0; i < roots_.size(); ++i) CollectUpdates(*roots_[i]);
   // Objects are freed only at the end of the frame, so the snapshot's pointers stay valid.
   for (Component* component : updateSnapshot_) {
     if (component->active_ && !component->destroyed_) component->Update();

@@ -60,6 +60,7 @@ class World {
 
  private:
   void MarkDestroyed(GameObject& object);
+  void CollectUpdates(GameObject& object);
   std::unique_ptr<GameObject> Detach(GameObject& object);
 
   Application& app_;
