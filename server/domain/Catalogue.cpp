@@ -1,5 +1,8 @@
 #include "server/domain/Catalogue.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "server/domain/EndDate.h"
 #include "server/domain/ReplyTags.h"
 #include "server/domain/TextRules.h"
@@ -26,6 +29,11 @@ std::string CompetitionProblem(const NewCompetition& c) {
         !problem.empty()) {
       return problem;
     }
+  }
+  // The app recognises exactly these answers; any other text would make every entry wrong.
+  constexpr std::string_view kAnswers[] = {"True", "true", "False", "false", "Yes", "yes", "No", "no"};
+  if (std::find(std::begin(kAnswers), std::end(kAnswers), c.answer) == std::end(kAnswers)) {
+    return "the answer must be True, False, Yes or No (or the same in lower case)";
   }
   if (auto problem = EndDateProblem(c.endDate); !problem.empty()) return problem;
   if (c.ticketAmount < 0 || c.ticketAmount > kMaxTotal) return "the ticket amount must be 0 to 2147483647";

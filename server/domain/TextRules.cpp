@@ -21,8 +21,9 @@ std::optional<std::int64_t> ParseBounded(std::string_view text, std::int64_t max
   if (!IsDigits(text)) return std::nullopt;
   std::int64_t value = 0;
   for (const char c : text) {
-    value = value * 10 + (c - '0');
-    if (value > max) return std::nullopt;
+    const int digit = c - '0';
+    if (value > (max - digit) / 10) return std::nullopt;  // checked before it could overflow
+    value = value * 10 + digit;
   }
   return value;
 }

@@ -69,6 +69,7 @@ TEST_F(AdminCommandsTest, AddCompetitionRefusesBadInputAndAddsNothing) {
       {"later tag in description", [](auto& c) { c.description = "see CompRules:x"; }, "CompRules:"},
       {"tag in name", [](auto& c) { c.name = "UILocation:evil.png"; }, "UILocation:"},
       {"empty question", [](auto& c) { c.question = ""; }, "empty"},
+      {"answer the app cannot read", [](auto& c) { c.answer = "TRUE"; }, "True, False, Yes or No"},
       {"missing picture", [this](auto& c) { c.picture = dir_ / "none.png"; }, "no picture"},
       {"not a picture", [this](auto& c) { c.picture = dir_ / "notes.png"; }, "not a PNG"},
   };

@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Requests per second of the game server's CheckNewContent.php and UpdateCurrency.php, against nginx
+# serving a 64-byte static file on the same machine, all on 127.0.0.1. Builds nothing.
+#   server_vs_nginx.sh PATH/TO/brisklane-server [SECONDS per run, default 10] [CONNECTIONS, default 64]
+set -euo pipefail
+
+SERVER=${1:?usage: $0 PATH/TO/brisklane-server [seconds] [connections]}
+DURATION=${2:-10}
+CONNECTIONS=${3:-64}
+THREADS=4
+for tool in wrk nginx curl; do
+  command -v "$tool" >/dev/null || { echo "bench: $tool is missing" >&2; exit 1; }
+done
+[ -x "$SERVER" ] || { echo "bench: no server binary at $SERVER" >&2; exit 1; }
+
+WORK=$(mktemp -d /tmp/brisk-bench-XXXXXX)
+chmod 755 "$WORK"  # nginx workers may run as another user
+SERVER_PID=""
+NGINX_STARTED=""
+cleanup() {
+  [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
+  [ -n "$NGINX_STARTED" ] && [ -f "$WORK/nginx/nginx.pid" ] && kill -QUIT "$(cat "$WORK/nginx/nginx.pid")" 2>/dev/null
+  rm -rf "$WORK"
+}
+trap cleanup EXIT
+
+free_port() {
+  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
+}
+
+# The game server, seeded, with its access log on as in production.
+"$SERVER" admin seed-demo --db "$WORK/server.db" --pictures "$WORK/pictures" >/dev/null
+"$SERVER" serve --listen 127.0.0.1:0 --db "$WORK/server.db" --pictures "$WORK/pictures" --log "$WORK/server.log" \
+  >"$WORK/server.out" 2>&1 &
+SERVER_PID=$!
+for _ in $(seq 100); do grep -q '^listening on' "$WORK/server.out" 2>/dev/null && break; sleep 0.05; done
+PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$WORK/server.out")
+[ -n "$PORT" ] || { echo "bench: the server did not start:" >&2; cat "$WORK/server.out" >&2; exit 1; }
+BASE=http://127.0.0.1:$PORT/Brisklane/ServerPHP
+
+# One player with a session, for the player scripts.
+REPLY=$(curl -s "$BASE/SignUp.php" --data "Namestring=Bench&Surnamestring=Player&Emailstring=bench%40example.com&Cellstring=1&Passwordstring=bench-$RANDOM$RANDOM&ReferralCodestring=&useridfgastring=")
+USER_ID=$(sed -n 's/.*UserID:\([0-9]*\).*/\1/p' <<<"$REPLY")
+TOKEN=$(sed -n 's/.*Token:\([A-Za-z0-9_-]*\).*/\1/p' <<<"$REPLY")
+[ -n "$USER_ID" ] && [ -n "$TOKEN" ] || { echo "bench: sign-up failed: $REPLY" >&2; exit 1; }
+
+post_script() {  # name, body
+  cat >"$WORK/$1.lua" <<LUA
+wrk.method = "POST"
+wrk.body = "$2"
+wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
+LUA
+}
+post_script check "idstring=$USER_ID&emailstring=bench%40example.com&namestring=Bench&tokenstring=$TOKEN"
+post_script currency "userIDstring=$USER_ID&userEmailstring=bench%40example.com&ticketstring=5&coinsstring=50&tokenstring=$TOKEN"
+[ "$(curl -s "$BASE/UpdateCurrency.php" --data "$(sed -n 's/^wrk.body = "\(.*\)"$/\1/p' "$WORK/currency.lua")")" = \
+  "Record updated successfully" ] || { echo "bench: UpdateCurrency.php refused the bench body" >&2; exit 1; }
+
+# nginx with a 64-byte file and a buffered access log.
+NGINX_PORT=$(free_port)
+mkdir -p "$WORK/nginx/html" "$WORK/nginx/logs"
+head -c 64 /dev/zero | tr '\0' 'x' >"$WORK/nginx/html/file.txt"
+chmod -R a+rX "$WORK/nginx"
+cat >"$WORK/nginx/nginx.conf" <<CONF
+worker_processes auto;
+pid $WORK/nginx/nginx.pid;
+error_log $WORK/nginx/logs/error.log;
+events { worker_connections 4096; }
+http {
+  access_log $WORK/nginx/logs/access.log combined buffer=64k flush=1s;
+  client_body_temp_path $WORK/nginx/body;
+  proxy_temp_path $WORK/nginx/proxy;
+  fastcgi_temp_path $WORK/nginx/fastcgi;
+  uwsgi_temp_path $WORK/nginx/uwsgi;
+  scgi_temp_path $WORK/nginx/scgi;
+  server {
+    listen 127.0.0.1:$NGINX_PORT;
+    root $WORK/nginx/html;
+  }
+}
+CONF
+nginx -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf"
+NGINX_STARTED=1
+for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$NGINX_PORT/file.txt" && break; sleep 0.05; done
+
+rate() {  # url [lua script]
+  local args=(-t"$THREADS" -c"$CONNECTIONS" -d"${DURATION}s" --latency)
+  [ $# -gt 1 ] && args+=(-s "$2")
+  wrk "${args[@]}" "$1" >"$WORK/wrk.out"
+  local errors
+  errors=$(grep -E 'Non-2xx|Socket errors' "$WORK/wrk.out" || true)
+  [ -n "$errors" ] && echo "bench: $1: $errors" >&2
+  awk '/^Requests\/sec:/ {printf "%.0f", $2}' "$WORK/wrk.out"
+}
+
+echo "wrk -t$THREADS -c$CONNECTIONS -d${DURATION}s on 127.0.0.1, $(nproc) cores"
+NGINX_RPS=$(rate "http://127.0.0.1:$NGINX_PORT/file.txt")
+CHECK_RPS=$(rate "$BASE/CheckNewContent.php" "$WORK/check.lua")
+CURRENCY_RPS=$(rate "$BASE/UpdateCurrency.php" "$WORK/currency.lua")
+printf '%-40s %12s %10s\n' "request" "requests/s" "vs nginx"
+printf '%-40s %12s %10s\n' "nginx GET 64-byte static file" "$NGINX_RPS" "1.00"
+printf '%-40s %12s %10s\n' "CheckNewContent.php POST" "$CHECK_RPS" "$(awk -v a="$CHECK_RPS" -v b="$NGINX_RPS" 'BEGIN{printf "%.2f", a/b}')"
+printf '%-40s %12s %10s\n' "UpdateCurrency.php POST (SQLite write)" "$CURRENCY_RPS" "$(awk -v a="$CURRENCY_RPS" -v b="$NGINX_RPS" 'BEGIN{printf "%.2f", a/b}')"
