@@ -28,6 +28,8 @@ class CheckInternetConnectionScript : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void BringPanelToFront();
+
   platform::NetworkReachability& reachability_;
 };
 

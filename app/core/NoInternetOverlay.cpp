@@ -39,7 +39,8 @@ CheckInternetConnectionScript& AddNoInternetOverlay(AppContext& context) {
   AddOfflineIcon(card.Object());
   engine::Label& title = widgets::AddTitle(card.Object(), "NoInternetTitle", "No internet connection", 330.0f);
   title.colour = theme::kTextOnCard;
-  title.SetFontSize(theme::kHeadingSize);
+  title.SetFontSize(56.0f);
+  widgets::PlaceRow(title.Rect(), 330.0f, 90.0f, 40.0f);
   engine::Label& text = widgets::AddBodyText(
       card.Object(), "NoInternetText",
       "Check your Wi-Fi or mobile data. Brisklane carries on as soon as you are back online.", 450.0f, 200.0f);
