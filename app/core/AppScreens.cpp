@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/accounts/AccountScreens.h"
 #include "app/competitions/MainMenuScreen.h"
 #include "app/core/LandingScreen.h"
 #include "app/core/PlaceholderScreen.h"
@@ -26,14 +27,14 @@ void RegisterAppScreen(AppContext& context, std::string_view name, AppScreenBuil
 
 void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::LandingScreen, BuildLandingScreen);
-  RegisterAppScreen(context, screens::Register, Placeholder(screens::Register));
-  RegisterAppScreen(context, screens::RegisteComplete, Placeholder(screens::RegisteComplete));
-  RegisterAppScreen(context, screens::Login, Placeholder(screens::Login));
-  RegisterAppScreen(context, screens::LoginConfirm, Placeholder(screens::LoginConfirm));
+  RegisterAppScreen(context, screens::Register, accounts::BuildRegisterScreen);
+  RegisterAppScreen(context, screens::RegisteComplete, accounts::BuildRegisteCompleteScreen);
+  RegisterAppScreen(context, screens::Login, accounts::BuildLoginScreen);
+  RegisterAppScreen(context, screens::LoginConfirm, accounts::BuildLoginConfirmScreen);
   RegisterAppScreen(context, screens::MainMenu, competitions::BuildMainMenu);
   RegisterAppScreen(context, screens::CompInfo, Placeholder(screens::CompInfo));
   RegisterAppScreen(context, screens::EndedCompetition, Placeholder(screens::EndedCompetition));
-  RegisterAppScreen(context, screens::SettingsScene, Placeholder(screens::SettingsScene));
+  RegisterAppScreen(context, screens::SettingsScene, accounts::BuildSettingsScreen);
 }
 
 }  // namespace brisk::app

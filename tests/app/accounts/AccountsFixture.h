@@ -1,9 +1,27 @@
 #pragma once
-// Shared helpers of the account tests.
+// Shared helpers of the account tests: a headless app over the fake platform with every screen
+// registered, driven through the normal input path, and one RSA key for the whole run.
+
+#include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
+#include <string_view>
 
+#include "app/accounts/AppleSignInService.h"
 #include "app/accounts/IdentityTokenSigner.h"
+#include "app/accounts/SimulatedAppleSignIn.h"
+#include "app/core/AppContext.h"
+#include "app/core/AppScreens.h"
+#include "engine/Application.h"
+#include "engine/Button.h"
+#include "engine/Label.h"
+#include "engine/TextInput.h"
+#include "engine/Toggle.h"
+#include "platform/FakeHttpClient.h"
+#include "platform/LogSinks.h"
+#include "platform/MemorySettingsStore.h"
+#include "platform/Platform.h"
 #include "platform/TempDir.h"
 
 namespace brisk::app::accounts {
@@ -15,5 +33,81 @@ inline std::shared_ptr<const IdentityTokenSigner> TestSigner() {
   static const auto signer = IdentityTokenSigner::Generate().signer;
   return signer;
 }
+
+inline platform::FakePlatform MakeQuietPlatform(const std::filesystem::path& dataDirectory) {
+  platform::PlatformConfig config;
+  config.dataDirectory = dataDirectory;
+  config.logToStderr = false;
+  return platform::MakeFakePlatform(config);
+}
+
+class AccountsTest : public ::testing::Test {
+ protected:
+  AccountsTest() {
+    app.AddPump([platform = fake.platform.get()] { platform->Pump(); });
+    RegisterAppScreens(context);
+  }
+
+  // Installs a simulated Apple service signed in with `appleId`; call before opening a screen.
+  SimulatedAppleSignIn& UseSimulatedApple(SimulatedAppleId appleId) {
+    SimulatedAppleSignInOptions options;
+    options.appleId = std::move(appleId);
+    options.signer = TestSigner();
+    apple = std::make_shared<SimulatedAppleSignIn>(std::move(options));
+    InstallSignInWithApple(app, apple);
+    return *apple;
+  }
+
+  // Loads `screen` at once and runs until its fade has cleared, so its controls take input.
+  void Open(std::string_view screen) {
+    ASSERT_TRUE(app.LoadScreen(screen)) << screen;
+    RunSeconds(0.5f);
+  }
+  void RunSeconds(float seconds) { app.RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
+  // Runs frames until the fade has opened `screen` (watchdog: the engine's run limits).
+  bool WaitForScreen(std::string_view screen) {
+    return app.RunUntil([&] { return app.CurrentScreen() == screen; });
+  }
+
+  engine::GameObject& Object(std::string_view path) {
+    engine::GameObject* object = app.Find(path);
+    EXPECT_NE(object, nullptr) << path << " on " << app.CurrentScreen();
+    if (object == nullptr) std::abort();
+    return *object;
+  }
+  template <class T>
+  T& Control(std::string_view path) {
+    T* control = Object(path).GetComponent<T>();
+    if (control == nullptr) {
+      ADD_FAILURE() << path << " has no such control";
+      std::abort();
+    }
+    return *control;
+  }
+  // Replaces the input's text by typing into it, as a player would, then runs a frame.
+  void Type(std::string_view path, std::string text) {
+    Control<engine::TextInput>(path).SetText({});
+    if (!text.empty()) {
+      ASSERT_TRUE(app.GetInput().TypeInto(Object(path), std::move(text))) << path;
+    }
+    app.RunFrame();
+  }
+  // Presses the control through the input path, then runs a frame.
+  void Press(std::string_view path) {
+    ASSERT_TRUE(app.GetInput().Press(Object(path))) << path;
+    app.RunFrame();
+  }
+  std::string ErrorText() { return Control<engine::Label>("ErrorText").Text(); }
+  bool Interactable(std::string_view path) { return Control<engine::Button>(path).IsInteractable(); }
+  std::string Url(std::string_view path) const { return context.ServerUrl(path); }
+  const platform::SettingsMap& Keys() const { return fake.settings->Values(); }
+  platform::SettingsStore& Settings() { return *fake.platform->settings; }
+
+  TempDir dataDirectory;
+  platform::FakePlatform fake = MakeQuietPlatform(dataDirectory.Path());
+  engine::Application app;
+  AppContext context{*fake.platform, app};
+  std::shared_ptr<SimulatedAppleSignIn> apple;
+};
 
 }  // namespace brisk::app::accounts

@@ -1,0 +1,98 @@
+#include "app/accounts/AccountScreenParts.h"
+
+#include <utility>
+
+#include "app/core/Theme.h"
+#include "app/core/Widgets.h"
+#include "engine/Panel.h"
+
+namespace brisk::app::accounts::parts {
+namespace {
+
+using engine::GameObject;
+namespace anchors = engine::anchors;
+
+constexpr float kEmblemSize = 210.0f;
+
+engine::Panel& AddDisc(GameObject& parent, float top) {
+  engine::Panel& glow = widgets::AddShape(parent, "Emblem", theme::kBackgroundRaised, kEmblemSize * 0.75f);
+  widgets::PlaceCentred(glow.Rect(), top - kEmblemSize * 0.25f, {kEmblemSize * 1.5f, kEmblemSize * 1.5f});
+  engine::Panel& disc = widgets::AddShape(glow.Object(), "EmblemDisc", theme::kPrimary, kEmblemSize * 0.5f);
+  disc.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {kEmblemSize, kEmblemSize});
+  return disc;
+}
+
+}  // namespace
+
+GameObject& AddEmblem(GameObject& parent, std::string glyph, float top) {
+  engine::Panel& disc = AddDisc(parent, top);
+  engine::Label& mark = widgets::AddText(disc.Object(), "EmblemGlyph", std::move(glyph), 110.0f, theme::kTextOnPrimary);
+  mark.SetBold(true);
+  mark.align = engine::TextAlign::kCentre;
+  return *disc.Object().Parent();
+}
+
+GameObject& AddLockEmblem(GameObject& parent, float top) {
+  engine::Panel& disc = AddDisc(parent, top);
+  GameObject& body = disc.Object();
+  engine::Panel& shackle = widgets::AddShape(body, "LockShackle", engine::colours::kClear, 38.0f);
+  shackle.outlineColour = theme::kTextOnPrimary;
+  shackle.outlineWidth = 16.0f;
+  shackle.Rect().Place(anchors::kTopLeft, anchors::kCentre, {105.0f, 82.0f}, {76.0f, 96.0f});
+  engine::Panel& lock = widgets::AddShape(body, "LockBody", theme::kTextOnPrimary, 16.0f);
+  lock.Rect().Place(anchors::kTopLeft, anchors::kCentre, {105.0f, 128.0f}, {112.0f, 82.0f});
+  engine::Panel& hole = widgets::AddShape(lock.Object(), "LockHole", theme::kPrimary, 9.0f);
+  hole.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {18.0f, 34.0f});
+  return *body.Parent();
+}
+
+void AddHeading(GameObject& parent, std::string title, std::string intro) {
+  widgets::AddTitle(parent, "Title", std::move(title), kTitleTop);
+  widgets::AddBodyText(parent, "Intro", std::move(intro), kIntroTop, 130.0f);
+}
+
+GameObject& AddAppleSignInPanel(GameObject& parent, float top, std::function<void()> onPress) {
+  GameObject& panel = parent.AddChild("AppleSignInButton");
+  widgets::PlaceRow(panel.Rect(), top, 300.0f, 0.0f);
+
+  GameObject& divider = panel.AddChild("OrDivider");
+  widgets::PlaceRow(divider.Rect(), 0.0f, 60.0f);
+  const float lineWidth = (theme::kCanvasWidth - 2.0f * theme::kScreenMargin - 140.0f) / 2.0f;
+  engine::Panel& left = widgets::AddShape(divider, "LineLeft", theme::kBackgroundGlow, 2.0f);
+  left.Rect().Place(anchors::kLeft, {0.0f, 0.0f}, {lineWidth, 4.0f});
+  engine::Panel& right = widgets::AddShape(divider, "LineRight", theme::kBackgroundGlow, 2.0f);
+  right.Rect().Place(anchors::kRight, {0.0f, 0.0f}, {lineWidth, 4.0f});
+  engine::Label& orText = widgets::AddText(divider, "OrText", "or", theme::kSmallSize, theme::kMutedText);
+  orText.align = engine::TextAlign::kCentre;
+
+  engine::Button& apple = widgets::AddSecondaryButton(panel, "AppleButton", "Sign in with Apple", 110.0f);
+  apple.normalColour = theme::kCard;
+  apple.pressedColour = theme::kCardMuted;
+  apple.disabledColour = {255, 255, 255, 110};
+  if (engine::Label* caption = apple.Caption()) caption->colour = {0, 0, 0, 255};
+  apple.onClick = std::move(onPress);
+  return panel;
+}
+
+engine::Button& AddFooter(GameObject& parent, std::string question, std::string name, std::string caption) {
+  widgets::AddBodyText(parent, "FooterText", std::move(question), kFooterTextTop, 80.0f);
+  return widgets::AddSecondaryButton(parent, std::move(name), std::move(caption), kFooterButtonTop);
+}
+
+engine::Label& AddSectionLabel(GameObject& parent, std::string name, std::string text, float top) {
+  engine::Label& label = widgets::AddText(parent, std::move(name), std::move(text), theme::kSmallSize,
+                                          theme::kMutedText);
+  label.SetBold(true);
+  widgets::PlaceRow(label.Rect(), top, 60.0f, theme::kScreenMargin + 10.0f);
+  return label;
+}
+
+void MakeDisplayOnly(engine::TextInput& input) {
+  input.interactable = false;
+  input.backgroundColour = theme::kBackgroundRaised;
+  input.textColour = theme::kText;
+}
+
+void LimitLength(engine::TextInput& input, std::size_t characters) { input.maxLength = characters; }
+
+}  // namespace brisk::app::accounts::parts

@@ -1,0 +1,141 @@
+#include "app/accounts/EmailLoginManager.h"
+
+#include "app/accounts/AccountRequests.h"
+#include "app/core/LoadScene.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+
+namespace brisk::app::accounts {
+
+void EmailLoginManager::Start() {
+  if (ErrorText) ErrorText->SetText({});
+}
+
+void EmailLoginManager::Update() {
+  if (!ContinueButton || !EmailInput) return;
+  ContinueButton->interactable = !EmailInput->Text().empty();
+  if (ContinueButton->interactable) UserEmail = EmailInput->Text();
+}
+
+void EmailLoginManager::EmailEntered() {
+  UserEmail = EmailInput ? EmailInput->Text() : std::string();
+  StartCoroutine(SendEmail(UserEmail));
+}
+
+engine::Routine EmailLoginManager::SendEmail(std::string email) {
+  if (ErrorText) ErrorText->SetText("Signing in...");
+  context_.Log().Log("Checking If user exists");
+  protocol::UrlForm form;
+  form.Add(std::string(protocol::fields::kSignUpEmail), std::move(email));
+  platform::HttpRequestPtr request = context_.Http().PostForm(
+      context_.ServerUrl(protocol::endpoints::kUserLoginEmail), form, kRequestTimeoutSeconds);
+  co_await engine::WaitFor(request);
+
+  const platform::HttpOutcome& outcome = request->Outcome();
+  if (outcome.networkError) {
+    context_.Log().Log(outcome.errorText);
+    if (ErrorText) ErrorText->SetText(NetworkErrorMessage(outcome));
+    co_return;
+  }
+  if (ErrorText) ErrorText->SetText({});
+  wwwText = outcome.text;
+  context_.Log().Log(ReplyForLog(wwwText));
+  if (wwwText == "Error") {
+    co_await ShowUnknownUser();
+  } else if (wwwText.empty()) {
+    if (ErrorText) ErrorText->SetText("Error Try Again");
+  } else {
+    GoConfirmEmail();
+  }
+}
+
+engine::Routine EmailLoginManager::ShowUnknownUser() {
+  if (ErrorText) ErrorText->SetText("User does not exist Please register");
+  co_await engine::WaitForSeconds{3.0f};
+  if (ErrorText) ErrorText->SetText({});
+}
+
+void EmailLoginManager::CheckEmail(std::string useridFGA, std::string identityToken) {
+  context_.Settings().SetText(keys::PlayerIDFGA, useridFGA);
+  context_.Log().Log("ID!!!!!!!!!!!" + useridFGA);
+  StartCoroutine(SendData(std::move(useridFGA), std::move(identityToken)));
+}
+
+engine::Routine EmailLoginManager::SendData(std::string userfgastring, std::string identityToken) {
+  namespace fields = protocol::fields;
+  if (ErrorText) ErrorText->SetText("Signing in...");
+  context_.Log().Log("Checking If user exists");
+  protocol::UrlForm form;
+  form.Add(std::string(fields::kExternalId), std::move(userfgastring))
+      .Add(std::string(fields::kIdentityToken), std::move(identityToken));
+  platform::HttpRequestPtr request = context_.Http().PostForm(
+      context_.ServerUrl(protocol::endpoints::kUserLoginFGA), form, kRequestTimeoutSeconds);
+  co_await engine::WaitFor(request);
+
+  const platform::HttpOutcome& outcome = request->Outcome();
+  if (outcome.networkError) {
+    context_.Log().Log(outcome.errorText);
+    if (ErrorText) ErrorText->SetText(NetworkErrorMessage(outcome));
+    co_return;
+  }
+  if (ErrorText) ErrorText->SetText({});
+  wwwText = outcome.text;
+  context_.Log().Log(ReplyForLog(wwwText));
+  if (wwwText.empty()) {
+    if (ErrorText) ErrorText->SetText("Error Try Again");
+  } else {
+    GetName();
+  }
+}
+
+bool EmailLoginManager::StoreRecord() {
+  if (wwwText.empty()) return false;
+  statusstring = protocol::GetDataValue(wwwText, "Done:");
+  userIDstring = protocol::GetDataValue(wwwText, "UserID:");
+  namestring = protocol::GetDataValue(wwwText, "Name:");
+  surnametring = protocol::GetDataValue(wwwText, "Surname:");
+  emailtring = protocol::GetDataValue(wwwText, "Email:");
+  Ticket = protocol::GetDataValue(wwwText, "Tickets:");
+  Coin = protocol::GetDataValue(wwwText, "Coins:");
+  tokenstring = protocol::GetDataValue(wwwText, "Token:");
+  if (wwwText.find("UserID:") == std::string::npos) return false;
+
+  platform::SettingsStore& settings = context_.Settings();
+  settings.SetText(keys::UserID, userIDstring);
+  settings.SetText(keys::Name, namestring);
+  settings.SetText(keys::Surname, surnametring);
+  settings.SetText(keys::Email, emailtring);
+  // The record carries no password material: an earlier player's verifier must not stay behind.
+  // The e-mail login stores a fresh one once the server has confirmed the typed password.
+  settings.SetText(keys::Pass, "");
+  settings.SetText(keys::Token, tokenstring);
+  settings.SetText(keys::TicketTotal, Ticket);
+  settings.SetText(keys::CoinTotal, Coin);
+  return true;
+}
+
+void EmailLoginManager::GetName() {
+  if (!StoreRecord()) return;
+  context_.Settings().SetInt(keys::AutoLogin, 1);
+  if (LS) LS->Loadscene(std::string(screens::MainMenu));
+}
+
+void EmailLoginManager::GoConfirmEmail() {
+  if (!StoreRecord()) return;
+  if (LS) LS->Loadscene(std::string(screens::LoginConfirm));
+}
+
+void EmailLoginManager::ShowErrorText() {
+  if (ErrorText) ErrorText->SetText("Something went wrong please try again");
+}
+
+engine::Routine EmailLoginManager::UserRevoked() {
+  if (ErrorText) ErrorText->SetText("Something went wrong please re-register");
+  co_await engine::WaitForSeconds{0.3f};
+  if (LS) LS->Loadscene(std::string(screens::LandingScreen));
+}
+
+}  // namespace brisk::app::accounts

@@ -1,0 +1,45 @@
+#include <string>
+
+#include "app/accounts/AccountScreenParts.h"
+#include "app/accounts/AccountScreens.h"
+#include "app/accounts/AppleLoginManager.h"
+#include "app/accounts/AppleSignInService.h"
+#include "app/accounts/EmailLoginManager.h"
+#include "app/core/ScreenChrome.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/Widgets.h"
+
+namespace brisk::app::accounts {
+
+void BuildLoginScreen(AppContext& context) {
+  ScreenChrome chrome = BeginScreen(context.Engine());
+  engine::GameObject& root = *chrome.content;
+  LoadScene* switcher = chrome.loadScene;
+
+  widgets::AddBackButton(root, [switcher] { switcher->Loadscene(std::string(screens::LandingScreen)); });
+  parts::AddEmblem(root, "\u2192");
+  parts::AddHeading(root, "Welcome back", "Log in with the e-mail address you registered with.");
+
+  engine::TextInput& emailInput = widgets::AddTextInput(root, "EmailInput", "E-mail address", false, 840.0f);
+  parts::LimitLength(emailInput, 254);
+  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1005.0f);
+  engine::Button& continueButton = widgets::AddPrimaryButton(root, "ContinueButton", "Continue", 1120.0f);
+
+  auto& login = chrome.sceneManager->AddComponent<EmailLoginManager>(context);
+  login.LS = switcher;
+  login.ErrorText = &errorText;
+  login.EmailInput = &emailInput;
+  login.ContinueButton = &continueButton;
+  continueButton.onClick = [&login] { login.EmailEntered(); };
+
+  auto& apple = chrome.sceneManager->AddComponent<AppleLoginManager>(context, SignInWithAppleOf(context));
+  apple.ERLM = &login;
+  apple.AppleSignInButton =
+      &parts::AddAppleSignInPanel(root, 1330.0f, [&apple] { apple.SignInWithAppleButtonPressed(); });
+
+  parts::AddFooter(root, "New to Brisklane?", "RegisterButton", "Register").onClick = [switcher] {
+    switcher->Loadscene(std::string(screens::Register));
+  };
+}
+
+}  // namespace brisk::app::accounts

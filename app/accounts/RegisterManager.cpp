@@ -1,0 +1,20 @@
+#include "app/accounts/RegisterManager.h"
+
+#include "app/core/LoadScene.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+
+namespace brisk::app::accounts {
+
+void RegisterManager::CheckEmail(std::string Email) {
+  context_.Log().Log("User Email: " + Email);
+  UserEmail = Email;
+  context_.Settings().SetText(keys::UserEmail, Email);
+  if (LS) LS->Loadscene(std::string(screens::RegisteComplete));
+}
+
+void RegisterManager::ShowErrorText() {
+  if (ErrorText) ErrorText->SetText("Something went wrong please try again");
+}
+
+}  // namespace brisk::app::accounts

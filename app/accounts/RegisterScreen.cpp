@@ -1,0 +1,45 @@
+#include <string>
+
+#include "app/accounts/AccountScreenParts.h"
+#include "app/accounts/AccountScreens.h"
+#include "app/accounts/AppleSignInManager.h"
+#include "app/accounts/AppleSignInService.h"
+#include "app/accounts/EmailRetriverManager.h"
+#include "app/core/ScreenChrome.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/Widgets.h"
+
+namespace brisk::app::accounts {
+
+void BuildRegisterScreen(AppContext& context) {
+  ScreenChrome chrome = BeginScreen(context.Engine());
+  engine::GameObject& root = *chrome.content;
+  LoadScene* switcher = chrome.loadScene;
+
+  widgets::AddBackButton(root, [switcher] { switcher->Loadscene(std::string(screens::LandingScreen)); });
+  parts::AddEmblem(root, "@");
+  parts::AddHeading(root, "Create your account", "Start with your e-mail address. Your details come next.");
+
+  engine::TextInput& emailInput = widgets::AddTextInput(root, "EmailInput", "E-mail address", false, 840.0f);
+  parts::LimitLength(emailInput, 254);
+  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1005.0f);
+  engine::Button& continueButton = widgets::AddPrimaryButton(root, "ContinueButton", "Continue", 1120.0f);
+
+  auto& retriever = chrome.sceneManager->AddComponent<EmailRetriverManager>(context);
+  retriever.LS = switcher;
+  retriever.ErrorText = &errorText;
+  retriever.EmailInput = &emailInput;
+  retriever.ContinueButton = &continueButton;
+  continueButton.onClick = [&retriever] { retriever.EmailEntered(); };
+
+  auto& apple = chrome.sceneManager->AddComponent<AppleSignInManager>(context, SignInWithAppleOf(context));
+  apple.ERM = &retriever;
+  apple.AppleSignInButton =
+      &parts::AddAppleSignInPanel(root, 1330.0f, [&apple] { apple.SignInWithAppleButtonPressed(); });
+
+  parts::AddFooter(root, "Already have an account?", "LoginButton", "Log in").onClick = [switcher] {
+    switcher->Loadscene(std::string(screens::Login));
+  };
+}
+
+}  // namespace brisk::app::accounts

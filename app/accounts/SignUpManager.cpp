@@ -1,0 +1,128 @@
+#include "app/accounts/SignUpManager.h"
+
+#include "app/accounts/AccountRequests.h"
+#include "app/core/LoadScene.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+
+namespace brisk::app::accounts {
+namespace {
+
+constexpr std::string_view kEmailInUse = "This email is already being used";
+constexpr std::string_view kInvalidEmail = "Invalid email address";
+
+bool IsEmpty(const engine::TextInput* input) { return input == nullptr || input->Text().empty(); }
+std::string TextOf(const engine::TextInput* input) { return input ? input->Text() : std::string(); }
+
+}  // namespace
+
+SignUpManager::SignUpManager(AppContext& context)
+    : context_(context), LoginURL(context.ServerUrl(protocol::endpoints::kSignUp)) {}
+
+void SignUpManager::Start() {
+  if (SubmitButton) SubmitButton->interactable = false;
+  CanSendData = false;
+  if (ErrorText) ErrorText->SetText({});
+  const platform::SettingsStore& settings = context_.Settings();
+  if (name) name->SetText(settings.GetText(keys::PlayerName));
+  if (email) email->SetText(settings.GetText(keys::PlayerEmail));
+  if (surname) surname->SetText(settings.GetText(keys::PlayerSurname));
+  userIDFGAstring = settings.GetText(keys::PlayerIDFGA);
+}
+
+void SignUpManager::Update() {
+  if (IsEmpty(name) || IsEmpty(surname) || IsEmpty(email) || IsEmpty(CellNo) || IsEmpty(password)) {
+    Emptyfields = true;
+    if (SubmitButton) SubmitButton->interactable = false;
+    CanSendData = false;
+    return;
+  }
+  Emptyfields = false;
+  if (SubmitButton) SubmitButton->interactable = true;
+  CanSendData = true;
+  if (IsEmpty(referralcode)) return;
+  HadReferral = true;
+  // Rewritten every frame the code stands; a store write costs a file write, so only on change.
+  platform::SettingsStore& settings = context_.Settings();
+  if (settings.GetInt(keys::HadReferral) != 1) settings.SetInt(keys::HadReferral, 1);
+  if (settings.GetText(keys::ReferralCode) != referralcode->Text()) {
+    settings.SetText(keys::ReferralCode, referralcode->Text());
+  }
+}
+
+void SignUpManager::SendData() {
+  if (!CanSendData) return;
+  if (Terms && !Terms->IsOn()) {
+    if (TermMenu) TermMenu->SetActive(true);
+    return;
+  }
+  StartCoroutine(SendData(TextOf(name), TextOf(surname), TextOf(email), TextOf(password), TextOf(referralcode),
+                          userIDFGAstring, TextOf(CellNo)));
+}
+
+engine::Routine SignUpManager::SendData(std::string givenName, std::string familyName, std::string emailAddress,
+                                        std::string typedPassword, std::string referral, std::string userfgastring,
+                                        std::string cell) {
+  namespace fields = protocol::fields;
+  if (ErrorText) ErrorText->SetText("Sending...");
+  context_.Log().Log("Start Search");
+  protocol::UrlForm form;
+  form.Add(std::string(fields::kSignUpName), std::move(givenName))
+      .Add(std::string(fields::kSignUpSurname), std::move(familyName))
+      .Add(std::string(fields::kSignUpEmail), std::move(emailAddress))
+      .Add(std::string(fields::kSignUpCell), std::move(cell))
+      .Add(std::string(fields::kPassword), std::move(typedPassword))
+      .Add(std::string(fields::kReferralCode), std::move(referral))
+      .Add(std::string(fields::kExternalId), std::move(userfgastring));
+  platform::HttpRequestPtr request = context_.Http().PostForm(LoginURL, form, kRequestTimeoutSeconds);
+  co_await engine::WaitFor(request);
+
+  const platform::HttpOutcome& outcome = request->Outcome();
+  if (outcome.networkError) {
+    context_.Log().Log(outcome.errorText);
+    if (ErrorText) ErrorText->SetText(NetworkErrorMessage(outcome));
+    co_return;
+  }
+  if (ErrorText) ErrorText->SetText({});
+  wwwText = outcome.text;
+  context_.Log().Log(ReplyForLog(wwwText));
+  if (wwwText.empty()) {
+    if (ErrorText) ErrorText->SetText("Error Try Again");
+  } else if (wwwText == kEmailInUse || wwwText == kInvalidEmail) {
+    if (ErrorText) ErrorText->SetText(std::string(kEmailInUse));
+  } else if (protocol::GetDataValue(wwwText, "UserID:").empty()) {
+    // A refusal ("Error", or "Error: " and the field at fault) creates no account: storing its
+    // empty identity would log the player in as nobody.
+    if (ErrorText) ErrorText->SetText(wwwText.starts_with("Error: ") ? wwwText : std::string("Error Try Again"));
+  } else {
+    GetName();
+  }
+}
+
+void SignUpManager::GetName() {
+  if (!wwwText.empty()) {
+    statusstring = protocol::GetDataValue(wwwText, "Done:");
+    userIDstring = protocol::GetDataValue(wwwText, "UserID:");
+    namestring = protocol::GetDataValue(wwwText, "Name:");
+    surnametring = protocol::GetDataValue(wwwText, "Surname:");
+    emailtring = protocol::GetDataValue(wwwText, "Email:");
+    tokenstring = protocol::GetDataValue(wwwText, "Token:");
+  }
+  platform::SettingsStore& settings = context_.Settings();
+  settings.SetText(keys::UserID, userIDstring);
+  settings.SetText(keys::Name, namestring);
+  settings.SetText(keys::Surname, surnametring);
+  settings.SetText(keys::Email, emailtring);
+  settings.SetText(keys::Token, tokenstring);
+  settings.SetText(keys::TicketTotal, "1");
+  settings.SetText(keys::CoinTotal, "10");
+  settings.SetText(keys::CellNo, TextOf(CellNo));
+  settings.SetInt(keys::AutoLogin, 1);
+  settings.SetInt(keys::FirstLoad, 1);
+  if (SceneChange) SceneChange->Loadscene(std::string(screens::MainMenu));
+}
+
+}  // namespace brisk::app::accounts

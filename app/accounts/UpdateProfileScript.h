@@ -1,0 +1,48 @@
+#pragma once
+// The password change on "SettingsScene": the old password is tested against the stored verifier,
+// the two new entries must agree, then the server is told and the new verifier is stored.
+
+#include <string>
+
+#include "app/core/AppContext.h"
+#include "engine/Component.h"
+#include "engine/Label.h"
+#include "engine/TextInput.h"
+
+namespace brisk::app {
+class LoadScene;
+}
+
+namespace brisk::app::accounts {
+
+class UpdateProfileScript : public engine::Component {
+ public:
+  // `context` must outlive the component.
+  explicit UpdateProfileScript(AppContext& context) : context_(context) {}
+
+  // The stored identity, password verifier and session token, read at set-up.
+  std::string UserID, Name, Surname, Email, Password, Token;
+  std::string wwwText;  // the text of the last reply
+  // Wired by the screen; all non-owning.
+  LoadScene* SceneChange = nullptr;
+  engine::Label* ErrorText = nullptr;
+  engine::TextInput* Nametxt = nullptr;   // display only
+  engine::TextInput* Emailtxt = nullptr;  // display only
+  engine::TextInput* Oldpassword = nullptr;
+  engine::TextInput* Newpassword = nullptr;
+  engine::TextInput* Confirmpassword = nullptr;
+
+  // The change button: "Old Password Is Incorrect" or "Passwords Do Not Match", else UpdatePassword.
+  void ChangePassword();
+  // Sends the change to "UpdatePassword.php"; on any reply stores a verifier of `newpass`, shows
+  // "Done" and after 1 second reloads "SettingsScene". A network error only logs.
+  engine::Routine UpdatePassword(std::string userid, std::string email, std::string newpass, std::string oldpass);
+
+ protected:
+  void Start() override;
+
+ private:
+  AppContext& context_;
+};
+
+}  // namespace brisk::app::accounts
