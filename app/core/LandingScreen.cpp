@@ -39,7 +39,6 @@ void AddTicket(GameObject& parent, Vec2 centre, float rotation) {
   engine::Panel& ticket = Shape(parent, "Ticket", theme::kSelected, centre, {300.0f, 160.0f}, 26.0f, rotation);
   // The notches and the tear line of a ticket, turned with it.
   GameObject& body = ticket.Object();
-  Shape(body, "TicketStub", {255, 255, 255, 70}, {225.0f, 80.0f}, {10.0f, 116.0f}, 5.0f, rotation);
   Shape(body, "TicketStar", theme::kCard, {110.0f, 80.0f}, {74.0f, 74.0f}, 37.0f, rotation);
 }
 
@@ -52,7 +51,7 @@ void AddIllustration(GameObject& parent) {
   Shape(art, "GlowInner", theme::kBackgroundGlow, {500.0f, 500.0f}, {640.0f, 640.0f}, 320.0f);
 
   // Footsteps across the disc: a walk ends at the prize.
-  const Vec2 steps[] = {{215.0f, 800.0f}, {290.0f, 735.0f}, {330.0f, 840.0f}, {405.0f, 775.0f}};
+  const Vec2 steps[] = {{150.0f, 860.0f}, {215.0f, 800.0f}, {235.0f, 900.0f}, {300.0f, 840.0f}};
   for (int i = 0; i < 4; ++i) {
     Shape(art, "Step" + std::to_string(i), {63, 193, 201, 150}, steps[i], {40.0f, 66.0f}, 20.0f, 35.0f);
   }
