@@ -298,7 +298,9 @@ class SdlRenderer final : public Renderer {
     }
   }
 
-  // A triangle fan from the centre through four quarter-circle corners.
+  // Four quarter-circle fans, each around its own corner's centre, joined by five quads (a cross).
+  // Short triangles keep the software rasteriser's rounding even on all four corners, which one
+  // long fan from the middle does not.
   void FillRoundedGeometry(const SDL_FRect& px, float radius, Colour colour, float rotation) {
     const int segments = std::clamp(static_cast<int>(radius / 2.0f), 4, 16);
     const SDL_Color c = ToSdl(colour);
@@ -306,31 +308,39 @@ class SdlRenderer final : public Renderer {
     const float cy = px.y + px.h * 0.5f;
     const float cosR = std::cos(rotation * kPi / 180.0f);
     const float sinR = std::sin(rotation * kPi / 180.0f);
-    auto vertex = [&](float x, float y) {
-      const float dx = x - cx;
-      const float dy = y - cy;
-      return SDL_Vertex{{cx + dx * cosR - dy * sinR, cy + dx * sinR + dy * cosR}, c, {0.0f, 0.0f}};
-    };
     vertices_.clear();
     indices_.clear();
-    vertices_.push_back(vertex(cx, cy));
+    auto add = [&](float x, float y) {
+      const float dx = x - cx;
+      const float dy = y - cy;
+      vertices_.push_back(SDL_Vertex{{cx + dx * cosR - dy * sinR, cy + dx * sinR + dy * cosR}, c, {0.0f, 0.0f}});
+      return static_cast<int>(vertices_.size()) - 1;
+    };
+    auto quad = [&](int a, int b, int d, int e) { indices_.insert(indices_.end(), {a, b, d, a, d, e}); };
+    const float left = px.x + radius;
+    const float right = px.x + px.w - radius;
+    const float top = px.y + radius;
+    const float bottom = px.y + px.h - radius;
     // Corner centres clockwise from the top-right, each with its arc's starting angle.
-    const float corners[4][3] = {{px.x + px.w - radius, px.y + radius, -90.0f},
-                                 {px.x + px.w - radius, px.y + px.h - radius, 0.0f},
-                                 {px.x + radius, px.y + px.h - radius, 90.0f},
-                                 {px.x + radius, px.y + radius, 180.0f}};
-    for (const auto& corner : corners) {
+    const float corners[4][3] = {{right, top, -90.0f}, {right, bottom, 0.0f}, {left, bottom, 90.0f}, {left, top, 180.0f}};
+    int centre[4];
+    int first[4];
+    int last[4];
+    for (int k = 0; k < 4; ++k) {
+      centre[k] = add(corners[k][0], corners[k][1]);
       for (int i = 0; i <= segments; ++i) {
-        const float angle = (corner[2] + 90.0f * static_cast<float>(i) / static_cast<float>(segments)) * kPi / 180.0f;
-        vertices_.push_back(vertex(corner[0] + radius * std::cos(angle), corner[1] + radius * std::sin(angle)));
+        const float angle = (corners[k][2] + 90.0f * static_cast<float>(i) / static_cast<float>(segments)) * kPi / 180.0f;
+        const int v = add(corners[k][0] + radius * std::cos(angle), corners[k][1] + radius * std::sin(angle));
+        if (i == 0) first[k] = v;
+        if (i > 0) indices_.insert(indices_.end(), {centre[k], v - 1, v});
+        last[k] = v;
       }
     }
-    const int ring = static_cast<int>(vertices_.size()) - 1;
-    for (int i = 0; i < ring; ++i) {
-      indices_.push_back(0);
-      indices_.push_back(1 + i);
-      indices_.push_back(1 + (i + 1) % ring);
-    }
+    quad(centre[3], centre[0], centre[1], centre[2]);  // middle
+    quad(last[3], first[0], centre[0], centre[3]);     // top strip
+    quad(last[0], first[1], centre[1], centre[0]);     // right strip
+    quad(last[1], first[2], centre[2], centre[1]);     // bottom strip
+    quad(last[2], first[3], centre[3], centre[2]);     // left strip
     SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                        static_cast<int>(indices_.size()));
   }

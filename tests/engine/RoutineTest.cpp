@@ -183,5 +183,15 @@ TEST_F(RoutineFixture, WaitingForAJobResumesInTheFrameAfterItIsDone) {
   EXPECT_EQ(trace.steps, (std::vector<std::string>{"job"}));
 }
 
+TEST_F(RoutineFixture, RunUntilStopsAtItsFrameCapWhenTheConditionNeverHolds) {
+  auto job = std::make_shared<FakeJob>();
+  worker.StartCoroutine(worker.JobWait(job));
+  const auto before = app.GetTime().FrameCount();
+  EXPECT_FALSE(app.RunUntil([&] { return !trace.steps.empty(); }, {.maxFrames = 30}));
+  EXPECT_EQ(app.GetTime().FrameCount() - before, 30);
+  job->done = true;
+  EXPECT_TRUE(app.RunUntil([&] { return !trace.steps.empty(); }, {.maxFrames = 30}));
+}
+
 }  // namespace
 }  // namespace brisk::engine
