@@ -64,6 +64,14 @@ bool Input::Press(const GameObject& control) {
   return true;
 }
 
+bool Input::Reaches(const GameObject& control) const {
+  if (!control.ActiveInHierarchy()) return false;
+  for (const GameObject* hit = HitTest(control.WorldRect().Centre()); hit != nullptr; hit = hit->Parent()) {
+    if (hit == &control) return true;
+  }
+  return false;
+}
+
 bool Input::TypeInto(const GameObject& input, std::string utf8) {
   if (!Press(input)) return false;
   PushText(std::move(utf8));

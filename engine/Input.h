@@ -52,6 +52,9 @@ class Input {
   // control is pressed only if it is the topmost interactable control there. Returns false when
   // the object is not shown.
   bool Press(const GameObject& control);
+  // True when a press at the centre of `control` would land on it (or inside it) rather than on
+  // something above it; uses the current layout. Lets a script say why a press did nothing.
+  bool Reaches(const GameObject& control) const;
   // Presses `input` to focus it, then types `utf8` into whatever holds the focus.
   bool TypeInto(const GameObject& input, std::string utf8);
 

@@ -51,7 +51,7 @@ bool AcquireSdl(const std::string& videoDriver, std::string& error) {
 
 void ReleaseSdl() {
   if (--gSdlUsers > 0) return;
-  IMG_Quit();
+  // SDL_image stays initialised: other layers may be decoding pictures with it on their threads.
   TTF_Quit();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

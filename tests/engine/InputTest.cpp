@@ -33,6 +33,8 @@ TEST_F(InputFixture, AClickReachesOnlyTheTopmostControl) {
   Click(upper);
   EXPECT_EQ(upperClicks, 1);
   EXPECT_EQ(lowerClicks, 0);
+  EXPECT_TRUE(app.GetInput().Reaches(upper.Object()));
+  EXPECT_FALSE(app.GetInput().Reaches(lower.Object()));  // covered
   upper.Object().SetActive(false);
   EXPECT_FALSE(app.GetInput().Press(upper.Object()));
   Click(lower);

@@ -142,6 +142,13 @@ TEST_F(RoutineFixture, AwaitingAChildRoutineResumesWhenTheChildEnds) {
   EXPECT_EQ(trace.steps, (std::vector<std::string>{"parent start", "child done", "parent after child"}));
 }
 
+TEST_F(RoutineFixture, StoppingAParentEndsTheChildItIsAwaiting) {
+  RoutineHandle parent = worker.StartCoroutine(worker.Parent());
+  parent.Stop();
+  app.RunFrames(5);
+  EXPECT_EQ(trace.steps, (std::vector<std::string>{"parent start"}));
+}
+
 TEST_F(RoutineFixture, AwaitingAStartedRoutineAndAStoppedOne) {
   RoutineHandle steps = worker.StartCoroutine(worker.Steps());
   worker.StartCoroutine(worker.Waiter(steps));
