@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include "app/accounts/PasswordVerifier.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+#include "protocol/Endpoints.h"
+#include "tests/app/accounts/AccountsFixture.h"
+
+namespace brisk::app::accounts {
+namespace {
+
+using platform::SettingsMap;
+
+constexpr char kRecord[] = "Done:Success|UserID:7|Name:Ann|Surname:Lee|Email:ann@example.com|Tickets:4|Coins:25";
+
+class EmailLoginTest : public AccountsTest {
+ protected:
+  std::string LoginUrl() const { return Url(protocol::endpoints::kUserLoginEmail); }
+  std::string ConfirmUrl() const { return Url(protocol::endpoints::kConfirmLogin); }
+
+  // Logs in by e-mail up to "LoginConfirm".
+  void ReachConfirm() {
+    fake.http->SetReply(LoginUrl(), platform::MakeHttpReply(kRecord));
+    Open(screens::Login);
+    Type("EmailInput", "ann@example.com");
+    Press("ContinueButton");
+    ASSERT_TRUE(WaitForScreen(screens::LoginConfirm));
+    RunSeconds(0.5f);
+  }
+};
+
+TEST_F(EmailLoginTest, EmptyInputKeepsContinueInactive) {
+  Open(screens::Login);
+  EXPECT_FALSE(Interactable("ContinueButton"));
+  Type("EmailInput", " x");
+  EXPECT_TRUE(Interactable("ContinueButton"));
+}
+
+TEST_F(EmailLoginTest, RepliesThatFindNoAccountStoreNothing) {
+  struct Case {
+    const char* label;
+    platform::HttpOutcome outcome;
+    const char* message;
+    bool clearsAfterThreeSeconds;
+  };
+  const Case cases[] = {
+      {"unknown e-mail", platform::MakeHttpReply("Error"), "User does not exist Please register", true},
+      {"empty", platform::MakeHttpReply(""), "Error Try Again", false},
+      {"no user id", platform::MakeHttpReply("Done:Success|Name:Ann|Tickets:4"), "", false},
+      {"timeout", platform::MakeHttpTimeout(), "Request Timeout Please Try Again", false},
+      {"no connection", platform::MakeHttpNetworkError("Couldn't resolve host name"), "Error Please Try Again", false},
+  };
+  for (const Case& c : cases) {
+    Settings().SetText(keys::TicketTotal, "3");
+    const SettingsMap before = Keys();
+    Open(screens::Login);
+    fake.http->SetReply(LoginUrl(), c.outcome);
+    Type("EmailInput", "Ann@Example.com ");
+    Press("ContinueButton");
+    EXPECT_EQ(ErrorText(), "Signing in...") << c.label;
+    app.RunFrames(2);
+    EXPECT_EQ(ErrorText(), c.message) << c.label;
+    RunSeconds(2.9f);
+    EXPECT_EQ(ErrorText(), c.message) << c.label;
+    RunSeconds(0.2f);
+    EXPECT_EQ(ErrorText(), c.clearsAfterThreeSeconds ? "" : c.message) << c.label;
+    EXPECT_EQ(app.CurrentScreen(), screens::Login) << c.label;
+    EXPECT_EQ(Keys(), before) << c.label;
+  }
+  EXPECT_EQ(fake.http->CallsTo(LoginUrl()).back().form.Get("Emailstring"), "Ann@Example.com ")
+      << "sent as typed";
+}
+
+TEST_F(EmailLoginTest, RecordIsStoredBeforeConfirmationWithoutPasswordOrAutoLogin) {
+  Settings().SetText(keys::Pass, MakePasswordVerifier("earlier player's"));
+  Settings().SetText(keys::Token, "earlier token");
+  Settings().SetInt(keys::AutoLogin, 0);
+  ReachConfirm();
+  EXPECT_EQ(Settings().GetText(keys::UserID), "7");
+  EXPECT_EQ(Settings().GetText(keys::Email), "ann@example.com");
+  EXPECT_EQ(Settings().GetText(keys::TicketTotal), "4");
+  EXPECT_EQ(Settings().GetText(keys::CoinTotal), "25");
+  EXPECT_EQ(Settings().GetText(keys::Pass), "") << "the reply carries no password material";
+  EXPECT_EQ(Settings().GetText(keys::Token), "");
+  EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 0);
+}
+
+TEST_F(EmailLoginTest, ConfirmedPasswordStoresTokenAndVerifierThenEntersTheMainMenu) {
+  ReachConfirm();
+  fake.http->SetReply(ConfirmUrl(), platform::MakeHttpReply("Token:tok-7"));
+  Type("PasswordInput", "Pw 7");
+  EXPECT_EQ(Control<engine::TextInput>("PasswordInput").DisplayText().find("Pw"), std::string::npos) << "masked";
+  Press("ConfirmButton");
+  app.RunFrames(2);
+  EXPECT_EQ(ErrorText(), "Success");
+  EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 0) << "armed only after the 0.5 second wait";
+  RunSeconds(0.5f);
+  EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 1);
+  ASSERT_TRUE(WaitForScreen(screens::MainMenu));
+
+  const auto calls = fake.http->CallsTo(ConfirmUrl());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].form.Encode(), "Emailstring=ann%40example.com&Passwordstring=Pw+7");
+  EXPECT_EQ(Settings().GetText(keys::Token), "tok-7");
+  const std::string verifier = Settings().GetText(keys::Pass);
+  EXPECT_NE(verifier, "Pw 7");
+  EXPECT_TRUE(PasswordMatches("Pw 7", verifier));
+  EXPECT_FALSE(fake.logLines->Contains("tok-7"));
+  EXPECT_FALSE(fake.logLines->Contains("Pw 7"));
+}
+
+TEST_F(EmailLoginTest, WrongPasswordCanBeRetriedAtOnceAndOfflineChangesNothing) {
+  ReachConfirm();
+  const SettingsMap before = Keys();
+  fake.http->SetReply(ConfirmUrl(), platform::MakeHttpReply("Error"));
+  Type("PasswordInput", "wrong");
+  Press("ConfirmButton");
+  app.RunFrames(2);
+  EXPECT_EQ(ErrorText(), "Password Incorrect Please Try Again");
+  Press("ConfirmButton");
+  app.RunFrames(2);
+  EXPECT_EQ(fake.http->CallsTo(ConfirmUrl()).size(), 2u) << "no lock-out on the phone";
+  RunSeconds(3.1f);
+  EXPECT_EQ(ErrorText(), "");
+  EXPECT_EQ(Keys(), before);
+
+  fake.http->SetReply(ConfirmUrl(), platform::MakeHttpTimeout());
+  Press("ConfirmButton");
+  app.RunFrames(2);
+  EXPECT_EQ(ErrorText(), "Request Timeout Please Try Again");
+  RunSeconds(3.5f);
+  EXPECT_EQ(ErrorText(), "Request Timeout Please Try Again");
+  EXPECT_EQ(Keys(), before);
+  EXPECT_EQ(app.CurrentScreen(), screens::LoginConfirm);
+}
+
+}  // namespace
+}  // namespace brisk::app::accounts

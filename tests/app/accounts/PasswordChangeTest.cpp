@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "app/accounts/PasswordVerifier.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+#include "protocol/Endpoints.h"
+#include "tests/app/accounts/AccountsFixture.h"
+
+namespace brisk::app::accounts {
+namespace {
+
+using platform::SettingsMap;
+
+class PasswordChangeTest : public AccountsTest {
+ protected:
+  PasswordChangeTest() {
+    for (const auto& [key, value] : std::initializer_list<std::pair<std::string_view, std::string>>{
+             {keys::UserID, "7"}, {keys::Name, "Ann"}, {keys::Surname, "Lee"}, {keys::Email, "ann@example.com"},
+             {keys::Token, "tok-7"}, {keys::TicketTotal, "4"}, {keys::CoinTotal, "25"}}) {
+      Settings().SetText(key, value);
+    }
+    Settings().SetInt(keys::AutoLogin, 1);
+  }
+  void Change(const char* oldPassword, const char* newPassword, const char* confirmation) {
+    Type("OldPassword", oldPassword);
+    Type("NewPassword", newPassword);
+    Type("ConfirmPassword", confirmation);
+    Press("ChangePasswordButton");
+  }
+  std::string UpdateUrl() const { return Url(protocol::endpoints::kUpdatePassword); }
+};
+
+TEST_F(PasswordChangeTest, ShowsTheStoredProfileForDisplayOnly) {
+  Open(screens::SettingsScene);
+  EXPECT_EQ(Control<engine::TextInput>("NameText").Text(), "Ann");
+  EXPECT_EQ(Control<engine::TextInput>("EmailText").Text(), "ann@example.com");
+  EXPECT_FALSE(Control<engine::TextInput>("EmailText").IsInteractable());
+}
+
+TEST_F(PasswordChangeTest, RefusedChangesSendNothingAndKeepTheVerifier) {
+  const std::string verifier = MakePasswordVerifier("old pw");
+  struct Case {
+    const char* label;
+    const char* stored;  // "Pass"; "*" for the verifier of "old pw"
+    const char* oldPassword;
+    const char* newPassword;
+    const char* confirmation;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"wrong old password comes first", "*", "old PW", "a", "b", "Old Password Is Incorrect"},
+      {"no verifier stored", "", "old pw", "new", "new", "Old Password Is Incorrect"},
+      {"a clear password stored", "old pw", "old pw", "new", "new", "Old Password Is Incorrect"},
+      {"entries differ", "*", "old pw", "new", "New", "Passwords Do Not Match"},
+  };
+  for (const Case& c : cases) {
+    Settings().SetText(keys::Pass, std::string_view(c.stored) == "*" ? verifier : c.stored);
+    const SettingsMap before = Keys();
+    Open(screens::SettingsScene);
+    Change(c.oldPassword, c.newPassword, c.confirmation);
+    EXPECT_EQ(ErrorText(), c.message) << c.label;
+    EXPECT_EQ(Keys(), before) << c.label;
+  }
+  EXPECT_TRUE(fake.http->Calls().empty());
+}
+
+TEST_F(PasswordChangeTest, AnyReplyStoresTheNewVerifierAndReloadsTheScreen) {
+  Settings().SetText(keys::Pass, MakePasswordVerifier("old pw"));
+  fake.http->SetReply(UpdateUrl(), platform::MakeHttpReply("Error"));
+  Open(screens::SettingsScene);
+  Change("old pw", "new pw", "new pw");
+  EXPECT_EQ(ErrorText(), "Sending...");
+  app.RunFrames(2);
+  EXPECT_EQ(ErrorText(), "Done");
+  EXPECT_TRUE(PasswordMatches("new pw", Settings().GetText(keys::Pass)));
+
+  const auto calls = fake.http->CallsTo(UpdateUrl());
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].form.Encode(),
+            "userIDstring=7&userEmailstring=ann%40example.com&Passwordstring=new+pw&OldPasswordstring=old+pw"
+            "&tokenstring=tok-7");
+
+  // The screen reloads after 1 second and the fade: a fresh screen with empty entries.
+  const auto* oldRoot = app.Find("Canvas");
+  RunSeconds(1.0f);
+  ASSERT_TRUE(app.RunUntil([&] { return app.Find("Canvas") != oldRoot && app.Find("Canvas") != nullptr; }));
+  EXPECT_EQ(app.CurrentScreen(), screens::SettingsScene);
+  app.RunFrame();
+  EXPECT_EQ(ErrorText(), "");
+  EXPECT_EQ(Control<engine::TextInput>("OldPassword").Text(), "");
+}
+
+TEST_F(PasswordChangeTest, NetworkErrorKeepsSendingAndStoresNothing) {
+  Settings().SetText(keys::Pass, MakePasswordVerifier(""));
+  const SettingsMap before = Keys();
+  fake.http->SetReply(UpdateUrl(), platform::MakeHttpTimeout());
+  Open(screens::SettingsScene);
+  Change("", "", "");  // two empty entries are equal and are sent
+  RunSeconds(2.0f);
+  EXPECT_EQ(ErrorText(), "Sending...");
+  EXPECT_EQ(Keys(), before);
+  EXPECT_EQ(fake.http->CallsTo(UpdateUrl()).size(), 1u);
+  EXPECT_TRUE(fake.logLines->HasLine("Request timeout"));
+}
+
+TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
+  for (std::string_view key : {keys::PlayerEmail, keys::PlayerName, keys::PlayerSurname, keys::PlayerIDFGA,
+                               keys::AppleUserId, keys::CellNo}) {
+    Settings().SetText(key, "kept " + std::string(key));
+  }
+  Settings().SetText(keys::Pass, "a verifier");
+  Open(screens::SettingsScene);
+  SettingsMap expected = Keys();
+  for (std::string_view key : {keys::UserID, keys::Name, keys::Surname, keys::Email, keys::PlayerEmail,
+                               keys::PlayerName, keys::PlayerSurname, keys::Token}) {
+    expected[std::string(key)] = std::string();
+  }
+  expected[std::string(keys::AutoLogin)] = 0;
+  Press("LogoutButton");
+  EXPECT_EQ(Keys(), expected);
+  ASSERT_TRUE(WaitForScreen(screens::LandingScreen));
+  RunSeconds(0.5f);
+  EXPECT_EQ(app.CurrentScreen(), screens::LandingScreen) << "the start screen stays after a logout";
+  EXPECT_TRUE(fake.http->Calls().empty());
+}
+
+}  // namespace
+}  // namespace brisk::app::accounts
