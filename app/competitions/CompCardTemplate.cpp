@@ -17,6 +17,7 @@ using engine::Vec2;
 namespace anchors = engine::anchors;
 
 constexpr float kPad = 60.0f;
+constexpr float kPictureInset = kCardPictureInset;
 constexpr float kInfoTop = kCardPictureSize.y;
 constexpr float kEnterWidth = 400.0f;
 constexpr float kEnterHeight = 140.0f;
@@ -61,7 +62,8 @@ void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
 
   // The picture, clipped to the band; a muted fill stands in until the picture has loaded.
   GameObject& band = root.AddChild("PictureBand");
-  band.Rect().Place(anchors::kTopLeft, {0.0f, 0.0f}, kCardPictureSize);
+  band.Rect().Place(anchors::kTopLeft, {kPictureInset, kPictureInset},
+                    {kCardPictureSize.x - 2 * kPictureInset, kCardPictureSize.y - kPictureInset});
   band.AddComponent<engine::RectMask>();
   engine::ImageView& picture = band.AddChild("UIImage").AddComponent<engine::ImageView>();
   picture.colour = theme::kBackgroundGlow;
@@ -91,7 +93,7 @@ void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
   // Ticket cost: the icon, the amount and a caption.
   GameObject& cost = info.AddChild("TicketCost");
   cost.Rect().Place(anchors::kTopLeft, {0.0f, 110.0f}, {700.0f, 64.0f});
-  AddTicketIcon(cost).Rect().Place(anchors::kLeft, {6.0f, 0.0f}, {78.0f, 54.0f});
+  AddTicketIcon(cost, theme::kCard).Rect().Place(anchors::kLeft, {6.0f, 0.0f}, {78.0f, 54.0f});
   Label& tickets = AddCardText(cost, "TickectTxt", "0", 52.0f, theme::kTextOnCard, true);
   tickets.wrap = false;
   tickets.Rect().Place(anchors::kLeft, {110.0f, 0.0f}, {140.0f, 64.0f});

@@ -14,8 +14,12 @@ namespace brisk::app::competitions {
 
 // The card's own size (before the list's scale), in canvas units.
 inline constexpr engine::Vec2 kCardSize{1240.0f, 1070.0f};
-// The picture band across the card's top, in the card's units.
+// The picture band across the card's top, in the card's units (the picture sits inset in it).
 inline constexpr engine::Vec2 kCardPictureSize{1240.0f, 640.0f};
+// Width over height of the picture as the card shows it.
+inline constexpr float kCardPictureInset = 28.0f;
+inline constexpr float kCardPictureAspect =
+    (kCardPictureSize.x - 2 * kCardPictureInset) / (kCardPictureSize.y - kCardPictureInset);
 // The scale both lists give their cards.
 inline constexpr float kCardScale = 0.762468f;
 

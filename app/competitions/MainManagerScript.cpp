@@ -292,7 +292,7 @@ engine::Routine MainManagerScript::ShowPicture(engine::GameObject* card, std::st
   }
   auto* script = card->GetComponent<CompUIScript>();
   if (script != nullptr && script->UIImage != nullptr) {
-    script->UIImage->SetImage(CropToAspect(outcome.image, kCardPictureSize.x / kCardPictureSize.y));
+    script->UIImage->SetImage(CropToAspect(outcome.image, kCardPictureAspect));
     script->UIImage->colour = engine::colours::kWhite;
   }
 }

@@ -27,7 +27,7 @@ constexpr float kTabBarHeight = 220.0f;
 Label& AddTotalPill(GameObject& parent, std::string name, float right, bool coin) {
   engine::Panel& pill = widgets::AddShape(parent, name + "Pill", theme::kSecondary, 50.0f);
   pill.Rect().Place(anchors::kTopRight, {-right, kHeaderTop}, {250.0f, 100.0f});
-  GameObject& icon = coin ? AddCoinIcon(pill.Object()) : AddTicketIcon(pill.Object());
+  GameObject& icon = coin ? AddCoinIcon(pill.Object()) : AddTicketIcon(pill.Object(), {38, 50, 76, 255});
   icon.Rect().Place(anchors::kLeft, {24.0f, 0.0f}, coin ? Vec2{64.0f, 64.0f} : Vec2{76.0f, 54.0f});
   Label& total = widgets::AddText(pill.Object(), std::move(name), "0", 50.0f, theme::kText);
   total.SetBold(true);
@@ -70,7 +70,7 @@ void AddTabBar(GameObject& root) {
   GameObject& tab = bar.Object().AddChild("OpenTab");
   tab.Rect().Place(anchors::kTop, {0.0f, 28.0f}, {420.0f, 130.0f});
   widgets::AddShape(tab, "Highlight", theme::kSelected.Faded(0.18f), 65.0f);
-  AddTicketIcon(tab).Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 50.0f});
+  AddTicketIcon(tab, {30, 56, 86, 255}).Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 50.0f});
   Label& caption = widgets::AddText(tab, "Caption", "Competitions", 40.0f, theme::kSelected);
   caption.SetBold(true);
   caption.wrap = false;
@@ -87,7 +87,7 @@ GameObject& AddNotice(GameObject& root, MainManagerScript& manager) {
 
   engine::Panel& badge = widgets::AddShape(body, "NoticeBadge", theme::kGold, 80.0f);
   widgets::PlaceCentred(badge.Rect(), 70.0f, {160.0f, 160.0f});
-  AddTicketIcon(badge.Object()).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {90.0f, 64.0f});
+  AddTicketIcon(badge.Object(), theme::kGold).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {90.0f, 64.0f});
 
   Label& title = widgets::AddTitle(body, "NoticeTitle", "Welcome to Brisklane", 270.0f);
   title.colour = theme::kTextOnCard;

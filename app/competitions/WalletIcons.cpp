@@ -23,14 +23,12 @@ engine::Panel& AddFractionShape(engine::GameObject& parent, std::string name, en
 
 }  // namespace
 
-engine::GameObject& AddTicketIcon(engine::GameObject& parent, std::string name) {
+engine::GameObject& AddTicketIcon(engine::GameObject& parent, engine::Colour surface, std::string name) {
   engine::GameObject& icon = parent.AddChild(std::move(name));
   AddFractionShape(icon, "Body", theme::kGold, {0.0f, 0.0f}, {1.0f, 1.0f}, 8.0f);
   AddFractionShape(icon, "Stub", theme::kGoldDeep, {0.66f, 0.12f}, {0.70f, 0.88f}, 0.0f);
-  // The notches take the colour of whatever the icon sits on; a dark navy reads on both cards
-  // and the background, so they are cut in the background colour.
-  AddFractionShape(icon, "NotchLeft", theme::kBackground, {-0.08f, 0.36f}, {0.08f, 0.64f}, 10.0f);
-  AddFractionShape(icon, "NotchRight", theme::kBackground, {0.92f, 0.36f}, {1.08f, 0.64f}, 10.0f);
+  AddFractionShape(icon, "NotchLeft", surface, {-0.08f, 0.36f}, {0.08f, 0.64f}, 10.0f);
+  AddFractionShape(icon, "NotchRight", surface, {0.92f, 0.36f}, {1.08f, 0.64f}, 10.0f);
   return icon;
 }
 

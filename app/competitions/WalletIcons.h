@@ -8,8 +8,9 @@
 
 namespace brisk::app::competitions {
 
-// A gold ticket with a notch on each side; looks right at about 7:5 (width:height).
-engine::GameObject& AddTicketIcon(engine::GameObject& parent, std::string name = "TicketIcon");
+// A gold ticket with a notch on each side cut in `surface` (the colour it sits on); looks right at
+// about 7:5 (width:height).
+engine::GameObject& AddTicketIcon(engine::GameObject& parent, engine::Colour surface, std::string name = "TicketIcon");
 // A gold coin with a rim; give it a square rectangle.
 engine::GameObject& AddCoinIcon(engine::GameObject& parent, std::string name = "CoinIcon");
 // A small clock face for countdowns, in `colour`; give it a square rectangle.

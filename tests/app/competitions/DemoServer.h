@@ -1,0 +1,30 @@
+#pragma once
+// The real game server in-process on 127.0.0.1, over a temporary database seeded with the demo
+// catalogue (its pictures generated into a temporary folder).
+
+#include <memory>
+#include <string>
+
+#include "platform/TempDir.h"
+#include "server/GameServer.h"
+
+namespace brisk::test {
+
+class DemoServer {
+ public:
+  // Seeds and starts; Started() says whether that worked, Problem() why not.
+  DemoServer();
+  ~DemoServer();
+
+  bool Started() const { return port_ != 0; }
+  const std::string& Problem() const { return problem_; }
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  TempDir dir_;
+  std::unique_ptr<server::GameServer> server_;
+  int port_ = 0;
+  std::string problem_;
+};
+
+}  // namespace brisk::test

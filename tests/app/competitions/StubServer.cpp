@@ -1,0 +1,2 @@
+// The loopback stub server the platform tests use, built into these tests as well.
+#include "platform/StubHttpServer.cpp"
