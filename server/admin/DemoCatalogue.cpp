@@ -110,17 +110,18 @@ Result<PlayerId> AddDemoPlayer(Store& store, int number, std::int64_t at) {
   const char* names[] = {"Ann", "Ben", "Cleo"};
   player.name = names[number % 3];
   player.surname = "Demo";
-  player.email = "demo" + std::to_string(number + 1) + "@example.com";
+  player.email = std::string("demo").append(std::to_string(number + 1)).append("@example.com");
   player.emailKey = player.email;
   player.cell = "0000000000";
   // Not a verifier of any password: nobody can log in as a demo player.
-  player.passwordVerifier = "-";
-  player.handle = player.name + std::to_string(1000 + randombytes_uniform(9000));
+  player.passwordVerifier.assign(1, '-');
+  player.handle = player.name;
+  player.handle.append(std::to_string(1000 + randombytes_uniform(9000)));
   player.tickets = 1;
   player.coins = 10;
   auto created = store.CreatePlayer(player, at, "seed-demo");
   if (!created) return Error{created.ErrorText()};
-  if (created->outcome != CreatePlayerOutcome::Created) return Error{"demo player " + player.email + " exists already"};
+  if (created->outcome != CreatePlayerOutcome::Created) return Error{std::string("demo player ").append(player.email)};
   return created->id;
 }
 
@@ -158,7 +159,8 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
                                demo.question, demo.answer,                  kRules,       *picture};
     auto id = store.AddCompetition(competition, now);
     if (!id) return Error{id.ErrorText()};
-    summary += "competition " + std::to_string(*id) + " \"" + demo.name + "\" ends " + competition.endDate + "\n";
+    summary.append("competition ").append(std::to_string(*id)).append(" \"").append(demo.name);
+    summary.append("\" ends ").append(competition.endDate).append("\n");
     if (demo.endsIn >= 0) continue;
 
     // The ended competition gets entries from demo players while it was open, and its winner.
@@ -173,12 +175,13 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
     }
     auto drawn = store.DrawWinner(*id, clock.NowLocal(), [](std::uint32_t count) { return randombytes_uniform(count); });
     if (!drawn) return Error{drawn.ErrorText()};
-    summary += "  ended; winner " + drawn->winnerHandle + "\n";
+    summary.append("  ended; winner ").append(drawn->winnerHandle).append("\n");
   }
   for (const auto& item : kComingSoon) {
     auto added = store.AddComingSoon(item.name, item.votes);
     if (!added) return Error{added.ErrorText()};
-    summary += "coming soon \"" + std::string(item.name) + "\" with " + std::to_string(item.votes) + " votes\n";
+    summary.append("coming soon \"").append(item.name).append("\" with ");
+    summary.append(std::to_string(item.votes)).append(" votes\n");
   }
   return summary;
 }

@@ -218,6 +218,7 @@ void SqliteStore::Release(std::unique_ptr<SqliteConnection> connection) {
 }
 
 Result<CreatedPlayer> SqliteStore::CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) {
+  std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);
@@ -294,6 +295,7 @@ Result<std::optional<std::string>> SqliteStore::PasswordVerifier(PlayerId id) {
 }
 
 Status SqliteStore::SetPasswordVerifier(PlayerId id, const std::string& verifier) {
+  std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   auto q = (*db)->Query("UPDATE players SET password_verifier = ?1 WHERE id = ?2");
@@ -317,6 +319,7 @@ Result<std::vector<Player>> SqliteStore::ListPlayers() {
 }
 
 Status SqliteStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   auto q = (*db)->Query("INSERT INTO sessions(token_hash, player_id, created_at) VALUES (?1, ?2, ?3)");
@@ -337,6 +340,7 @@ Result<std::optional<PlayerId>> SqliteStore::FindSession(const std::string& toke
 
 Result<bool> SqliteStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
                                     const std::string& script) {
+  std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);
@@ -382,6 +386,7 @@ Result<std::vector<LedgerEntry>> SqliteStore::Ledger(PlayerId id) {
 }
 
 Result<CompetitionId> SqliteStore::AddCompetition(const NewCompetition& c, std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);
@@ -400,6 +405,7 @@ Result<CompetitionId> SqliteStore::AddCompetition(const NewCompetition& c, std::
 }
 
 Result<bool> SqliteStore::SetPicture(CompetitionId id, const std::string& picture) {
+  std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);
@@ -451,6 +457,7 @@ Result<std::int64_t> SqliteStore::CatalogueVersion() {
 }
 
 Result<bool> SqliteStore::MarkCatalogueTaken(PlayerId id) {
+  std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   auto q = (*db)->Query(
@@ -462,6 +469,7 @@ Result<bool> SqliteStore::MarkCatalogueTaken(PlayerId id) {
 
 Result<EntryOutcome> SqliteStore::AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
                                            std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   // One statement checks that the competition is open and records the entry.
@@ -475,6 +483,7 @@ Result<EntryOutcome> SqliteStore::AddEntry(CompetitionId competition, PlayerId p
 
 Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                            const UniformPick& pick) {
+  std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);
@@ -515,6 +524,7 @@ Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std:
 }
 
 Result<bool> SqliteStore::AddComingSoon(const std::string& name, std::int64_t voteTotal) {
+  std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   auto q = (*db)->Query("INSERT INTO coming_soon(name, vote_total) VALUES (?1, ?2)");
@@ -552,6 +562,7 @@ Result<std::optional<std::int64_t>> SqliteStore::VoteTotal(const std::string& na
 
 Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
                                            std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);

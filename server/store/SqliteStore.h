@@ -67,6 +67,10 @@ class SqliteStore final : public Store {
 
   std::filesystem::path file_;
   std::mutex poolMutex_;
+  // SQLite lets one writer in at a time; writers of this process queue here instead of meeting
+  // SQLITE_BUSY and sleeping in its busy handler. Other processes (the admin commands) still
+  // wait through the busy timeout.
+  std::mutex writeMutex_;
   std::vector<std::unique_ptr<detail::SqliteConnection>> idle_;
 };
 
