@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "server/domain/Clock.h"
 #include "server/domain/EndDate.h"
 #include "server/domain/TextRules.h"
 
@@ -38,6 +39,12 @@ TEST(TextRulesTest, EndDates) {
       {"abcd-01-01-00-00-00", false},
   };
   for (const auto& [text, valid] : cases) EXPECT_EQ(EndDateProblem(text).empty(), valid) << text;
+}
+
+TEST(TextRulesTest, UnknownTimeZonesAreRefused) {
+  for (const char* zone : {"Mars/Base", "../../etc/passwd", "/etc/localtime"}) {
+    EXPECT_NE(UseTimeZone(zone), "") << zone;
+  }
 }
 
 }  // namespace
