@@ -35,12 +35,12 @@ GameObject& AddEmblem(GameObject& parent, std::string glyph, float top) {
 GameObject& AddLockEmblem(GameObject& parent, float top) {
   engine::Panel& disc = AddDisc(parent, top);
   GameObject& body = disc.Object();
-  engine::Panel& shackle = widgets::AddShape(body, "LockShackle", engine::colours::kClear, 38.0f);
+  engine::Panel& shackle = widgets::AddShape(body, "LockShackle", theme::kPrimary, 34.0f);
   shackle.outlineColour = theme::kTextOnPrimary;
-  shackle.outlineWidth = 16.0f;
-  shackle.Rect().Place(anchors::kTopLeft, anchors::kCentre, {105.0f, 82.0f}, {76.0f, 96.0f});
+  shackle.outlineWidth = 12.0f;
+  shackle.Rect().Place(anchors::kTopLeft, anchors::kCentre, {105.0f, 80.0f}, {68.0f, 92.0f});
   engine::Panel& lock = widgets::AddShape(body, "LockBody", theme::kTextOnPrimary, 16.0f);
-  lock.Rect().Place(anchors::kTopLeft, anchors::kCentre, {105.0f, 128.0f}, {112.0f, 82.0f});
+  lock.Rect().Place(anchors::kTopLeft, anchors::kCentre, {105.0f, 132.0f}, {112.0f, 78.0f});
   engine::Panel& hole = widgets::AddShape(lock.Object(), "LockHole", theme::kPrimary, 9.0f);
   hole.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {18.0f, 34.0f});
   return *body.Parent();
@@ -91,6 +91,39 @@ void MakeDisplayOnly(engine::TextInput& input) {
   input.interactable = false;
   input.backgroundColour = theme::kBackgroundRaised;
   input.textColour = theme::kText;
+  input.placeholderColour = theme::kMutedText;
+}
+
+engine::GameObject& AddRewardNote(GameObject& parent, std::string text, float top) {
+  engine::Panel& card = widgets::AddShape(parent, "RewardNote", theme::kBackgroundRaised, theme::kCardRadius);
+  widgets::PlaceRow(card.Rect(), top, 200.0f);
+  GameObject& body = card.Object();
+
+  engine::Panel& ticket = widgets::AddShape(body, "NoteTicket", theme::kSelected, 18.0f);
+  ticket.Rect().Place(anchors::kLeft, anchors::kCentre, {110.0f, 8.0f}, {150.0f, 84.0f});
+  ticket.Rect().rotation = -12.0f;
+  engine::Panel& star = widgets::AddShape(ticket.Object(), "NoteTicketStar", theme::kCard, 19.0f);
+  star.Rect().Place(anchors::kCentre, {-26.0f, 0.0f}, {38.0f, 38.0f});
+  star.Rect().rotation = -12.0f;
+  engine::Panel& coin = widgets::AddShape(body, "NoteCoin", theme::kGold, 45.0f);
+  coin.outlineColour = theme::kGoldDeep;
+  coin.outlineWidth = 9.0f;
+  coin.Rect().Place(anchors::kLeft, anchors::kCentre, {190.0f, -18.0f}, {90.0f, 90.0f});
+
+  engine::Label& note = widgets::AddText(body, "NoteText", std::move(text), theme::kSmallSize, theme::kText);
+  note.Rect().Stretch(270.0f, 0.0f, theme::kCardPadding * 0.6f, 0.0f);
+  return body;
+}
+
+void UseOpaqueDisabledColour(engine::Button& button) {
+  // The normal colour at the disabled colour's opacity, mixed over the background once.
+  const engine::Colour normal = button.normalColour;
+  const float alpha = static_cast<float>(button.disabledColour.a) / 255.0f;
+  auto mix = [alpha](std::uint8_t over, std::uint8_t under) {
+    return static_cast<std::uint8_t>(static_cast<float>(under) + (static_cast<float>(over) - static_cast<float>(under)) * alpha);
+  };
+  const engine::Colour under = theme::kBackground;
+  button.disabledColour = {mix(normal.r, under.r), mix(normal.g, under.g), mix(normal.b, under.b), 255};
 }
 
 void LimitLength(engine::TextInput& input, std::size_t characters) { input.maxLength = characters; }

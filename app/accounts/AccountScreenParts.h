@@ -17,6 +17,7 @@ namespace brisk::app::accounts::parts {
 inline constexpr float kEmblemTop = 230.0f;
 inline constexpr float kTitleTop = 500.0f;
 inline constexpr float kIntroTop = 640.0f;
+inline constexpr float kNoteTop = 1680.0f;
 inline constexpr float kFooterTextTop = 1975.0f;
 inline constexpr float kFooterButtonTop = 2120.0f;  // where the start screen has its second button
 
@@ -34,6 +35,12 @@ engine::GameObject& AddAppleSignInPanel(engine::GameObject& parent, float top, s
 
 // A muted question and a secondary button under it, at the bottom of the screen.
 engine::Button& AddFooter(engine::GameObject& parent, std::string question, std::string name, std::string caption);
+
+// A raised navy card at `top` with a coin and a ticket beside `text`: what the screen leads to.
+engine::GameObject& AddRewardNote(engine::GameObject& parent, std::string text, float top);
+
+// Gives a button an opaque greyed-out colour: a translucent one lets the background show through.
+void UseOpaqueDisabledColour(engine::Button& button);
 
 // A small bold caption above a group of inputs, left aligned in the column.
 engine::Label& AddSectionLabel(engine::GameObject& parent, std::string name, std::string text, float top);

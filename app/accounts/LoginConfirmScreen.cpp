@@ -18,7 +18,7 @@ void BuildLoginConfirmScreen(AppContext& context) {
   widgets::AddBackButton(root, [switcher] { switcher->Loadscene(std::string(screens::Login)); });
   parts::AddLockEmblem(root);
   const std::string email = context.Settings().GetText(keys::Email);
-  parts::AddHeading(root, "Enter your password",
+  parts::AddHeading(root, "Your password",
                     email.empty() ? std::string("Confirm it is you to finish logging in.")
                                   : "Confirm it is you to log in as " + email + ".");
 
@@ -32,6 +32,10 @@ void BuildLoginConfirmScreen(AppContext& context) {
   manager.ErrorText = &errorText;
   manager.password = &password;
   confirm.onClick = [&manager] { manager.CheckPassword(); };
+
+  parts::AddFooter(root, "Not you?", "OtherEmailButton", "Use another e-mail").onClick = [switcher] {
+    switcher->Loadscene(std::string(screens::Login));
+  };
 }
 
 }  // namespace brisk::app::accounts

@@ -24,6 +24,7 @@ void BuildLoginScreen(AppContext& context) {
   parts::LimitLength(emailInput, 254);
   engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1005.0f);
   engine::Button& continueButton = widgets::AddPrimaryButton(root, "ContinueButton", "Continue", 1120.0f);
+  parts::UseOpaqueDisabledColour(continueButton);
 
   auto& login = chrome.sceneManager->AddComponent<EmailLoginManager>(context);
   login.LS = switcher;
@@ -37,6 +38,7 @@ void BuildLoginScreen(AppContext& context) {
   apple.AppleSignInButton =
       &parts::AddAppleSignInPanel(root, 1330.0f, [&apple] { apple.SignInWithAppleButtonPressed(); });
 
+  parts::AddRewardNote(root, "Your tickets and coins are kept safe for you.", parts::kNoteTop);
   parts::AddFooter(root, "New to Brisklane?", "RegisterButton", "Register").onClick = [switcher] {
     switcher->Loadscene(std::string(screens::Register));
   };

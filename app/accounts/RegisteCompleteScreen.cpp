@@ -25,25 +25,25 @@ TermMenu& AddTermMenu(engine::GameObject& root, engine::Toggle& terms) {
   engine::GameObject& panel = scrim.Object();
 
   engine::Panel& card = widgets::AddCard(panel, "TermsCard");
-  card.Rect().Place(engine::anchors::kCentre, {0.0f, 0.0f}, {945.0f, 1340.0f});
+  card.Rect().Place(engine::anchors::kCentre, {0.0f, 0.0f}, {945.0f, 1120.0f});
   engine::GameObject& body = card.Object();
   engine::Label& title = widgets::AddTitle(body, "TermsTitle", "Terms and conditions", 70.0f);
   title.colour = theme::kTextOnCard;
   title.SetFontSize(theme::kHeadingSize);
-  engine::Label& text = widgets::AddBodyText(body, "TermsText", kTermsText, 220.0f, 640.0f);
+  engine::Label& text = widgets::AddBodyText(body, "TermsText", kTermsText, 210.0f, 470.0f);
   text.colour = theme::kMutedOnCard;
   text.align = engine::TextAlign::kLeft;
   text.SetFontSize(theme::kSmallSize);
-  widgets::PlaceRow(text.Rect(), 220.0f, 640.0f, theme::kCardPadding);
+  widgets::PlaceRow(text.Rect(), 210.0f, 470.0f, theme::kCardPadding);
 
   auto& menu = panel.AddComponent<TermMenu>();
   menu.Terms = &terms;
-  widgets::AddPrimaryButton(body, "AcceptTermsButton", "I accept", 940.0f).onClick = [&menu] { menu.Accept(); };
-  engine::Button& close = widgets::AddSecondaryButton(body, "CloseTermsButton", "Close", 1120.0f);
+  widgets::AddPrimaryButton(body, "AcceptTermsButton", "I accept", 740.0f).onClick = [&menu] { menu.Accept(); };
+  engine::Button& close = widgets::AddSecondaryButton(body, "CloseTermsButton", "Close", 920.0f);
   close.normalColour = theme::kCardMuted;
   close.pressedColour = {220, 228, 240, 255};
   if (engine::Label* caption = close.Caption()) caption->colour = theme::kTextOnCard;
-  widgets::PlaceRow(close.Rect(), 1120.0f, 130.0f);
+  widgets::PlaceRow(close.Rect(), 920.0f, 130.0f);
   close.onClick = [&menu] { menu.Close(); };
 
   panel.SetActive(false);
@@ -59,7 +59,7 @@ void BuildRegisteCompleteScreen(AppContext& context) {
 
   widgets::AddBackButton(root, [switcher] { switcher->Loadscene(std::string(screens::Register)); });
   widgets::AddTitle(root, "Title", "Your details", 220.0f);
-  widgets::AddBodyText(root, "Intro", "Every field but the referral code is needed.", 350.0f, 80.0f);
+  widgets::AddBodyText(root, "Intro", "The referral code is optional.", 350.0f, 80.0f);
 
   struct Field {
     const char* name;
@@ -80,6 +80,7 @@ void BuildRegisteCompleteScreen(AppContext& context) {
   engine::Toggle& terms = widgets::AddToggle(root, "TermsToggle", "I accept the terms and conditions", false, 1600.0f);
   engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1715.0f);
   engine::Button& submit = widgets::AddPrimaryButton(root, "SubmitButton", "Create account", 1840.0f);
+  parts::UseOpaqueDisabledColour(submit);
 
   auto& signUp = chrome.sceneManager->AddComponent<SignUpManager>(context);
   signUp.ErrorText = &errorText;

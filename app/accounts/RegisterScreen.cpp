@@ -18,12 +18,13 @@ void BuildRegisterScreen(AppContext& context) {
 
   widgets::AddBackButton(root, [switcher] { switcher->Loadscene(std::string(screens::LandingScreen)); });
   parts::AddEmblem(root, "@");
-  parts::AddHeading(root, "Create your account", "Start with your e-mail address. Your details come next.");
+  parts::AddHeading(root, "Create account", "Start with your e-mail address. Your details come next.");
 
   engine::TextInput& emailInput = widgets::AddTextInput(root, "EmailInput", "E-mail address", false, 840.0f);
   parts::LimitLength(emailInput, 254);
   engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1005.0f);
   engine::Button& continueButton = widgets::AddPrimaryButton(root, "ContinueButton", "Continue", 1120.0f);
+  parts::UseOpaqueDisabledColour(continueButton);
 
   auto& retriever = chrome.sceneManager->AddComponent<EmailRetriverManager>(context);
   retriever.LS = switcher;
@@ -37,6 +38,7 @@ void BuildRegisterScreen(AppContext& context) {
   apple.AppleSignInButton =
       &parts::AddAppleSignInPanel(root, 1330.0f, [&apple] { apple.SignInWithAppleButtonPressed(); });
 
+  parts::AddRewardNote(root, "New players start with 1 ticket and 10 coins.", parts::kNoteTop);
   parts::AddFooter(root, "Already have an account?", "LoginButton", "Log in").onClick = [switcher] {
     switcher->Loadscene(std::string(screens::Login));
   };
