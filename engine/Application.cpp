@@ -88,6 +88,7 @@ bool Application::LoadScreen(std::string_view name) {
   const ScreenBuilder builder = it->second;
   world_->BeginBuild();
   if (builder) builder(*this);
+  world_->RaiseSurvivors();
   world_->EndBuild();
   return true;
 }

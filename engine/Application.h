@@ -89,6 +89,7 @@ class Application {
   // of the frame. Destroying twice is harmless.
   void Destroy(GameObject& object);
   // Marks `object` to survive screen loads; an object that is not a root is moved to the root.
+  // Survivors are drawn over every screen loaded after them and take the pointer first.
   void DontDestroyOnLoad(GameObject& object);
   // The first active object (screen objects and survivors, depth first) named `path` ("Name" or
   // "Parent/Child", see GameObject::FindChild), or null.

@@ -28,8 +28,6 @@ class CheckInternetConnectionScript : public engine::Component {
   void OnDestroy() override;
 
  private:
-  void BringPanelToFront();
-
   platform::NetworkReachability& reachability_;
 };
 

@@ -120,6 +120,10 @@ void World::DestroyScreenObjects() {
   }
 }
 
+void World::RaiseSurvivors() {
+  std::stable_partition(roots_.begin(), roots_.end(), [](const auto& root) { return !root->survivesLoads_; });
+}
+
 void World::DestroyAll() {
   // OnDestroy may make objects again; a few rounds catch those, the bound stops a loop.
   for (int round = 0; round < 8; ++round) {

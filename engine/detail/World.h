@@ -30,6 +30,9 @@ class World {
   void Reparent(GameObject& object, GameObject* parent);
   // Destroys every root object not marked to survive loads.
   void DestroyScreenObjects();
+  // Moves the roots marked to survive loads behind all others, keeping their order, so that they
+  // are drawn over a newly built screen and take the pointer before it.
+  void RaiseSurvivors();
   // Destroys every root object.
   void DestroyAll();
 

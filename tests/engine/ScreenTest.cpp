@@ -58,6 +58,17 @@ TEST_F(ScreenFixture, ALoadReplacesEverythingButSurvivors) {
   EXPECT_EQ(app.CurrentScreen(), "MainMenu");
 }
 
+TEST_F(ScreenFixture, SurvivorsStayOverEveryScreenLoadedAfterThem) {
+  ASSERT_TRUE(app.LoadScreen("LandingScreen"));
+  GameObject* overlay = app.Find("Overlay");
+  ASSERT_TRUE(app.LoadScreen("MainMenu"));
+  app.RunFrame();
+  // Later roots are drawn over earlier ones and take the pointer first.
+  ASSERT_EQ(app.Roots().size(), 2u);
+  EXPECT_EQ(app.Roots().front()->Name(), "Manager");
+  EXPECT_EQ(app.Roots().back(), overlay);
+}
+
 TEST_F(ScreenFixture, AnAsynchronousLoadHappensAtTheEndOfTheFrameAndTheLastCallWins) {
   ASSERT_TRUE(app.LoadScreen("MainMenu"));
   auto first = app.LoadScreenAsync("LandingScreen");
