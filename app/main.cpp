@@ -2,6 +2,7 @@
 // start screen and runs the main loop, or plays a scripted session without a person.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -62,6 +63,7 @@ std::string Usage() {
          "  wait-screen SCREEN | expect-screen SCREEN | expect-text TARGET TEXT | timeout S\n"
          "  dump FILE | screenshot NAME | quit\n"
          "  TARGET is an object name or a path \"Parent/Child\", with \"#N\" to pick the N-th match.\n"
+         "  ${NAME} stands for the environment variable NAME.\n"
          "  Waits run frames (1/60 s of app time each) until they hold, up to the timeout in real\n"
          "  seconds (default 20).\n"
          "\n" +
@@ -100,6 +102,13 @@ bool WantsHelp(int argc, char** argv) {
     if (arg == "--help" || arg == "-h") return true;
   }
   return false;
+}
+
+// Script variables come from the environment.
+std::optional<std::string> EnvironmentVariable(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
 }
 
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
@@ -150,7 +159,7 @@ int main(int argc, char** argv) {
   if (options.script) {
     const std::optional<std::string> text = ReadFile(*options.script);
     if (!text) return Fail(kExitUsage, "cannot read the script " + options.script->string() + ".");
-    app::session::ParseResult script = app::session::ParseSessionScript(*text);
+    app::session::ParseResult script = app::session::ParseSessionScript(*text, EnvironmentVariable);
     if (!script.error.empty()) return Fail(kExitUsage, options.script->string() + ": " + script.error);
     steps = std::move(script.steps);
   }

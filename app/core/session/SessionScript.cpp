@@ -90,6 +90,23 @@ std::string ReadOperands(const Verb& verb, std::string_view rest, Step& step) {
   return "";
 }
 
+// Replaces every "${NAME}" in `line`; an error text names the first variable that is not set.
+std::string ExpandVariables(std::string_view line, const ScriptVariables& variables, std::string& expanded) {
+  expanded.clear();
+  for (auto open = line.find("${"); open != std::string_view::npos; open = line.find("${")) {
+    const auto close = line.find('}', open + 2);
+    if (close == std::string_view::npos) return "\"${\" without its closing \"}\"";
+    const auto name = line.substr(open + 2, close - open - 2);
+    std::optional<std::string> value = variables ? variables(name) : std::nullopt;
+    if (!value) return "the variable ${" + std::string(name) + "} is not set";
+    expanded.append(line.substr(0, open));
+    expanded.append(*value);
+    line.remove_prefix(close + 1);
+  }
+  expanded.append(line);
+  return "";
+}
+
 }  // namespace
 
 std::optional<Target> ParseTarget(std::string_view text) {
@@ -117,15 +134,21 @@ std::string_view StepVerb(StepKind kind) {
   return "?";
 }
 
-ParseResult ParseSessionScript(std::string_view script) {
+ParseResult ParseSessionScript(std::string_view script, const ScriptVariables& variables) {
   ParseResult result;
   int lineNumber = 0;
+  std::string expanded;
   while (!script.empty()) {
     ++lineNumber;
     const auto newline = script.find('\n');
-    const auto line = Trim(script.substr(0, newline));
+    const auto rawLine = Trim(script.substr(0, newline));
     script = newline == std::string_view::npos ? std::string_view{} : script.substr(newline + 1);
-    if (line.empty() || line.front() == '#') continue;
+    if (rawLine.empty() || rawLine.front() == '#') continue;
+    if (auto problem = ExpandVariables(rawLine, variables, expanded); !problem.empty()) {
+      result.error = "line " + std::to_string(lineNumber) + ": " + problem;
+      return result;
+    }
+    const std::string_view line = expanded;
 
     const auto [word, rest] = FirstWord(line);
     const Verb* verb = nullptr;

@@ -21,7 +21,11 @@
 //
 // TARGET is an object name, a path "Parent/Child", and may end in "#N" to pick the N-th match
 // (0-based) where several objects share the name.
+//
+// "${NAME}" anywhere in a line stands for the variable NAME (for a run, the environment), so that
+// one script can register a new player on every run.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -52,8 +56,12 @@ struct ParseResult {
   std::string error;  // empty on success; otherwise "line N: ..." for the first bad line
 };
 
-// Parses a whole script; a bad line stops the parse with a message naming its line.
-ParseResult ParseSessionScript(std::string_view script);
+// The value of a script variable, or nullopt when it is not set.
+using ScriptVariables = std::function<std::optional<std::string>(std::string_view name)>;
+
+// Parses a whole script, replacing each "${NAME}" by its value; a bad line or a variable that is
+// not set stops the parse with a message naming its line.
+ParseResult ParseSessionScript(std::string_view script, const ScriptVariables& variables = {});
 
 // Splits "Name#2" into the path and index; nullopt for a bad index.
 std::optional<Target> ParseTarget(std::string_view text);

@@ -46,5 +46,18 @@ TEST(SessionScript, NamesTheFirstBadLine) {
   for (const auto& [script, error] : cases) EXPECT_EQ(ParseSessionScript(script).error, error) << script;
 }
 
+TEST(SessionScript, ReplacesVariablesAndNamesOneThatIsNotSet) {
+  const ScriptVariables variables = [](std::string_view name) -> std::optional<std::string> {
+    if (name == "EMAIL") return "ann@example.com";
+    return std::nullopt;
+  };
+  const auto result = ParseSessionScript("type EmailInput ${EMAIL}\nwait-text Hello ${EMAIL}!\n", variables);
+  ASSERT_EQ(result.error, "");
+  EXPECT_EQ(result.steps[0].text, "ann@example.com");
+  EXPECT_EQ(result.steps[1].text, "ann@example.com!");
+  EXPECT_EQ(ParseSessionScript("open A\ntype X ${NAME}", variables).error, "line 2: the variable ${NAME} is not set");
+  EXPECT_EQ(ParseSessionScript("type X ${EMAIL", variables).error, "line 1: \"${\" without its closing \"}\"");
+}
+
 }  // namespace
 }  // namespace brisk::app::session
