@@ -16,8 +16,8 @@ inline constexpr std::string_view kEmail = "emailstring";
 inline constexpr std::string_view kName = "namestring";
 
 // GetNewCompName.php: "idstring" = competition id, "namestring" = competition name.
-// GetWinnerForEndComps.php: "idstring" = competition id, then:
-inline constexpr std::string_view kCompNameLower = "compnamestring";
+// GetWinnerForEndComps.php: "idstring" = competition id, then the competition name:
+inline constexpr std::string_view kWinnerCompName = "compnamestring";
 
 // EnterComp.php, in order, then "tokenstring".
 inline constexpr std::string_view kUserID = "userIDstring";

@@ -32,7 +32,7 @@ class EntriesAndWinnersTest : public ServerTest {
     return std::stoll(list->substr(at));
   }
   std::string Winner(const std::string& competition) {
-    return Reply(paths::kGetWinnerForEndComps, Form({{fields::kId, competition}, {fields::kCompNameLower, "Prize"}}));
+    return Reply(paths::kGetWinnerForEndComps, Form({{fields::kId, competition}, {fields::kWinnerCompName, "Prize"}}));
   }
 };
 
