@@ -107,7 +107,7 @@ void CompUIScript::RunEndedHandling() {
 engine::Routine CompUIScript::GetWinner(std::string Compid, std::string Compname) {
   protocol::UrlForm form;
   form.Add(std::string(protocol::fields::kId), std::move(Compid));
-  form.Add(std::string(protocol::fields::kCompNameLower), std::move(Compname));
+  form.Add(std::string(protocol::fields::kWinnerCompName), std::move(Compname));
   auto request = context_.Http().PostForm(context_.ServerUrl(protocol::endpoints::kGetWinnerForEndComps), form,
                                           kRequestTimeoutSeconds);
   co_await engine::WaitFor(request);
