@@ -42,10 +42,12 @@ inline constexpr std::string_view kSignUpCell = "Cellstring";
 inline constexpr std::string_view kPassword = "Passwordstring";
 inline constexpr std::string_view kReferralCode = "ReferralCodestring";
 inline constexpr std::string_view kExternalId = "useridfgastring";
+// Then the provider's signed identity token for that id, required when "useridfgastring" is not
+// empty; UserLoginFGA.php sends it after "useridfgastring" too:
+inline constexpr std::string_view kIdentityToken = "identitytokenstring";
 
 // UserLoginEmail.php: "Emailstring". ConfirmLogin.php: "Emailstring", "Passwordstring".
-// UserLoginFGA.php: "useridfgastring", then the provider's signed identity token:
-inline constexpr std::string_view kIdentityToken = "identitytokenstring";
+// UserLoginFGA.php: "useridfgastring", "identitytokenstring".
 
 // UpdatePassword.php: "userIDstring", "userEmailstring", "Passwordstring" (the new password), then:
 inline constexpr std::string_view kOldPassword = "OldPasswordstring";

@@ -14,6 +14,7 @@ constexpr std::size_t kMaxCellLength = 40;
 constexpr std::size_t kMaxReferralLength = 100;
 constexpr std::size_t kMaxExternalIdLength = 255;
 constexpr std::size_t kMaxPasswordLength = 1024;
+constexpr std::size_t kMaxIdentityTokenLength = 16 * 1024;
 constexpr std::string_view kSignUpScript = "SignUp.php";
 
 // A public name for winner lists: the first word of the given name and a short random number,
@@ -65,6 +66,11 @@ Result<SignUpResult> Accounts::SignUp(const SignUpForm& form) {
     return SignUpResult{SignUpOutcome::BadField, problem, {}, {}};
   }
   if (!IsEmailAddress(email)) return SignUpResult{SignUpOutcome::InvalidEmail, {}, {}, {}};
+  // Without the provider's proof anyone could claim another person's sign-in id, and that person's
+  // later external login would land in this account.
+  if (!form.externalId.empty() && !ProvesExternalId(form.externalId, form.identityToken)) {
+    return SignUpResult{SignUpOutcome::ExternalIdUnproven, {}, {}, {}};
+  }
 
   NewPlayer player;
   // Stored as sent; only the e-mail is trimmed, since accounts are found by it.
@@ -137,16 +143,21 @@ Result<std::optional<std::string>> Accounts::ConfirmLogin(std::string_view email
 
 Result<std::optional<SignedIn>> Accounts::LoginWithExternalId(std::string_view externalId,
                                                               std::string_view identityToken) {
-  const auto id = externalId;
-  if (TrimSpaces(id).empty() || identityToken.empty() || identityToken.size() > 16 * 1024) return std::optional<SignedIn>();
-  auto subject = identity_.VerifiedSubject(identityToken, clock_.Now());
-  if (!subject || *subject != id) return std::optional<SignedIn>();
-  auto player = store_.FindPlayerByExternalId(std::string(id));
+  if (!ProvesExternalId(externalId, identityToken)) return std::optional<SignedIn>();
+  auto player = store_.FindPlayerByExternalId(std::string(externalId));
   if (!player) return Error{player.ErrorText()};
   if (!*player) return std::optional<SignedIn>();
   auto token = IssueSession((*player)->id);
   if (!token) return Error{token.ErrorText()};
   return std::optional<SignedIn>(SignedIn{**player, *token});
+}
+
+bool Accounts::ProvesExternalId(std::string_view externalId, std::string_view identityToken) const {
+  if (TrimSpaces(externalId).empty() || identityToken.empty() || identityToken.size() > kMaxIdentityTokenLength) {
+    return false;
+  }
+  auto subject = identity_.VerifiedSubject(identityToken, clock_.Now());
+  return subject && *subject == externalId;
 }
 
 Result<bool> Accounts::ChangePassword(const Player& player, std::string_view oldPassword, std::string_view newPassword,

@@ -20,9 +20,18 @@ inline constexpr std::int64_t kStartingCoins = 10;
 
 struct SignUpForm {
   std::string_view name, surname, email, cell, password, referralCode, externalId;
+  std::string_view identityToken;  // the provider's signed proof of `externalId`; needed when that is set
 };
 
-enum class SignUpOutcome { Created, MissingField, BadField, InvalidEmail, EmailTaken, ExternalIdTaken };
+enum class SignUpOutcome {
+  Created,
+  MissingField,
+  BadField,
+  InvalidEmail,
+  EmailTaken,
+  ExternalIdTaken,
+  ExternalIdUnproven,  // an external sign-in id without the provider's valid identity token for it
+};
 
 struct SignUpResult {
   SignUpOutcome outcome = SignUpOutcome::Created;
@@ -42,7 +51,8 @@ class Accounts {
   Accounts(Store& store, const Clock& clock, const PasswordHasher& hasher, FailedCheckLimiter& limiter,
            const IdentityTokenVerifier& identity);
 
-  // Creates the account with the starting totals and a first session.
+  // Creates the account with the starting totals and a first session. An external sign-in id is
+  // stored only when the provider's identity token checks out and names it.
   Result<SignUpResult> SignUp(const SignUpForm& form);
   // The account of `email` (compared trimmed, without regard to case), or nullopt.
   Result<std::optional<Player>> FindByEmail(std::string_view email);
@@ -65,6 +75,8 @@ class Accounts {
  private:
   Result<std::string> IssueSession(PlayerId player);
   Result<bool> CheckPassword(PlayerId player, std::string_view password, const std::string& address);
+  // Whether `identityToken` is the provider's valid token for `externalId` now.
+  bool ProvesExternalId(std::string_view externalId, std::string_view identityToken) const;
 
   Store& store_;
   const Clock& clock_;

@@ -14,6 +14,7 @@ std::string SignUpScript(const UrlForm& form, const RequestContext&, GameService
   signUp.password = form.Get(fields::kPassword);
   signUp.referralCode = form.Get(fields::kReferralCode);
   signUp.externalId = form.Get(fields::kExternalId);
+  signUp.identityToken = form.Get(fields::kIdentityToken);
   auto result = services.accounts.SignUp(signUp);
   if (!result) return Fault(services, "SignUp.php", result.ErrorText(), replies::kError);
   switch (result->outcome) {
@@ -22,7 +23,8 @@ std::string SignUpScript(const UrlForm& form, const RequestContext&, GameService
     case SignUpOutcome::EmailTaken: return std::string(replies::kEmailInUse);
     case SignUpOutcome::BadField: return std::string(replies::kError) + ": " + result->problem;
     case SignUpOutcome::ExternalIdTaken: return std::string(replies::kError) + ": this sign-in id already has an account";
-    case SignUpOutcome::MissingField: break;
+    case SignUpOutcome::MissingField:
+    case SignUpOutcome::ExternalIdUnproven: break;
   }
   return std::string(replies::kError);
 }

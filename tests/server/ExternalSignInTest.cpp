@@ -1,5 +1,5 @@
-// UserLoginFGA: the account of an external sign-in id, only with the provider's valid signed
-// identity token. The test is its own provider: it makes an RSA key pair and signs tokens.
+// SignUp and UserLoginFGA with an external sign-in id: each only with the provider's valid signed
+// identity token for that id. The test is its own provider: it makes an RSA key pair and signs tokens.
 
 #include <openssl/core_names.h>
 #include <openssl/evp.h>
@@ -78,16 +78,20 @@ class ExternalSignInTest : public ServerTest {
     StopServer();
     config_.identityProvider = {dir_ / "jwks.json", kIssuer, kAudience};
     StartServer();
-    const auto reply = Reply(paths::kSignUp, Form({{fields::kSignUpName, "Ann"}, {fields::kSignUpSurname, "Lee"},
-                                                   {fields::kSignUpEmail, "ann@example.com"},
-                                                   {fields::kSignUpCell, "1"}, {fields::kPassword, "pw"},
-                                                   {fields::kReferralCode, ""}, {fields::kExternalId, kSubject}}));
+    const auto reply = SignUpWith("ann@example.com", kSubject, TokenFor(kSubject));
     id_ = protocol::GetDataValue(reply, "UserID:");
     ASSERT_FALSE(id_.empty()) << reply;
   }
   json Header() const { return {{"alg", "RS256"}, {"kid", "key-1"}}; }
-  json Claims() const {
-    return {{"iss", kIssuer}, {"aud", kAudience}, {"sub", kSubject}, {"iat", Now()}, {"exp", Now() + 600}};
+  json Claims(const std::string& subject = kSubject) const {
+    return {{"iss", kIssuer}, {"aud", kAudience}, {"sub", subject}, {"iat", Now()}, {"exp", Now() + 600}};
+  }
+  std::string TokenFor(const std::string& subject) const { return provider_.Token(Header(), Claims(subject)); }
+  std::string SignUpWith(const std::string& email, const std::string& externalId, const std::string& token) {
+    return Reply(paths::kSignUp, Form({{fields::kSignUpName, "Ann"}, {fields::kSignUpSurname, "Lee"},
+                                       {fields::kSignUpEmail, email}, {fields::kSignUpCell, "1"},
+                                       {fields::kPassword, "pw"}, {fields::kReferralCode, ""},
+                                       {fields::kExternalId, externalId}, {fields::kIdentityToken, token}}));
   }
   std::string Login(const std::string& externalId, const std::string& token) {
     return Reply(paths::kUserLoginFGA, Form({{fields::kExternalId, externalId}, {fields::kIdentityToken, token}}));
@@ -146,6 +150,52 @@ TEST_F(ExternalSignInTest, EveryBadTokenIsRefused) {
   }
 }
 
+TEST_F(ExternalSignInTest, SignUpStoresAnExternalIdOnlyWithTheProvidersTokenForIt) {
+  TestProvider stranger;
+  const auto expired = [this](const std::string& subject) {
+    auto claims = Claims(subject);
+    claims["exp"] = Now() - 3600;
+    return provider_.Token(Header(), claims);
+  };
+  struct Case {
+    const char* what;
+    std::string email, externalId, token, reply;  // reply empty: an account is created
+  };
+  const Case cases[] = {
+      {"no id, no token", "plain@example.com", "", "", ""},
+      {"id with its valid token", "bo@example.com", "002.bo", TokenFor("002.bo"), ""},
+      {"id with no token", "cy@example.com", "003.cy", "", "Error"},
+      {"id with a token for another id", "di@example.com", "004.di", TokenFor("004.other"), "Error"},
+      {"id with a token of another key", "ed@example.com", "005.ed", stranger.Token(Header(), Claims("005.ed")),
+       "Error"},
+      {"id with an expired token", "fay@example.com", "006.fay", expired("006.fay"), "Error"},
+      {"spaces-only id", "gil@example.com", "  ", TokenFor("  "), "Error"},
+      {"an id that has an account", "hal@example.com", kSubject, TokenFor(kSubject),
+       "Error: this sign-in id already has an account"},
+  };
+  for (const auto& c : cases) {
+    BRISK_ROW(c.what);
+    const auto reply = SignUpWith(c.email, c.externalId, c.token);
+    const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, c.email}}));
+    if (!c.reply.empty()) {
+      EXPECT_EQ(reply, c.reply);
+      EXPECT_EQ(record, "Error") << "a refused sign-up stored an account";
+      if (c.externalId != kSubject) {
+        EXPECT_EQ(Login(c.externalId, TokenFor(c.externalId)), "Error") << "a refused sign-up stored its id";
+      }
+      continue;
+    }
+    const auto id = protocol::GetDataValue(reply, "UserID:");
+    ASSERT_FALSE(id.empty()) << reply;
+    EXPECT_EQ(protocol::GetDataValue(record, "UserID:"), id);
+    if (c.externalId.empty()) continue;
+    AdvanceClock(30);  // a fresh token, signed later than the one sign-up saw
+    const auto login = Login(c.externalId, TokenFor(c.externalId));
+    EXPECT_EQ(protocol::GetDataValue(login, "UserID:"), id) << login;
+    EXPECT_EQ(protocol::GetDataValue(login, "Token:").size(), 43u) << login;
+  }
+}
+
 TEST_F(ExternalSignInTest, AudienceMayBeAList) {
   EXPECT_FALSE(protocol::GetDataValue(Login(kSubject, provider_.Token(Header(), [&] {
                                              auto claims = Claims();
@@ -156,11 +206,15 @@ TEST_F(ExternalSignInTest, AudienceMayBeAList) {
                    .empty());
 }
 
-TEST_F(ExternalSignInTest, WithoutConfiguredKeysExternalSignInIsRefused) {
+TEST_F(ExternalSignInTest, WithoutConfiguredKeysExternalSignInAndSignUpAreRefused) {
   StopServer();
   config_.identityProvider = {};
   StartServer();
   EXPECT_EQ(Login(kSubject, provider_.Token(Header(), Claims())), "Error");
+  EXPECT_EQ(SignUpWith("bo@example.com", "002.bo", TokenFor("002.bo")), "Error");
+  EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "bo@example.com"}})), "Error");
+  EXPECT_FALSE(protocol::GetDataValue(SignUpWith("cy@example.com", "", ""), "UserID:").empty())
+      << "e-mail sign-up needs no provider keys";
 }
 
 TEST_F(ExternalSignInTest, AKeyFileWithoutAudienceDoesNotStart) {
