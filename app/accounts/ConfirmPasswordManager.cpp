@@ -1,9 +1,9 @@
 #include "app/accounts/ConfirmPasswordManager.h"
 
-#include "app/accounts/AccountRequests.h"
 #include "app/accounts/PasswordVerifier.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
@@ -28,18 +28,14 @@ engine::Routine ConfirmPasswordManager::Check() {
   const std::string typed = password ? password->Text() : std::string();
   protocol::UrlForm form;
   form.Add(std::string(fields::kSignUpEmail), Email).Add(std::string(fields::kPassword), typed);
-  platform::HttpRequestPtr request = context_.Http().PostForm(
-      context_.ServerUrl(protocol::endpoints::kConfirmLogin), form, kRequestTimeoutSeconds);
+  platform::HttpRequestPtr request =
+      PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kConfirmLogin), form);
   co_await engine::WaitFor(request);
 
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (outcome.networkError) {
-    context_.Log().Log(outcome.errorText);
-    if (ErrorText) ErrorText->SetText(NetworkErrorMessage(outcome));
-    co_return;
-  }
-  context_.Log().Log(ReplyForLog(outcome.text));
-  const std::string token = protocol::GetDataValue(outcome.text, "Token:");
+  if (!AnswerArrived(context_, request->Outcome(), ErrorText)) co_return;
+  const std::string& reply = request->Outcome().text;
+  LogReply(context_, reply);
+  const std::string token = protocol::GetDataValue(reply, "Token:");
   if (token.empty()) {
     if (ErrorText) ErrorText->SetText("Password Incorrect Please Try Again");
     co_await engine::WaitForSeconds{3.0f};

@@ -1,8 +1,8 @@
 #include "app/accounts/EmailLoginManager.h"
 
-#include "app/accounts/AccountRequests.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
@@ -30,19 +30,13 @@ engine::Routine EmailLoginManager::SendEmail(std::string email) {
   context_.Log().Log("Checking If user exists");
   protocol::UrlForm form;
   form.Add(std::string(protocol::fields::kSignUpEmail), std::move(email));
-  platform::HttpRequestPtr request = context_.Http().PostForm(
-      context_.ServerUrl(protocol::endpoints::kUserLoginEmail), form, kRequestTimeoutSeconds);
+  platform::HttpRequestPtr request =
+      PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kUserLoginEmail), form);
   co_await engine::WaitFor(request);
 
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (outcome.networkError) {
-    context_.Log().Log(outcome.errorText);
-    if (ErrorText) ErrorText->SetText(NetworkErrorMessage(outcome));
-    co_return;
-  }
-  if (ErrorText) ErrorText->SetText({});
-  wwwText = outcome.text;
-  context_.Log().Log(ReplyForLog(wwwText));
+  if (!AnswerArrived(context_, request->Outcome(), ErrorText)) co_return;
+  wwwText = request->Outcome().text;
+  LogReply(context_, wwwText);
   if (wwwText == "Error") {
     co_await ShowUnknownUser();
   } else if (wwwText.empty()) {
@@ -71,19 +65,13 @@ engine::Routine EmailLoginManager::SendData(std::string userfgastring, std::stri
   protocol::UrlForm form;
   form.Add(std::string(fields::kExternalId), std::move(userfgastring))
       .Add(std::string(fields::kIdentityToken), std::move(identityToken));
-  platform::HttpRequestPtr request = context_.Http().PostForm(
-      context_.ServerUrl(protocol::endpoints::kUserLoginFGA), form, kRequestTimeoutSeconds);
+  platform::HttpRequestPtr request =
+      PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kUserLoginFGA), form);
   co_await engine::WaitFor(request);
 
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (outcome.networkError) {
-    context_.Log().Log(outcome.errorText);
-    if (ErrorText) ErrorText->SetText(NetworkErrorMessage(outcome));
-    co_return;
-  }
-  if (ErrorText) ErrorText->SetText({});
-  wwwText = outcome.text;
-  context_.Log().Log(ReplyForLog(wwwText));
+  if (!AnswerArrived(context_, request->Outcome(), ErrorText)) co_return;
+  wwwText = request->Outcome().text;
+  LogReply(context_, wwwText);
   if (wwwText.empty()) {
     if (ErrorText) ErrorText->SetText("Error Try Again");
   } else {

@@ -1,8 +1,8 @@
 #include "app/accounts/SignUpManager.h"
 
-#include "app/accounts/AccountRequests.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
@@ -77,18 +77,12 @@ engine::Routine SignUpManager::SendData(std::string givenName, std::string famil
       .Add(std::string(fields::kPassword), std::move(typedPassword))
       .Add(std::string(fields::kReferralCode), std::move(referral))
       .Add(std::string(fields::kExternalId), std::move(userfgastring));
-  platform::HttpRequestPtr request = context_.Http().PostForm(LoginURL, form, kRequestTimeoutSeconds);
+  platform::HttpRequestPtr request = PostFormToServer(context_, LoginURL, form);
   co_await engine::WaitFor(request);
 
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (outcome.networkError) {
-    context_.Log().Log(outcome.errorText);
-    if (ErrorText) ErrorText->SetText(NetworkErrorMessage(outcome));
-    co_return;
-  }
-  if (ErrorText) ErrorText->SetText({});
-  wwwText = outcome.text;
-  context_.Log().Log(ReplyForLog(wwwText));
+  if (!AnswerArrived(context_, request->Outcome(), ErrorText)) co_return;
+  wwwText = request->Outcome().text;
+  LogReply(context_, wwwText);
   if (wwwText.empty()) {
     if (ErrorText) ErrorText->SetText("Error Try Again");
   } else if (wwwText == kEmailInUse || wwwText == kInvalidEmail) {

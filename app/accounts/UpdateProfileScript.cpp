@@ -3,6 +3,7 @@
 #include "app/accounts/PasswordVerifier.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
@@ -51,17 +52,14 @@ engine::Routine UpdateProfileScript::UpdatePassword(std::string userid, std::str
       .Add(std::string(fields::kPassword), newpass)
       .Add(std::string(fields::kOldPassword), std::move(oldpass))
       .Add(std::string(fields::kToken), Token);
-  platform::HttpRequestPtr request = context_.Http().PostForm(
-      context_.ServerUrl(protocol::endpoints::kUpdatePassword), form, kRequestTimeoutSeconds);
+  platform::HttpRequestPtr request =
+      PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kUpdatePassword), form);
   co_await engine::WaitFor(request);
 
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (outcome.networkError) {
-    context_.Log().Log(outcome.errorText);
-    co_return;
-  }
-  wwwText = outcome.text;
-  context_.Log().Log(wwwText);
+  // A failure is only logged: the screen keeps "Sending..." and the old password stays in force.
+  if (!AnswerArrived(context_, request->Outcome(), nullptr)) co_return;
+  wwwText = request->Outcome().text;
+  LogReply(context_, wwwText);
   Password = MakePasswordVerifier(newpass);
   context_.Settings().SetText(keys::Pass, Password);
   if (ErrorText) ErrorText->SetText("Done");

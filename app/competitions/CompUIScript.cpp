@@ -5,6 +5,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
@@ -108,16 +109,11 @@ engine::Routine CompUIScript::GetWinner(std::string Compid, std::string Compname
   protocol::UrlForm form;
   form.Add(std::string(protocol::fields::kId), std::move(Compid));
   form.Add(std::string(protocol::fields::kWinnerCompName), std::move(Compname));
-  auto request = context_.Http().PostForm(context_.ServerUrl(protocol::endpoints::kGetWinnerForEndComps), form,
-                                          kRequestTimeoutSeconds);
+  auto request = PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kGetWinnerForEndComps), form);
   co_await engine::WaitFor(request);
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (outcome.networkError) {
-    context_.Log().Log(outcome.errorText);
-    co_return;
-  }
-  wwwText = outcome.text;
-  context_.Log().Log(wwwText);
+  if (!AnswerArrived(context_, request->Outcome(), nullptr)) co_return;
+  wwwText = request->Outcome().text;
+  LogReply(context_, wwwText);
   const bool winnerKnown = wwwText != protocol::kNoData;
   if (winnerKnown) CompWinner = "@" + protocol::GetDataValue(wwwText, "Winner:");
   SetShown(ViewWinner, winnerKnown);

@@ -12,6 +12,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
+#include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
@@ -23,20 +24,6 @@ namespace {
 
 namespace fields = protocol::fields;
 using protocol::GetDataValue;
-
-constexpr char kTimeoutMessage[] = "Request Timeout Please Try Again";
-constexpr char kGeneralMessage[] = "Error Please Try Again";
-
-std::vector<std::string> SplitAtSemicolons(const std::string& text) {
-  std::vector<std::string> pieces;
-  std::size_t begin = 0;
-  for (std::size_t end = text.find(';'); end != std::string::npos; end = text.find(';', begin)) {
-    pieces.push_back(text.substr(begin, end - begin));
-    begin = end + 1;
-  }
-  pieces.push_back(text.substr(begin));
-  return pieces;
-}
 
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 
@@ -120,17 +107,11 @@ engine::Routine MainManagerScript::CheckNewContent(std::string uid, std::string 
   form.Add(std::string(fields::kEmail), std::move(uemail));
   form.Add(std::string(fields::kName), std::move(uname));
   form.Add(std::string(fields::kToken), context_.Settings().GetText(keys::Token));
-  auto request = context_.Http().PostForm(context_.ServerUrl(protocol::endpoints::kCheckNewContent), form,
-                                          kRequestTimeoutSeconds);
+  auto request = PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kCheckNewContent), form);
   co_await engine::WaitFor(request);
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (outcome.networkError) {
-    context_.Log().Log(outcome.errorText);
-    co_return;
-  }
-  SetError("");
-  wwwText = outcome.text;
-  context_.Log().Log(wwwText);
+  if (!AnswerArrived(context_, request->Outcome(), ErrorText, OnNetworkError::LogOnly)) co_return;
+  wwwText = request->Outcome().text;
+  LogReply(context_, wwwText);
   if (!wwwText.empty()) GetCurrencyUpdate(wwwText);
 }
 
@@ -163,21 +144,18 @@ void MainManagerScript::RetryCatalogue() {
 
 engine::Routine MainManagerScript::GetData() {
   context_.Log().Log("Starting Content Search");
-  auto request = context_.Http().Get(LoginURL, kRequestTimeoutSeconds);
+  auto request = GetFromServer(context_, LoginURL);
   co_await engine::WaitFor(request);
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (outcome.networkError) {
-    context_.Log().Log(outcome.errorText);
-    SetError(outcome.errorText == platform::kRequestTimeoutText ? kTimeoutMessage : kGeneralMessage);
+  if (!AnswerArrived(context_, request->Outcome(), ErrorText)) {
     if (RetryButton != nullptr) RetryButton->SetActive(true);
     co_return;
   }
-  SetError("");
-  wwwText = outcome.text;
-  // An empty catalogue is an empty list: the walk below then builds the local list and lifts the
-  // loading screen instead of leaving the menu covered for the whole visit.
-  Data = wwwText == protocol::kNoData ? std::vector<std::string>{""} : SplitAtSemicolons(wwwText);
-  ArrayLenght = static_cast<int>(Data.size()) - 1;
+  wwwText = request->Outcome().text;
+  // "No Data" holds no ";" and so splits into no records: the walk below still runs, builds the
+  // local list and lifts the loading screen instead of leaving the menu covered for the visit.
+  const std::vector<std::string_view> records = protocol::SplitRecords(wwwText);
+  Data.assign(records.begin(), records.end());
+  ArrayLenght = static_cast<int>(Data.size());
   if (dbconnected) co_await GetName();
 }
 
@@ -185,7 +163,6 @@ int MainManagerScript::CountUncachedRecords() const {
   std::unordered_set<std::string> seen;
   int uncached = 0;
   for (int i = 0; i < ArrayLenght; ++i) {
-    if (Data[static_cast<std::size_t>(i)].empty()) continue;
     std::string id = GetDataValue(Data[static_cast<std::size_t>(i)], "ID:");
     if (!seen.insert(id).second) continue;
     auto reader = db->Select(kCompetitionInfo, {"Id"}, IdEquals(id));
@@ -200,7 +177,6 @@ engine::Routine MainManagerScript::GetName() {
   downloadsDone_ = 0;
   for (int i = 0; i < ArrayLenght; ++i) {
     const std::string& record = Data[static_cast<std::size_t>(i)];
-    if (record.empty()) continue;
     ID = GetDataValue(record, "ID:");
     CompName = GetDataValue(record, "CompName:");
     CompEndDate = GetDataValue(record, "CompEndDate:");
@@ -363,17 +339,11 @@ engine::Routine MainManagerScript::GetNewNewNameForComp(std::string id, std::str
   protocol::UrlForm form;
   form.Add(std::string(fields::kId), id);
   form.Add(std::string(fields::kName), compname);
-  auto request = context_.Http().PostForm(context_.ServerUrl(protocol::endpoints::kGetNewCompName), form,
-                                          kRequestTimeoutSeconds);
+  auto request = PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kGetNewCompName), form);
   co_await engine::WaitFor(request);
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (outcome.networkError) {
-    context_.Log().Log(outcome.errorText);
-    co_return;
-  }
-  SetError("");
-  wwwText = outcome.text;
-  context_.Log().Log("New Image Loc: " + wwwText);
+  if (!AnswerArrived(context_, request->Outcome(), ErrorText, OnNetworkError::LogOnly)) co_return;
+  wwwText = request->Outcome().text;
+  LogReply(context_, wwwText, "New Image Loc: ");
   UILocation = GetDataValue(wwwText, "UILocation:");
   context_.Log().Log("New Image Loc Name: " + UILocation);
   co_await DownloadNewImageFromServer(std::move(id), std::move(compname), UILocation);
@@ -416,14 +386,9 @@ engine::Routine MainManagerScript::UpdateDBDownloadStatus(std::string id, std::s
   form.Add(std::string(fields::kEmail), std::move(email));
   form.Add(std::string(fields::kName), std::move(name));
   form.Add(std::string(fields::kToken), context_.Settings().GetText(keys::Token));
-  auto request = context_.Http().PostForm(context_.ServerUrl(protocol::endpoints::kUpdateCompUI), form,
-                                          kRequestTimeoutSeconds);
+  auto request = PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kUpdateCompUI), form);
   co_await engine::WaitFor(request);
-  if (request->Outcome().networkError) {
-    context_.Log().Log(request->Outcome().errorText);
-    co_return;
-  }
-  SetError("");
+  AnswerArrived(context_, request->Outcome(), ErrorText, OnNetworkError::LogOnly);
 }
 
 void MainManagerScript::UpdateEndedCompRecord(const std::string& id) {

@@ -42,7 +42,8 @@ class MainManagerScript : public engine::Component {
   int Noticeint = 0;
   // The last reply text.
   std::string wwwText;
-  // The catalogue reply split at ";", and how many of its pieces are records (pieces minus 1).
+  // The records of the catalogue reply (split at ";", the piece after the last ";" and empty pieces
+  // left out), and how many there are.
   std::vector<std::string> Data;
   int ArrayLenght = 0;
   // Wired by the screen. Non-owning.

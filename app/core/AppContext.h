@@ -36,7 +36,4 @@ class AppContext {
   engine::Application& engine_;
 };
 
-// Every text request to the server waits this long before it fails with "Request timeout".
-inline constexpr int kRequestTimeoutSeconds = 10;
-
 }  // namespace brisk::app
