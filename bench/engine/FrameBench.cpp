@@ -1,5 +1,5 @@
-// The cost of one frame: an empty screen, and 1,000 labels whose text changes every frame,
-// headless and under SDL's offscreen driver with the software renderer.
+// The cost of one frame: an empty screen, 1,000 labels whose text changes every frame, and a
+// screen of rounded panels, headless and under SDL's offscreen driver with the software renderer.
 
 #include <benchmark/benchmark.h>
 
@@ -30,6 +30,32 @@ void BuildLabels(Application& app, int count, bool changing) {
     label.Rect().Place(anchors::kTopLeft, {static_cast<float>(i % 10) * 112.0f, static_cast<float>(i / 10) * 24.0f},
                        {110, 24});
     if (changing) label.Object().AddComponent<Ticker>().label = &label;
+  }
+}
+
+// A scrolling menu's worth of rounded shapes: opaque cards, translucent pills and outlined rings,
+// at the default window's fractional canvas scale.
+void BuildRoundedPanels(Application& app, int count) {
+  GameObject& canvas = app.CreateObject("Canvas");
+  ui::AddPanel(canvas, "Background", {24, 26, 32, 255});
+  for (int i = 0; i < count; ++i) {
+    const float x = static_cast<float>(i % 4) * 280.0f + 5.0f;
+    const float y = static_cast<float>(i / 4) * 48.0f;
+    Panel* panel = nullptr;
+    switch (i % 3) {
+      case 0:
+        panel = &ui::AddPanel(canvas, "Card", {250, 250, 252, 255}, 40.0f);
+        break;
+      case 1:
+        panel = &ui::AddPanel(canvas, "Pill", {63, 193, 201, 160}, 60.0f);
+        break;
+      default:
+        panel = &ui::AddPanel(canvas, "Ring", colours::kClear, 30.0f);
+        panel->outlineColour = {255, 196, 60, 255};
+        panel->outlineWidth = 9.0f;
+        break;
+    }
+    panel->Rect().Place(anchors::kTopLeft, {x, y}, {270.0f, 120.0f});
   }
 }
 
@@ -79,6 +105,15 @@ void BM_OffscreenThousandChangingLabels(benchmark::State& state) {
   RunFrames(state, app);
 }
 BENCHMARK(BM_OffscreenThousandChangingLabels)->Unit(benchmark::kMillisecond);
+
+void BM_OffscreenRoundedPanels(benchmark::State& state) {
+  auto renderer = Offscreen();
+  if (!renderer) return state.SkipWithError("no SDL renderer");
+  Application app({}, std::move(renderer));
+  BuildRoundedPanels(app, static_cast<int>(state.range(0)));
+  RunFrames(state, app);
+}
+BENCHMARK(BM_OffscreenRoundedPanels)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace brisk::engine
