@@ -5,46 +5,31 @@
 #include <memory>
 #include <string>
 
-#include "app/accounts/SignInWithApple.h"
-#include "app/core/AppContext.h"
-#include "engine/Component.h"
-#include "engine/GameObject.h"
+#include "app/accounts/AppleSignInController.h"
 
 namespace brisk::app::accounts {
 
 class EmailRetriverManager;
 
-class AppleSignInManager : public engine::Component {
+class AppleSignInManager : public AppleSignInController {
  public:
   // `context` and `service` must outlive the component.
-  AppleSignInManager(AppContext& context, SignInWithApple& service) : context_(context), service_(service) {}
+  AppleSignInManager(AppContext& context, accounts::SignInWithApple& service)
+      : AppleSignInController(context, service) {}
 
-  static constexpr char AppleUserIdKey[] = "AppleUserId";
   // Wired by the screen; non-owning.
   EmailRetriverManager* ERM = nullptr;
-  engine::GameObject* AppleSignInButton = nullptr;
-
-  // The Apple button.
-  void SignInWithAppleButtonPressed();
-  // The platform's client, when there is one (tests look at it).
-  AppleSignInClient* Client() const { return _appleSignInClient.get(); }
 
  protected:
-  void Start() override;
-  void Update() override;
+  // A stored identifier has its state checked instead of a new login.
+  void SignInWithApple() override;
+  void SetupLoginMenuForSignInWithApple() override;
+  void ShowErrorText() override;
+  void OnCredentialAuthorized() override { AttemptQuickLogin(); }
 
  private:
-  void InitializeLoginMenu();
-  void SetupLoginMenuForUnsupportedPlatform();
-  void SetupLoginMenuForSignInWithApple();
-  void SignInWithApple();
-  void CheckCredentialStatusForUserId(const std::string& appleUserId);
   void AttemptQuickLogin();
   void GetUserEmail(const std::string& appleUserId, const std::shared_ptr<const AppleCredential>& credential);
-
-  AppContext& context_;
-  accounts::SignInWithApple& service_;
-  std::unique_ptr<AppleSignInClient> _appleSignInClient;
 };
 
 }  // namespace brisk::app::accounts
