@@ -7,6 +7,7 @@
 
 namespace brisk::server {
 
+using detail::SqliteBlob;
 using detail::SqliteConnection;
 using detail::SqliteQuery;
 using detail::SqliteTransaction;
@@ -85,6 +86,11 @@ INSERT INTO catalogue_state(singleton, version) VALUES (1, 0);
 )sql",
 };
 
+// The columns ReadPlayer reads.
+#define BRISK_PLAYER_SELECT                                                                            \
+  "SELECT id, name, surname, email, handle, coalesce(external_id, ''), tickets, coins, catalogue_taken, " \
+  "created_at FROM players "
+
 Player ReadPlayer(const SqliteQuery& q) {
   Player p;
   p.id = q.Int(0);
@@ -98,13 +104,6 @@ Player ReadPlayer(const SqliteQuery& q) {
   p.catalogueTaken = q.Int(8);
   p.createdAt = q.Int(9);
   return p;
-}
-
-Result<std::optional<Player>> FirstPlayer(SqliteQuery& q) {
-  auto row = q.Step();
-  if (!row) return Error{row.ErrorText()};
-  if (!*row) return std::optional<Player>();
-  return std::optional<Player>(ReadPlayer(q));
 }
 
 // Competition columns, then the entry count and the winner's handle.
@@ -130,15 +129,19 @@ Competition ReadCompetition(const SqliteQuery& q) {
   return c;
 }
 
-Result<std::vector<Competition>> AllCompetitions(SqliteQuery& q) {
-  std::vector<Competition> list;
-  for (;;) {
-    auto row = q.Step();
-    if (!row) return Error{row.ErrorText()};
-    if (!*row) return list;
-    list.push_back(ReadCompetition(q));
-  }
+std::int64_t FirstInt(const SqliteQuery& q) { return q.Int(0); }
+std::string FirstText(const SqliteQuery& q) { return q.Text(0); }
+
+Status AppendToLedger(SqliteConnection& db, PlayerId id, std::int64_t oldTickets, std::int64_t oldCoins,
+                      std::int64_t tickets, std::int64_t coins, std::int64_t at, const std::string& script) {
+  return db.Run(
+      "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script) "
+      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+      id, oldTickets, oldCoins, tickets, coins, at, script);
 }
+
+// Tells players that the catalogue changed since they last took it.
+Status MoveCatalogueOn(SqliteConnection& db) { return db.Run("UPDATE catalogue_state SET version = version + 1"); }
 
 bool IsConstraintError(const std::string& text) {
   return text.find("UNIQUE constraint failed") != std::string::npos;
@@ -244,11 +247,7 @@ Result<CreatedPlayer> SqliteStore::CreatePlayer(const NewPlayer& player, std::in
     return Error{s.ErrorText()};
   }
   const PlayerId id = (*db)->LastInsertId();
-  auto ledger = (*db)->Query(
-      "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script) "
-      "VALUES (?1, 0, 0, ?2, ?3, ?4, ?5)");
-  ledger.Bind(1, id).Bind(2, player.tickets).Bind(3, player.coins).Bind(4, at).Bind(5, script);
-  if (auto s = ledger.Run(); !s) return Error{s.ErrorText()};
+  if (auto s = AppendToLedger(**db, id, 0, 0, player.tickets, player.coins, at, script); !s) return Error{s.ErrorText()};
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
   return CreatedPlayer{CreatePlayerOutcome::Created, id};
 }
@@ -256,86 +255,52 @@ Result<CreatedPlayer> SqliteStore::CreatePlayer(const NewPlayer& player, std::in
 Result<std::optional<Player>> SqliteStore::FindPlayer(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query(
-      "SELECT id, name, surname, email, handle, coalesce(external_id, ''), tickets, coins, catalogue_taken, "
-      "created_at FROM players WHERE id = ?1");
-  q.Bind(1, id);
-  return FirstPlayer(q);
+  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE id = ?1", ReadPlayer, id);
 }
 
 Result<std::optional<Player>> SqliteStore::FindPlayerByEmailKey(const std::string& emailKey) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query(
-      "SELECT id, name, surname, email, handle, coalesce(external_id, ''), tickets, coins, catalogue_taken, "
-      "created_at FROM players WHERE email_key = ?1");
-  q.Bind(1, emailKey);
-  return FirstPlayer(q);
+  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE email_key = ?1", ReadPlayer, emailKey);
 }
 
 Result<std::optional<Player>> SqliteStore::FindPlayerByExternalId(const std::string& externalId) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query(
-      "SELECT id, name, surname, email, handle, coalesce(external_id, ''), tickets, coins, catalogue_taken, "
-      "created_at FROM players WHERE external_id = ?1");
-  q.Bind(1, externalId);
-  return FirstPlayer(q);
+  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE external_id = ?1", ReadPlayer, externalId);
 }
 
 Result<std::optional<std::string>> SqliteStore::PasswordVerifier(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query("SELECT password_verifier FROM players WHERE id = ?1");
-  q.Bind(1, id);
-  auto row = q.Step();
-  if (!row) return Error{row.ErrorText()};
-  if (!*row) return std::optional<std::string>();
-  return std::optional<std::string>(q.Text(0));
+  return (*db)->OneRow("SELECT password_verifier FROM players WHERE id = ?1", FirstText, id);
 }
 
 Status SqliteStore::SetPasswordVerifier(PlayerId id, const std::string& verifier) {
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query("UPDATE players SET password_verifier = ?1 WHERE id = ?2");
-  q.Bind(1, verifier).Bind(2, id);
-  return q.Run();
+  return (*db)->Run("UPDATE players SET password_verifier = ?1 WHERE id = ?2", verifier, id);
 }
 
 Result<std::vector<Player>> SqliteStore::ListPlayers() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query(
-      "SELECT id, name, surname, email, handle, coalesce(external_id, ''), tickets, coins, catalogue_taken, "
-      "created_at FROM players ORDER BY id");
-  std::vector<Player> players;
-  for (;;) {
-    auto row = q.Step();
-    if (!row) return Error{row.ErrorText()};
-    if (!*row) return players;
-    players.push_back(ReadPlayer(q));
-  }
+  return (*db)->AllRows(BRISK_PLAYER_SELECT "ORDER BY id", ReadPlayer);
 }
 
 Status SqliteStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query("INSERT INTO sessions(token_hash, player_id, created_at) VALUES (?1, ?2, ?3)");
-  q.BindBlob(1, tokenHash).Bind(2, player).Bind(3, at);
-  return q.Run();
+  return (*db)->Run("INSERT INTO sessions(token_hash, player_id, created_at) VALUES (?1, ?2, ?3)",
+                    SqliteBlob{tokenHash}, player, at);
 }
 
 Result<std::optional<PlayerId>> SqliteStore::FindSession(const std::string& tokenHash) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query("SELECT player_id FROM sessions WHERE token_hash = ?1");
-  q.BindBlob(1, tokenHash);
-  auto row = q.Step();
-  if (!row) return Error{row.ErrorText()};
-  if (!*row) return std::optional<PlayerId>();
-  return std::optional<PlayerId>(q.Int(0));
+  return (*db)->OneRow("SELECT player_id FROM sessions WHERE token_hash = ?1", FirstInt, SqliteBlob{tokenHash});
 }
 
 Result<bool> SqliteStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
@@ -345,26 +310,18 @@ Result<bool> SqliteStore::SetTotals(PlayerId id, std::int64_t tickets, std::int6
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);
   if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  std::int64_t oldTickets = 0;
-  std::int64_t oldCoins = 0;
-  {
-    auto read = (*db)->Query("SELECT tickets, coins FROM players WHERE id = ?1");
-    read.Bind(1, id);
-    auto row = read.Step();
-    if (!row) return Error{row.ErrorText()};
-    if (!*row) return false;
-    oldTickets = read.Int(0);
-    oldCoins = read.Int(1);
+  auto old = (*db)->OneRow(
+      "SELECT tickets, coins FROM players WHERE id = ?1",
+      [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Int(1)); }, id);
+  if (!old) return Error{old.ErrorText()};
+  if (!*old) return false;
+  const auto [oldTickets, oldCoins] = **old;
+  if (auto s = (*db)->Run("UPDATE players SET tickets = ?1, coins = ?2 WHERE id = ?3", tickets, coins, id); !s) {
+    return Error{s.ErrorText()};
   }
-  auto update = (*db)->Query("UPDATE players SET tickets = ?1, coins = ?2 WHERE id = ?3");
-  update.Bind(1, tickets).Bind(2, coins).Bind(3, id);
-  if (auto s = update.Run(); !s) return Error{s.ErrorText()};
-  auto ledger = (*db)->Query(
-      "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script) "
-      "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)");
-  ledger.Bind(1, id).Bind(2, oldTickets).Bind(3, oldCoins).Bind(4, tickets).Bind(5, coins).Bind(6, at);
-  ledger.Bind(7, script);
-  if (auto s = ledger.Run(); !s) return Error{s.ErrorText()};
+  if (auto s = AppendToLedger(**db, id, oldTickets, oldCoins, tickets, coins, at, script); !s) {
+    return Error{s.ErrorText()};
+  }
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
   return true;
 }
@@ -372,17 +329,13 @@ Result<bool> SqliteStore::SetTotals(PlayerId id, std::int64_t tickets, std::int6
 Result<std::vector<LedgerEntry>> SqliteStore::Ledger(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query(
+  return (*db)->AllRows(
       "SELECT id, player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script "
-      "FROM wallet_ledger WHERE player_id = ?1 ORDER BY id");
-  q.Bind(1, id);
-  std::vector<LedgerEntry> entries;
-  for (;;) {
-    auto row = q.Step();
-    if (!row) return Error{row.ErrorText()};
-    if (!*row) return entries;
-    entries.push_back(LedgerEntry{q.Int(0), q.Int(1), q.Int(2), q.Int(3), q.Int(4), q.Int(5), q.Int(6), q.Text(7)});
-  }
+      "FROM wallet_ledger WHERE player_id = ?1 ORDER BY id",
+      [](const SqliteQuery& q) {
+        return LedgerEntry{q.Int(0), q.Int(1), q.Int(2), q.Int(3), q.Int(4), q.Int(5), q.Int(6), q.Text(7)};
+      },
+      id);
 }
 
 Result<CompetitionId> SqliteStore::AddCompetition(const NewCompetition& c, std::int64_t at) {
@@ -391,15 +344,15 @@ Result<CompetitionId> SqliteStore::AddCompetition(const NewCompetition& c, std::
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);
   if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  auto insert = (*db)->Query(
-      "INSERT INTO competitions(name, end_date, ticket_amount, description, question, answer, rules, picture, "
-      "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)");
-  insert.Bind(1, c.name).Bind(2, c.endDate).Bind(3, c.ticketAmount).Bind(4, c.description).Bind(5, c.question);
-  insert.Bind(6, c.answer).Bind(7, c.rules).Bind(8, c.picture).Bind(9, at);
-  if (auto s = insert.Run(); !s) return Error{s.ErrorText()};
+  if (auto s = (*db)->Run(
+          "INSERT INTO competitions(name, end_date, ticket_amount, description, question, answer, rules, picture, "
+          "created_at) VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9)",
+          c.name, c.endDate, c.ticketAmount, c.description, c.question, c.answer, c.rules, c.picture, at);
+      !s) {
+    return Error{s.ErrorText()};
+  }
   const CompetitionId id = (*db)->LastInsertId();
-  auto bump = (*db)->Query("UPDATE catalogue_state SET version = version + 1");
-  if (auto s = bump.Run(); !s) return Error{s.ErrorText()};
+  if (auto s = MoveCatalogueOn(**db); !s) return Error{s.ErrorText()};
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
   return id;
 }
@@ -410,12 +363,11 @@ Result<bool> SqliteStore::SetPicture(CompetitionId id, const std::string& pictur
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);
   if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  auto update = (*db)->Query("UPDATE competitions SET picture = ?1 WHERE id = ?2");
-  update.Bind(1, picture).Bind(2, id);
-  if (auto s = update.Run(); !s) return Error{s.ErrorText()};
+  if (auto s = (*db)->Run("UPDATE competitions SET picture = ?1 WHERE id = ?2", picture, id); !s) {
+    return Error{s.ErrorText()};
+  }
   if ((*db)->Changes() == 0) return false;
-  auto bump = (*db)->Query("UPDATE catalogue_state SET version = version + 1");
-  if (auto s = bump.Run(); !s) return Error{s.ErrorText()};
+  if (auto s = MoveCatalogueOn(**db); !s) return Error{s.ErrorText()};
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
   return true;
 }
@@ -424,46 +376,37 @@ Result<std::vector<Competition>> SqliteStore::OpenCompetitions(const std::string
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   // End dates are fixed-width, zero-padded local times, so text order is time order.
-  auto q = (*db)->Query(BRISK_COMPETITION_SELECT "WHERE c.end_date > ?1 ORDER BY c.id");
-  q.Bind(1, nowLocal);
-  return AllCompetitions(q);
+  return (*db)->AllRows(BRISK_COMPETITION_SELECT "WHERE c.end_date > ?1 ORDER BY c.id", ReadCompetition, nowLocal);
 }
 
 Result<std::vector<Competition>> SqliteStore::ListCompetitions() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query(BRISK_COMPETITION_SELECT "ORDER BY c.id");
-  return AllCompetitions(q);
+  return (*db)->AllRows(BRISK_COMPETITION_SELECT "ORDER BY c.id", ReadCompetition);
 }
 
 Result<std::optional<Competition>> SqliteStore::FindCompetition(CompetitionId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query(BRISK_COMPETITION_SELECT "WHERE c.id = ?1");
-  q.Bind(1, id);
-  auto row = q.Step();
-  if (!row) return Error{row.ErrorText()};
-  if (!*row) return std::optional<Competition>();
-  return std::optional<Competition>(ReadCompetition(q));
+  return (*db)->OneRow(BRISK_COMPETITION_SELECT "WHERE c.id = ?1", ReadCompetition, id);
 }
 
 Result<std::int64_t> SqliteStore::CatalogueVersion() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query("SELECT version FROM catalogue_state");
-  auto row = q.Step();
-  if (!row) return Error{row.ErrorText()};
-  return *row ? q.Int(0) : std::int64_t{0};
+  auto version = (*db)->OneRow("SELECT version FROM catalogue_state", FirstInt);
+  if (!version) return Error{version.ErrorText()};
+  return version->value_or(0);
 }
 
 Result<bool> SqliteStore::MarkCatalogueTaken(PlayerId id) {
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query(
-      "UPDATE players SET catalogue_taken = (SELECT version FROM catalogue_state) WHERE id = ?1");
-  q.Bind(1, id);
-  if (auto s = q.Run(); !s) return Error{s.ErrorText()};
+  if (auto s = (*db)->Run("UPDATE players SET catalogue_taken = (SELECT version FROM catalogue_state) WHERE id = ?1", id);
+      !s) {
+    return Error{s.ErrorText()};
+  }
   return (*db)->Changes() > 0;
 }
 
@@ -473,11 +416,13 @@ Result<EntryOutcome> SqliteStore::AddEntry(CompetitionId competition, PlayerId p
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   // One statement checks that the competition is open and records the entry.
-  auto q = (*db)->Query(
-      "INSERT INTO entries(competition_id, player_id, entered_at) "
-      "SELECT id, ?1, ?2 FROM competitions WHERE id = ?3 AND end_date > ?4");
-  q.Bind(1, player).Bind(2, at).Bind(3, competition).Bind(4, nowLocal);
-  if (auto s = q.Run(); !s) return Error{s.ErrorText()};
+  if (auto s = (*db)->Run(
+          "INSERT INTO entries(competition_id, player_id, entered_at) "
+          "SELECT id, ?1, ?2 FROM competitions WHERE id = ?3 AND end_date > ?4",
+          player, at, competition, nowLocal);
+      !s) {
+    return Error{s.ErrorText()};
+  }
   return (*db)->Changes() == 1 ? EntryOutcome::Recorded : EntryOutcome::UnknownOrClosed;
 }
 
@@ -488,37 +433,29 @@ Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std:
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);
   if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  Competition found;
-  {
-    auto q = (*db)->Query(BRISK_COMPETITION_SELECT "WHERE c.id = ?1");
-    q.Bind(1, competition);
-    auto row = q.Step();
-    if (!row) return Error{row.ErrorText()};
-    if (!*row) return DrawResult{DrawOutcome::UnknownCompetition, {}, 0};
-    found = ReadCompetition(q);
-  }
+  auto read = (*db)->OneRow(BRISK_COMPETITION_SELECT "WHERE c.id = ?1", ReadCompetition, competition);
+  if (!read) return Error{read.ErrorText()};
+  if (!*read) return DrawResult{DrawOutcome::UnknownCompetition, {}, 0};
+  const Competition& found = **read;
   if (found.winnerHandle) return DrawResult{DrawOutcome::AlreadyDrawn, *found.winnerHandle, found.entryCount};
   if (found.endDate > nowLocal) return DrawResult{DrawOutcome::NotEnded, {}, found.entryCount};
   if (found.entryCount == 0) return DrawResult{DrawOutcome::NoEntries, {}, 0};
   if (found.entryCount > std::int64_t{UINT32_MAX}) return Error{"too many entries to draw from"};
 
   const auto chosen = pick(static_cast<std::uint32_t>(found.entryCount));
-  std::int64_t entryId = 0;
-  std::string handle;
-  {
-    auto q = (*db)->Query(
-        "SELECT e.id, p.handle FROM entries e JOIN players p ON p.id = e.player_id "
-        "WHERE e.competition_id = ?1 ORDER BY e.id LIMIT 1 OFFSET ?2");
-    q.Bind(1, competition).Bind(2, static_cast<std::int64_t>(chosen));
-    auto row = q.Step();
-    if (!row) return Error{row.ErrorText()};
-    if (!*row) return Error{"the drawn entry is missing"};
-    entryId = q.Int(0);
-    handle = q.Text(1);
+  auto drawn = (*db)->OneRow(
+      "SELECT e.id, p.handle FROM entries e JOIN players p ON p.id = e.player_id "
+      "WHERE e.competition_id = ?1 ORDER BY e.id LIMIT 1 OFFSET ?2",
+      [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Text(1)); }, competition,
+      static_cast<std::int64_t>(chosen));
+  if (!drawn) return Error{drawn.ErrorText()};
+  if (!*drawn) return Error{"the drawn entry is missing"};
+  const auto& [entryId, handle] = **drawn;
+  if (auto s = (*db)->Run("UPDATE competitions SET winner_entry_id = ?1 WHERE id = ?2 AND winner_entry_id IS NULL",
+                          entryId, competition);
+      !s) {
+    return Error{s.ErrorText()};
   }
-  auto set = (*db)->Query("UPDATE competitions SET winner_entry_id = ?1 WHERE id = ?2 AND winner_entry_id IS NULL");
-  set.Bind(1, entryId).Bind(2, competition);
-  if (auto s = set.Run(); !s) return Error{s.ErrorText()};
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
   return DrawResult{DrawOutcome::Drawn, handle, found.entryCount};
 }
@@ -527,9 +464,7 @@ Result<bool> SqliteStore::AddComingSoon(const std::string& name, std::int64_t vo
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query("INSERT INTO coming_soon(name, vote_total) VALUES (?1, ?2)");
-  q.Bind(1, name).Bind(2, voteTotal);
-  if (auto s = q.Run(); !s) {
+  if (auto s = (*db)->Run("INSERT INTO coming_soon(name, vote_total) VALUES (?1, ?2)", name, voteTotal); !s) {
     if (IsConstraintError(s.ErrorText())) return false;
     return Error{s.ErrorText()};
   }
@@ -539,25 +474,14 @@ Result<bool> SqliteStore::AddComingSoon(const std::string& name, std::int64_t vo
 Result<std::vector<ComingSoon>> SqliteStore::ListComingSoon() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query("SELECT name, vote_total FROM coming_soon ORDER BY id");
-  std::vector<ComingSoon> list;
-  for (;;) {
-    auto row = q.Step();
-    if (!row) return Error{row.ErrorText()};
-    if (!*row) return list;
-    list.push_back(ComingSoon{q.Text(0), q.Int(1)});
-  }
+  return (*db)->AllRows("SELECT name, vote_total FROM coming_soon ORDER BY id",
+                        [](const SqliteQuery& q) { return ComingSoon{q.Text(0), q.Int(1)}; });
 }
 
 Result<std::optional<std::int64_t>> SqliteStore::VoteTotal(const std::string& name) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query("SELECT vote_total FROM coming_soon WHERE name = ?1");
-  q.Bind(1, name);
-  auto row = q.Step();
-  if (!row) return Error{row.ErrorText()};
-  if (!*row) return std::optional<std::int64_t>();
-  return std::optional<std::int64_t>(q.Int(0));
+  return (*db)->OneRow("SELECT vote_total FROM coming_soon WHERE name = ?1", FirstInt, name);
 }
 
 Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
@@ -574,22 +498,22 @@ Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t
     auto q = (*db)->Query(
         "UPDATE coming_soon SET vote_total = vote_total + 1 "
         "WHERE name = ?1 AND ?2 <= vote_total + 1 AND vote_total < 2147483647 RETURNING id");
-    q.Bind(1, name).Bind(2, sentTotal);
+    q.BindAll(name, sentTotal);
     auto row = q.Step();
     if (!row) return Error{row.ErrorText()};
     if (!*row) {
-      auto exists = (*db)->Query("SELECT 1 FROM coming_soon WHERE name = ?1");
-      exists.Bind(1, name);
-      auto found = exists.Step();
+      auto found = (*db)->OneRow("SELECT 1 FROM coming_soon WHERE name = ?1", FirstInt, name);
       if (!found) return Error{found.ErrorText()};
       return *found ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName;
     }
     comingSoonId = q.Int(0);
     if (auto rest = q.Step(); !rest) return Error{rest.ErrorText()};
   }
-  auto record = (*db)->Query("INSERT INTO votes(coming_soon_id, player_id, voted_at) VALUES (?1, ?2, ?3)");
-  record.Bind(1, comingSoonId).Bind(2, player).Bind(3, at);
-  if (auto s = record.Run(); !s) return Error{s.ErrorText()};
+  if (auto s = (*db)->Run("INSERT INTO votes(coming_soon_id, player_id, voted_at) VALUES (?1, ?2, ?3)", comingSoonId,
+                          player, at);
+      !s) {
+    return Error{s.ErrorText()};
+  }
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
   return VoteOutcome::Counted;
 }
@@ -597,12 +521,12 @@ Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t
 Result<bool> SqliteStore::IsEmpty() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto q = (*db)->Query(
+  auto count = (*db)->OneRow(
       "SELECT (SELECT count(*) FROM players) + (SELECT count(*) FROM competitions) + "
-      "(SELECT count(*) FROM coming_soon)");
-  auto row = q.Step();
-  if (!row) return Error{row.ErrorText()};
-  return q.Int(0) == 0;
+      "(SELECT count(*) FROM coming_soon)",
+      FirstInt);
+  if (!count) return Error{count.ErrorText()};
+  return count->value_or(0) == 0;
 }
 
 }  // namespace brisk::server
