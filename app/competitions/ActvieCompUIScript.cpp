@@ -20,17 +20,13 @@ void ActvieCompUIScript::Start() {
   Name = settings.GetText(keys::Name);
   Surname = settings.GetText(keys::Surname);
   Email = settings.GetText(keys::Email);
-  db = LocalDatabase::Shared();
-  db->SetDirectory(context_.DataDirectory());
-  db->SetFileName(kDatabaseFileName);
+  db = CompetitionDatabase(context_.DataDirectory());
   MarkReady();
 }
 
 void ActvieCompUIScript::ConnectToDB() {
   // The main menu may have disposed the shared object since set-up; take the current one.
-  db = LocalDatabase::Shared();
-  db->SetDirectory(context_.DataDirectory());
-  db->SetFileName(kDatabaseFileName);
+  db = CompetitionDatabase(context_.DataDirectory());
   db->Connect(kDatabaseFileName, false);
   StartCoroutine(GetLocalData());
 }

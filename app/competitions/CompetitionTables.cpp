@@ -11,4 +11,11 @@ TableSchema CompetitionInfoSchema() {
   return schema;
 }
 
+std::shared_ptr<LocalDatabase> CompetitionDatabase(const std::filesystem::path& dataDirectory) {
+  std::shared_ptr<LocalDatabase> db = LocalDatabase::Shared();
+  db->SetDirectory(dataDirectory);
+  db->SetFileName(kDatabaseFileName);
+  return db;
+}
+
 }  // namespace brisk::app::competitions

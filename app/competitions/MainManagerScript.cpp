@@ -58,9 +58,7 @@ void MainManagerScript::Start() {
   if (RetryButton != nullptr) RetryButton->SetActive(false);
   SetError("");
 
-  db = LocalDatabase::Shared();
-  db->SetDirectory(context_.DataDirectory());
-  db->SetFileName(kDatabaseFileName);
+  db = CompetitionDatabase(context_.DataDirectory());
   context_.Log().Log("Database Directory : " + context_.DataDirectory().string());
   if (db->Exists()) {
     context_.Log().Log("DataBase Exists Connecting to it. ");
@@ -286,6 +284,18 @@ std::optional<std::string> MainManagerScript::PicturePath(const std::string& fil
   return path->string();
 }
 
+bool MainManagerScript::SaveDownloadedPicture(const platform::HttpOutcome& outcome, const std::string& savePath) {
+  // A body that is not a picture is a failed download too: saving it would leave the competition
+  // cached for good with a picture that never shows.
+  if (outcome.Failed()) {
+    context_.Log().Error(outcome.errorText);
+    return false;
+  }
+  context_.Log().Log("Success");
+  SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes);
+  return true;
+}
+
 engine::Routine MainManagerScript::DownloadImageFromServer(std::string id, std::string compName,
                                                            std::string endDate, std::string ticketAmount,
                                                            std::string description, std::string rules,
@@ -305,15 +315,7 @@ engine::Routine MainManagerScript::_downloadImage(std::string url, std::string s
                                                   std::string compQ, std::string compA) {
   auto request = context_.Http().GetImage(url);
   co_await engine::WaitFor(request);
-  const platform::HttpOutcome& outcome = request->Outcome();
-  // A body that is not a picture is a failed download too: saving it would leave the competition
-  // cached for good with a picture that never shows.
-  if (outcome.Failed()) {
-    context_.Log().Error(outcome.errorText);
-    co_return;
-  }
-  context_.Log().Log("Success");
-  SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes);
+  if (!SaveDownloadedPicture(request->Outcome(), savePath)) co_return;
   AddRow(id, compName, endDate, ticketAmount, description, rules, savePath, compQ, compA);
 }
 
@@ -362,13 +364,7 @@ engine::Routine MainManagerScript::_downloadNewImage(std::string url, std::strin
   context_.Log().Log("Getting New Image From Server");
   auto request = context_.Http().GetImage(url);
   co_await engine::WaitFor(request);
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (outcome.Failed()) {
-    context_.Log().Error(outcome.errorText);
-    co_return;
-  }
-  context_.Log().Log("Success");
-  SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes);
+  if (!SaveDownloadedPicture(request->Outcome(), savePath)) co_return;
   co_await UpdateCompUiLoc(std::move(id), std::move(compName), savePath);
 }
 

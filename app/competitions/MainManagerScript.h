@@ -17,6 +17,7 @@
 #include "engine/GameObject.h"
 #include "engine/Label.h"
 #include "engine/Template.h"
+#include "platform/HttpClient.h"
 
 namespace brisk::app {
 class AppContext;
@@ -130,6 +131,8 @@ class MainManagerScript : public engine::Component {
   // The picture's download address and save path; the path is empty for a refused name.
   std::string PictureUrl(const std::string& fileName) const;
   std::optional<std::string> PicturePath(const std::string& fileName) const;
+  // Saves a finished picture download at `savePath`; false, with the error logged, when it failed.
+  bool SaveDownloadedPicture(const platform::HttpOutcome& outcome, const std::string& savePath);
   int CountUncachedRecords() const;
 
   AppContext& context_;
