@@ -15,7 +15,7 @@ void BuildLoginConfirmScreen(AppContext& context) {
   engine::GameObject& root = *chrome.content;
   LoadScene* switcher = chrome.loadScene;
 
-  widgets::AddBackButton(root, [switcher] { switcher->Loadscene(std::string(screens::Login)); });
+  AddBackButtonTo(chrome, screens::Login);
   parts::AddLockEmblem(root);
   const std::string email = context.Settings().GetText(keys::Email);
   parts::AddHeading(root, "Your password",

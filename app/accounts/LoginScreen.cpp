@@ -16,7 +16,7 @@ void BuildLoginScreen(AppContext& context) {
   engine::GameObject& root = *chrome.content;
   LoadScene* switcher = chrome.loadScene;
 
-  widgets::AddBackButton(root, [switcher] { switcher->Loadscene(std::string(screens::LandingScreen)); });
+  AddBackButtonTo(chrome, screens::LandingScreen);
   parts::AddEmblem(root, "\u2192");
   parts::AddHeading(root, "Welcome back", "Log in with the e-mail address you registered with.");
 

@@ -57,7 +57,7 @@ void BuildRegisteCompleteScreen(AppContext& context) {
   engine::GameObject& root = *chrome.content;
   LoadScene* switcher = chrome.loadScene;
 
-  widgets::AddBackButton(root, [switcher] { switcher->Loadscene(std::string(screens::Register)); });
+  AddBackButtonTo(chrome, screens::Register);
   widgets::AddTitle(root, "Title", "Your details", 220.0f);
   widgets::AddBodyText(root, "Intro", "The referral code is optional.", 350.0f, 80.0f);
 

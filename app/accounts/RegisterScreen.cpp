@@ -16,7 +16,7 @@ void BuildRegisterScreen(AppContext& context) {
   engine::GameObject& root = *chrome.content;
   LoadScene* switcher = chrome.loadScene;
 
-  widgets::AddBackButton(root, [switcher] { switcher->Loadscene(std::string(screens::LandingScreen)); });
+  AddBackButtonTo(chrome, screens::LandingScreen);
   parts::AddEmblem(root, "@");
   parts::AddHeading(root, "Create account", "Start with your e-mail address. Your details come next.");
 

@@ -16,7 +16,7 @@ void BuildSettingsScreen(AppContext& context) {
   engine::GameObject& root = *chrome.content;
   LoadScene* switcher = chrome.loadScene;
 
-  widgets::AddBackButton(root, [switcher] { switcher->Loadscene(std::string(screens::MainMenu)); });
+  AddBackButtonTo(chrome, screens::MainMenu);
   widgets::AddTitle(root, "Title", "Settings", 220.0f);
 
   parts::AddSectionLabel(root, "ProfileLabel", "YOUR PROFILE", 400.0f);

@@ -11,8 +11,7 @@ void BuildPlaceholderScreen(AppContext& context, std::string_view name) {
   ScreenChrome chrome = BeginScreen(context.Engine());
   engine::GameObject& root = *chrome.content;
 
-  LoadScene* switcher = chrome.loadScene;
-  widgets::AddBackButton(root, [switcher] { switcher->Loadscene(std::string(screens::LandingScreen)); });
+  AddBackButtonTo(chrome, screens::LandingScreen);
   widgets::AddTitle(root, "Title", std::string(name), theme::kTopInset + 120.0f);
 
   engine::Panel& card = widgets::AddCard(root, "ComingSoonCard");

@@ -105,4 +105,9 @@ ScreenChrome BeginScreen(engine::Application& app, const ScreenChromeOptions& op
   return chrome;
 }
 
+engine::Button& AddBackButtonTo(const ScreenChrome& chrome, std::string_view screen) {
+  return widgets::AddBackButton(*chrome.content,
+                                [switcher = chrome.loadScene, target = std::string(screen)] { switcher->Loadscene(target); });
+}
+
 }  // namespace brisk::app

@@ -19,8 +19,10 @@
 // Put the screen's objects under `content`; a root made after BeginScreen would lie above the fade.
 
 #include <string>
+#include <string_view>
 
 #include "engine/Application.h"
+#include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
 #include "app/core/FadeScreenScript.h"
@@ -54,5 +56,8 @@ struct ScreenChrome {
 
 // Makes the chrome of a new screen; call first in a screen builder.
 ScreenChrome BeginScreen(engine::Application& app, const ScreenChromeOptions& options = {});
+
+// The round back button in the content's top-left corner; it fades to the screen `screen`.
+engine::Button& AddBackButtonTo(const ScreenChrome& chrome, std::string_view screen);
 
 }  // namespace brisk::app
