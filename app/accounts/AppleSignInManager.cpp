@@ -3,23 +3,9 @@
 #include <vector>
 
 #include "app/accounts/EmailRetriverManager.h"
+#include "app/core/SplitText.h"
 
 namespace brisk::app::accounts {
-namespace {
-
-// The full name's text split at every space, as the form takes its first two pieces.
-std::vector<std::string> SplitAtSpaces(const std::string& text) {
-  std::vector<std::string> pieces;
-  std::size_t start = 0;
-  for (std::size_t space = text.find(' '); space != std::string::npos; space = text.find(' ', start)) {
-    pieces.push_back(text.substr(start, space - start));
-    start = space + 1;
-  }
-  pieces.push_back(text.substr(start));
-  return pieces;
-}
-
-}  // namespace
 
 void AppleSignInManager::SetupLoginMenuForSignInWithApple() {
   if (ERM) ERM->StartCoroutine(ERM->UserRevoked());
@@ -62,7 +48,8 @@ void AppleSignInManager::GetUserEmail(const std::string& appleUserId,
     ShowErrorText();
     return;
   }
-  const std::vector<std::string> pieces = SplitAtSpaces(credential->fullName->ToText());
+  // The form takes the full name's first two pieces between spaces.
+  const std::vector<std::string> pieces = SplitAt(credential->fullName->ToText(), ' ');
   const std::string surname = pieces.size() > 1 ? pieces[1] : std::string();
   if (ERM) ERM->CheckEmail(*credential->email, pieces[0], surname, credential->user);
 }

@@ -6,6 +6,7 @@
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/ServerExchange.h"
+#include "app/core/SplitText.h"
 #include "app/core/SettingsKeys.h"
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
@@ -14,17 +15,6 @@
 
 namespace brisk::app::competitions {
 namespace {
-
-std::vector<std::string> SplitAtDashes(const std::string& text) {
-  std::vector<std::string> parts;
-  std::size_t begin = 0;
-  for (std::size_t dash = text.find('-'); dash != std::string::npos; dash = text.find('-', begin)) {
-    parts.push_back(text.substr(begin, dash - begin));
-    begin = dash + 1;
-  }
-  parts.push_back(text.substr(begin));
-  return parts;
-}
 
 void SetShown(engine::GameObject* object, bool shown) {
   if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
@@ -49,7 +39,7 @@ void CompUIScript::Start() {
   }
   clock_ = MMS != nullptr ? &MMS->CountdownClock() : &ownClock_;
 
-  datetimestring = SplitAtDashes(CompEndDate);
+  datetimestring = SplitAt(CompEndDate, '-');
   endMoment_ = ParseEndDate(CompEndDate);
 }
 
