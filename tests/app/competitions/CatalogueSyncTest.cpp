@@ -204,6 +204,9 @@ TEST_F(CatalogueSyncTest, AnEmptyCatalogueStillLiftsTheLoadingScreen) {
   server_.SetCatalogue("No Data");
   Visit(0);
   EXPECT_TRUE(menu_.Cards().empty());
+  // The list lifts the loading screen before the download status has reached the server.
+  EXPECT_TRUE(menu_.RunUntil([this] { return !server_.RequestsTo(std::string(endpoints::kUpdateCompUI)).empty(); }))
+      << menu_.LogText();
   EXPECT_EQ(server_.RequestsTo(std::string(endpoints::kUpdateCompUI)).size(), 1u);
 }
 
