@@ -167,7 +167,8 @@ TEST(OpenCardEnd, WritesCompEndedOnceAndTheNextVisitShowsNoCard) {
   server.SetPicture("later.png", server::DemoPicturePng(2));
   menu.OpenMenu();
   ASSERT_TRUE(menu.RunUntilReady()) << menu.LogText();
-  ASSERT_EQ(menu.Cards().size(), 2u);
+  // The download status can lift the loading screen while the second card waits for its picture.
+  ASSERT_TRUE(menu.RunUntil([&menu] { return menu.Cards().size() == 2u; })) << menu.LogText();
 
   const int missingTableReports = menu.CountLines("Table does not exists!");
   menu.Clock().Advance(3s);
