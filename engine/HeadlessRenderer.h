@@ -11,6 +11,7 @@ class HeadlessRenderer final : public Renderer {
   bool IsHeadless() const override { return true; }
   void BeginFrame(Colour) override {}
   void FillRect(const RectF&, Colour, float, float) override {}
+  void StrokeRect(const RectF&, Colour, float, float, float) override {}
   void DrawImage(const platform::ImagePtr&, const RectF&, Colour, float) override {}
   void DrawText(const TextDraw&) override {}
   Vec2 MeasureText(std::string_view text, float fontSize, bool bold) override;

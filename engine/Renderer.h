@@ -44,6 +44,11 @@ class Renderer {
   // Fills a rectangle with rounded corners (`radius` canvas units, 0 = square), turned by
   // `rotation` degrees clockwise about its centre.
   virtual void FillRect(const RectF& rect, Colour colour, float radius = 0.0f, float rotation = 0.0f) = 0;
+  // Draws only the outline of the shape FillRect would fill: the ring `width` canvas units wide
+  // along the inside of its edge. FillRect of `rect` inset by `width` (radius less `width`) fills
+  // exactly the inside, neither overlapping the ring nor leaving a gap.
+  virtual void StrokeRect(const RectF& rect, Colour colour, float width, float radius = 0.0f,
+                          float rotation = 0.0f) = 0;
   // Draws `image` stretched over `rect`, tinted by `tint` (white = as is). The image's texture is
   // made once and kept while the image is alive.
   virtual void DrawImage(const platform::ImagePtr& image, const RectF& rect, Colour tint, float rotation = 0.0f) = 0;

@@ -5,6 +5,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <map>
@@ -13,15 +14,17 @@
 #include <vector>
 
 #include "engine/Input.h"
+#include "engine/detail/PixelRaster.h"
 
 namespace brisk::engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-// Cached text and pictures unused for this many frames are dropped (hidden tabs keep theirs a while).
+// Cached text, pictures and turned shapes unused for this many frames are dropped (hidden tabs keep
+// theirs a while).
 constexpr std::int64_t kTextKeepFrames = 120;
 constexpr std::int64_t kImageKeepFrames = 600;
+constexpr std::int64_t kShapeKeepFrames = 600;
 constexpr std::int64_t kSweepEvery = 60;
 
 // SDL's video, SDL_ttf and SDL_image are process-wide; count the renderers that use them.
@@ -74,7 +77,19 @@ struct ImageEntry {
   std::int64_t lastUsed = 0;
 };
 
-SDL_Color ToSdl(Colour c) { return SDL_Color{c.r, c.g, c.b, c.a}; }
+// A turned shape is drawn from a coverage mask made once per pixel size, radius and hole.
+using ShapeKey = std::array<int, 8>;
+
+struct ShapeEntry {
+  SDL_Texture* texture = nullptr;
+  std::int64_t lastUsed = 0;
+};
+
+// The rectangle FillRect fills inside an outline of `width`; StrokeRect's hole is the same one, so
+// the two meet exactly.
+RectF InsideOutline(const RectF& rect, float width) {
+  return {rect.x + width, rect.y + width, rect.w - 2 * width, rect.h - 2 * width};
+}
 
 class SdlRenderer final : public Renderer {
  public:
@@ -88,6 +103,7 @@ class SdlRenderer final : public Renderer {
   ~SdlRenderer() override {
     for (auto& [id, entry] : text_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : images_) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : shapes_) SDL_DestroyTexture(entry.texture);
     for (auto& [key, font] : fonts_) TTF_CloseFont(font);
     SDL_DestroyRenderer(renderer_);
     SDL_DestroyWindow(window_);
@@ -120,14 +136,26 @@ class SdlRenderer final : public Renderer {
 
   void FillRect(const RectF& rect, Colour colour, float radius, float rotation) override {
     if (colour.a == 0 || rect.Empty()) return;
-    const SDL_FRect px = ToPixels(rect);
-    const float r = std::min({radius * scale_, px.w * 0.5f, px.h * 0.5f});
-    if (r < 0.75f && rotation == 0.0f) {
+    if (IsTurned(rect, radius, rotation)) return DrawTurnedShape(rect, radius, 0.0f, colour, rotation);
+    const detail::PixelShape shape = Snap(rect, radius);
+    if (shape.Empty()) return;
+    if (shape.radius == 0) {
+      const SDL_Rect px{shape.left, shape.top, shape.right - shape.left, shape.bottom - shape.top};
       SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
-      SDL_RenderFillRectF(renderer_, &px);
+      SDL_RenderFillRect(renderer_, &px);
       return;
     }
-    FillRoundedGeometry(px, r, colour, rotation);
+    raster_.Rasterise(shape, nullptr, coverage_);
+    DrawCoverage(colour);
+  }
+
+  void StrokeRect(const RectF& rect, Colour colour, float width, float radius, float rotation) override {
+    if (colour.a == 0 || rect.Empty() || width <= 0.0f) return;
+    if (IsTurned(rect, radius, rotation)) return DrawTurnedShape(rect, radius, width, colour, rotation);
+    const detail::PixelShape outer = Snap(rect, radius);
+    const detail::PixelShape hole = Snap(InsideOutline(rect, width), std::max(0.0f, radius - width));
+    raster_.Rasterise(outer, &hole, coverage_);
+    DrawCoverage(colour);
   }
 
   void DrawImage(const platform::ImagePtr& image, const RectF& rect, Colour tint, float rotation) override {
@@ -136,6 +164,14 @@ class SdlRenderer final : public Renderer {
     if (texture == nullptr) return;
     SDL_SetTextureColorMod(texture, tint.r, tint.g, tint.b);
     SDL_SetTextureAlphaMod(texture, tint.a);
+    if (rotation == 0.0f) {
+      // On the same pixel edges as the panels around it.
+      const detail::PixelShape shape = Snap(rect, 0.0f);
+      if (shape.Empty()) return;
+      const SDL_Rect px{shape.left, shape.top, shape.right - shape.left, shape.bottom - shape.top};
+      SDL_RenderCopy(renderer_, texture, nullptr, &px);
+      return;
+    }
     const SDL_FRect px = ToPixels(rect);
     SDL_RenderCopyExF(renderer_, texture, nullptr, &px, rotation, nullptr, SDL_FLIP_NONE);
   }
@@ -178,9 +214,9 @@ class SdlRenderer final : public Renderer {
   }
 
   void PushClip(const RectF& rect) override {
-    const SDL_FRect px = ToPixels(rect);
-    SDL_Rect clip{static_cast<int>(std::floor(px.x)), static_cast<int>(std::floor(px.y)),
-                  static_cast<int>(std::ceil(px.w)), static_cast<int>(std::ceil(px.h))};
+    // The same pixel edges as a panel of this rectangle, so a list's rows end where its clip does.
+    const detail::PixelShape edges = Snap(rect, 0.0f);
+    SDL_Rect clip{edges.left, edges.top, std::max(0, edges.right - edges.left), std::max(0, edges.bottom - edges.top)};
     if (!clips_.empty()) {
       SDL_Rect both;
       if (!SDL_IntersectRect(&clips_.back(), &clip, &both)) both = SDL_Rect{0, 0, 0, 0};
@@ -280,6 +316,11 @@ class SdlRenderer final : public Renderer {
     return {offsetX_ + rect.x * scale_, offsetY_ + rect.y * scale_, rect.w * scale_, rect.h * scale_};
   }
 
+  detail::PixelShape Snap(const RectF& rect, float radius) const {
+    const SDL_FRect px = ToPixels(rect);
+    return detail::SnapToPixels(px.x, px.y, px.w, px.h, radius * scale_);
+  }
+
   Vec2 ToCanvas(int windowX, int windowY) const {
     const float px = static_cast<float>(windowX) * pixelsPerPoint_;
     const float py = static_cast<float>(windowY) * pixelsPerPoint_;
@@ -298,51 +339,75 @@ class SdlRenderer final : public Renderer {
     }
   }
 
-  // Four quarter-circle fans, each around its own corner's centre, joined by five quads (a cross).
-  // Short triangles keep the software rasteriser's rounding even on all four corners, which one
-  // long fan from the middle does not.
-  void FillRoundedGeometry(const SDL_FRect& px, float radius, Colour colour, float rotation) {
-    const int segments = std::clamp(static_cast<int>(radius / 2.0f), 4, 16);
-    const SDL_Color c = ToSdl(colour);
-    const float cx = px.x + px.w * 0.5f;
-    const float cy = px.y + px.h * 0.5f;
-    const float cosR = std::cos(rotation * kPi / 180.0f);
-    const float sinR = std::sin(rotation * kPi / 180.0f);
-    vertices_.clear();
-    indices_.clear();
-    auto add = [&](float x, float y) {
-      const float dx = x - cx;
-      const float dy = y - cy;
-      vertices_.push_back(SDL_Vertex{{cx + dx * cosR - dy * sinR, cy + dx * sinR + dy * cosR}, c, {0.0f, 0.0f}});
-      return static_cast<int>(vertices_.size()) - 1;
-    };
-    auto quad = [&](int a, int b, int d, int e) { indices_.insert(indices_.end(), {a, b, d, a, d, e}); };
-    const float left = px.x + radius;
-    const float right = px.x + px.w - radius;
-    const float top = px.y + radius;
-    const float bottom = px.y + px.h - radius;
-    // Corner centres clockwise from the top-right, each with its arc's starting angle.
-    const float corners[4][3] = {{right, top, -90.0f}, {right, bottom, 0.0f}, {left, bottom, 90.0f}, {left, top, 180.0f}};
-    int centre[4];
-    int first[4];
-    int last[4];
-    for (int k = 0; k < 4; ++k) {
-      centre[k] = add(corners[k][0], corners[k][1]);
-      for (int i = 0; i <= segments; ++i) {
-        const float angle = (corners[k][2] + 90.0f * static_cast<float>(i) / static_cast<float>(segments)) * kPi / 180.0f;
-        const int v = add(corners[k][0] + radius * std::cos(angle), corners[k][1] + radius * std::sin(angle));
-        if (i == 0) first[k] = v;
-        if (i > 0) indices_.insert(indices_.end(), {centre[k], v - 1, v});
-        last[k] = v;
+  // A turn changes nothing for a circle, nor for whole turns.
+  static bool IsTurned(const RectF& rect, float radius, float rotation) {
+    if (std::abs(std::remainder(rotation, 360.0f)) < 0.01f) return false;
+    return !(rect.w == rect.h && radius * 2.0f >= rect.w);
+  }
+
+  // Full runs in the colour itself, then each coverage level of the edge pixels at its share of
+  // the colour's alpha. The runs and edges never share a pixel.
+  void DrawCoverage(Colour colour) {
+    sdlRects_.clear();
+    for (const detail::PixelRect& run : coverage_.runs) sdlRects_.push_back(SDL_Rect{run.x, run.y, run.w, run.h});
+    SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, colour.a);
+    SDL_RenderFillRects(renderer_, sdlRects_.data(), static_cast<int>(sdlRects_.size()));
+    for (int level = 1; level < detail::kFullCoverage; ++level) {
+      const auto& pixels = coverage_.edges[static_cast<std::size_t>(level)];
+      const int alpha = (colour.a * level + detail::kFullCoverage / 2) / detail::kFullCoverage;
+      if (pixels.empty() || alpha == 0) continue;
+      sdlPoints_.clear();
+      for (const detail::PixelPoint& p : pixels) sdlPoints_.push_back(SDL_Point{p.x, p.y});
+      SDL_SetRenderDrawColor(renderer_, colour.r, colour.g, colour.b, static_cast<Uint8>(alpha));
+      SDL_RenderDrawPoints(renderer_, sdlPoints_.data(), static_cast<int>(sdlPoints_.size()));
+    }
+  }
+
+  // A turned shape is one blit of its coverage mask, so it too covers each pixel once. The mask
+  // keeps a clear pixel around the shape so that its turned straight edges are smoothed too.
+  void DrawTurnedShape(const RectF& rect, float radius, float outlineWidth, Colour colour, float rotation) {
+    const SDL_FRect px = ToPixels(rect);
+    const auto w = static_cast<float>(std::max(1L, std::lround(px.w)));
+    const auto h = static_cast<float>(std::max(1L, std::lround(px.h)));
+    const detail::PixelShape outer = detail::SnapToPixels(1.0f, 1.0f, w, h, radius * scale_);
+    detail::PixelShape hole;
+    if (outlineWidth > 0.0f) {
+      const float inset = outlineWidth * scale_;
+      hole = detail::SnapToPixels(1.0f + inset, 1.0f + inset, w - 2 * inset, h - 2 * inset,
+                                  std::max(0.0f, radius - outlineWidth) * scale_);
+    }
+    SDL_Texture* texture = ShapeTexture(outer, hole);
+    if (texture == nullptr) return;
+    SDL_SetTextureColorMod(texture, colour.r, colour.g, colour.b);
+    SDL_SetTextureAlphaMod(texture, colour.a);
+    const SDL_FRect dst{px.x + (px.w - w) * 0.5f - 1.0f, px.y + (px.h - h) * 0.5f - 1.0f, w + 2.0f, h + 2.0f};
+    SDL_RenderCopyExF(renderer_, texture, nullptr, &dst, rotation, nullptr, SDL_FLIP_NONE);
+  }
+
+  SDL_Texture* ShapeTexture(const detail::PixelShape& outer, const detail::PixelShape& hole) {
+    const ShapeKey key{outer.right, outer.bottom, outer.radius, hole.left, hole.top, hole.right, hole.bottom, hole.radius};
+    ShapeEntry& entry = shapes_[key];
+    entry.lastUsed = frame_;
+    if (entry.texture != nullptr) return entry.texture;
+    const int width = outer.right + 1;
+    const int height = outer.bottom + 1;
+    SDL_Surface* mask = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    if (mask == nullptr) return nullptr;
+    const detail::PixelShape* cutOut = hole.Empty() ? nullptr : &hole;
+    for (int y = 0; y < height; ++y) {
+      auto* row = static_cast<std::uint8_t*>(mask->pixels) + static_cast<std::ptrdiff_t>(y) * mask->pitch;
+      for (int x = 0; x < width; ++x) {
+        int level = raster_.CoverageAt(outer, x, y);
+        if (cutOut != nullptr) level = std::max(0, level - raster_.CoverageAt(*cutOut, x, y));
+        std::uint8_t* texel = row + static_cast<std::ptrdiff_t>(x) * 4;
+        texel[0] = texel[1] = texel[2] = 255;
+        texel[3] = static_cast<std::uint8_t>(level * 255 / detail::kFullCoverage);
       }
     }
-    quad(centre[3], centre[0], centre[1], centre[2]);  // middle
-    quad(last[3], first[0], centre[0], centre[3]);     // top strip
-    quad(last[0], first[1], centre[1], centre[0]);     // right strip
-    quad(last[1], first[2], centre[2], centre[1]);     // bottom strip
-    quad(last[2], first[3], centre[3], centre[2]);     // left strip
-    SDL_RenderGeometry(renderer_, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
-                       static_cast<int>(indices_.size()));
+    entry.texture = SDL_CreateTextureFromSurface(renderer_, mask);
+    SDL_FreeSurface(mask);
+    if (entry.texture != nullptr) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return entry.texture;
   }
 
   TTF_Font* Font(bool bold, int pixelSize) {
@@ -402,6 +467,11 @@ class SdlRenderer final : public Renderer {
       if (item.second.texture != nullptr) SDL_DestroyTexture(item.second.texture);
       return true;
     });
+    std::erase_if(shapes_, [this](auto& item) {
+      if (frame_ - item.second.lastUsed <= kShapeKeepFrames) return false;
+      if (item.second.texture != nullptr) SDL_DestroyTexture(item.second.texture);
+      return true;
+    });
     std::erase_if(images_, [this](auto& item) {
       if (!item.second.image.expired() && frame_ - item.second.lastUsed <= kImageKeepFrames) return false;
       if (item.second.texture != nullptr) SDL_DestroyTexture(item.second.texture);
@@ -437,8 +507,11 @@ class SdlRenderer final : public Renderer {
   std::int64_t frame_ = 0;
   bool textEntry_ = false;
   std::vector<SDL_Rect> clips_;
-  std::vector<SDL_Vertex> vertices_;
-  std::vector<int> indices_;
+  detail::PixelRaster raster_;
+  detail::PixelCoverage coverage_;
+  std::vector<SDL_Rect> sdlRects_;
+  std::vector<SDL_Point> sdlPoints_;
+  std::map<ShapeKey, ShapeEntry> shapes_;
   std::map<std::pair<bool, int>, TTF_Font*> fonts_;
   std::unordered_map<std::uint64_t, TextEntry> text_;
   std::unordered_map<const platform::Image*, ImageEntry> images_;

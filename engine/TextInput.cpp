@@ -110,10 +110,12 @@ void TextInput::Draw(const DrawContext& context) {
   const float radius = cornerRadius * scale;
   if (focused && focusedOutlineColour.a > 0) {
     const float width = 4.0f * scale;
-    renderer.FillRect(context.rect, focusedOutlineColour.Faded(context.alpha), radius);
-    renderer.FillRect({context.rect.x + width, context.rect.y + width, context.rect.w - 2 * width,
-                       context.rect.h - 2 * width},
-                      backgroundColour.Faded(context.alpha), std::max(0.0f, radius - width));
+    renderer.StrokeRect(context.rect, focusedOutlineColour.Faded(context.alpha), width, radius);
+    if (backgroundColour.a > 0) {
+      renderer.FillRect({context.rect.x + width, context.rect.y + width, context.rect.w - 2 * width,
+                         context.rect.h - 2 * width},
+                        backgroundColour.Faded(context.alpha), std::max(0.0f, radius - width));
+    }
   } else if (backgroundColour.a > 0) {
     renderer.FillRect(context.rect, backgroundColour.Faded(context.alpha), radius);
   }

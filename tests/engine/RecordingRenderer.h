@@ -14,6 +14,7 @@ class RecordingRenderer final : public Renderer {
   bool IsHeadless() const override { return false; }
   void BeginFrame(Colour) override { texts_.clear(); }
   void FillRect(const RectF&, Colour, float, float) override {}
+  void StrokeRect(const RectF&, Colour, float, float, float) override {}
   void DrawImage(const platform::ImagePtr&, const RectF&, Colour, float) override {}
   void DrawText(const TextDraw& text) override { texts_.emplace_back(text.text); }
   Vec2 MeasureText(std::string_view text, float size, bool bold) override { return measure_.MeasureText(text, size, bold); }
