@@ -5,10 +5,10 @@
 #include <fstream>
 #include <memory>
 
-#include "PumpUntil.h"
-#include "StubHttpServer.h"
-#include "TempDir.h"
-#include "TestImages.h"
+#include "support/PumpUntil.h"
+#include "support/StubHttpServer.h"
+#include "support/TempDir.h"
+#include "support/TestImages.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/LogSinks.h"
 

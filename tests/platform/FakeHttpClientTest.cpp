@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include "TempDir.h"
-#include "TestImages.h"
+#include "support/TempDir.h"
+#include "support/TestImages.h"
 #include "platform/FakeHttpClient.h"
 
 namespace brisk::platform {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "TestImages.h"
+#include "support/TestImages.h"
 #include "platform/ImageDecoder.h"
 
 namespace brisk::platform {

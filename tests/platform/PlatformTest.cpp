@@ -3,7 +3,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"

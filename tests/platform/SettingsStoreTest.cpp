@@ -5,7 +5,7 @@
 
 #include <sys/stat.h>
 
-#include "TempDir.h"
+#include "support/TempDir.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/MemorySettingsStore.h"
 

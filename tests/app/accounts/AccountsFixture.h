@@ -22,7 +22,8 @@
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Platform.h"
-#include "platform/TempDir.h"
+#include "support/QuietFakePlatform.h"
+#include "support/TempDir.h"
 
 namespace brisk::app::accounts {
 
@@ -32,13 +33,6 @@ using test::TempDir;
 inline std::shared_ptr<const IdentityTokenSigner> TestSigner() {
   static const auto signer = IdentityTokenSigner::Generate().signer;
   return signer;
-}
-
-inline platform::FakePlatform MakeQuietPlatform(const std::filesystem::path& dataDirectory) {
-  platform::PlatformConfig config;
-  config.dataDirectory = dataDirectory;
-  config.logToStderr = false;
-  return platform::MakeFakePlatform(config);
 }
 
 class AccountsTest : public ::testing::Test {
@@ -104,7 +98,7 @@ class AccountsTest : public ::testing::Test {
   platform::SettingsStore& Settings() { return *fake.platform->settings; }
 
   TempDir dataDirectory;
-  platform::FakePlatform fake = MakeQuietPlatform(dataDirectory.Path());
+  platform::FakePlatform fake = test::MakeQuietFakePlatform(dataDirectory.Path());
   engine::Application app;
   AppContext context{*fake.platform, app};
   std::shared_ptr<SimulatedAppleSignIn> apple;

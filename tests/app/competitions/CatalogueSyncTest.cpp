@@ -9,7 +9,7 @@
 #include "ScriptedGameServer.h"
 #include "app/competitions/CompImageCache.h"
 #include "engine/Input.h"
-#include "platform/StubHttpServer.h"
+#include "support/StubHttpServer.h"
 #include "protocol/Endpoints.h"
 #include "protocol/UrlForm.h"
 #include "server/admin/DemoCatalogue.h"

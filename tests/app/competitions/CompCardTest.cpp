@@ -12,7 +12,7 @@
 #include "app/core/AppContext.h"
 #include "engine/Application.h"
 #include "platform/Platform.h"
-#include "platform/TempDir.h"
+#include "support/TempDir.h"
 #include "server/admin/DemoCatalogue.h"
 
 namespace brisk::test {

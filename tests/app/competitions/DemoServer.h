@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/TempDir.h"
+#include "support/TempDir.h"
 #include "server/GameServer.h"
 
 namespace brisk::test {

@@ -10,7 +10,7 @@
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "platform/PlatformConfig.h"
-#include "platform/PumpUntil.h"
+#include "support/PumpUntil.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"

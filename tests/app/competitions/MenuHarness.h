@@ -20,7 +20,7 @@
 #include "engine/Renderer.h"
 #include "platform/LogSinks.h"
 #include "platform/Platform.h"
-#include "platform/TempDir.h"
+#include "support/TempDir.h"
 
 namespace brisk::test {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/StubHttpServer.h"
+#include "support/StubHttpServer.h"
 
 namespace brisk::test {
 

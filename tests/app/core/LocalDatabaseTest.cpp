@@ -3,11 +3,11 @@
 
 #include <fstream>
 #include <functional>
-#include <random>
 
 #include <sqlite3.h>
 
 #include "app/core/LocalDatabase.h"
+#include "support/TempDir.h"
 
 namespace brisk::app {
 namespace {
@@ -54,15 +54,9 @@ Condition IdEquals(const std::string& id) { return {"ID", id, Comparison::EqualT
 class LocalDatabaseTest : public ::testing::Test {
  protected:
   LocalDatabaseTest() {
-    std::random_device random;
-    dir_ = std::filesystem::temp_directory_path() / ("brisk-db-" + std::to_string(random()) + std::to_string(random()));
-    std::filesystem::create_directories(dir_);
     subscription_ = DatabaseErrors().Subscribe([this](const std::string& message) { errors_.push_back(message); });
   }
-  ~LocalDatabaseTest() override {
-    LocalDatabase::Shared()->Dispose();
-    std::filesystem::remove_all(dir_);
-  }
+  ~LocalDatabaseTest() override { LocalDatabase::Shared()->Dispose(); }
 
   // A database object over the test's file, connected, with `CompetitionInfo` created.
   std::unique_ptr<LocalDatabase> OpenWithCatalogue() {
@@ -75,7 +69,8 @@ class LocalDatabaseTest : public ::testing::Test {
   // The messages raised since the last call.
   std::vector<std::string> TakeErrors() { return std::exchange(errors_, {}); }
 
-  std::filesystem::path dir_;
+  test::TempDir tempDir_;
+  std::filesystem::path dir_ = tempDir_.Path();
   std::vector<std::string> errors_;
   DatabaseErrorEvent::Subscription subscription_;
 };

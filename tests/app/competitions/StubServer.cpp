@@ -1,2 +1,0 @@
-// The loopback stub server the platform tests use, built into these tests as well.
-#include "platform/StubHttpServer.cpp"
