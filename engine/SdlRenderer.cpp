@@ -126,11 +126,10 @@ class SdlRenderer final : public Renderer {
     UpdateViewport();
     clips_.clear();
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    const SDL_FRect canvas{offsetX_, offsetY_, kCanvasWidth * scale_, kCanvasHeight * scale_};
+    // The bands a letterbox leaves take the canvas colour too, so a window whose shape differs from
+    // the canvas (or rounds to a fraction of a pixel) shows no dark edges.
     SDL_SetRenderDrawColor(renderer_, background.r, background.g, background.b, 255);
-    SDL_RenderFillRectF(renderer_, &canvas);
+    SDL_RenderClear(renderer_);
     if (frame_ % kSweepEvery == 0) Sweep();
   }
 
