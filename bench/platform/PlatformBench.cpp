@@ -9,8 +9,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
-#include "StubHttpServer.h"
-#include "TempDir.h"
+#include "support/StubHttpServer.h"
+#include "support/TempDir.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/ImageDecoder.h"

@@ -1,4 +1,4 @@
-#include "StubHttpServer.h"
+#include "support/StubHttpServer.h"
 
 #include <algorithm>
 #include <cctype>
