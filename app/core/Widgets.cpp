@@ -86,6 +86,12 @@ engine::Label& AddErrorLabel(engine::GameObject& parent, std::string name, float
   return error;
 }
 
+void ShowStatus(engine::Label* label, std::string text, bool isSuccess) {
+  if (label == nullptr) return;
+  label->colour = isSuccess ? theme::kSuccess : theme::kError;
+  label->SetText(std::move(text));
+}
+
 void StylePrimary(engine::Button& button) {
   button.normalColour = theme::kPrimary;
   button.pressedColour = theme::kPrimaryPressed;

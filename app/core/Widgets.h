@@ -58,6 +58,9 @@ engine::Label& AddText(engine::GameObject& parent, std::string name, std::string
 // The screen's error label at `top`: centred, in the error colour, empty until a controller writes
 // to it. Name it as the controller's field is named ("ErrorText").
 engine::Label& AddErrorLabel(engine::GameObject& parent, std::string name, float top);
+// Puts `text` into a screen's message label in the success colour when `isSuccess`, otherwise in the
+// error colour (progress and failure texts). `label` may be null (nothing happens); not owned.
+void ShowStatus(engine::Label* label, std::string text, bool isSuccess = false);
 
 // --- Controls ---
 // A teal pill button with a bold centred caption on a child "Text", at `top`, full column width.
