@@ -51,7 +51,7 @@ void AppleSignInManager::GetUserEmail(const std::string& appleUserId,
   // The form takes the full name's first two pieces between spaces.
   const std::vector<std::string> pieces = SplitAt(credential->fullName->ToText(), ' ');
   const std::string surname = pieces.size() > 1 ? pieces[1] : std::string();
-  if (ERM) ERM->CheckEmail(*credential->email, pieces[0], surname, credential->user);
+  if (ERM) ERM->CheckEmail(*credential->email, pieces[0], surname, credential->user, credential->identityToken);
 }
 
 }  // namespace brisk::app::accounts

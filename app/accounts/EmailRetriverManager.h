@@ -30,8 +30,11 @@ class EmailRetriverManager : public engine::Component {
 
   // The continue button: takes the input's text and hands it over with no name and no external id.
   void EmailEntered();
-  // Stores the four hand-over keys and fades to "RegisteComplete".
-  void CheckEmail(std::string Email, std::string name, std::string surname, std::string useridFGA);
+  // Stores the four hand-over keys and fades to "RegisteComplete". `identityToken` is the
+  // provider's signed token for `useridFGA` (empty for an e-mail registration); it is held in
+  // memory for the sign-up (HoldIdentityToken), never stored.
+  void CheckEmail(std::string Email, std::string name, std::string surname, std::string useridFGA,
+                  std::string identityToken = {});
   // "Something went wrong please try again".
   void ShowErrorText();
   // "Something went wrong please re-register", 0.3 seconds, then "LandingScreen".

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "app/accounts/AppleSignInService.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
@@ -15,6 +16,7 @@ void LogoutScript::logout() {
     settings.SetText(key, "");
   }
   settings.SetInt(keys::AutoLogin, 0);
+  ForgetIdentityToken(context_);
   if (SceneChange) SceneChange->Loadscene(std::string(screens::LandingScreen));
 }
 

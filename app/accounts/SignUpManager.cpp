@@ -1,9 +1,14 @@
 #include "app/accounts/SignUpManager.h"
 
+#include <utility>
+
+#include "app/accounts/AppleSignInService.h"
+#include "app/accounts/PasswordVerifier.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
@@ -67,16 +72,19 @@ engine::Routine SignUpManager::SendData(std::string givenName, std::string famil
                                         std::string typedPassword, std::string referral, std::string userfgastring,
                                         std::string cell) {
   namespace fields = protocol::fields;
-  if (ErrorText) ErrorText->SetText("Sending...");
+  widgets::ShowStatus(ErrorText, "Sending...");
   context_.Log().Log("Start Search");
+  // The server creates an account with an external sign-in id only with the provider's proof of it.
+  std::string identityToken = HeldIdentityTokenFor(context_, userfgastring);
   protocol::UrlForm form;
   form.Add(std::string(fields::kSignUpName), std::move(givenName))
       .Add(std::string(fields::kSignUpSurname), std::move(familyName))
       .Add(std::string(fields::kSignUpEmail), std::move(emailAddress))
       .Add(std::string(fields::kSignUpCell), std::move(cell))
-      .Add(std::string(fields::kPassword), std::move(typedPassword))
+      .Add(std::string(fields::kPassword), typedPassword)  // kept for the verifier
       .Add(std::string(fields::kReferralCode), std::move(referral))
-      .Add(std::string(fields::kExternalId), std::move(userfgastring));
+      .Add(std::string(fields::kExternalId), std::move(userfgastring))
+      .Add(std::string(fields::kIdentityToken), std::move(identityToken));
   platform::HttpRequestPtr request = PostFormToServer(context_, LoginURL, form);
   co_await engine::WaitFor(request);
 
@@ -84,14 +92,17 @@ engine::Routine SignUpManager::SendData(std::string givenName, std::string famil
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText);
   if (wwwText.empty()) {
-    if (ErrorText) ErrorText->SetText("Error Try Again");
+    widgets::ShowStatus(ErrorText, "Error Try Again");
   } else if (wwwText == kEmailInUse || wwwText == kInvalidEmail) {
-    if (ErrorText) ErrorText->SetText(std::string(kEmailInUse));
+    widgets::ShowStatus(ErrorText, std::string(kEmailInUse));
   } else if (protocol::GetDataValue(wwwText, "UserID:").empty()) {
     // A refusal ("Error", or "Error: " and the field at fault) creates no account: storing its
     // empty identity would log the player in as nobody.
-    if (ErrorText) ErrorText->SetText(wwwText.starts_with("Error: ") ? wwwText : std::string("Error Try Again"));
+    widgets::ShowStatus(ErrorText, wwwText.starts_with("Error: ") ? wwwText : std::string("Error Try Again"));
   } else {
+    // The settings screen tests the old password against "Pass", so the new player needs the
+    // verifier of the password the account was made with (the one sent, whatever the input holds now).
+    passwordVerifier_ = MakePasswordVerifier(typedPassword);
     GetName();
   }
 }
@@ -111,11 +122,14 @@ void SignUpManager::GetName() {
   settings.SetText(keys::Surname, surnametring);
   settings.SetText(keys::Email, emailtring);
   settings.SetText(keys::Token, tokenstring);
+  // Empty when GetName runs without a sign-up of this form: an earlier player's verifier must not stay.
+  settings.SetText(keys::Pass, std::exchange(passwordVerifier_, {}));
   settings.SetText(keys::TicketTotal, "1");
   settings.SetText(keys::CoinTotal, "10");
   settings.SetText(keys::CellNo, TextOf(CellNo));
   settings.SetInt(keys::AutoLogin, 1);
   settings.SetInt(keys::FirstLoad, 1);
+  ForgetIdentityToken(context_);  // the account holds the sign-in id now; the token is spent
   if (SceneChange) SceneChange->Loadscene(std::string(screens::MainMenu));
 }
 

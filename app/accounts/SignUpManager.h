@@ -1,7 +1,8 @@
 #pragma once
 // The registration form on "RegisteComplete": pre-filled from the hand-over keys, sendable once
 // the five required fields hold text and the terms are accepted; a created account is stored with
-// its session token and the starting totals, and the player goes to "MainMenu".
+// its session token, a verifier of its password and the starting totals, and the player goes to
+// "MainMenu".
 
 #include <string>
 
@@ -46,11 +47,13 @@ class SignUpManager : public engine::Component {
   // The submit button: sends the form when it is complete and the terms are accepted, otherwise
   // opens the terms panel (terms off) or does nothing (form incomplete).
   void SendData();
-  // The exchange with "SignUp.php"; parameters by value, as every routine takes them.
+  // The exchange with "SignUp.php"; parameters by value, as every routine takes them. With an
+  // external sign-in id it also sends, last, the identity token held for that id (empty if none).
   engine::Routine SendData(std::string givenName, std::string familyName, std::string emailAddress,
                            std::string typedPassword, std::string referral, std::string userfgastring,
                            std::string cell);
-  // Stores the new player from `wwwText` and fades to "MainMenu".
+  // Stores the new player from `wwwText` (and, after SendData, the verifier of the password sent)
+  // and fades to "MainMenu".
   void GetName();
 
  protected:
@@ -60,6 +63,7 @@ class SignUpManager : public engine::Component {
  private:
   AppContext& context_;
   std::string LoginURL;
+  std::string passwordVerifier_;  // of the password of the account just made; empty otherwise
 };
 
 }  // namespace brisk::app::accounts

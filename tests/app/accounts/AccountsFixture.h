@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -13,6 +15,7 @@
 #include "app/accounts/SimulatedAppleSignIn.h"
 #include "app/core/AppContext.h"
 #include "app/core/AppScreens.h"
+#include "app/core/Theme.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
@@ -43,10 +46,12 @@ class AccountsTest : public ::testing::Test {
   }
 
   // Installs a simulated Apple service signed in with `appleId`; call before opening a screen.
-  SimulatedAppleSignIn& UseSimulatedApple(SimulatedAppleId appleId) {
+  // `now` fixes the clock its tokens are issued by (null: the system clock).
+  SimulatedAppleSignIn& UseSimulatedApple(SimulatedAppleId appleId, std::function<std::int64_t()> now = {}) {
     SimulatedAppleSignInOptions options;
     options.appleId = std::move(appleId);
     options.signer = TestSigner();
+    options.now = std::move(now);
     apple = std::make_shared<SimulatedAppleSignIn>(std::move(options));
     InstallSignInWithApple(app, apple);
     return *apple;
@@ -92,6 +97,9 @@ class AccountsTest : public ::testing::Test {
     app.RunFrame();
   }
   std::string ErrorText() { return Control<engine::Label>("ErrorText").Text(); }
+  // The message line's colour: the theme's success or error colour.
+  bool ShowsSuccess() { return Control<engine::Label>("ErrorText").colour == theme::kSuccess; }
+  bool ShowsError() { return Control<engine::Label>("ErrorText").colour == theme::kError; }
   bool Interactable(std::string_view path) { return Control<engine::Button>(path).IsInteractable(); }
   std::string Url(std::string_view path) const { return context.ServerUrl(path); }
   const platform::SettingsMap& Keys() const { return fake.settings->Values(); }

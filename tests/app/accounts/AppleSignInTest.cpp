@@ -78,6 +78,45 @@ TEST_F(AppleSignInTest, RegistrationFailuresStayOnTheScreen) {
   }
 }
 
+TEST_F(AppleSignInTest, RegistrationSendsTheCredentialsIdentityTokenLastAndNeverStoresIt) {
+  constexpr std::int64_t kNow = 1700000000;
+  UseSimulatedApple({kUser, "ann@example.com", {"Ann", "", "Lee"}}, [] { return kNow; });
+  const std::string token =
+      TestSigner()->Sign({kAppleIssuer, kSimulatedAppleAudience, kUser, "ann@example.com", kNow, kNow + 600});
+  const std::string signUpUrl = Url(protocol::endpoints::kSignUp);
+  Open(screens::Register);
+  Press("AppleButton");
+  ASSERT_TRUE(WaitForScreen(screens::RegisteComplete));
+  RunSeconds(0.5f);
+  Type("CellInput", "0821234567");
+  Type("PasswordInput", "pw");
+  Control<engine::Toggle>("TermsToggle").SetIsOn(true);
+
+  // A refused sign-up keeps the token for the next try; the account made spends it.
+  fake.http->SetReply(signUpUrl, platform::MakeHttpReply("This email is already being used"));
+  Press("SubmitButton");
+  app.RunFrames(2);
+  fake.http->SetReply(signUpUrl, platform::MakeHttpReply(
+                                     "Done:Success|UserID:5|Name:Ann|Surname:Lee|Email:ann@example.com|Token:tok-5"));
+  Press("SubmitButton");
+  ASSERT_TRUE(WaitForScreen(screens::MainMenu));
+
+  const auto calls = fake.http->CallsTo(signUpUrl);
+  ASSERT_EQ(calls.size(), 2u);
+  for (const auto& call : calls) {
+    ASSERT_FALSE(call.form.Fields().empty());
+    EXPECT_EQ(call.form.Fields().back().first, "identitytokenstring");
+    EXPECT_EQ(call.form.Fields().back().second, token);
+    EXPECT_EQ(call.form.Get("useridfgastring"), kUser);
+  }
+  EXPECT_EQ(HeldIdentityTokenFor(context, kUser), "");
+  for (const auto& [key, value] : Keys()) {
+    const auto* text = std::get_if<std::string>(&value);
+    EXPECT_TRUE(text == nullptr || text->find(token.substr(0, 40)) == std::string::npos) << key;
+  }
+  EXPECT_FALSE(fake.logLines->Contains(token.substr(0, 40)));
+}
+
 TEST_F(AppleSignInTest, KnownAuthorizedAppleIdIsToldToLogInInstead) {
   UseApple();
   Open(screens::Register);

@@ -157,9 +157,11 @@ TEST_F(RegistrationTest, SignUpSendsTheFormInOrderAndStoresExactlyTheNewPlayer) 
   std::vector<std::string> names;
   for (const auto& [name, value] : calls[0].form.Fields()) names.push_back(name);
   EXPECT_EQ(names, (std::vector<std::string>{"Namestring", "Surnamestring", "Emailstring", "Cellstring",
-                                             "Passwordstring", "ReferralCodestring", "useridfgastring"}));
+                                             "Passwordstring", "ReferralCodestring", "useridfgastring",
+                                             "identitytokenstring"}));
   EXPECT_EQ(calls[0].form.Get("Passwordstring"), "pw 1");
   EXPECT_EQ(calls[0].form.Get("useridfgastring"), "apple.7");
+  EXPECT_EQ(calls[0].form.Get("identitytokenstring"), "") << "no credential was handed over for that id";
 
   SettingsMap expected = before;
   for (const auto& [key, value] : std::initializer_list<std::pair<std::string_view, platform::SettingsValue>>{
@@ -168,8 +170,12 @@ TEST_F(RegistrationTest, SignUpSendsTheFormInOrderAndStoresExactlyTheNewPlayer) 
            {keys::CellNo, "0821234567"}, {keys::AutoLogin, 1}, {keys::FirstLoad, 1}}) {
     expected[std::string(key)] = value;
   }
+  // "Pass" holds a fresh verifier of the typed password, so the settings screen accepts it as the old one.
+  const std::string verifier = Settings().GetText(keys::Pass);
+  EXPECT_TRUE(PasswordMatches("pw 1", verifier)) << verifier;
+  EXPECT_NE(verifier.find("$argon2id$"), std::string::npos) << verifier;
+  expected[std::string(keys::Pass)] = verifier;
   EXPECT_EQ(Keys(), expected);
-  EXPECT_EQ(Settings().GetText(keys::Pass), "earlier verifier") << "registration does not write \"Pass\"";
   EXPECT_FALSE(fake.logLines->Contains("tok-42")) << "the session token never reaches the log";
 }
 

@@ -84,6 +84,7 @@ TEST_F(ServerSessionTest, RegisterLogOutLogInConfirmChangePasswordAndLogInWithTh
   EXPECT_FALSE(userId.empty());
   EXPECT_FALSE(Settings().GetText(keys::Token).empty());
   EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 1);
+  EXPECT_TRUE(PasswordMatches("first pass", Settings().GetText(keys::Pass)));
 
   LogOut();
   EXPECT_EQ(Settings().GetText(keys::Token), "");
