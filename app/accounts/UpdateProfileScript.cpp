@@ -5,11 +5,16 @@
 #include "app/core/ScreenNames.h"
 #include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 
 namespace brisk::app::accounts {
 namespace {
+
+// The server's only answer for a change it made; anything else (its "Error", an empty reply) means
+// it kept the old password.
+constexpr std::string_view kPasswordUpdated = "Password updated";
 
 std::string TextOf(const engine::TextInput* input) { return input ? input->Text() : std::string(); }
 
@@ -31,12 +36,17 @@ void UpdateProfileScript::Start() {
 void UpdateProfileScript::ChangePassword() {
   const std::string oldpass = TextOf(Oldpassword);
   if (!PasswordMatches(oldpass, Password)) {
-    if (ErrorText) ErrorText->SetText("Old Password Is Incorrect");
+    widgets::ShowStatus(ErrorText, "Old Password Is Incorrect");
     return;
   }
   const std::string newpass = TextOf(Newpassword);
   if (newpass != TextOf(Confirmpassword)) {
-    if (ErrorText) ErrorText->SetText("Passwords Do Not Match");
+    widgets::ShowStatus(ErrorText, "Passwords Do Not Match");
+    return;
+  }
+  // The server refuses an empty password; say so here rather than after a round trip.
+  if (newpass.empty()) {
+    widgets::ShowStatus(ErrorText, std::string(kNewPasswordEmpty));
     return;
   }
   StartCoroutine(UpdatePassword(UserID, Email, newpass, oldpass));
@@ -45,7 +55,7 @@ void UpdateProfileScript::ChangePassword() {
 engine::Routine UpdateProfileScript::UpdatePassword(std::string userid, std::string email, std::string newpass,
                                                     std::string oldpass) {
   namespace fields = protocol::fields;
-  if (ErrorText) ErrorText->SetText("Sending...");
+  widgets::ShowStatus(ErrorText, "Sending...");
   protocol::UrlForm form;
   form.Add(std::string(fields::kUserID), std::move(userid))
       .Add(std::string(fields::kUserEmail), std::move(email))
@@ -60,9 +70,14 @@ engine::Routine UpdateProfileScript::UpdatePassword(std::string userid, std::str
   if (!AnswerArrived(context_, request->Outcome(), nullptr)) co_return;
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText);
+  if (wwwText != kPasswordUpdated) {
+    // The server kept the old password, so "Pass" keeps the verifier that matches it.
+    widgets::ShowStatus(ErrorText, std::string(kGeneralMessage));
+    co_return;
+  }
   Password = MakePasswordVerifier(newpass);
   context_.Settings().SetText(keys::Pass, Password);
-  if (ErrorText) ErrorText->SetText("Done");
+  widgets::ShowStatus(ErrorText, "Done", true);
   co_await engine::WaitForSeconds{1.0f};
   if (SceneChange) SceneChange->Loadscene(std::string(screens::SettingsScene));
 }

@@ -1,8 +1,10 @@
 #pragma once
 // The password change on "SettingsScene": the old password is tested against the stored verifier,
-// the two new entries must agree, then the server is told and the new verifier is stored.
+// the two new entries must agree and not be empty, then the server is told, and the new verifier
+// is stored once the server has taken the new password.
 
 #include <string>
+#include <string_view>
 
 #include "app/core/AppContext.h"
 #include "engine/Component.h"
@@ -14,6 +16,9 @@ class LoadScene;
 }
 
 namespace brisk::app::accounts {
+
+// The message for two equal but empty new-password entries.
+inline constexpr std::string_view kNewPasswordEmpty = "New Password Cannot Be Empty";
 
 class UpdateProfileScript : public engine::Component {
  public:
@@ -32,10 +37,12 @@ class UpdateProfileScript : public engine::Component {
   engine::TextInput* Newpassword = nullptr;
   engine::TextInput* Confirmpassword = nullptr;
 
-  // The change button: "Old Password Is Incorrect" or "Passwords Do Not Match", else UpdatePassword.
+  // The change button: "Old Password Is Incorrect", "Passwords Do Not Match" or kNewPasswordEmpty,
+  // in that order of tests, else UpdatePassword.
   void ChangePassword();
-  // Sends the change to "UpdatePassword.php"; on any reply stores a verifier of `newpass`, shows
-  // "Done" and after 1 second reloads "SettingsScene". A network error only logs.
+  // Sends the change to "UpdatePassword.php". On the reply "Password updated" stores a verifier of
+  // `newpass`, shows "Done" and after 1 second reloads "SettingsScene"; any other reply shows
+  // "Error Please Try Again" and changes nothing. A network error only logs.
   engine::Routine UpdatePassword(std::string userid, std::string email, std::string newpass, std::string oldpass);
 
  protected:

@@ -52,6 +52,7 @@ TEST_F(PasswordChangeTest, RefusedChangesSendNothingAndKeepTheVerifier) {
       {"no verifier stored", "", "old pw", "new", "new", "Old Password Is Incorrect"},
       {"a clear password stored", "old pw", "old pw", "new", "new", "Old Password Is Incorrect"},
       {"entries differ", "*", "old pw", "new", "New", "Passwords Do Not Match"},
+      {"new entries both empty", "*", "old pw", "", "", "New Password Cannot Be Empty"},
   };
   for (const Case& c : cases) {
     Settings().SetText(keys::Pass, std::string_view(c.stored) == "*" ? verifier : c.stored);
@@ -59,19 +60,21 @@ TEST_F(PasswordChangeTest, RefusedChangesSendNothingAndKeepTheVerifier) {
     Open(screens::SettingsScene);
     Change(c.oldPassword, c.newPassword, c.confirmation);
     EXPECT_EQ(ErrorText(), c.message) << c.label;
+    EXPECT_TRUE(ShowsError()) << c.label;
     EXPECT_EQ(Keys(), before) << c.label;
   }
   EXPECT_TRUE(fake.http->Calls().empty());
 }
 
-TEST_F(PasswordChangeTest, AnyReplyStoresTheNewVerifierAndReloadsTheScreen) {
+TEST_F(PasswordChangeTest, PasswordUpdatedStoresTheNewVerifierAndReloadsTheScreen) {
   Settings().SetText(keys::Pass, MakePasswordVerifier("old pw"));
-  fake.http->SetReply(UpdateUrl(), platform::MakeHttpReply("Error"));
+  fake.http->SetReply(UpdateUrl(), platform::MakeHttpReply("Password updated"));
   Open(screens::SettingsScene);
   Change("old pw", "new pw", "new pw");
   EXPECT_EQ(ErrorText(), "Sending...");
   app.RunFrames(2);
   EXPECT_EQ(ErrorText(), "Done");
+  EXPECT_TRUE(ShowsSuccess());
   EXPECT_TRUE(PasswordMatches("new pw", Settings().GetText(keys::Pass)));
 
   const auto calls = fake.http->CallsTo(UpdateUrl());
@@ -90,12 +93,41 @@ TEST_F(PasswordChangeTest, AnyReplyStoresTheNewVerifierAndReloadsTheScreen) {
   EXPECT_EQ(Control<engine::TextInput>("OldPassword").Text(), "");
 }
 
+TEST_F(PasswordChangeTest, AnyOtherReplyKeepsTheOldVerifierAndAsksToTryAgain) {
+  const std::string verifier = MakePasswordVerifier("old pw");
+  struct Case {
+    const char* label;
+    platform::HttpOutcome reply;
+  };
+  const Case cases[] = {
+      {"refused", platform::MakeHttpReply("Error")},
+      {"empty", platform::MakeHttpReply("")},
+      {"empty with an error status", platform::MakeHttpReply("", 500)},
+      {"not exactly the success text", platform::MakeHttpReply("Password updated.")},
+  };
+  for (const Case& c : cases) {
+    Settings().SetText(keys::Pass, verifier);
+    const SettingsMap before = Keys();
+    fake.http->SetReply(UpdateUrl(), c.reply);
+    Open(screens::SettingsScene);
+    const auto* root = app.Find("Canvas");
+    Change("old pw", "new pw", "new pw");
+    app.RunFrames(2);
+    EXPECT_EQ(ErrorText(), "Error Please Try Again") << c.label;
+    EXPECT_TRUE(ShowsError()) << c.label;
+    EXPECT_EQ(Keys(), before) << c.label;
+    RunSeconds(2.0f);
+    EXPECT_EQ(app.Find("Canvas"), root) << c.label << ": the screen does not reload";
+    EXPECT_EQ(Control<engine::TextInput>("NewPassword").Text(), "new pw") << c.label;
+  }
+}
+
 TEST_F(PasswordChangeTest, NetworkErrorKeepsSendingAndStoresNothing) {
-  Settings().SetText(keys::Pass, MakePasswordVerifier(""));
+  Settings().SetText(keys::Pass, MakePasswordVerifier("old pw"));
   const SettingsMap before = Keys();
   fake.http->SetReply(UpdateUrl(), platform::MakeHttpTimeout());
   Open(screens::SettingsScene);
-  Change("", "", "");  // two empty entries are equal and are sent
+  Change("old pw", "new pw", "new pw");
   RunSeconds(2.0f);
   EXPECT_EQ(ErrorText(), "Sending...");
   EXPECT_EQ(Keys(), before);
@@ -109,6 +141,7 @@ TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
     Settings().SetText(key, "kept " + std::string(key));
   }
   Settings().SetText(keys::Pass, "a verifier");
+  HoldIdentityToken(context, "apple.1", "a held token");
   Open(screens::SettingsScene);
   SettingsMap expected = Keys();
   for (std::string_view key : {keys::UserID, keys::Name, keys::Surname, keys::Email, keys::PlayerEmail,
@@ -118,6 +151,7 @@ TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
   expected[std::string(keys::AutoLogin)] = 0;
   Press("LogoutButton");
   EXPECT_EQ(Keys(), expected);
+  EXPECT_EQ(HeldIdentityTokenFor(context, "apple.1"), "") << "a held Apple identity token is forgotten";
   ASSERT_TRUE(WaitForScreen(screens::LandingScreen));
   RunSeconds(0.5f);
   EXPECT_EQ(app.CurrentScreen(), screens::LandingScreen) << "the start screen stays after a logout";
