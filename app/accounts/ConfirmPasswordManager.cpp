@@ -5,6 +5,7 @@
 #include "app/core/ScreenNames.h"
 #include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
@@ -32,12 +33,18 @@ engine::Routine ConfirmPasswordManager::Check() {
       PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kConfirmLogin), form);
   co_await engine::WaitFor(request);
 
-  if (!AnswerArrived(context_, request->Outcome(), ErrorText)) co_return;
+  // The line may still show a green "Success" from an earlier press: every text here goes through
+  // ShowStatus so that it takes its own colour.
+  if (!AnswerArrived(context_, request->Outcome(), nullptr)) {
+    widgets::ShowStatus(ErrorText, std::string(NetworkErrorMessage(request->Outcome())));
+    co_return;
+  }
+  widgets::ShowStatus(ErrorText, {});
   const std::string& reply = request->Outcome().text;
   LogReply(context_, reply);
   const std::string token = protocol::GetDataValue(reply, "Token:");
   if (token.empty()) {
-    if (ErrorText) ErrorText->SetText("Password Incorrect Please Try Again");
+    widgets::ShowStatus(ErrorText, "Password Incorrect Please Try Again");
     co_await engine::WaitForSeconds{3.0f};
     if (ErrorText) ErrorText->SetText({});
     co_return;
@@ -46,7 +53,7 @@ engine::Routine ConfirmPasswordManager::Check() {
   settings.SetText(keys::Token, token);
   Password = MakePasswordVerifier(typed);
   settings.SetText(keys::Pass, Password);
-  if (ErrorText) ErrorText->SetText("Success");
+  widgets::ShowStatus(ErrorText, "Success", true);
   co_await engine::WaitForSeconds{0.5f};
   settings.SetInt(keys::AutoLogin, 1);
   if (SceneChange) SceneChange->Loadscene(std::string(screens::MainMenu));

@@ -4,6 +4,7 @@
 #include "app/core/ScreenNames.h"
 #include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
@@ -26,7 +27,7 @@ void EmailLoginManager::EmailEntered() {
 }
 
 engine::Routine EmailLoginManager::SendEmail(std::string email) {
-  if (ErrorText) ErrorText->SetText("Signing in...");
+  widgets::ShowStatus(ErrorText, "Signing in...");
   context_.Log().Log("Checking If user exists");
   protocol::UrlForm form;
   form.Add(std::string(protocol::fields::kSignUpEmail), std::move(email));
@@ -40,14 +41,14 @@ engine::Routine EmailLoginManager::SendEmail(std::string email) {
   if (wwwText == "Error") {
     co_await ShowUnknownUser();
   } else if (wwwText.empty()) {
-    if (ErrorText) ErrorText->SetText("Error Try Again");
+    widgets::ShowStatus(ErrorText, "Error Try Again");
   } else {
     GoConfirmEmail();
   }
 }
 
 engine::Routine EmailLoginManager::ShowUnknownUser() {
-  if (ErrorText) ErrorText->SetText("User does not exist Please register");
+  widgets::ShowStatus(ErrorText, "User does not exist Please register");
   co_await engine::WaitForSeconds{3.0f};
   if (ErrorText) ErrorText->SetText({});
 }
@@ -60,7 +61,7 @@ void EmailLoginManager::CheckEmail(std::string useridFGA, std::string identityTo
 
 engine::Routine EmailLoginManager::SendData(std::string userfgastring, std::string identityToken) {
   namespace fields = protocol::fields;
-  if (ErrorText) ErrorText->SetText("Signing in...");
+  widgets::ShowStatus(ErrorText, "Signing in...");
   context_.Log().Log("Checking If user exists");
   protocol::UrlForm form;
   form.Add(std::string(fields::kExternalId), std::move(userfgastring))
@@ -73,7 +74,7 @@ engine::Routine EmailLoginManager::SendData(std::string userfgastring, std::stri
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText);
   if (wwwText.empty()) {
-    if (ErrorText) ErrorText->SetText("Error Try Again");
+    widgets::ShowStatus(ErrorText, "Error Try Again");
   } else {
     GetName();
   }
@@ -117,11 +118,11 @@ void EmailLoginManager::GoConfirmEmail() {
 }
 
 void EmailLoginManager::ShowErrorText() {
-  if (ErrorText) ErrorText->SetText("Something went wrong please try again");
+  widgets::ShowStatus(ErrorText, "Something went wrong please try again");
 }
 
 engine::Routine EmailLoginManager::UserRevoked() {
-  if (ErrorText) ErrorText->SetText("Something went wrong please re-register");
+  widgets::ShowStatus(ErrorText, "Something went wrong please re-register");
   co_await engine::WaitForSeconds{0.3f};
   if (LS) LS->Loadscene(std::string(screens::LandingScreen));
 }

@@ -3,6 +3,7 @@
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Widgets.h"
 
 namespace brisk::app::accounts {
 
@@ -14,7 +15,7 @@ void RegisterManager::CheckEmail(std::string Email) {
 }
 
 void RegisterManager::ShowErrorText() {
-  if (ErrorText) ErrorText->SetText("Something went wrong please try again");
+  widgets::ShowStatus(ErrorText, "Something went wrong please try again");
 }
 
 }  // namespace brisk::app::accounts

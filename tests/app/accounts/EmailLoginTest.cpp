@@ -93,6 +93,7 @@ TEST_F(EmailLoginTest, ConfirmedPasswordStoresTokenAndVerifierThenEntersTheMainM
   Press("ConfirmButton");
   app.RunFrames(2);
   EXPECT_EQ(ErrorText(), "Success");
+  EXPECT_TRUE(ShowsSuccess());
   EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 0) << "armed only after the 0.5 second wait";
   RunSeconds(0.5f);
   EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 1);
@@ -117,6 +118,7 @@ TEST_F(EmailLoginTest, WrongPasswordCanBeRetriedAtOnceAndOfflineChangesNothing) 
   Press("ConfirmButton");
   app.RunFrames(2);
   EXPECT_EQ(ErrorText(), "Password Incorrect Please Try Again");
+  EXPECT_TRUE(ShowsError());
   Press("ConfirmButton");
   app.RunFrames(2);
   EXPECT_EQ(fake.http->CallsTo(ConfirmUrl()).size(), 2u) << "no lock-out on the phone";
@@ -132,6 +134,20 @@ TEST_F(EmailLoginTest, WrongPasswordCanBeRetriedAtOnceAndOfflineChangesNothing) 
   EXPECT_EQ(ErrorText(), "Request Timeout Please Try Again");
   EXPECT_EQ(Keys(), before);
   EXPECT_EQ(app.CurrentScreen(), screens::LoginConfirm);
+}
+
+TEST_F(EmailLoginTest, AFailureRightAfterSuccessShowsInTheErrorColour) {
+  ReachConfirm();
+  fake.http->SetReply(ConfirmUrl(), platform::MakeHttpReply("Token:tok-7"));
+  Type("PasswordInput", "Pw 7");
+  Press("ConfirmButton");
+  app.RunFrames(2);
+  ASSERT_TRUE(ShowsSuccess());
+  fake.http->SetReply(ConfirmUrl(), platform::MakeHttpTimeout());
+  Press("ConfirmButton");  // again, during the wait before the main menu
+  app.RunFrames(2);
+  EXPECT_EQ(ErrorText(), "Request Timeout Please Try Again");
+  EXPECT_TRUE(ShowsError());
 }
 
 }  // namespace
