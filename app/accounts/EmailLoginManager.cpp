@@ -7,6 +7,7 @@
 #include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyTexts.h"
 #include "protocol/TaggedReply.h"
 
 namespace brisk::app::accounts {
@@ -38,7 +39,7 @@ engine::Routine EmailLoginManager::SendEmail(std::string email) {
   if (!AnswerArrived(context_, request->Outcome(), ErrorText)) co_return;
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText);
-  if (wwwText == "Error") {
+  if (wwwText == protocol::replies::kError) {
     co_await ShowUnknownUser();
   } else if (wwwText.empty()) {
     widgets::ShowStatus(ErrorText, "Error Try Again");

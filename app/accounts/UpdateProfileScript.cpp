@@ -8,13 +8,10 @@
 #include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyTexts.h"
 
 namespace brisk::app::accounts {
 namespace {
-
-// The server's only answer for a change it made; anything else (its "Error", an empty reply) means
-// it kept the old password.
-constexpr std::string_view kPasswordUpdated = "Password updated";
 
 std::string TextOf(const engine::TextInput* input) { return input ? input->Text() : std::string(); }
 
@@ -70,7 +67,9 @@ engine::Routine UpdateProfileScript::UpdatePassword(std::string userid, std::str
   if (!AnswerArrived(context_, request->Outcome(), nullptr)) co_return;
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText);
-  if (wwwText != kPasswordUpdated) {
+  // The server's only answer for a change it made; anything else (its "Error", an empty reply)
+  // means it kept the old password.
+  if (wwwText != protocol::replies::kPasswordUpdated) {
     // The server kept the old password, so "Pass" keeps the verifier that matches it.
     widgets::ShowStatus(ErrorText, std::string(kGeneralMessage));
     co_return;

@@ -17,12 +17,14 @@
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyTexts.h"
 #include "protocol/TaggedReply.h"
 
 namespace brisk::app::competitions {
 namespace {
 
 namespace fields = protocol::fields;
+namespace replies = protocol::replies;
 using protocol::GetDataValue;
 
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
@@ -118,12 +120,12 @@ void MainManagerScript::GetCurrencyUpdate(const std::string& reply) {
   const std::string content = GetDataValue(reply, "NoNewContent:");
   const std::string coins = GetDataValue(reply, "Coins:");
   const std::string tickets = GetDataValue(reply, "Tickets:");
-  if (content != "NoNewContent" && content != "NewContent") return;
+  if (content != replies::kNoNewContent && content != replies::kNewContent) return;
 
   context_.Settings().SetText(keys::TicketTotal, tickets);
   context_.Settings().SetText(keys::CoinTotal, coins);
   if (WalletTotals != nullptr) WalletTotals->Refresh();
-  if (content == "NoNewContent") {
+  if (content == replies::kNoNewContent) {
     if (dbconnected) {
       StartCoroutine(GetLocalData());
       gettinglocaldata = true;

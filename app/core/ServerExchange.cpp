@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/core/AppContext.h"
+#include "app/core/Widgets.h"
 #include "engine/Label.h"
 
 namespace brisk::app {
@@ -25,7 +26,7 @@ bool AnswerArrived(const AppContext& context, const platform::HttpOutcome& outco
   if (outcome.networkError) {
     context.Log().Log(outcome.errorText);
     if (errorLabel != nullptr && onError == OnNetworkError::ShowMessage) {
-      errorLabel->SetText(std::string(NetworkErrorMessage(outcome)));
+      widgets::ShowStatus(errorLabel, std::string(NetworkErrorMessage(outcome)));
     }
     return false;
   }

@@ -1,30 +1,19 @@
 #pragma once
-// What the script handlers share: the fixed reply texts, the account record, the session check,
-// and the logging of storage faults.
+// What the script handlers share: the fixed reply texts (kept with the app in protocol/), the
+// account record, the session check, and the logging of storage faults.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "protocol/ReplyTexts.h"
 #include "server/Result.h"
 #include "server/endpoints/Scripts.h"
 #include "server/store/Records.h"
 
-namespace brisk::server::replies {
-
-inline constexpr std::string_view kError = "Error";
-inline constexpr std::string_view kRecordUpdated = "Record updated successfully";
-inline constexpr std::string_view kPasswordUpdated = "Password updated";
-inline constexpr std::string_view kEmailInUse = "This email is already being used";
-inline constexpr std::string_view kInvalidEmail = "Invalid email address";
-inline constexpr std::string_view kEntryRecorded = "Entry recorded";
-inline constexpr std::string_view kNewContent = "NewContent";
-inline constexpr std::string_view kNoNewContent = "NoNewContent";
-inline constexpr std::string_view kSuccess = "Success";
-
-}  // namespace brisk::server::replies
-
 namespace brisk::server {
+
+namespace replies = protocol::replies;
 
 // Logs a fault of `script` and returns `refusal`, the reply the script gives when it cannot act.
 std::string Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal);

@@ -1,0 +1,18 @@
+#pragma once
+// The fixed reply texts of the game server's scripts, which the app compares replies against.
+
+#include <string_view>
+
+namespace brisk::protocol::replies {
+
+inline constexpr std::string_view kError = "Error";
+inline constexpr std::string_view kRecordUpdated = "Record updated successfully";
+inline constexpr std::string_view kPasswordUpdated = "Password updated";
+inline constexpr std::string_view kEmailInUse = "This email is already being used";
+inline constexpr std::string_view kInvalidEmail = "Invalid email address";
+inline constexpr std::string_view kEntryRecorded = "Entry recorded";
+inline constexpr std::string_view kNewContent = "NewContent";
+inline constexpr std::string_view kNoNewContent = "NoNewContent";
+inline constexpr std::string_view kSuccess = "Success";
+
+}  // namespace brisk::protocol::replies
