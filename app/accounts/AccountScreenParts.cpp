@@ -128,4 +128,13 @@ void UseOpaqueDisabledColour(engine::Button& button) {
 
 void LimitLength(engine::TextInput& input, std::size_t characters) { input.maxLength = characters; }
 
+EmailStep AddEmailStep(engine::GameObject& parent) {
+  engine::TextInput& emailInput = widgets::AddTextInput(parent, "EmailInput", "E-mail address", false, 840.0f);
+  LimitLength(emailInput, 254);
+  engine::Label& errorText = widgets::AddErrorLabel(parent, "ErrorText", 1005.0f);
+  engine::Button& continueButton = widgets::AddPrimaryButton(parent, "ContinueButton", "Continue", 1120.0f);
+  UseOpaqueDisabledColour(continueButton);
+  return {emailInput, errorText, continueButton};
+}
+
 }  // namespace brisk::app::accounts::parts

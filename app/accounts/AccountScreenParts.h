@@ -52,4 +52,14 @@ void MakeDisplayOnly(engine::TextInput& input);
 // refuses as too long.
 void LimitLength(engine::TextInput& input, std::size_t characters);
 
+// The controls of an e-mail step (registration's and login's first screen), owned by their objects.
+struct EmailStep {
+  engine::TextInput& emailInput;   // "EmailInput"
+  engine::Label& errorText;        // "ErrorText"
+  engine::Button& continueButton;  // "ContinueButton"
+};
+
+// The e-mail input, its message line and the continue button, under the heading.
+EmailStep AddEmailStep(engine::GameObject& parent);
+
 }  // namespace brisk::app::accounts::parts

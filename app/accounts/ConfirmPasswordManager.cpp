@@ -26,20 +26,14 @@ void ConfirmPasswordManager::CheckPassword() { StartCoroutine(Check()); }
 
 engine::Routine ConfirmPasswordManager::Check() {
   namespace fields = protocol::fields;
-  const std::string typed = password ? password->Text() : std::string();
+  const std::string typed = widgets::TextOf(password);
   protocol::UrlForm form;
   form.Add(std::string(fields::kSignUpEmail), Email).Add(std::string(fields::kPassword), typed);
   platform::HttpRequestPtr request =
       PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kConfirmLogin), form);
   co_await engine::WaitFor(request);
 
-  // The line may still show a green "Success" from an earlier press: every text here goes through
-  // ShowStatus so that it takes its own colour.
-  if (!AnswerArrived(context_, request->Outcome(), nullptr)) {
-    widgets::ShowStatus(ErrorText, std::string(NetworkErrorMessage(request->Outcome())));
-    co_return;
-  }
-  widgets::ShowStatus(ErrorText, {});
+  if (!AnswerArrived(context_, request->Outcome(), ErrorText)) co_return;
   const std::string& reply = request->Outcome().text;
   LogReply(context_, reply);
   const std::string token = protocol::GetDataValue(reply, "Token:");

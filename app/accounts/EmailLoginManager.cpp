@@ -23,7 +23,7 @@ void EmailLoginManager::Update() {
 }
 
 void EmailLoginManager::EmailEntered() {
-  UserEmail = EmailInput ? EmailInput->Text() : std::string();
+  UserEmail = widgets::TextOf(EmailInput);
   StartCoroutine(SendEmail(UserEmail));
 }
 

@@ -19,7 +19,7 @@ void EmailRetriverManager::Update() {
 }
 
 void EmailRetriverManager::EmailEntered() {
-  UserEmail = EmailInput ? EmailInput->Text() : std::string();
+  UserEmail = widgets::TextOf(EmailInput);
   CheckEmail(UserEmail, {}, {}, {});
 }
 

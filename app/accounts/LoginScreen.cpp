@@ -20,18 +20,14 @@ void BuildLoginScreen(AppContext& context) {
   parts::AddEmblem(root, "\u2192");
   parts::AddHeading(root, "Welcome back", "Log in with the e-mail address you registered with.");
 
-  engine::TextInput& emailInput = widgets::AddTextInput(root, "EmailInput", "E-mail address", false, 840.0f);
-  parts::LimitLength(emailInput, 254);
-  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1005.0f);
-  engine::Button& continueButton = widgets::AddPrimaryButton(root, "ContinueButton", "Continue", 1120.0f);
-  parts::UseOpaqueDisabledColour(continueButton);
+  const parts::EmailStep step = parts::AddEmailStep(root);
 
   auto& login = chrome.sceneManager->AddComponent<EmailLoginManager>(context);
   login.LS = switcher;
-  login.ErrorText = &errorText;
-  login.EmailInput = &emailInput;
-  login.ContinueButton = &continueButton;
-  continueButton.onClick = [&login] { login.EmailEntered(); };
+  login.ErrorText = &step.errorText;
+  login.EmailInput = &step.emailInput;
+  login.ContinueButton = &step.continueButton;
+  step.continueButton.onClick = [&login] { login.EmailEntered(); };
 
   auto& apple = chrome.sceneManager->AddComponent<AppleLoginManager>(context, SignInWithAppleOf(context));
   apple.ERLM = &login;

@@ -20,18 +20,14 @@ void BuildRegisterScreen(AppContext& context) {
   parts::AddEmblem(root, "@");
   parts::AddHeading(root, "Create account", "Start with your e-mail address. Your details come next.");
 
-  engine::TextInput& emailInput = widgets::AddTextInput(root, "EmailInput", "E-mail address", false, 840.0f);
-  parts::LimitLength(emailInput, 254);
-  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1005.0f);
-  engine::Button& continueButton = widgets::AddPrimaryButton(root, "ContinueButton", "Continue", 1120.0f);
-  parts::UseOpaqueDisabledColour(continueButton);
+  const parts::EmailStep step = parts::AddEmailStep(root);
 
   auto& retriever = chrome.sceneManager->AddComponent<EmailRetriverManager>(context);
   retriever.LS = switcher;
-  retriever.ErrorText = &errorText;
-  retriever.EmailInput = &emailInput;
-  retriever.ContinueButton = &continueButton;
-  continueButton.onClick = [&retriever] { retriever.EmailEntered(); };
+  retriever.ErrorText = &step.errorText;
+  retriever.EmailInput = &step.emailInput;
+  retriever.ContinueButton = &step.continueButton;
+  step.continueButton.onClick = [&retriever] { retriever.EmailEntered(); };
 
   auto& apple = chrome.sceneManager->AddComponent<AppleSignInManager>(context, SignInWithAppleOf(context));
   apple.ERM = &retriever;

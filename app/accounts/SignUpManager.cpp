@@ -11,16 +11,17 @@
 #include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyTexts.h"
 #include "protocol/TaggedReply.h"
 
 namespace brisk::app::accounts {
 namespace {
 
-constexpr std::string_view kEmailInUse = "This email is already being used";
-constexpr std::string_view kInvalidEmail = "Invalid email address";
+using protocol::replies::kEmailInUse;
+using protocol::replies::kInvalidEmail;
+using widgets::TextOf;
 
-bool IsEmpty(const engine::TextInput* input) { return input == nullptr || input->Text().empty(); }
-std::string TextOf(const engine::TextInput* input) { return input ? input->Text() : std::string(); }
+bool IsEmpty(const engine::TextInput* input) { return TextOf(input).empty(); }
 
 }  // namespace
 

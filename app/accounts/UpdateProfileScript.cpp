@@ -13,7 +13,7 @@
 namespace brisk::app::accounts {
 namespace {
 
-std::string TextOf(const engine::TextInput* input) { return input ? input->Text() : std::string(); }
+using widgets::TextOf;
 
 }  // namespace
 

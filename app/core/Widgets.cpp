@@ -86,6 +86,8 @@ engine::Label& AddErrorLabel(engine::GameObject& parent, std::string name, float
   return error;
 }
 
+std::string TextOf(const engine::TextInput* input) { return input != nullptr ? input->Text() : std::string(); }
+
 void ShowStatus(engine::Label* label, std::string text, bool isSuccess) {
   if (label == nullptr) return;
   label->colour = isSuccess ? theme::kSuccess : theme::kError;

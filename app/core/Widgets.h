@@ -61,6 +61,8 @@ engine::Label& AddErrorLabel(engine::GameObject& parent, std::string name, float
 // Puts `text` into a screen's message label in the success colour when `isSuccess`, otherwise in the
 // error colour (progress and failure texts). `label` may be null (nothing happens); not owned.
 void ShowStatus(engine::Label* label, std::string text, bool isSuccess = false);
+// The text an input holds; empty text for a null input (an input a screen did not wire).
+std::string TextOf(const engine::TextInput* input);
 
 // --- Controls ---
 // A teal pill button with a bold centred caption on a child "Text", at `top`, full column width.
