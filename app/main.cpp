@@ -14,8 +14,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/AppScreens.h"
 #include "app/core/AppContext.h"
-#include "app/core/AppScreens.h"
 #include "app/core/NoInternetOverlay.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <string_view>
 
+#include "app/AppScreens.h"
 #include "app/accounts/AppleSignInService.h"
 #include "app/accounts/IdentityTokenSigner.h"
 #include "app/accounts/SimulatedAppleSignIn.h"
 #include "app/core/AppContext.h"
-#include "app/core/AppScreens.h"
 #include "app/core/Theme.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
