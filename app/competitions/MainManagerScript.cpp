@@ -101,7 +101,7 @@ bool MainManagerScript::CreateTable() {
   return created;
 }
 
-engine::Routine MainManagerScript::CheckNewContent(std::string uid, std::string uname, std::string uemail) {
+engine::Routine<> MainManagerScript::CheckNewContent(std::string uid, std::string uname, std::string uemail) {
   protocol::UrlForm form;
   form.Add(std::string(fields::kId), std::move(uid));
   form.Add(std::string(fields::kEmail), std::move(uemail));
@@ -142,7 +142,7 @@ void MainManagerScript::RetryCatalogue() {
   catalogueRequest_ = StartCoroutine(GetData());
 }
 
-engine::Routine MainManagerScript::GetData() {
+engine::Routine<> MainManagerScript::GetData() {
   context_.Log().Log("Starting Content Search");
   auto request = GetFromServer(context_, LoginURL);
   co_await engine::WaitFor(request);
@@ -171,7 +171,7 @@ int MainManagerScript::CountUncachedRecords() const {
   return uncached;
 }
 
-engine::Routine MainManagerScript::GetName() {
+engine::Routine<> MainManagerScript::GetName() {
   context_.Log().Log("Spliting Data");
   downloadsTotal_ = CountUncachedRecords();
   downloadsDone_ = 0;
@@ -199,7 +199,7 @@ engine::Routine MainManagerScript::GetName() {
   MarkOpenListReady();
 }
 
-engine::Routine MainManagerScript::GetLocalData() {
+engine::Routine<> MainManagerScript::GetLocalData() {
   context_.Log().Log("No New Content get from local DB");
   auto rows = db->GetAllData(kCompetitionInfo);
   while (rows != nullptr && rows->NextRow()) {
@@ -222,7 +222,7 @@ engine::Routine MainManagerScript::GetLocalData() {
   MarkOpenListReady();
 }
 
-engine::Routine MainManagerScript::LoadUIInScene(std::string id, std::string compName, std::string endDate,
+engine::Routine<> MainManagerScript::LoadUIInScene(std::string id, std::string compName, std::string endDate,
                                                  std::string ticketAmount, std::string description,
                                                  std::string rules, std::string newloc, std::string compended,
                                                  std::string compQ, std::string compA) {
@@ -258,7 +258,7 @@ engine::Routine MainManagerScript::LoadUIInScene(std::string id, std::string com
   co_await ShowPicture(&card, UpdateLoc);
 }
 
-engine::Routine MainManagerScript::ShowPicture(engine::GameObject* card, std::string url) {
+engine::Routine<> MainManagerScript::ShowPicture(engine::GameObject* card, std::string url) {
   auto request = context_.Http().GetImage(url);
   co_await engine::WaitFor(request);
   const platform::HttpOutcome& outcome = request->Outcome();
@@ -298,7 +298,7 @@ bool MainManagerScript::SaveDownloadedPicture(const platform::HttpOutcome& outco
   return true;
 }
 
-engine::Routine MainManagerScript::DownloadImageFromServer(std::string id, std::string compName,
+engine::Routine<> MainManagerScript::DownloadImageFromServer(std::string id, std::string compName,
                                                            std::string endDate, std::string ticketAmount,
                                                            std::string description, std::string rules,
                                                            std::string pictureName, std::string compended,
@@ -310,7 +310,7 @@ engine::Routine MainManagerScript::DownloadImageFromServer(std::string id, std::
                           description, rules, compended, compQ, compA);
 }
 
-engine::Routine MainManagerScript::_downloadImage(std::string url, std::string savePath, std::string id,
+engine::Routine<> MainManagerScript::_downloadImage(std::string url, std::string savePath, std::string id,
                                                   std::string compName, std::string endDate,
                                                   std::string ticketAmount, std::string description,
                                                   std::string rules, std::string /*compended*/,
@@ -338,7 +338,7 @@ void MainManagerScript::AddRow(const std::string& id, const std::string& compNam
   if (inserted == 1) context_.Log().Log("Record Inserted!");
 }
 
-engine::Routine MainManagerScript::GetNewNewNameForComp(std::string id, std::string compname) {
+engine::Routine<> MainManagerScript::GetNewNewNameForComp(std::string id, std::string compname) {
   context_.Log().Log("Getting New Image hold on");
   protocol::UrlForm form;
   form.Add(std::string(fields::kId), id);
@@ -353,7 +353,7 @@ engine::Routine MainManagerScript::GetNewNewNameForComp(std::string id, std::str
   co_await DownloadNewImageFromServer(std::move(id), std::move(compname), UILocation);
 }
 
-engine::Routine MainManagerScript::DownloadNewImageFromServer(std::string id, std::string compName,
+engine::Routine<> MainManagerScript::DownloadNewImageFromServer(std::string id, std::string compName,
                                                               std::string UILoc) {
   context_.Log().Log("Starting to Download New Image");
   const auto savePath = PicturePath(UILoc);
@@ -361,7 +361,7 @@ engine::Routine MainManagerScript::DownloadNewImageFromServer(std::string id, st
   co_await _downloadNewImage(PictureUrl(UILoc), *savePath, std::move(id), std::move(compName));
 }
 
-engine::Routine MainManagerScript::_downloadNewImage(std::string url, std::string savePath, std::string id,
+engine::Routine<> MainManagerScript::_downloadNewImage(std::string url, std::string savePath, std::string id,
                                                      std::string compName) {
   context_.Log().Log("Getting New Image From Server");
   auto request = context_.Http().GetImage(url);
@@ -370,14 +370,14 @@ engine::Routine MainManagerScript::_downloadNewImage(std::string url, std::strin
   co_await UpdateCompUiLoc(std::move(id), std::move(compName), savePath);
 }
 
-engine::Routine MainManagerScript::UpdateCompUiLoc(std::string id, std::string /*Compname*/, std::string path) {
+engine::Routine<> MainManagerScript::UpdateCompUiLoc(std::string id, std::string /*Compname*/, std::string path) {
   db->Update(kCompetitionInfo, {{"UILocation", path}}, IdEquals(id));
   db->Update(kEnteredCompetition, {{"UILocation", path}}, IdEquals(id));
   UpdateLoc = path;
   co_await engine::WaitForSeconds{0.1f};
 }
 
-engine::Routine MainManagerScript::UpdateDBDownloadStatus(std::string id, std::string name, std::string email) {
+engine::Routine<> MainManagerScript::UpdateDBDownloadStatus(std::string id, std::string name, std::string email) {
   if (gettinglocaldata) co_return;
   protocol::UrlForm form;
   form.Add(std::string(fields::kId), std::move(id));

@@ -75,23 +75,23 @@ class MainManagerScript : public engine::Component {
   void DisposeDB();
 
   // Walks the catalogue records one after another and caches the new ones.
-  engine::Routine GetName();
+  engine::Routine<> GetName();
   // Caches a new competition: downloads its picture, saves it and inserts its row.
-  engine::Routine DownloadImageFromServer(std::string ID, std::string CompName, std::string CompEndDate,
+  engine::Routine<> DownloadImageFromServer(std::string ID, std::string CompName, std::string CompEndDate,
                                           std::string TicketAmount, std::string CompDescription,
                                           std::string CompRules, std::string UILocation, std::string compended,
                                           std::string compQ, std::string compA);
   // Downloads the picture named `UILoc` for a competition whose cached file has gone, and repoints
   // both tables at it.
-  engine::Routine DownloadNewImageFromServer(std::string ID, std::string CompName, std::string UILoc);
+  engine::Routine<> DownloadNewImageFromServer(std::string ID, std::string CompName, std::string UILoc);
   // Inserts a catalogue row with CompEnded "false"; logs "Record Inserted!".
   void AddRow(const std::string& ID, const std::string& CompName, const std::string& CompEndDate,
               const std::string& TicketAmount, const std::string& CompDescription, const std::string& CompRules,
               const std::string& UILocation, const std::string& CompQ, const std::string& CompA);
   // Asks the server for the current picture name of a competition and fetches that picture.
-  engine::Routine GetNewNewNameForComp(std::string id, std::string compname);
+  engine::Routine<> GetNewNewNameForComp(std::string id, std::string compname);
   // Tells the server that the player holds the current catalogue (not on the local path).
-  engine::Routine UpdateDBDownloadStatus(std::string id, std::string name, std::string email);
+  engine::Routine<> UpdateDBDownloadStatus(std::string id, std::string name, std::string email);
 
   // The phone's local time of this frame, shared by every card of the screen.
   FrameClock& CountdownClock() { return clock_; }
@@ -111,19 +111,19 @@ class MainManagerScript : public engine::Component {
   void CreateDB();
   void ConnectToDB();
   bool CreateTable();
-  engine::Routine CheckNewContent(std::string uid, std::string uname, std::string uemail);
-  engine::Routine GetData();
-  engine::Routine GetLocalData();
-  engine::Routine LoadUIInScene(std::string ID, std::string CompName, std::string CompEndDate,
+  engine::Routine<> CheckNewContent(std::string uid, std::string uname, std::string uemail);
+  engine::Routine<> GetData();
+  engine::Routine<> GetLocalData();
+  engine::Routine<> LoadUIInScene(std::string ID, std::string CompName, std::string CompEndDate,
                                 std::string TicketAmount, std::string CompDescription, std::string CompRules,
                                 std::string newloc, std::string compended, std::string compQ, std::string compA);
-  engine::Routine _downloadImage(std::string url, std::string savePath, std::string ID, std::string CompName,
+  engine::Routine<> _downloadImage(std::string url, std::string savePath, std::string ID, std::string CompName,
                                  std::string CompEndDate, std::string TicketAmount, std::string CompDescription,
                                  std::string CompRules, std::string compended, std::string compQ,
                                  std::string compA);
-  engine::Routine _downloadNewImage(std::string url, std::string savePath, std::string ID, std::string CompName);
-  engine::Routine UpdateCompUiLoc(std::string id, std::string Compname, std::string path);
-  engine::Routine ShowPicture(engine::GameObject* card, std::string url);
+  engine::Routine<> _downloadNewImage(std::string url, std::string savePath, std::string ID, std::string CompName);
+  engine::Routine<> UpdateCompUiLoc(std::string id, std::string Compname, std::string path);
+  engine::Routine<> ShowPicture(engine::GameObject* card, std::string url);
 
   void SetError(const std::string& text);
   void ShowProgress(int done, int total);
