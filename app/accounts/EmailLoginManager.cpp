@@ -7,8 +7,9 @@
 #include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyRecords.h"
+#include "protocol/ReplyTags.h"
 #include "protocol/ReplyTexts.h"
-#include "protocol/TaggedReply.h"
 
 namespace brisk::app::accounts {
 
@@ -83,15 +84,16 @@ engine::Routine<> EmailLoginManager::SendData(std::string userfgastring, std::st
 
 bool EmailLoginManager::StoreRecord() {
   if (wwwText.empty()) return false;
-  statusstring = protocol::GetDataValue(wwwText, "Done:");
-  userIDstring = protocol::GetDataValue(wwwText, "UserID:");
-  namestring = protocol::GetDataValue(wwwText, "Name:");
-  surnametring = protocol::GetDataValue(wwwText, "Surname:");
-  emailtring = protocol::GetDataValue(wwwText, "Email:");
-  Ticket = protocol::GetDataValue(wwwText, "Tickets:");
-  Coin = protocol::GetDataValue(wwwText, "Coins:");
-  tokenstring = protocol::GetDataValue(wwwText, "Token:");
-  if (wwwText.find("UserID:") == std::string::npos) return false;
+  protocol::AccountRecord record = protocol::AccountRecord::Read(wwwText);
+  statusstring = std::move(record.done);
+  userIDstring = std::move(record.userID);
+  namestring = std::move(record.name);
+  surnametring = std::move(record.surname);
+  emailtring = std::move(record.email);
+  Ticket = std::move(record.tickets);
+  Coin = std::move(record.coins);
+  tokenstring = std::move(record.token);
+  if (wwwText.find(protocol::tags::kUserID) == std::string::npos) return false;
 
   platform::SettingsStore& settings = context_.Settings();
   settings.SetText(keys::UserID, userIDstring);

@@ -11,7 +11,7 @@
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
-#include "protocol/TaggedReply.h"
+#include "protocol/ReplyRecords.h"
 
 namespace brisk::app::competitions {
 namespace {
@@ -104,8 +104,9 @@ engine::Routine<> CompUIScript::GetWinner(std::string Compid, std::string Compna
   if (!AnswerArrived(context_, request->Outcome(), nullptr)) co_return;
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText);
-  const bool winnerKnown = wwwText != protocol::kNoData;
-  if (winnerKnown) CompWinner = "@" + protocol::GetDataValue(wwwText, "Winner:");
+  const std::optional<protocol::WinnerRecord> winner = protocol::WinnerRecord::Read(wwwText);
+  const bool winnerKnown = winner.has_value();
+  if (winnerKnown) CompWinner = "@" + winner->winner;
   SetShown(ViewWinner, winnerKnown);
   SetShown(EnterButtonGB, !winnerKnown);
   ShowEnded();

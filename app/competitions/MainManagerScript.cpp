@@ -17,6 +17,8 @@
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyRecords.h"
+#include "protocol/ReplyTags.h"
 #include "protocol/ReplyTexts.h"
 #include "protocol/TaggedReply.h"
 
@@ -25,6 +27,7 @@ namespace {
 
 namespace fields = protocol::fields;
 namespace replies = protocol::replies;
+namespace tags = protocol::tags;
 using protocol::GetDataValue;
 
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
@@ -117,15 +120,13 @@ engine::Routine<> MainManagerScript::CheckNewContent(std::string uid, std::strin
 
 void MainManagerScript::GetCurrencyUpdate(const std::string& reply) {
   context_.Log().Log("Getting CurrencyUpdate");
-  const std::string content = GetDataValue(reply, "NoNewContent:");
-  const std::string coins = GetDataValue(reply, "Coins:");
-  const std::string tickets = GetDataValue(reply, "Tickets:");
-  if (content != replies::kNoNewContent && content != replies::kNewContent) return;
+  const protocol::NewContentRecord check = protocol::NewContentRecord::Read(reply);
+  if (check.content != replies::kNoNewContent && check.content != replies::kNewContent) return;
 
-  context_.Settings().SetText(keys::TicketTotal, tickets);
-  context_.Settings().SetText(keys::CoinTotal, coins);
+  context_.Settings().SetText(keys::TicketTotal, check.tickets);
+  context_.Settings().SetText(keys::CoinTotal, check.coins);
   if (WalletTotals != nullptr) WalletTotals->Refresh();
-  if (content == replies::kNoNewContent) {
+  if (check.content == replies::kNoNewContent) {
     if (dbconnected) {
       StartCoroutine(GetLocalData());
       gettinglocaldata = true;
@@ -163,7 +164,7 @@ int MainManagerScript::CountUncachedRecords() const {
   std::unordered_set<std::string> seen;
   int uncached = 0;
   for (int i = 0; i < ArrayLenght; ++i) {
-    std::string id = GetDataValue(Data[static_cast<std::size_t>(i)], "ID:");
+    std::string id = GetDataValue(Data[static_cast<std::size_t>(i)], tags::kID);
     if (!seen.insert(id).second) continue;
     auto reader = db->Select(kCompetitionInfo, {"Id"}, IdEquals(id));
     if (reader == nullptr || !reader->NextRow()) ++uncached;
@@ -176,16 +177,16 @@ engine::Routine<> MainManagerScript::GetName() {
   downloadsTotal_ = CountUncachedRecords();
   downloadsDone_ = 0;
   for (int i = 0; i < ArrayLenght; ++i) {
-    const std::string& record = Data[static_cast<std::size_t>(i)];
-    ID = GetDataValue(record, "ID:");
-    CompName = GetDataValue(record, "CompName:");
-    CompEndDate = GetDataValue(record, "CompEndDate:");
-    TicketAmount = GetDataValue(record, "TicketAmount:");
-    CompDescription = GetDataValue(record, "CompDescription:");
-    CompQuestion = GetDataValue(record, "CompQuestion:");
-    CompAnswer = GetDataValue(record, "CompAnswer:");
-    CompRules = GetDataValue(record, "CompRules:");
-    UILocation = GetDataValue(record, "UILocation:");
+    protocol::CatalogueRecord record = protocol::CatalogueRecord::Read(Data[static_cast<std::size_t>(i)]);
+    ID = std::move(record.id);
+    CompName = std::move(record.compName);
+    CompEndDate = std::move(record.compEndDate);
+    TicketAmount = std::move(record.ticketAmount);
+    CompDescription = std::move(record.compDescription);
+    CompQuestion = std::move(record.compQuestion);
+    CompAnswer = std::move(record.compAnswer);
+    CompRules = std::move(record.compRules);
+    UILocation = std::move(record.uiLocation);
 
     auto existing = db->Select(kCompetitionInfo, {"Id"}, IdEquals(ID));
     if (existing != nullptr && existing->NextRow()) continue;
@@ -348,7 +349,7 @@ engine::Routine<> MainManagerScript::GetNewNewNameForComp(std::string id, std::s
   if (!AnswerArrived(context_, request->Outcome(), ErrorText, OnNetworkError::LogOnly)) co_return;
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText, "New Image Loc: ");
-  UILocation = GetDataValue(wwwText, "UILocation:");
+  UILocation = GetDataValue(wwwText, tags::kUILocation);
   context_.Log().Log("New Image Loc Name: " + UILocation);
   co_await DownloadNewImageFromServer(std::move(id), std::move(compname), UILocation);
 }
