@@ -133,7 +133,8 @@ void CompUIScript::GotoEndedCompScene() { StartCoroutine(RemoveCompCard()); }
 
 engine::Routine<> CompUIScript::RemoveCompCard() {
   auto* entered = MMGB != nullptr ? MMGB->GetComponent<ActvieCompUIScript>() : nullptr;
-  if (entered != nullptr) co_await entered->RemoveActiveComp(ID, CompName);
+  // The removal runs on the entered list's own component, so it ends with that list.
+  if (entered != nullptr) co_await entered->StartCoroutine(entered->RemoveActiveComp(ID, CompName));
   if (SceneManager != nullptr) SceneManager->Loadscene(std::string(screens::EndedCompetition));
 }
 
