@@ -25,7 +25,7 @@ void ConfirmPasswordManager::Start() {
 
 void ConfirmPasswordManager::CheckPassword() { StartCoroutine(Check()); }
 
-engine::Routine ConfirmPasswordManager::Check() {
+engine::Routine<> ConfirmPasswordManager::Check() {
   namespace fields = protocol::fields;
   const std::string typed = widgets::TextOf(password);
   protocol::UrlForm form;

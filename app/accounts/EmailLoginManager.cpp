@@ -28,7 +28,7 @@ void EmailLoginManager::EmailEntered() {
   StartCoroutine(SendEmail(UserEmail));
 }
 
-engine::Routine EmailLoginManager::SendEmail(std::string email) {
+engine::Routine<> EmailLoginManager::SendEmail(std::string email) {
   widgets::ShowStatus(ErrorText, "Signing in...");
   context_.Log().Log("Checking If user exists");
   protocol::UrlForm form;
@@ -49,7 +49,7 @@ engine::Routine EmailLoginManager::SendEmail(std::string email) {
   }
 }
 
-engine::Routine EmailLoginManager::ShowUnknownUser() {
+engine::Routine<> EmailLoginManager::ShowUnknownUser() {
   widgets::ShowStatus(ErrorText, "User does not exist Please register");
   co_await engine::WaitForSeconds{3.0f};
   if (ErrorText) ErrorText->SetText({});
@@ -61,7 +61,7 @@ void EmailLoginManager::CheckEmail(std::string useridFGA, std::string identityTo
   StartCoroutine(SendData(std::move(useridFGA), std::move(identityToken)));
 }
 
-engine::Routine EmailLoginManager::SendData(std::string userfgastring, std::string identityToken) {
+engine::Routine<> EmailLoginManager::SendData(std::string userfgastring, std::string identityToken) {
   namespace fields = protocol::fields;
   widgets::ShowStatus(ErrorText, "Signing in...");
   context_.Log().Log("Checking If user exists");
@@ -124,7 +124,7 @@ void EmailLoginManager::ShowErrorText() {
   widgets::ShowStatus(ErrorText, "Something went wrong please try again");
 }
 
-engine::Routine EmailLoginManager::UserRevoked() {
+engine::Routine<> EmailLoginManager::UserRevoked() {
   widgets::ShowStatus(ErrorText, "Something went wrong please re-register");
   co_await engine::WaitForSeconds{0.3f};
   if (LS) LS->Loadscene(std::string(screens::LandingScreen));

@@ -70,7 +70,7 @@ void SignUpManager::SendData() {
                           userIDFGAstring, TextOf(CellNo)));
 }
 
-engine::Routine SignUpManager::SendData(std::string givenName, std::string familyName, std::string emailAddress,
+engine::Routine<> SignUpManager::SendData(std::string givenName, std::string familyName, std::string emailAddress,
                                         std::string typedPassword, std::string referral, std::string userfgastring,
                                         std::string cell) {
   namespace fields = protocol::fields;

@@ -95,7 +95,7 @@ void CompUIScript::RunEndedHandling() {
   StartCoroutine(GetWinner(ID, CompName));
 }
 
-engine::Routine CompUIScript::GetWinner(std::string Compid, std::string Compname) {
+engine::Routine<> CompUIScript::GetWinner(std::string Compid, std::string Compname) {
   protocol::UrlForm form;
   form.Add(std::string(protocol::fields::kId), std::move(Compid));
   form.Add(std::string(protocol::fields::kWinnerCompName), std::move(Compname));
@@ -131,9 +131,10 @@ void CompUIScript::GoToCompInfo() {
 
 void CompUIScript::GotoEndedCompScene() { StartCoroutine(RemoveCompCard()); }
 
-engine::Routine CompUIScript::RemoveCompCard() {
+engine::Routine<> CompUIScript::RemoveCompCard() {
   auto* entered = MMGB != nullptr ? MMGB->GetComponent<ActvieCompUIScript>() : nullptr;
-  if (entered != nullptr) co_await entered->RemoveActiveComp(ID, CompName);
+  // The removal runs on the entered list's own component, so it ends with that list.
+  if (entered != nullptr) co_await entered->StartCoroutine(entered->RemoveActiveComp(ID, CompName));
   if (SceneManager != nullptr) SceneManager->Loadscene(std::string(screens::EndedCompetition));
 }
 
