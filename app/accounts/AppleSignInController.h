@@ -2,8 +2,9 @@
 // What the two Sign in with Apple controllers share: the client of the platform's service
 // (AppContext::AppleSignIn), made at set-up where the service is supported and updated every
 // frame; the Apple button, hidden where it is not; the stored Apple user identifier and its
-// revocation; the credential-state query; and the checks every fresh credential passes. The login and the registration screens differ only in
-// what they do with a credential and which partner controller answers the player.
+// revocation; the credential-state query; and the checks every fresh credential passes. The login
+// and the registration screens differ only in what they do with a credential and which partner
+// controller answers the player.
 
 #include <functional>
 #include <memory>
