@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "app/core/AppContext.h"
-#include "app/core/AppScreens.h"
+#include "app/AppScreens.h"
 #include "app/core/SettingsKeys.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
