@@ -13,6 +13,8 @@ constexpr std::string_view kDataDirOption = "--data-dir";
 constexpr std::string_view kServerOption = "--server";
 constexpr std::string_view kReachabilityOption = "--reachability";
 constexpr std::string_view kAppleSignInOption = "--apple-sign-in";
+constexpr std::string_view kStepCounterOption = "--step-counter";
+constexpr std::string_view kWalkerPaceOption = "--walker-pace";
 
 // The settings a run can take from each source; unset ones fall through to the next source.
 struct ConfigValues {
@@ -20,6 +22,8 @@ struct ConfigValues {
   std::optional<std::string> serverBaseUrl;
   std::optional<std::string> reachability;
   std::optional<std::string> appleSignIn;
+  std::optional<std::string> stepCounter;
+  std::optional<std::string> walkerPace;
 };
 
 std::optional<std::string> Lookup(const Environment& env, const std::string& name) {
@@ -51,7 +55,9 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
       {kDataDirOption, &values.dataDirectory},
       {kServerOption, &values.serverBaseUrl},
       {kReachabilityOption, &values.reachability},
-      {kAppleSignInOption, &values.appleSignIn}};
+      {kAppleSignInOption, &values.appleSignIn},
+      {kStepCounterOption, &values.stepCounter},
+      {kWalkerPaceOption, &values.walkerPace}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -104,6 +110,10 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.reachability = value;
     } else if (name == "apple-sign-in") {
       values.appleSignIn = value;
+    } else if (name == "step-counter") {
+      values.stepCounter = value;
+    } else if (name == "walker-pace") {
+      values.walkerPace = value;
     } else {
       errors.push_back(where + ": unknown setting \"" + std::string(name) + "\".");
     }
@@ -140,6 +150,28 @@ bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode) {
   return true;
 }
 
+bool ParseStepCounterMode(std::string_view text, StepCounterMode& mode) {
+  if (text == "device") {
+    mode = StepCounterMode::Device;
+  } else if (text == "simulated") {
+    mode = StepCounterMode::Simulated;
+  } else if (text == "none") {
+    mode = StepCounterMode::None;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParseWalkerPace(std::string_view text, double& stepsPerMinute) {
+  const std::string copy(text);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (copy.empty() || end != copy.c_str() + copy.size() || !(value >= 0.0 && value <= 300.0)) return false;
+  stepsPerMinute = value;
+  return true;
+}
+
 bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& forced) {
   if (text.empty() || text == "auto") {
     forced.reset();
@@ -158,7 +190,8 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 Environment ProcessEnvironment() {
   Environment env;
   for (const char* name :
-       {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "XDG_DATA_HOME", "HOME"}) {
+       {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "BRISK_STEP_COUNTER",
+                           "BRISK_WALKER_PACE", "XDG_DATA_HOME", "HOME"}) {
     if (auto value = ProcessVariable(name)) env.emplace(name, std::move(*value));
   }
   return env;
@@ -192,7 +225,8 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
 
   const ConfigValues file = ReadConfigFile(parse.config.dataDirectory / kConfigFileName, parse.errors);
   const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY"),
-                             Lookup(env, "BRISK_APPLE_SIGN_IN")};
+                             Lookup(env, "BRISK_APPLE_SIGN_IN"), Lookup(env, "BRISK_STEP_COUNTER"),
+                             Lookup(env, "BRISK_WALKER_PACE")};
 
   const auto server = Winner(commandLine.serverBaseUrl, fromEnv.serverBaseUrl, file.serverBaseUrl);
   if (server) {
@@ -215,6 +249,16 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
     parse.errors.push_back("Unknown Sign in with Apple mode \"" + *appleSignIn +
                            "\": use \"unsupported\" or \"simulated\".");
   }
+
+  const auto stepCounter = Winner(commandLine.stepCounter, fromEnv.stepCounter, file.stepCounter);
+  if (stepCounter && !ParseStepCounterMode(*stepCounter, parse.config.stepCounter)) {
+    parse.errors.push_back("Unknown step counter \"" + *stepCounter +
+                           "\": use \"device\", \"simulated\" or \"none\".");
+  }
+  const auto walkerPace = Winner(commandLine.walkerPace, fromEnv.walkerPace, file.walkerPace);
+  if (walkerPace && !ParseWalkerPace(*walkerPace, parse.config.walkerPace)) {
+    parse.errors.push_back("The walker's pace must be 0 to 300 steps a minute: \"" + *walkerPace + "\".");
+  }
   return parse;
 }
 
@@ -229,11 +273,15 @@ std::string PlatformConfigHelp() {
          "                        and demos; \"auto\" (the default) reads the device's links\n"
          "  --apple-sign-in MODE  \"unsupported\" (the default: this desktop has no Sign in with Apple)\n"
          "                        or \"simulated\", a stand-in for demos with a key in the data directory\n"
-         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN stand in\n"
-         "for the options.\n"
+         "  --step-counter MODE   \"device\" (the default: the accelerometer where the device has one),\n"
+         "                        \"simulated\", a walker for demos and scripted sessions, or \"none\"\n"
+         "  --walker-pace N       the simulated walker's steps a minute, 0 to 300 (default 100)\n"
+         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN,\n"
+         "BRISK_STEP_COUNTER, BRISK_WALKER_PACE stand in for the options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
-         " with lines \"server = URL\", \"reachability = MODE\" and \"apple-sign-in = MODE\".\n"
+         " with lines \"server = URL\", \"reachability = MODE\", \"apple-sign-in = MODE\",\n"
+         "\"step-counter = MODE\" and \"walker-pace = N\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 
