@@ -1,0 +1,243 @@
+#include "app/wallet/StepCounterScreen.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/Icons.h"
+#include "app/core/LoadingIconScript.h"
+#include "app/core/ScreenChrome.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/Spinner.h"
+#include "app/core/Theme.h"
+#include "app/core/Widgets.h"
+#include "app/wallet/CounterManager.h"
+#include "app/wallet/CurrencyManagerScript.h"
+#include "app/wallet/StepManagerScript.h"
+#include "app/wallet/StepProgressView.h"
+#include "app/wallet/WalletPills.h"
+#include "engine/Panel.h"
+#include "engine/UiBuilder.h"
+
+namespace brisk::app::wallet {
+namespace {
+
+using engine::GameObject;
+using engine::Label;
+using engine::Vec2;
+namespace anchors = engine::anchors;
+
+constexpr float kHeaderTop = 120.0f;
+constexpr float kCardTop = 440.0f;
+constexpr float kCardHeight = 1080.0f;
+constexpr float kBarHeight = 44.0f;
+constexpr float kPanelWidth = 945.0f;
+
+Label& AddCardText(GameObject& parent, std::string name, std::string text, float top, float size, bool bold,
+                   engine::Colour colour) {
+  Label& label = widgets::AddText(parent, std::move(name), std::move(text), size, colour);
+  label.SetBold(bold);
+  label.align = engine::TextAlign::kCentre;
+  widgets::PlaceRow(label.Rect(), top, size * 1.5f, theme::kCardPadding);
+  return label;
+}
+
+// A spinner for the inside of a primary button, in the caption's colour; hidden until busy.
+GameObject& AddButtonSpinner(engine::Button& button, std::string name) {
+  GameObject& wheel = button.Object().AddChild(std::move(name));
+  wheel.AddComponent<Spinner>(theme::kTextOnPrimary);
+  wheel.AddComponent<LoadingIconScript>().speed = theme::kSpinnerSpeed;
+  wheel.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {96.0f, 96.0f});
+  wheel.SetActive(false);
+  return wheel;
+}
+
+// The count, its progress bar and what a claim would pay, on one white card.
+void AddCounterCard(GameObject& root, AppContext& context, CounterManager& counter) {
+  engine::Panel& card = widgets::AddCard(root, "CounterCard");
+  widgets::PlaceRow(card.Rect(), kCardTop, kCardHeight);
+  GameObject& body = card.Object();
+
+  engine::Panel& badge = widgets::AddShape(body, "StepBadge", theme::kSelected.Faded(0.16f), 70.0f);
+  widgets::PlaceCentred(badge.Rect(), 60.0f, {140.0f, 140.0f});
+  Label& feet = widgets::AddText(badge.Object(), "StepBadgeText", "+", 96.0f, theme::kPrimaryPressed);
+  feet.SetBold(true);
+  feet.align = engine::TextAlign::kCentre;
+
+  counter.StepText = &AddCardText(body, "StepText", "0", 240.0f, 190.0f, true, theme::kTextOnCard);
+  AddCardText(body, "StepCaption", "steps counted", 530.0f, theme::kBodySize, false, theme::kMutedOnCard);
+
+  engine::Panel& track = widgets::AddShape(body, "ProgressTrack", theme::kCardMuted, kBarHeight / 2.0f);
+  widgets::PlaceRow(track.Rect(), 660.0f, kBarHeight, theme::kCardPadding + 20.0f);
+  engine::Panel& fill = widgets::AddShape(track.Object(), "ProgressFill", theme::kSelected, kBarHeight / 2.0f);
+  fill.Rect().Stretch();
+
+  auto& progress = body.AddComponent<StepProgressView>();
+  progress.counter = &counter;
+  progress.barFill = &fill.Object();
+  progress.nextText = &AddCardText(body, "ProgressText", "", 740.0f, theme::kSmallSize, false, theme::kMutedOnCard);
+
+  GameObject& coins = body.AddChild("ClaimCoins");
+  widgets::PlaceRow(coins.Rect(), 850.0f, 110.0f, theme::kCardPadding);
+  engine::Panel& coinsBand = widgets::AddShape(coins, "ClaimCoinsBand", theme::kGold.Faded(0.16f), 55.0f);
+  coinsBand.Rect().Stretch();
+  widgets::AddCoinIcon(coins).Rect().Place(anchors::kLeft, {36.0f, 0.0f}, {64.0f, 64.0f});
+  Label& coinsText = widgets::AddText(coins, "ClaimCoinsText", "", theme::kSmallSize, theme::kTextOnCard);
+  coinsText.SetBold(true);
+  coinsText.wrap = false;
+  coinsText.Rect().Stretch(126.0f, 0.0f, 30.0f, 0.0f);
+  progress.coinsText = &coinsText;
+
+  progress.deviceCountsSteps = context.StepCounter().CountsSteps();
+  Label& noSteps = AddCardText(body, "NoStepsText", "This device counts no steps", 985.0f, theme::kSmallSize, true,
+                               theme::kError);
+  progress.noStepsText = &noSteps.Object();
+}
+
+// Shown the first time counting is ever started.
+GameObject& AddNotice(GameObject& root) {
+  engine::Panel& scrim = widgets::AddShape(root, "Notice", theme::kScrim, 0.0f);
+  scrim.raycastTarget = true;
+  engine::Panel& card = widgets::AddCard(scrim.Object(), "NoticeCard");
+  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {kPanelWidth, 900.0f});
+  GameObject& body = card.Object();
+  Label& title = widgets::AddTitle(body, "NoticeTitle", "Counting your steps", 80.0f);
+  title.colour = theme::kTextOnCard;
+  title.SetFontSize(theme::kHeadingSize);
+  Label& text = widgets::AddBodyText(body, "NoticeText",
+                                     "Keep Brisklane open while you walk: every step is counted from now on. "
+                                     "Claim at 1000 steps or more, and every 200 steps pay one coin. Steps you "
+                                     "have not claimed are lost when the app closes.",
+                                     220.0f, 420.0f);
+  text.colour = theme::kMutedOnCard;
+  GameObject& notice = scrim.Object();
+  widgets::AddPrimaryButton(body, "NoticeDismissButton", "Start walking", 690.0f).onClick = [&notice] {
+    notice.SetActive(false);
+  };
+  notice.SetActive(false);
+  return notice;
+}
+
+// A label and its value on one line of the conversion panel.
+Label& AddSummaryRow(GameObject& body, std::string name, std::string caption, float top) {
+  GameObject& row = body.AddChild(name + "Row");
+  widgets::PlaceRow(row.Rect(), top, 110.0f, theme::kCardPadding);
+  widgets::AddShape(row, "Band", theme::kCardMuted, 30.0f).Rect().Stretch();
+  Label& left = widgets::AddText(row, "Caption", std::move(caption), theme::kBodySize, theme::kMutedOnCard);
+  left.wrap = false;
+  left.Rect().Stretch(40.0f, 0.0f, 40.0f, 0.0f);
+  Label& value = widgets::AddText(row, std::move(name), "0", theme::kHeadingSize, theme::kTextOnCard);
+  value.SetBold(true);
+  value.wrap = false;
+  value.align = engine::TextAlign::kRight;
+  value.Rect().Stretch(40.0f, 0.0f, 40.0f, 0.0f);
+  return value;
+}
+
+// The conversion panel: the claim's steps and coins, the plain confirm, and the ad menu with
+// the watch-ad button and a second plain confirm.
+void AddConvertPanel(GameObject& root, CounterManager& counter) {
+  engine::Panel& scrim = widgets::AddShape(root, "ConvertPanel", theme::kScrim, 0.0f);
+  scrim.raycastTarget = true;
+  GameObject& panel = scrim.Object();
+  counter.ConvertPanel = &panel;
+  engine::Panel& card = widgets::AddCard(panel, "ConvertCard");
+  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {kPanelWidth, 1240.0f});
+  GameObject& body = card.Object();
+
+  Label& title = widgets::AddTitle(body, "ConvertTitle", "Convert your steps", 70.0f);
+  title.colour = theme::kTextOnCard;
+  title.SetFontSize(theme::kHeadingSize);
+  counter.ConvertPanelTotalSteps = &AddSummaryRow(body, "ConvertPanelTotalSteps", "Steps", 200.0f);
+  counter.ConvertPanelTotalCoins = &AddSummaryRow(body, "ConvertPanelTotalCoins", "Coins", 330.0f);
+  Label& rule = AddCardText(body, "ConvertRule", "Steps beyond the last full 200 are not paid", 460.0f,
+                            theme::kTinySize, false, theme::kMutedOnCard);
+  rule.wrap = true;
+
+  // The plain choice.
+  GameObject& plain = body.AddChild("PlainMenu");
+  plain.Rect().Stretch();
+  engine::Button& confirm = widgets::AddPrimaryButton(plain, "NonAdConfirmButton", "Confirm", 560.0f);
+  widgets::PlaceRow(confirm.Rect(), 560.0f, theme::kButtonHeight, theme::kCardPadding);
+  confirm.onClick = [&counter] { counter.ConfirmConvert(); };
+  counter.NonAdConfirmText = confirm.Caption();
+  counter.NonAdLoadingWheel = &AddButtonSpinner(confirm, "NonAdLoadingWheel");
+
+  // The ad menu: twice the coins plus 2 for a watched ad, or the plain confirm again.
+  GameObject& adMenu = body.AddChild("AdMenu");
+  adMenu.Rect().Stretch();
+  AddCardText(adMenu, "AdMenuText", "Watch a short ad for twice the coins plus 2", 760.0f, theme::kSmallSize,
+              false, theme::kMutedOnCard);
+  engine::Button& watch = engine::ui::AddButton(adMenu, "AdConfirmButton", "", theme::kButtonTextSize);
+  widgets::StylePrimary(watch);
+  watch.normalColour = theme::kGold;
+  watch.pressedColour = theme::kGoldDeep;
+  watch.disabledColour = theme::kGold.Faded(0.45f);
+  widgets::PlaceRow(watch.Rect(), 840.0f, theme::kButtonHeight, theme::kCardPadding);
+  // The ad controller makes it interactable and starts the ad; until then it only shows the offer.
+  watch.interactable = false;
+  counter.AdConfirmText = watch.Caption();
+  counter.AdConfirmText->SetText("Watch ad");
+  GameObject& play = watch.Object().AddChild("AdMenuConfirmImage");
+  play.Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 70.0f});
+  widgets::AddShape(play, "Disc", theme::kTextOnPrimary, 35.0f).Rect().Stretch();
+  Label& triangle = widgets::AddText(play, "Play", ">", 44.0f, theme::kGold);
+  triangle.SetBold(true);
+  triangle.align = engine::TextAlign::kCentre;
+  counter.AdMenuConfirmImage = &play;
+  GameObject& adWheel = AddButtonSpinner(watch, "AdMenuLoadingIcon");
+  adWheel.Rect().Place(anchors::kLeft, {48.0f, 0.0f}, {90.0f, 90.0f});
+  counter.AdMenuLoadingIcon = &adWheel;
+
+  engine::Button& adMenuConfirm = widgets::AddSecondaryButton(adMenu, "AdMenuConfirmButton", "Confirm", 1030.0f);
+  widgets::PlaceRow(adMenuConfirm.Rect(), 1030.0f, theme::kButtonHeight, theme::kCardPadding);
+  adMenuConfirm.normalColour = theme::kCardMuted;
+  adMenuConfirm.pressedColour = theme::kBackgroundGlow.Faded(0.3f);
+  adMenuConfirm.Caption()->colour = theme::kTextOnCard;
+  adMenuConfirm.onClick = [&counter] { counter.ConfirmConvert(); };
+  counter.AdMenuConfirmText = adMenuConfirm.Caption();
+  GameObject& adMenuWheel = adMenuConfirm.Object().AddChild("AdMenuLoadingWheel");
+  adMenuWheel.AddComponent<Spinner>(theme::kTextOnCard);
+  adMenuWheel.AddComponent<LoadingIconScript>().speed = theme::kSpinnerSpeed;
+  adMenuWheel.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {96.0f, 96.0f});
+  adMenuWheel.SetActive(false);
+  counter.AdMenuLoadingWheel = &adMenuWheel;
+
+  // Leaving without converting keeps the steps counting.
+  engine::Button& close = widgets::AddBackButton(body, [&panel] { panel.SetActive(false); }, "ConvertCloseButton");
+  close.Rect().Place(anchors::kTopRight, {-36.0f, 36.0f}, {theme::kBackButtonSize, theme::kBackButtonSize});
+}
+
+}  // namespace
+
+void BuildStepCounterScreen(AppContext& context) {
+  ScreenChrome chrome = BeginScreen(context.Engine());
+  GameObject& root = *chrome.content;
+  AddBackButtonTo(chrome, screens::MainMenu);
+
+  GameObject& header = root.AddChild("Header");
+  auto& wallet = header.AddComponent<CurrencyManagerScript>(context);
+  AddWalletPills(header, wallet, kHeaderTop);
+  Label& title = widgets::AddTitle(root, "Title", "Walk and earn", 270.0f);
+  title.SetFontSize(theme::kTitleSize * 0.85f);
+
+  GameObject& managerObject = root.AddChild("Manager");
+  auto& counter = managerObject.AddComponent<CounterManager>(context);
+  counter.StepCounterManagerGB = MakeStepManagerTemplate(context);
+  counter.CM = &wallet;
+
+  AddCounterCard(root, context, counter);
+  counter.ErrorText = &widgets::AddErrorLabel(root, "ErrorText", 1560.0f);
+  engine::Button& start = widgets::AddPrimaryButton(root, "StartCounterButton", "Start counting", 1680.0f);
+  start.onClick = [&counter] { counter.StartCounting(); };
+  counter.StartCounterButton = &start.Object();
+  engine::Button& claim = widgets::AddPrimaryButton(root, "ClaimButton", "Claim steps", 1680.0f);
+  claim.onClick = [&counter] { counter.ClaimSteps(); };
+  counter.ClaimButton = &claim.Object();
+  widgets::AddBodyText(root, "HintText",
+                       "Steps count on every screen while the app is open. Claimed steps turn into coins; "
+                       "coins buy tickets.",
+                       1890.0f, 200.0f);
+
+  counter.Notice = &AddNotice(root);
+  AddConvertPanel(root, counter);
+}
+
+}  // namespace brisk::app::wallet
