@@ -210,13 +210,13 @@ int main(int argc, char** argv) {
   if (options.screenshots) sessionOptions.screenshotDirectory = *options.screenshots;
   sessionOptions.log = capturedLog.get();
   sessionOptions.progress = &std::cout;
-  sessionOptions.walk = [&device](int steps) -> std::string {
+  sessionOptions.walk = [&device](int count) -> std::string {
     platform::SimulatedWalker* walker = device.stepCounter->Walker();
     if (walker == nullptr) {
       return "expected a simulated step counter to walk, found the " + device.stepCounter->Source().Description() +
              " (start the app with --step-counter simulated)";
     }
-    walker->Walk(steps);
+    walker->Walk(count);
     return {};
   };
   app::session::SessionRunner runner(engine, sessionOptions);

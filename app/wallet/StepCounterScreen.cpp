@@ -8,6 +8,7 @@
 #include "app/core/Spinner.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
+#include "app/wallet/ConvertPanelMenus.h"
 #include "app/wallet/CounterManager.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/StepManagerScript.h"
@@ -49,17 +50,28 @@ GameObject& AddButtonSpinner(engine::Button& button, std::string name) {
   return wheel;
 }
 
+// Two soles, one a step ahead of the other, on a round badge.
+void AddFootprints(GameObject& body) {
+  engine::Panel& badge = widgets::AddShape(body, "StepBadge", theme::kSelected.Faded(0.16f), 70.0f);
+  widgets::PlaceCentred(badge.Rect(), 60.0f, {140.0f, 140.0f});
+  const struct {
+    Vec2 offset;
+  } soles[] = {{{-22.0f, 12.0f}}, {{22.0f, -12.0f}}};
+  for (const auto& sole : soles) {
+    GameObject& foot = badge.Object().AddChild("Sole");
+    foot.Rect().Place(anchors::kCentre, sole.offset, {30.0f, 66.0f});
+    widgets::AddShape(foot, "Ball", theme::kPrimaryPressed, 15.0f).Rect().Place(anchors::kTop, {0.0f, 0.0f}, {30.0f, 40.0f});
+    widgets::AddShape(foot, "Heel", theme::kPrimaryPressed, 11.0f).Rect().Place(anchors::kBottom, {0.0f, 0.0f}, {22.0f, 22.0f});
+  }
+}
+
 // The count, its progress bar and what a claim would pay, on one white card.
 void AddCounterCard(GameObject& root, AppContext& context, CounterManager& counter) {
   engine::Panel& card = widgets::AddCard(root, "CounterCard");
   widgets::PlaceRow(card.Rect(), kCardTop, kCardHeight);
   GameObject& body = card.Object();
 
-  engine::Panel& badge = widgets::AddShape(body, "StepBadge", theme::kSelected.Faded(0.16f), 70.0f);
-  widgets::PlaceCentred(badge.Rect(), 60.0f, {140.0f, 140.0f});
-  Label& feet = widgets::AddText(badge.Object(), "StepBadgeText", "+", 96.0f, theme::kPrimaryPressed);
-  feet.SetBold(true);
-  feet.align = engine::TextAlign::kCentre;
+  AddFootprints(body);
 
   counter.StepText = &AddCardText(body, "StepText", "0", 240.0f, 190.0f, true, theme::kTextOnCard);
   AddCardText(body, "StepCaption", "steps counted", 530.0f, theme::kBodySize, false, theme::kMutedOnCard);
@@ -131,6 +143,17 @@ Label& AddSummaryRow(GameObject& body, std::string name, std::string caption, fl
   return value;
 }
 
+// A gold pill in the card's column, for the ad's offers.
+engine::Button& AddGoldButton(GameObject& parent, std::string name, std::string caption, float top) {
+  engine::Button& button = engine::ui::AddButton(parent, std::move(name), std::move(caption), theme::kButtonTextSize);
+  widgets::StylePrimary(button);
+  button.normalColour = theme::kGold;
+  button.pressedColour = theme::kGoldDeep;
+  button.disabledColour = theme::kGold.Faded(0.45f);
+  widgets::PlaceRow(button.Rect(), top, theme::kButtonHeight, theme::kCardPadding);
+  return button;
+}
+
 // The conversion panel: the claim's steps and coins, the plain confirm, and the ad menu with
 // the watch-ad button and a second plain confirm.
 void AddConvertPanel(GameObject& root, CounterManager& counter) {
@@ -139,7 +162,7 @@ void AddConvertPanel(GameObject& root, CounterManager& counter) {
   GameObject& panel = scrim.Object();
   counter.ConvertPanel = &panel;
   engine::Panel& card = widgets::AddCard(panel, "ConvertCard");
-  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {kPanelWidth, 1240.0f});
+  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {kPanelWidth, ConvertPanelMenus::kCardHeight});
   GameObject& body = card.Object();
 
   Label& title = widgets::AddTitle(body, "ConvertTitle", "Convert your steps", 70.0f);
@@ -151,30 +174,30 @@ void AddConvertPanel(GameObject& root, CounterManager& counter) {
                             theme::kTinySize, false, theme::kMutedOnCard);
   rule.wrap = true;
 
-  // The plain choice.
+  auto& menus = panel.AddComponent<ConvertPanelMenus>();
+
+  // The plain menu: the claim's confirm, and the way to the ad menu.
   GameObject& plain = body.AddChild("PlainMenu");
   plain.Rect().Stretch();
-  engine::Button& confirm = widgets::AddPrimaryButton(plain, "NonAdConfirmButton", "Confirm", 560.0f);
-  widgets::PlaceRow(confirm.Rect(), 560.0f, theme::kButtonHeight, theme::kCardPadding);
+  menus.plainMenu = &plain;
+  engine::Button& confirm = widgets::AddPrimaryButton(plain, "NonAdConfirmButton", "Confirm", 580.0f);
+  widgets::PlaceRow(confirm.Rect(), 580.0f, theme::kButtonHeight, theme::kCardPadding);
   confirm.onClick = [&counter] { counter.ConfirmConvert(); };
   counter.NonAdConfirmText = confirm.Caption();
   counter.NonAdLoadingWheel = &AddButtonSpinner(confirm, "NonAdLoadingWheel");
+  engine::Button& more = AddGoldButton(plain, "AdMenuButton", "More coins with an ad", 780.0f);
+  more.onClick = [&menus] { menus.ShowAdMenu(); };
+  menus.adMenuButton = &more.Object();
 
-  // The ad menu: twice the coins plus 2 for a watched ad, or the plain confirm again.
+  // The ad menu: twice the coins plus 2 for a watched ad, or the plain confirm after all.
   GameObject& adMenu = body.AddChild("AdMenu");
   adMenu.Rect().Stretch();
-  AddCardText(adMenu, "AdMenuText", "Watch a short ad for twice the coins plus 2", 760.0f, theme::kSmallSize,
-              false, theme::kMutedOnCard);
-  engine::Button& watch = engine::ui::AddButton(adMenu, "AdConfirmButton", "", theme::kButtonTextSize);
-  widgets::StylePrimary(watch);
-  watch.normalColour = theme::kGold;
-  watch.pressedColour = theme::kGoldDeep;
-  watch.disabledColour = theme::kGold.Faded(0.45f);
-  widgets::PlaceRow(watch.Rect(), 840.0f, theme::kButtonHeight, theme::kCardPadding);
-  // The ad controller makes it interactable and starts the ad; until then it only shows the offer.
-  watch.interactable = false;
+  menus.adMenu = &adMenu;
+  AddCardText(adMenu, "AdMenuText", "Watch a short ad for twice the coins plus 2", 560.0f, theme::kSmallSize, false,
+              theme::kMutedOnCard);
+  engine::Button& watch = AddGoldButton(adMenu, "AdConfirmButton", "Watch ad", 640.0f);
+  // The ad controller starts the ad from here and calls ConfirmAdConvert once it was watched.
   counter.AdConfirmText = watch.Caption();
-  counter.AdConfirmText->SetText("Watch ad");
   GameObject& play = watch.Object().AddChild("AdMenuConfirmImage");
   play.Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 70.0f});
   widgets::AddShape(play, "Disc", theme::kTextOnPrimary, 35.0f).Rect().Stretch();
@@ -186,8 +209,8 @@ void AddConvertPanel(GameObject& root, CounterManager& counter) {
   adWheel.Rect().Place(anchors::kLeft, {48.0f, 0.0f}, {90.0f, 90.0f});
   counter.AdMenuLoadingIcon = &adWheel;
 
-  engine::Button& adMenuConfirm = widgets::AddSecondaryButton(adMenu, "AdMenuConfirmButton", "Confirm", 1030.0f);
-  widgets::PlaceRow(adMenuConfirm.Rect(), 1030.0f, theme::kButtonHeight, theme::kCardPadding);
+  engine::Button& adMenuConfirm = widgets::AddSecondaryButton(adMenu, "AdMenuConfirmButton", "Confirm", 830.0f);
+  widgets::PlaceRow(adMenuConfirm.Rect(), 830.0f, theme::kButtonHeight, theme::kCardPadding);
   adMenuConfirm.normalColour = theme::kCardMuted;
   adMenuConfirm.pressedColour = theme::kBackgroundGlow.Faded(0.3f);
   adMenuConfirm.Caption()->colour = theme::kTextOnCard;
@@ -201,8 +224,14 @@ void AddConvertPanel(GameObject& root, CounterManager& counter) {
   counter.AdMenuLoadingWheel = &adMenuWheel;
 
   // Leaving without converting keeps the steps counting.
-  engine::Button& close = widgets::AddBackButton(body, [&panel] { panel.SetActive(false); }, "ConvertCloseButton");
-  close.Rect().Place(anchors::kTopRight, {-36.0f, 36.0f}, {theme::kBackButtonSize, theme::kBackButtonSize});
+  engine::Button& close = widgets::AddSecondaryButton(body, "ConvertCloseButton", "Not now", 0.0f);
+  widgets::PlaceCentred(close.Rect(), ConvertPanelMenus::kCloseTop, {420.0f, 120.0f});
+  close.normalColour = theme::kCard;
+  close.pressedColour = theme::kCardMuted;
+  close.Caption()->colour = theme::kMutedOnCard;
+  close.onClick = [&panel] { panel.SetActive(false); };
+  menus.card = &body;
+  menus.closeButton = &close.Object();
 }
 
 }  // namespace

@@ -39,7 +39,7 @@ void StepProgressView::Update() {
   }
   if (coinsText != nullptr) {
     coinsText->SetText(steps < CounterManager::kMinimumClaim
-                           ? "Claim from 1000 steps: every 200 steps pay a coin"
+                           ? "Every 200 steps pay 1 coin"
                            : "A claim now pays " + Plural(CounterManager::CoinsFor(steps), "coin", "coins"));
   }
 }

@@ -6,6 +6,7 @@
 
 #include "WalletHarness.h"
 #include "app/core/ScreenNames.h"
+#include "app/wallet/ConvertPanelMenus.h"
 #include "app/wallet/CounterManager.h"
 #include "app/wallet/StepManagerScript.h"
 #include "engine/Application.h"
@@ -219,6 +220,31 @@ TEST_F(StepCounterScreenTest, EachFailureShowsItsMessageAndKeepsWhatItShould) {
     Walked(1010);
     EXPECT_EQ(Text("StepText"), "1010");
   }
+}
+
+// The ad menu is offered only where ads can be shown, and every claim opens on the plain menu.
+TEST_F(StepCounterScreenTest, ThePanelOffersTheAdMenuOnlyWhereAdsCanBeShown) {
+  OpenSteps();
+  Claim(1000);
+  EXPECT_TRUE(Shown("NonAdConfirmButton"));
+  EXPECT_FALSE(Shown("AdMenuButton"));
+  Press("ConvertCloseButton");
+
+  Counter().ConvertPanel->GetComponent<ConvertPanelMenus>()->adsAvailable = true;
+  Press("ClaimButton");
+  ASSERT_TRUE(Pressable("AdMenuButton"));
+  Press("AdMenuButton");
+  EXPECT_TRUE(Shown("AdConfirmButton"));
+  EXPECT_TRUE(Shown("AdMenuConfirmButton"));
+  EXPECT_FALSE(Shown("NonAdConfirmButton"));
+  Press("AdMenuConfirmButton");  // the plain confirm of the ad menu
+  ASSERT_TRUE(RunUntil([&] { return Counter().AdMenuConfirmText->Text() == "Done"; }));
+  EXPECT_EQ(CoinsSent(), std::vector<std::string>{"15"});
+  RunSeconds(1.1f);
+  fake.stepSource->Take(kPhoneTotal);  // the fresh tracker's zero point
+  Walked(1000);
+  Press("ClaimButton");
+  EXPECT_TRUE(Shown("NonAdConfirmButton")) << "the next claim opens on the plain menu";
 }
 
 TEST_F(StepCounterScreenTest, TheNoticeShowsOnTheFirstStartEverOnly) {
