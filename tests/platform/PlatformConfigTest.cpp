@@ -5,6 +5,7 @@
 
 #include "support/TempDir.h"
 #include "platform/PlatformConfig.h"
+#include "support/TableCase.h"
 
 namespace brisk::platform {
 namespace {
@@ -75,9 +76,9 @@ TEST(PlatformConfig, BadValuesAreReportedOneSentenceEach) {
       {{"--data-dir", dir.Path().string()}, 2},
   };
   for (const auto& c : cases) {
+    const test::TableCase row(c.args);
     const auto parse = Parse(c.args, {});
-    EXPECT_EQ(parse.errors.size(), c.errors) << ::testing::PrintToString(c.args) << "\n"
-                                             << ::testing::PrintToString(parse.errors);
+    EXPECT_EQ(parse.errors.size(), c.errors) << ::testing::PrintToString(parse.errors);
   }
 }
 
@@ -85,7 +86,8 @@ TEST(PlatformConfig, HelpNamesEveryOptionAndVariable) {
   const std::string help = PlatformConfigHelp();
   for (const char* name : {"--data-dir", "--server", "--reachability", "BRISK_DATA_DIR", "BRISK_SERVER_URL",
                            "BRISK_REACHABILITY", kConfigFileName}) {
-    EXPECT_NE(help.find(name), std::string::npos) << name;
+    const test::TableCase row(name);
+    EXPECT_NE(help.find(name), std::string::npos);
   }
 }
 
