@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "MenuHarness.h"
-#include "ScriptedGameServer.h"
+#include "support/app/ScriptedGameServer.h"
 #include "app/competitions/CompImageCache.h"
 #include "engine/Input.h"
 #include "support/StubHttpServer.h"

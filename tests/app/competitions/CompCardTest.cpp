@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuHarness.h"
-#include "ScriptedGameServer.h"
+#include "support/app/ScriptedGameServer.h"
 #include "app/competitions/CompCardTemplate.h"
 #include "app/competitions/CompUIScript.h"
 #include "app/competitions/Countdown.h"

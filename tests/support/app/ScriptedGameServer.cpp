@@ -1,4 +1,4 @@
-#include "ScriptedGameServer.h"
+#include "support/app/ScriptedGameServer.h"
 
 #include "protocol/Endpoints.h"
 #include "protocol/UrlForm.h"
