@@ -179,6 +179,10 @@ void AppHarness::RunSeconds(float seconds) {
 
 bool AppHarness::WaitingOnNetwork() const { return realHttp_ && fake_.platform->http->InFlight() > 0; }
 
+void AppHarness::RegisterScreen(std::string_view name, std::function<void(app::AppContext&)> builder) {
+  app::RegisterAppScreen(*context_, name, std::move(builder));
+}
+
 void AppHarness::Open(std::string_view screen) {
   ASSERT_TRUE(app_->LoadScreen(screen)) << screen;
   RunSeconds(0.5f);

@@ -76,7 +76,8 @@ class AppHarness {
   platform::Platform& Platform() { return *fake_.platform; }
   // The scripted HTTP client; gone once a loopback server took its place.
   platform::FakeHttpClient& FakeHttp();
-  platform::FakeReachability& Reachability() { return *fake_.reachability; }
+  // Makes the fake reachability report `state` from now on.
+  void SetReachability(platform::Reachability state) { fake_.reachability->Force(state); }
   engine::FakeClock& Clock() { return *clock_; }
   // The persistent data directory (temporary; removed with the harness).
   const std::filesystem::path& DataDirectory() const { return dataDirectory_.Path(); }
@@ -128,6 +129,8 @@ class AppHarness {
   ::testing::AssertionResult RunUntil(const std::function<bool()>& condition, WaitLimits limits = {});
 
   // --- Screens ---
+  // Registers (or replaces) a screen of the test's own beside the app's, built in its context.
+  void RegisterScreen(std::string_view name, std::function<void(app::AppContext&)> builder);
   // Loads `screen` at once and runs until its fade has cleared, so that its controls take input.
   void Open(std::string_view screen);
   // Runs frames until `screen` is the current screen.
