@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "app/accounts/IdentityTokenSigner.h"
-#include "tests/app/accounts/AccountsFixture.h"
+#include "support/TableCase.h"
+#include "support/TempDir.h"
+#include "support/app/TestSigner.h"
 
 namespace brisk::app::accounts {
 namespace {
@@ -35,7 +37,7 @@ AppleSignInClient::ErrorCallback OnError(Answers& answers) {
 SimulatedAppleSignInOptions Options() {
   SimulatedAppleSignInOptions options;
   options.appleId = {"001234.abc.0001", "ann@example.com", {"Ann", "", "Lee"}};
-  options.signer = TestSigner();
+  options.signer = test::TestSigner();
   options.now = [] { return std::int64_t{1'700'000'000}; };
   return options;
 }
@@ -110,15 +112,15 @@ TEST(SimulatedAppleSignInTest, StagedOutcomesAnswerOnceEach) {
                         Case{SimulatedLoginOutcome::kNoCredential, true, false, false},
                         Case{SimulatedLoginOutcome::kOtherCredential, true, true, false},
                         Case{SimulatedLoginOutcome::kAppleIdCredential, true, true, true}}) {
+    const test::TableCase row(c.outcome);
     service.StageNextLogin(c.outcome);
     Answers answers;
     client->LoginWithAppleId({}, OnCredential(answers), OnError(answers));
     client->Update();
-    const auto label = "outcome " + std::to_string(static_cast<int>(c.outcome));
-    EXPECT_EQ(answers.succeeded, c.succeeded) << label;
-    EXPECT_EQ(answers.credential != nullptr, c.hasCredential) << label;
+    EXPECT_EQ(answers.succeeded, c.succeeded);
+    EXPECT_EQ(answers.credential != nullptr, c.hasCredential);
     if (answers.credential) {
-      EXPECT_EQ(answers.credential->isAppleIdCredential, c.appleIdCredential) << label;
+      EXPECT_EQ(answers.credential->isAppleIdCredential, c.appleIdCredential);
     }
   }
   service.FailNextCredentialState();
@@ -154,15 +156,16 @@ TEST(IdentityTokenSignerTest, SignsAnRs256TokenWithTheClaims) {
   const std::string header = Base64UrlDecode(token.substr(0, first));
   const std::string claims = Base64UrlDecode(token.substr(first + 1, second - first - 1));
   EXPECT_NE(header.find("\"alg\":\"RS256\""), std::string::npos) << header;
-  EXPECT_NE(header.find(TestSigner()->KeyId()), std::string::npos) << header;
+  EXPECT_NE(header.find(test::TestSigner()->KeyId()), std::string::npos) << header;
   for (const char* part : {"\"iss\":\"https://appleid.apple.com\"", "\"aud\":\"com.brisklane.app\"",
                            "\"sub\":\"001234.abc.0001\"", "\"exp\":1700000600"}) {
-    EXPECT_NE(claims.find(part), std::string::npos) << part << " in " << claims;
+    const test::TableCase row(part);
+    EXPECT_NE(claims.find(part), std::string::npos) << claims;
   }
 }
 
 TEST(IdentityTokenSignerTest, DemoKeyIsMadeOnceOwnerOnlyAndKeepsTheAppleId) {
-  TempDir dir;
+  test::TempDir dir;
   std::string error;
   auto first = MakeDemoAppleSignIn(dir.Path(), error);
   ASSERT_TRUE(first) << error;
