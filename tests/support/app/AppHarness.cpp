@@ -165,14 +165,11 @@ void AppHarness::RunSeconds(float seconds) {
   while (!condition()) {
     if (ownFrames >= limits.frames) return gaveUp("its frame limit");
     if (std::chrono::steady_clock::now() - started >= limits.realTime) return gaveUp("its real-time limit");
-    if (WaitingOnNetwork()) {
-      ++networkFrames;
-      // Lends the core to the server and the client's worker, which do the waited-for work.
-      std::this_thread::yield();
-    } else {
-      ++ownFrames;
-    }
+    ++(WaitingOnNetwork() ? networkFrames : ownFrames);
     app_->RunFrame();
+    // Lends the core to the threads that may do the waited-for work: a loopback server, the HTTP
+    // client's worker, the engine's worker pool.
+    std::this_thread::yield();
   }
   return ::testing::AssertionSuccess();
 }

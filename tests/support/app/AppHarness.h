@@ -51,8 +51,10 @@ struct AppHarnessOptions {
 
 // How long RunUntil waits before it gives up.
 struct WaitLimits {
-  // Frames of the app's own work: one minute of app time.
-  std::int64_t frames = 3600;
+  // Frames of the app's own work: ten minutes of app time. Generous because frames that pass while
+  // a background job runs on the engine's worker pool count too (the pool does not say what it has
+  // under way).
+  std::int64_t frames = 36000;
   // The safety net for frames spent waiting on a loopback server.
   std::chrono::milliseconds realTime{20000};
 };
