@@ -17,7 +17,8 @@
 #include "platform/MemorySettingsStore.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
-#include "protocol/TaggedReply.h"
+#include "protocol/ReplyRecords.h"
+#include "protocol/UrlForm.h"
 #include "support/app/TestSigner.h"
 
 namespace brisk::test {
@@ -119,10 +120,11 @@ void AppHarness::LogIn(const std::string& userId, const std::string& name, const
   form.Add(std::string(fields::kExternalId), "");
   const auto request = context_->Http().PostForm(Url(protocol::endpoints::kSignUp), form, 10);
   if (auto done = RunUntil([&] { return request->IsDone(); }); !done) return done << " (signing up " << email << ")";
-  const std::string& reply = request->Outcome().text;
-  const std::string token = protocol::GetDataValue(reply, "Token:");
-  if (token.empty()) return ::testing::AssertionFailure() << "sign-up of " << email << " refused: " << reply;
-  LogIn(protocol::GetDataValue(reply, "UserID:"), "Ann", email, token);
+  const auto account = protocol::AccountRecord::Read(request->Outcome().text);
+  if (account.token.empty()) {
+    return ::testing::AssertionFailure() << "sign-up of " << email << " refused: " << request->Outcome().text;
+  }
+  LogIn(account.userID, "Ann", email, account.token);
   return ::testing::AssertionSuccess();
 }
 
