@@ -1,19 +1,24 @@
 #include <gtest/gtest.h>
 
-#include "app/accounts/AppleSignInService.h"
-#include "app/accounts/SimulatedAppleSignIn.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "engine/TextInput.h"
 #include "engine/Toggle.h"
 #include "platform/FakeHttpClient.h"
+#include "platform/SimulatedAppleSignIn.h"
 #include "protocol/Endpoints.h"
 #include "support/TableCase.h"
 #include "support/app/AppHarness.h"
-#include "support/app/TestSigner.h"
+#include "support/TestSigner.h"
 
 namespace brisk::app::accounts {
 namespace {
+
+using platform::ApplePersonName;
+using platform::kAppleIssuer;
+using platform::kSimulatedAppleAudience;
+using platform::SimulatedAppleSignIn;
+using platform::SimulatedLoginOutcome;
 
 constexpr char kUser[] = "001234.5b1e.0042";
 
@@ -119,7 +124,7 @@ TEST_F(AppleSignInTest, RegistrationSendsTheCredentialsIdentityTokenLastAndNever
     EXPECT_EQ(call.form.Fields().back().second, token);
     EXPECT_EQ(call.form.Get("useridfgastring"), kUser);
   }
-  EXPECT_EQ(HeldIdentityTokenFor(Context(), kUser), "");
+  EXPECT_EQ(Context().IdentityToken().For(kUser), "");
   for (const auto& [key, value] : Keys()) {
     const auto* text = std::get_if<std::string>(&value);
     EXPECT_TRUE(text == nullptr || text->find(token.substr(0, 40)) == std::string::npos) << key;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "app/accounts/AppleSignInService.h"
 #include "app/accounts/PasswordVerifier.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
@@ -147,7 +146,7 @@ TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
     Settings().SetText(key, "kept " + std::string(key));
   }
   Settings().SetText(keys::Pass, "a verifier");
-  HoldIdentityToken(Context(), "apple.1", "a held token");
+  Context().IdentityToken().Hold("apple.1", "a held token");
   Open(screens::SettingsScene);
   SettingsMap expected = Keys();
   for (std::string_view key : {keys::UserID, keys::Name, keys::Surname, keys::Email, keys::PlayerEmail,
@@ -157,7 +156,7 @@ TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
   expected[std::string(keys::AutoLogin)] = 0;
   Press("LogoutButton");
   EXPECT_EQ(Keys(), expected);
-  EXPECT_EQ(HeldIdentityTokenFor(Context(), "apple.1"), "") << "a held Apple identity token is forgotten";
+  EXPECT_EQ(Context().IdentityToken().For("apple.1"), "") << "a held Apple identity token is forgotten";
   ASSERT_TRUE(WaitForScreen(screens::LandingScreen));
   RunSeconds(0.5f);
   EXPECT_EQ(App().CurrentScreen(), screens::LandingScreen) << "the start screen stays after a logout";

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "app/accounts/PasswordVerifier.h"
-#include "app/accounts/SimulatedAppleSignIn.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "engine/Toggle.h"
+#include "platform/SimulatedAppleSignIn.h"
 #include "support/app/AppHarness.h"
-#include "support/app/TestSigner.h"
+#include "support/TestSigner.h"
 
 namespace brisk::app::accounts {
 namespace {
@@ -18,7 +18,7 @@ class ServerSessionTest : public test::AppTest {
   void SetUp() override {
     test::GameServerOptions server;
     server.identityKeys = test::TestSigner()->Jwks();
-    server.identityAudience = kSimulatedAppleAudience;
+    server.identityAudience = platform::kSimulatedAppleAudience;
     ASSERT_TRUE(StartGameServer(server));
   }
 

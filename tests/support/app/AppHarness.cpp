@@ -3,9 +3,7 @@
 #include <cmath>
 #include <thread>
 
-#include "app/accounts/AppleSignInService.h"
-#include "app/accounts/SimulatedAppleSignIn.h"
-#include "app/core/AppScreens.h"
+#include "app/AppScreens.h"
 #include "app/core/LocalDatabase.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Theme.h"
@@ -15,11 +13,12 @@
 #include "platform/CurlHttpClient.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/MemorySettingsStore.h"
+#include "platform/SimulatedAppleSignIn.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyRecords.h"
 #include "protocol/UrlForm.h"
-#include "support/app/TestSigner.h"
+#include "support/TestSigner.h"
 
 namespace brisk::test {
 namespace {
@@ -108,6 +107,11 @@ void AppHarness::LogIn(const std::string& userId, const std::string& name, const
   Settings().SetInt(app::keys::AutoLogin, 1);
 }
 
+void AppHarness::SetTotals(const std::string& tickets, const std::string& coins) {
+  Settings().SetText(app::keys::TicketTotal, tickets);
+  Settings().SetText(app::keys::CoinTotal, coins);
+}
+
 ::testing::AssertionResult AppHarness::SignUp(const std::string& email) {
   namespace fields = protocol::fields;
   protocol::UrlForm form;
@@ -128,15 +132,13 @@ void AppHarness::LogIn(const std::string& userId, const std::string& name, const
   return ::testing::AssertionSuccess();
 }
 
-app::accounts::SimulatedAppleSignIn& AppHarness::UseSimulatedApple(app::accounts::SimulatedAppleId appleId,
-                                                                   std::function<std::int64_t()> now) {
-  app::accounts::SimulatedAppleSignInOptions options;
+platform::SimulatedAppleSignIn& AppHarness::UseSimulatedApple(platform::SimulatedAppleId appleId,
+                                                              std::function<std::int64_t()> now) {
+  platform::SimulatedAppleSignInOptions options;
   options.appleId = std::move(appleId);
   options.signer = TestSigner();
   options.now = std::move(now);
-  apple_ = std::make_shared<app::accounts::SimulatedAppleSignIn>(std::move(options));
-  app::accounts::InstallSignInWithApple(*app_, apple_);
-  return *apple_;
+  return fake_.UseSimulatedAppleSignIn(std::move(options));
 }
 
 int AppHarness::CountLogLines(std::string_view line) const {

@@ -35,10 +35,9 @@
 #include "support/app/InProcessGameServer.h"
 #include "support/app/ScriptedGameServer.h"
 
-namespace brisk::app::accounts {
-class SimulatedAppleSignIn;
+namespace brisk::platform {
 struct SimulatedAppleId;
-}  // namespace brisk::app::accounts
+}  // namespace brisk::platform
 
 namespace brisk::test {
 
@@ -102,15 +101,17 @@ class AppHarness {
   // Stores a logged-in player, as a login leaves it, for screens that read it at set-up.
   void LogIn(const std::string& userId, const std::string& name, const std::string& email,
              const std::string& token);
+  // Stores the player's ticket and coin totals, as text as the store keeps them.
+  void SetTotals(const std::string& tickets, const std::string& coins);
   // Signs a new player up on the server through its sign-up script and logs them in.
   ::testing::AssertionResult SignUp(const std::string& email);
 
   // --- Sign in with Apple ---
-  // Installs a simulated Apple service signed in with `appleId`, its tokens signed by TestSigner();
-  // call before opening a screen. `now` is the clock its tokens are issued by (null: the system
-  // clock). The service lives as long as the harness.
-  app::accounts::SimulatedAppleSignIn& UseSimulatedApple(app::accounts::SimulatedAppleId appleId,
-                                                         std::function<std::int64_t()> now = {});
+  // Makes a simulated Apple service signed in with `appleId` the platform's, its tokens signed by
+  // TestSigner(); call before opening a screen. `now` is the clock its tokens are issued by (null:
+  // the system clock). The service lives as long as the harness.
+  platform::SimulatedAppleSignIn& UseSimulatedApple(platform::SimulatedAppleId appleId,
+                                                    std::function<std::int64_t()> now = {});
 
   // --- The captured log ---
   const platform::MemoryLogSink& Log() const { return *fake_.logLines; }
@@ -169,7 +170,6 @@ class AppHarness {
   std::shared_ptr<engine::FakeClock> clock_;
   platform::FakePlatform fake_;
   bool realHttp_ = false;
-  std::shared_ptr<app::accounts::SimulatedAppleSignIn> apple_;
   std::unique_ptr<engine::Application> app_;
   std::unique_ptr<app::AppContext> context_;
 };

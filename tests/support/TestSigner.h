@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "app/accounts/IdentityTokenSigner.h"
+#include "platform/IdentityTokenSigner.h"
 
 namespace brisk::test {
 
 // Made on first use; lives until the run ends.
-std::shared_ptr<const app::accounts::IdentityTokenSigner> TestSigner();
+std::shared_ptr<const platform::IdentityTokenSigner> TestSigner();
 
 }  // namespace brisk::test

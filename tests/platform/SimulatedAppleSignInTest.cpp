@@ -1,20 +1,25 @@
-#include "app/accounts/SimulatedAppleSignIn.h"
+#include "platform/SimulatedAppleSignIn.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
-#include "app/accounts/IdentityTokenSigner.h"
+#include "platform/IdentityTokenSigner.h"
 #include "support/TableCase.h"
 #include "support/TempDir.h"
-#include "support/app/TestSigner.h"
+#include "support/TestSigner.h"
 
-namespace brisk::app::accounts {
+namespace brisk::platform {
 namespace {
+
+using test::TempDir;
+using test::TestSigner;
 
 struct Answers {
   std::shared_ptr<const AppleCredential> credential;
@@ -37,7 +42,7 @@ AppleSignInClient::ErrorCallback OnError(Answers& answers) {
 SimulatedAppleSignInOptions Options() {
   SimulatedAppleSignInOptions options;
   options.appleId = {"001234.abc.0001", "ann@example.com", {"Ann", "", "Lee"}};
-  options.signer = test::TestSigner();
+  options.signer = TestSigner();
   options.now = [] { return std::int64_t{1'700'000'000}; };
   return options;
 }
@@ -156,7 +161,7 @@ TEST(IdentityTokenSignerTest, SignsAnRs256TokenWithTheClaims) {
   const std::string header = Base64UrlDecode(token.substr(0, first));
   const std::string claims = Base64UrlDecode(token.substr(first + 1, second - first - 1));
   EXPECT_NE(header.find("\"alg\":\"RS256\""), std::string::npos) << header;
-  EXPECT_NE(header.find(test::TestSigner()->KeyId()), std::string::npos) << header;
+  EXPECT_NE(header.find(TestSigner()->KeyId()), std::string::npos) << header;
   for (const char* part : {"\"iss\":\"https://appleid.apple.com\"", "\"aud\":\"com.brisklane.app\"",
                            "\"sub\":\"001234.abc.0001\"", "\"exp\":1700000600"}) {
     const test::TableCase row(part);
@@ -190,4 +195,4 @@ TEST(IdentityTokenSignerTest, DemoKeyIsMadeOnceOwnerOnlyAndKeepsTheAppleId) {
 }
 
 }  // namespace
-}  // namespace brisk::app::accounts
+}  // namespace brisk::platform
