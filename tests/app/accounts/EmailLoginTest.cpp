@@ -95,7 +95,8 @@ TEST_F(EmailLoginTest, ConfirmedPasswordStoresTokenAndVerifierThenEntersTheMainM
   Type("PasswordInput", "Pw 7");
   EXPECT_EQ(Control<engine::TextInput>("PasswordInput").DisplayText().find("Pw"), std::string::npos) << "masked";
   Press("ConfirmButton");
-  RunFrames(2);
+  // The verifier of the confirmed password is made on the worker pool before "Success".
+  ASSERT_TRUE(RunUntil([&] { return !ErrorText().empty(); }));
   EXPECT_EQ(ErrorText(), "Success");
   EXPECT_TRUE(ShowsSuccess());
   EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 0) << "armed only after the 0.5 second wait";
@@ -145,7 +146,7 @@ TEST_F(EmailLoginTest, AFailureRightAfterSuccessShowsInTheErrorColour) {
   FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpReply("Token:tok-7"));
   Type("PasswordInput", "Pw 7");
   Press("ConfirmButton");
-  RunFrames(2);
+  ASSERT_TRUE(RunUntil([&] { return !ErrorText().empty(); }));
   ASSERT_TRUE(ShowsSuccess());
   FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpTimeout());
   Press("ConfirmButton");  // again, during the wait before the main menu

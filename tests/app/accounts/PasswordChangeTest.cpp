@@ -29,6 +29,12 @@ class PasswordChangeTest : public test::AppTest {
     Type("NewPassword", newPassword);
     Type("ConfirmPassword", confirmation);
     Press("ChangePasswordButton");
+    // The old password is checked against its verifier on the worker pool.
+    EXPECT_TRUE(RunUntil([&] { return !ErrorText().empty(); }));
+  }
+  // Runs until the message line changes from `shown`: the new verifier is made in the background.
+  void RunWhileShowing(const std::string& shown) {
+    EXPECT_TRUE(RunUntil([&] { return ErrorText() != shown; }));
   }
   std::string UpdateUrl() const { return Url(protocol::endpoints::kUpdatePassword); }
 };
@@ -76,7 +82,7 @@ TEST_F(PasswordChangeTest, PasswordUpdatedStoresTheNewVerifierAndReloadsTheScree
   Open(screens::SettingsScene);
   Change("old pw", "new pw", "new pw");
   EXPECT_EQ(ErrorText(), "Sending...");
-  RunFrames(2);
+  RunWhileShowing("Sending...");
   EXPECT_EQ(ErrorText(), "Done");
   EXPECT_TRUE(ShowsSuccess());
   EXPECT_TRUE(PasswordMatches("new pw", Settings().GetText(keys::Pass)));
@@ -117,7 +123,7 @@ TEST_F(PasswordChangeTest, AnyOtherReplyKeepsTheOldVerifierAndAsksToTryAgain) {
     Open(screens::SettingsScene);
     const auto* root = App().Find("Canvas");
     Change("old pw", "new pw", "new pw");
-    RunFrames(2);
+    RunWhileShowing("Sending...");
     EXPECT_EQ(ErrorText(), "Error Please Try Again");
     EXPECT_TRUE(ShowsError());
     EXPECT_EQ(Keys(), before);

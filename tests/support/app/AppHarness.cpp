@@ -160,16 +160,16 @@ void AppHarness::RunSeconds(float seconds) {
 ::testing::AssertionResult AppHarness::RunUntil(const std::function<bool()>& condition, WaitLimits limits) {
   const auto started = std::chrono::steady_clock::now();
   std::int64_t ownFrames = 0;
-  std::int64_t networkFrames = 0;
+  std::int64_t waitingFrames = 0;
   auto gaveUp = [&](const char* limit) {
     return ::testing::AssertionFailure() << "the condition still did not hold after " << limit << ": " << ownFrames
-                                         << " frames of the app's own work and " << networkFrames
-                                         << " waiting on the network, on screen \"" << app_->CurrentScreen() << "\"";
+                                         << " frames of the app's own work and " << waitingFrames
+                                         << " waiting on the network or a background job, on screen \"" << app_->CurrentScreen() << "\"";
   };
   while (!condition()) {
     if (ownFrames >= limits.frames) return gaveUp("its frame limit");
     if (std::chrono::steady_clock::now() - started >= limits.realTime) return gaveUp("its real-time limit");
-    ++(WaitingOnNetwork() ? networkFrames : ownFrames);
+    ++(WaitingOnOtherThreads() ? waitingFrames : ownFrames);
     app_->RunFrame();
     // Lends the core to the threads that may do the waited-for work: a loopback server, the HTTP
     // client's worker, the engine's worker pool.
@@ -178,7 +178,9 @@ void AppHarness::RunSeconds(float seconds) {
   return ::testing::AssertionSuccess();
 }
 
-bool AppHarness::WaitingOnNetwork() const { return realHttp_ && fake_.platform->http->InFlight() > 0; }
+bool AppHarness::WaitingOnOtherThreads() const {
+  return (realHttp_ && fake_.platform->http->InFlight() > 0) || app_->Workers().Pending() > 0;
+}
 
 void AppHarness::RegisterScreen(std::string_view name, std::function<void(app::AppContext&)> builder) {
   app::RegisterAppScreen(*context_, name, std::move(builder));

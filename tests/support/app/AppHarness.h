@@ -50,11 +50,10 @@ struct AppHarnessOptions {
 
 // How long RunUntil waits before it gives up.
 struct WaitLimits {
-  // Frames of the app's own work: ten minutes of app time. Generous because frames that pass while
-  // a background job runs on the engine's worker pool count too (the pool does not say what it has
-  // under way).
-  std::int64_t frames = 36000;
-  // The safety net for frames spent waiting on a loopback server.
+  // Frames of the app's own work: a minute of app time. Frames that pass while a request is in
+  // flight on the real HTTP client or a background job is under way do not count.
+  std::int64_t frames = 3600;
+  // The safety net for frames spent waiting on a loopback server or a background job.
   std::chrono::milliseconds realTime{20000};
 };
 
@@ -161,7 +160,7 @@ class AppHarness {
 
  private:
   // True while the real HTTP client waits for answers.
-  bool WaitingOnNetwork() const;
+  bool WaitingOnOtherThreads() const;
 
   // Declared first so that the folder outlives everything that writes into it.
   TempDir dataDirectory_;
