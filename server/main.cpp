@@ -9,7 +9,7 @@
 
 #include "server/GameServer.h"
 #include "server/admin/AdminCommands.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/OpenStore.h"
 
 namespace {
 
@@ -70,13 +70,13 @@ struct AdminOptions {
 
 void AddAdminOptions(CLI::App* command, AdminOptions& options, bool needsPictures) {
   command->fallthrough();  // --time-zone may follow the command
-  command->add_option("--db", options.db, "SQLite database file of the server")->required();
+  command->add_option("--db", options.db, "the server's database: a SQLite file or a postgresql:// URL")->required();
   auto* pictures = command->add_option("--pictures", options.pictures, "the server's pictures directory");
   if (needsPictures) pictures->required();
 }
 
 int RunAdmin(const AdminOptions& options, const std::function<Result<std::string>(AdminCommands&)>& command) {
-  auto store = SqliteStore::Open(options.db);
+  auto store = OpenStore(options.db, 2);
   if (!store) return Fail(store.ErrorText());
   Clock clock;
   AdminCommands admin(**store, clock, options.pictures);
@@ -102,7 +102,12 @@ int main(int argc, char** argv) {
   auto* serve = app.add_subcommand("serve", "Serve the game over HTTP until SIGINT or SIGTERM");
   serve->fallthrough();
   serve->add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free port")->capture_default_str();
-  serve->add_option("--db", db, "SQLite database file (created with its schema when missing)")->required();
+  serve->add_option("--db", db,
+                    "SQLite database file, or a postgresql:// URL for several servers on one database "
+                    "(the schema is created or brought up to date on start)")
+      ->required();
+  serve->add_option("--db-pool", config.databasePoolSize, "PostgreSQL connections this server opens at most")
+      ->capture_default_str();
   serve->add_option("--pictures", pictures, "directory of competition pictures (served under /Brisklane/CompetitionsUI/)")
       ->required();
   serve->add_option("--log", log, "access and problem log file (appended); default: problems to stderr only");
@@ -188,7 +193,7 @@ int main(int argc, char** argv) {
 
   if (auto problem = UseTimeZone(timeZone); !problem.empty()) return Fail(problem);
   if (serve->parsed()) {
-    config.databasePath = db;
+    config.database = db;
     config.picturesDir = pictures;
     config.logPath = log;
     config.identityProvider.jwksFile = jwks;

@@ -28,7 +28,7 @@ protocol::UrlForm SignUpForm(const std::string& name, const std::string& surname
 
 class AccountScriptsTest : public ServerTest {};
 
-TEST_F(AccountScriptsTest, SignUpAnswersTheRecordWithATokenAndStartingTotals) {
+TEST_P(AccountScriptsTest, SignUpAnswersTheRecordWithATokenAndStartingTotals) {
   const auto reply = Reply(paths::kSignUp, SignUpForm("Ann", "Lee", " Ann@Example.com "));
   EXPECT_EQ(GetDataValue(reply, "Done:"), "Success");
   EXPECT_FALSE(GetDataValue(reply, "UserID:").empty());
@@ -42,7 +42,7 @@ TEST_F(AccountScriptsTest, SignUpAnswersTheRecordWithATokenAndStartingTotals) {
   EXPECT_EQ(GetDataValue(record, "Coins:"), "10");
 }
 
-TEST_F(AccountScriptsTest, SignUpRefusals) {
+TEST_P(AccountScriptsTest, SignUpRefusals) {
   SignUp("Ann", "ann@example.com");
   struct Case {
     const char* what;
@@ -78,7 +78,7 @@ TEST_F(AccountScriptsTest, SignUpRefusals) {
   EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "b@example.com"}})), "Error");
 }
 
-TEST_F(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
+TEST_P(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
   const std::string name = "Robert' OR '1'='1' -- DROP TABLE players";
   const std::string surname = "O'Brien \"Bobby\" %27 \xC3\xA9";
   const auto reply = Reply(paths::kSignUp, SignUpForm(name, surname, "bobby.o'brien@example.com"));
@@ -89,7 +89,7 @@ TEST_F(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
   EXPECT_EQ(GetDataValue(record, "Email:"), "bobby.o'brien@example.com");
 }
 
-TEST_F(AccountScriptsTest, LoginRecordCarriesNoPasswordMaterial) {
+TEST_P(AccountScriptsTest, LoginRecordCarriesNoPasswordMaterial) {
   const auto player = SignUp("Ann", "ann@example.com", "hunter22");
   const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "ann@example.com"}}));
   EXPECT_EQ(record, "Done:Success|UserID:" + player.id + "|Name:Ann|Surname:Tester|Email:ann@example.com|Tickets:1|Coins:10");
@@ -98,7 +98,7 @@ TEST_F(AccountScriptsTest, LoginRecordCarriesNoPasswordMaterial) {
   EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, ""}})), "Error");
 }
 
-TEST_F(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
+TEST_P(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
   SignUp("Ann", "ann@example.com", "Right Pass");
   struct Case {
     const char* email;
@@ -129,7 +129,7 @@ TEST_F(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
   EXPECT_NE(log.find("ConfirmLogin.php"), std::string::npos);
 }
 
-TEST_F(AccountScriptsTest, FailedPasswordChecksAreLimitedPerAccount) {
+TEST_P(AccountScriptsTest, FailedPasswordChecksAreLimitedPerAccount) {
   SignUp("Ann", "ann@example.com", "right");
   const auto confirm = [&](const char* password) {
     return Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, "ann@example.com"}, {fields::kPassword, password}}));
@@ -138,7 +138,7 @@ TEST_F(AccountScriptsTest, FailedPasswordChecksAreLimitedPerAccount) {
   EXPECT_EQ(confirm("right"), "Error") << "the right password must wait once the limit is reached";
 }
 
-TEST_F(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword) {
+TEST_P(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword) {
   const auto ann = SignUp("Ann", "ann@example.com", "old pass");
   const auto ben = SignUp("Ben", "ben@example.com", "ben pass");
   const auto change = [&](const std::string& id, const std::string& email, const std::string& old,
@@ -173,6 +173,8 @@ TEST_F(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword
   EXPECT_EQ(confirm("old pass"), "Error");
   EXPECT_NE(GetDataValue(confirm("new pass"), "Token:"), "");
 }
+
+BRISK_ON_EVERY_STORE(AccountScriptsTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

@@ -28,7 +28,7 @@ class WalletTest : public ServerTest {
   }
 };
 
-TEST_F(WalletTest, StoresValidTotalsAndRefusesTheRest) {
+TEST_P(WalletTest, StoresValidTotalsAndRefusesTheRest) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
   struct Case {
@@ -62,7 +62,7 @@ TEST_F(WalletTest, StoresValidTotalsAndRefusesTheRest) {
   EXPECT_EQ(Totals(ben), "1/10");
 }
 
-TEST_F(WalletTest, EveryStoredChangeIsInTheLedger) {
+TEST_P(WalletTest, EveryStoredChangeIsInTheLedger) {
   const auto ann = SignUp("Ann", "ann@example.com");
   ASSERT_EQ(Update(ann, "1", "15", ann.token).body, "Record updated successfully");
   ASSERT_EQ(Update(ann, "x", "15", ann.token).body, "");
@@ -81,6 +81,8 @@ TEST_F(WalletTest, EveryStoredChangeIsInTheLedger) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << "header and three changes";
   EXPECT_FALSE(Admin().PlayerLedger(999).Ok());
 }
+
+BRISK_ON_EVERY_STORE(WalletTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

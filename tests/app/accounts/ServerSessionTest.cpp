@@ -21,7 +21,7 @@ class ServerSessionTest : public AccountsTest {
     std::ofstream(jwks) << TestSigner()->Jwks();
     server::ServerConfig config;
     config.port = 0;
-    config.databasePath = serverDirectory.Path() / "server.db";
+    config.database = (serverDirectory.Path() / "server.db").string();
     config.picturesDir = serverDirectory.Path() / "pictures";
     config.passwordCost = server::PasswordCost::TestOnly;
     config.heavyWorkers = 1;

@@ -23,7 +23,7 @@ DemoServer::DemoServer() {
     }
   }
   server::ServerConfig config;
-  config.databasePath = database;
+  config.database = database.string();
   config.picturesDir = pictures;
   config.port = 0;
   config.networkThreads = 2;
