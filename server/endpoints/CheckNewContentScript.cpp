@@ -6,17 +6,19 @@
 
 namespace brisk::server {
 
-std::string CheckNewContentScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply CheckNewContentScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "CheckNewContent.php";
-  const auto player = ActingPlayer(services, form, fields::kId, fields::kEmail, kScript);
-  if (!player) return std::string(replies::kError);
-  auto isNew = services.catalogue.HasNewContent(*player);
+  const auto acting = ActingPlayer(services, form, fields::kId, fields::kEmail);
+  if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
+  if (!*acting) return std::string(replies::kError);
+  const Player& player = **acting;
+  auto isNew = services.catalogue.HasNewContent(player);
   if (!isNew) return Fault(services, kScript, isNew.ErrorText(), replies::kError);
   protocol::TaggedReplyBuilder reply;
   reply.Add(tags::kNoNewContent, *isNew ? replies::kNewContent : replies::kNoNewContent)
-      .Add(tags::kCoins, std::to_string(player->coins))
-      .Add(tags::kTickets, std::to_string(player->tickets));
+      .Add(tags::kCoins, std::to_string(player.coins))
+      .Add(tags::kTickets, std::to_string(player.tickets));
   return reply.Take();
 }
 

@@ -165,7 +165,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const auto& request = parser_->get();
     const auto form = protocol::UrlForm::Decode(request.body());
     if (!form) return TextReply(200, route.refusal);
-    return TextReply(200, route.handler(*form, RequestContext{peer_}));
+    auto reply = route.handler(*form, RequestContext{peer_});
+    return TextReply(reply.status, std::move(reply.body));
   }
 
   static Reply NotAllowed(std::string allow) {

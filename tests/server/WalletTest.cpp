@@ -82,6 +82,20 @@ TEST_P(WalletTest, EveryStoredChangeIsInTheLedger) {
   EXPECT_FALSE(Admin().PlayerLedger(999).Ok());
 }
 
+TEST_P(WalletTest, TheDatabaseItselfRefusesToChangeTheLedger) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  ASSERT_EQ(Update(ann, "2", "20", ann.token).body, "Record updated successfully");
+  for (const char* sql : {"UPDATE wallet_ledger SET new_coins = 999999", "DELETE FROM wallet_ledger"}) {
+    BRISK_ROW(sql);
+    const auto changed = database_->ExecuteDirectly(sql);
+    ASSERT_FALSE(changed.Ok());
+    EXPECT_NE(changed.ErrorText().find("append-only"), std::string::npos) << changed.ErrorText();
+  }
+  auto ledger = Admin().PlayerLedger(std::stoll(ann.id));
+  ASSERT_TRUE(ledger.Ok());
+  EXPECT_NE(ledger->find("UpdateCurrency.php\t1 -> 2\t10 -> 20"), std::string::npos) << *ledger;
+}
+
 BRISK_ON_EVERY_STORE(WalletTest);
 
 }  // namespace

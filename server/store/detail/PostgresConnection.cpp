@@ -131,14 +131,12 @@ std::string DescribePostgresUrl(const std::string& url) {
     return "an unreadable URL: " + text;
   }
   std::string described;
-  for (const PQconninfoOption* option = options; option->keyword; ++option) {
-    const std::string_view keyword = option->keyword;
-    if (!option->val || (keyword != "host" && keyword != "hostaddr" && keyword != "port" && keyword != "dbname" &&
-                         keyword != "user")) {
-      continue;
+  for (const std::string_view wanted : {"host", "hostaddr", "port", "dbname", "user"}) {
+    for (const PQconninfoOption* option = options; option->keyword; ++option) {
+      if (!option->val || wanted != option->keyword) continue;
+      if (!described.empty()) described += ' ';
+      described += std::string(wanted) + "=" + option->val;
     }
-    if (!described.empty()) described += ' ';
-    described += std::string(keyword) + "=" + option->val;
   }
   PQconninfoFree(options);
   return described.empty() ? std::string("libpq defaults") : described;
