@@ -9,6 +9,7 @@
 
 #include "server/GameServer.h"
 #include "server/admin/AdminCommands.h"
+#include "server/admin/StoreCopy.h"
 #include "server/store/OpenStore.h"
 
 namespace {
@@ -84,6 +85,17 @@ int RunAdmin(const AdminOptions& options, const std::function<Result<std::string
   if (!result) return Fail(result.ErrorText());
   std::cout << *result;
   if (!result->empty() && result->back() != '\n') std::cout << "\n";
+  return 0;
+}
+
+int RunCopy(const std::string& from, const std::string& to) {
+  auto source = OpenStore(from, 1);
+  if (!source) return Fail(source.ErrorText());
+  auto target = OpenStore(to, 1);
+  if (!target) return Fail(target.ErrorText());
+  auto report = CopyStore(**source, **target);
+  if (!report) return Fail(report.ErrorText());
+  std::cout << *report;
   return 0;
 }
 
@@ -189,6 +201,14 @@ int main(int argc, char** argv) {
   ledger->add_option("--player", player, "player id")->required();
   ledger->callback([&] { chosen = [&](AdminCommands& a) { return a.PlayerLedger(player); }; });
 
+  std::string copyFrom, copyTo;
+  auto* copy = admin->add_subcommand(
+      "copy-store", "Copy every table into a new, empty database (SQLite to PostgreSQL or back), checked by row counts "
+                    "and checksums; pictures stay in their folder");
+  copy->fallthrough();
+  copy->add_option("--from", copyFrom, "the database to copy: a SQLite file or a postgresql:// URL")->required();
+  copy->add_option("--to", copyTo, "the empty database to fill: a SQLite file or a postgresql:// URL")->required();
+
   CLI11_PARSE(app, argc, argv);
 
   if (auto problem = UseTimeZone(timeZone); !problem.empty()) return Fail(problem);
@@ -199,5 +219,6 @@ int main(int argc, char** argv) {
     config.identityProvider.jwksFile = jwks;
     return Serve(config, listen, cost);
   }
+  if (copy->parsed()) return RunCopy(copyFrom, copyTo);
   return RunAdmin(options, chosen);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <chrono>
 #include <utility>
 
@@ -206,6 +207,98 @@ Status Migrate(PostgresConnection& db) {
   return Done{};
 }
 
+// The copy's statements for each table, made once: the connection keeps its prepared statements by
+// the address of their text.
+struct CopyStatements {
+  std::string select;
+  std::string insert;
+  std::string continueKeys;  // empty for a table without an identity key
+};
+
+const CopyStatements& CopyStatementsFor(const Table& table) {
+  static const std::vector<CopyStatements> statements = [] {
+    std::vector<CopyStatements> made;
+    for (const auto& t : StoreTables()) {
+      const auto& key = t.columns.front().name;
+      std::string params, replace;
+      for (std::size_t i = 1; i <= t.columns.size(); ++i) {
+        params += (i > 1 ? ", $" : "$") + std::to_string(i);
+        if (i > 1) replace += (i > 2 ? ", " : "") + t.columns[i - 1].name + " = EXCLUDED." + t.columns[i - 1].name;
+      }
+      CopyStatements copy;
+      copy.select = "SELECT " + ColumnList(t) + " FROM " + t.name + " ORDER BY " + key;
+      copy.insert = "INSERT INTO " + t.name + "(" + ColumnList(t) + ") VALUES (" + params + ")";
+      if (t.schemaMadeRow) copy.insert += " ON CONFLICT (" + key + ") DO UPDATE SET " + replace;
+      if (key == "id") {
+        copy.continueKeys = "SELECT setval(pg_get_serial_sequence('" + t.name + "', 'id'), coalesce(max(id), 0) + 1, "
+                            "false) FROM " + t.name;
+      }
+      made.push_back(std::move(copy));
+    }
+    return made;
+  }();
+  const auto index = static_cast<std::size_t>(&table - StoreTables().data());
+  assert(index < statements.size());
+  return statements[index];
+}
+
+// BYTEA in text form is "\x" and two hex digits a byte.
+std::optional<std::string> FromHex(const std::string& text) {
+  if (text.size() < 2 || text.size() % 2 != 0 || text.compare(0, 2, "\\x") != 0) return std::nullopt;
+  const auto digit = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string bytes;
+  for (std::size_t i = 2; i < text.size(); i += 2) {
+    const int high = digit(text[i]), low = digit(text[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes.push_back(static_cast<char>(high * 16 + low));
+  }
+  return bytes;
+}
+
+Status ReadAllRowsOn(PostgresConnection& db, const RowVisitor& visit) {
+  for (const auto& table : StoreTables()) {
+    auto rows = db.Run(CopyStatementsFor(table).select.c_str());
+    if (!rows) return Error{rows.ErrorText()};
+    for (int row = 0; row < rows.Rows(); ++row) {
+      RowValues values;
+      for (int column = 0; column < static_cast<int>(table.columns.size()); ++column) {
+        if (rows.IsNull(row, column)) {
+          values.emplace_back();
+        } else if (table.columns[static_cast<std::size_t>(column)].kind == ColumnKind::Bytes) {
+          auto bytes = FromHex(rows.Text(row, column));
+          if (!bytes) return Error{"unreadable bytes in " + table.name};
+          values.push_back(std::move(*bytes));
+        } else {
+          values.push_back(rows.Text(row, column));
+        }
+      }
+      if (auto visited = visit(table, values); !visited) return visited;
+    }
+  }
+  return Done{};
+}
+
+Status InsertRow(PostgresConnection& db, const Table& table, const RowValues& row) {
+  if (row.size() != table.columns.size()) return Error{"a row of " + table.name + " has the wrong number of values"};
+  PostgresParams params;
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (!row[i]) {
+      params.Add(PostgresNull{});
+    } else if (table.columns[i].kind == ColumnKind::Bytes) {
+      params.Add(PostgresBytes{*row[i]});
+    } else {
+      params.Add(*row[i]);  // integers as decimal text, which the server reads as their column's type
+    }
+  }
+  auto inserted = db.Run(CopyStatementsFor(table).insert.c_str(), params);
+  if (!inserted) return Error{inserted.ErrorText()};
+  return Done{};
+}
+
 }  // namespace
 
 class PostgresStore::Lease {
@@ -223,6 +316,28 @@ class PostgresStore::Lease {
  private:
   PostgresStore* store_;
   std::unique_ptr<PostgresConnection> connection_;
+};
+
+// Holds a connection and its transaction for as long as the fill lasts.
+class PostgresStore::Fill final : public StoreFill {
+ public:
+  explicit Fill(Lease db) : db_(std::move(db)) {}
+  Status Begin() { return transaction_.Begin(); }
+  Status Insert(const Table& table, const RowValues& row) override { return InsertRow(*db_, table, row); }
+  Status ReadAllRows(const RowVisitor& visit) override { return ReadAllRowsOn(*db_, visit); }
+  Status Commit() override {
+    // Keys given by the copy did not move the identity sequences on.
+    for (const auto& table : StoreTables()) {
+      const auto& statement = CopyStatementsFor(table).continueKeys;
+      if (statement.empty()) continue;
+      if (auto moved = db_->Run(statement.c_str()); !moved) return Error{moved.ErrorText()};
+    }
+    return transaction_.Commit();
+  }
+
+ private:
+  Lease db_;
+  PostgresTransaction transaction_{*db_};
 };
 
 PostgresStore::PostgresStore(std::string url, unsigned poolSize) : url_(std::move(url)), poolSize_(poolSize) {}
@@ -557,6 +672,23 @@ Result<bool> PostgresStore::IsEmpty() {
                       FirstInt);
   if (!count) return Error{count.ErrorText()};
   return count->value_or(0) == 0;
+}
+
+Status PostgresStore::ReadAllRows(const RowVisitor& visit) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  // One snapshot for every table, while servers go on writing.
+  PostgresTransaction transaction(**db);
+  if (auto s = transaction.Begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); !s) return s;
+  return ReadAllRowsOn(**db, visit);
+}
+
+Result<std::unique_ptr<StoreFill>> PostgresStore::BeginFill() {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  auto fill = std::make_unique<Fill>(std::move(*db));
+  if (auto s = fill->Begin(); !s) return Error{s.ErrorText()};
+  return std::unique_ptr<StoreFill>(std::move(fill));
 }
 
 }  // namespace brisk::server

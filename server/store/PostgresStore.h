@@ -64,8 +64,12 @@ class PostgresStore final : public Store {
 
   Result<bool> IsEmpty() override;
 
+  Status ReadAllRows(const RowVisitor& visit) override;
+  Result<std::unique_ptr<StoreFill>> BeginFill() override;
+
  private:
   class Lease;
+  class Fill;
   PostgresStore(std::string url, unsigned poolSize);
   Result<Lease> Acquire();
   void Release(std::unique_ptr<detail::PostgresConnection> connection);

@@ -1,6 +1,9 @@
 #include "server/store/SqliteStore.h"
 
 #include <array>
+#include <cassert>
+#include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 #include "server/store/detail/SqliteConnection.h"
@@ -166,6 +169,75 @@ Status Migrate(SqliteConnection& db) {
   return Done{};
 }
 
+// The copy's statements for each table, made once: the connection keeps its prepared statements by
+// the address of their text.
+struct CopyStatements {
+  std::string select;
+  std::string insert;
+};
+
+const CopyStatements& CopyStatementsFor(const Table& table) {
+  static const std::vector<CopyStatements> statements = [] {
+    std::vector<CopyStatements> made;
+    for (const auto& t : StoreTables()) {
+      std::string params;
+      for (std::size_t i = 1; i <= t.columns.size(); ++i) params += (i > 1 ? ", ?" : "?") + std::to_string(i);
+      made.push_back({"SELECT " + ColumnList(t) + " FROM " + t.name + " ORDER BY " + t.columns.front().name,
+                      (t.schemaMadeRow ? "INSERT OR REPLACE INTO " : "INSERT INTO ") + t.name + "(" + ColumnList(t) +
+                          ") VALUES (" + params + ")"});
+    }
+    return made;
+  }();
+  const auto index = static_cast<std::size_t>(&table - StoreTables().data());
+  assert(index < statements.size());
+  return statements[index];
+}
+
+Status ReadAllRowsOn(SqliteConnection& db, const RowVisitor& visit) {
+  for (const auto& table : StoreTables()) {
+    auto query = db.Query(CopyStatementsFor(table).select.c_str());
+    for (;;) {
+      auto row = query.Step();
+      if (!row) return Error{row.ErrorText()};
+      if (!*row) break;
+      RowValues values;
+      for (int column = 0; column < static_cast<int>(table.columns.size()); ++column) {
+        values.push_back(query.IsNull(column) ? std::nullopt : std::optional<std::string>(query.Text(column)));
+      }
+      if (auto visited = visit(table, values); !visited) return visited;
+    }
+  }
+  return Done{};
+}
+
+Status InsertRow(SqliteConnection& db, const Table& table, const RowValues& row) {
+  if (row.size() != table.columns.size()) return Error{"a row of " + table.name + " has the wrong number of values"};
+  auto insert = db.Query(CopyStatementsFor(table).insert.c_str());
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const int index = static_cast<int>(i) + 1;
+    const auto& value = row[i];
+    if (!value) {
+      insert.BindNull(index);
+      continue;
+    }
+    switch (table.columns[i].kind) {
+      case ColumnKind::Integer: {
+        char* end = nullptr;
+        errno = 0;
+        const long long number = std::strtoll(value->c_str(), &end, 10);
+        if (value->empty() || *end != '\0' || errno != 0) {
+          return Error{table.name + "." + table.columns[i].name + " holds \"" + *value + "\", not a whole number"};
+        }
+        insert.Bind(index, static_cast<std::int64_t>(number));
+        break;
+      }
+      case ColumnKind::Text: insert.Bind(index, *value); break;
+      case ColumnKind::Bytes: insert.BindBlob(index, *value); break;
+    }
+  }
+  return insert.Run();
+}
+
 }  // namespace
 
 class SqliteStore::Lease {
@@ -183,6 +255,21 @@ class SqliteStore::Lease {
  private:
   SqliteStore* store_;
   std::unique_ptr<SqliteConnection> connection_;
+};
+
+// Holds this process's write lock, a connection and its transaction for as long as the fill lasts.
+class SqliteStore::Fill final : public StoreFill {
+ public:
+  Fill(std::unique_lock<std::mutex> writing, Lease db) : writing_(std::move(writing)), db_(std::move(db)) {}
+  Status Begin() { return transaction_.Begin(); }
+  Status Insert(const Table& table, const RowValues& row) override { return InsertRow(*db_, table, row); }
+  Status ReadAllRows(const RowVisitor& visit) override { return ReadAllRowsOn(*db_, visit); }
+  Status Commit() override { return transaction_.Commit(); }
+
+ private:
+  std::unique_lock<std::mutex> writing_;
+  Lease db_;
+  SqliteTransaction transaction_{*db_};
 };
 
 SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -527,6 +614,25 @@ Result<bool> SqliteStore::IsEmpty() {
       FirstInt);
   if (!count) return Error{count.ErrorText()};
   return count->value_or(0) == 0;
+}
+
+Status SqliteStore::ReadAllRows(const RowVisitor& visit) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  // One read transaction: every table as of one moment, while servers go on writing.
+  if (auto s = (*db)->Execute("BEGIN"); !s) return s;
+  auto read = ReadAllRowsOn(**db, visit);
+  (void)(*db)->Execute("ROLLBACK");
+  return read;
+}
+
+Result<std::unique_ptr<StoreFill>> SqliteStore::BeginFill() {
+  std::unique_lock writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  auto fill = std::make_unique<Fill>(std::move(writing), std::move(*db));
+  if (auto s = fill->Begin(); !s) return Error{s.ErrorText()};
+  return std::unique_ptr<StoreFill>(std::move(fill));
 }
 
 }  // namespace brisk::server

@@ -59,8 +59,12 @@ class SqliteStore final : public Store {
 
   Result<bool> IsEmpty() override;
 
+  Status ReadAllRows(const RowVisitor& visit) override;
+  Result<std::unique_ptr<StoreFill>> BeginFill() override;
+
  private:
   class Lease;
+  class Fill;
   explicit SqliteStore(std::filesystem::path file);
   Result<Lease> Acquire();
   void Release(std::unique_ptr<detail::SqliteConnection> connection);

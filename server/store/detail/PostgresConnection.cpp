@@ -110,8 +110,8 @@ PostgresTransaction::~PostgresTransaction() {
   if (open_) (void)connection_.Execute("ROLLBACK");
 }
 
-Status PostgresTransaction::Begin() {
-  auto status = connection_.Execute("BEGIN");
+Status PostgresTransaction::Begin(const char* statement) {
+  auto status = connection_.Execute(statement);
   open_ = status.Ok();
   return status;
 }

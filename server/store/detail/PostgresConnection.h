@@ -123,7 +123,8 @@ class PostgresTransaction {
  public:
   explicit PostgresTransaction(PostgresConnection& connection) : connection_(connection) {}
   ~PostgresTransaction();
-  Status Begin();
+  // `statement` may ask for an isolation level ("BEGIN ISOLATION LEVEL ...").
+  Status Begin(const char* statement = "BEGIN");
   Status Commit();
 
  private:

@@ -56,6 +56,8 @@ class ServerTest : public ::testing::TestWithParam<StoreKind> {
   // Moves the clock of the server and of the operator's commands on by `seconds`.
   void AdvanceClock(std::int64_t seconds) { clockOffset_ += seconds; }
   std::int64_t Now() const { return adminClock_.Now(); }
+  // The clock of the operator's commands, for commands on another store.
+  const Clock& AdminClock() const { return adminClock_; }
 
   std::filesystem::path dir_;
   std::unique_ptr<TestDatabase> database_;
