@@ -61,6 +61,7 @@ class GameServer::Impl {
     settings.port = config_.port;
     settings.networkThreads = config_.networkThreads;
     settings.heavyWorkers = config_.heavyWorkers;
+    settings.trustedProxies = config_.trustedProxies;
     return http_->Start(settings);
   }
 

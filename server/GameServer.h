@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/Result.h"
 #include "server/domain/Clock.h"
@@ -40,6 +41,7 @@ struct ServerConfig {
   int maxFailedPasswordChecks = 10;        // per account and per address...
   std::int64_t failedCheckWindowSeconds = 15 * 60;  // ...within this window
   IdentityProviderSettings identityProvider;        // external sign-in; no key file: refused
+  std::vector<std::string> trustedProxies;  // load balancers whose X-Forwarded-For names the client
   Clock::Source clock;                     // seconds since the epoch; empty: the system clock
 };
 

@@ -134,6 +134,9 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   serve->add_option("--failed-check-window", config.failedCheckWindowSeconds, "that window, in seconds")
       ->capture_default_str();
+  serve->add_option("--trusted-proxy", config.trustedProxies,
+                    "address of a load balancer whose X-Forwarded-For names the client (repeatable); "
+                    "the failed-password limit per address then counts the real clients");
   serve->add_option("--apple-jwks", jwks, "JWKS file of the external sign-in provider's keys (none: external sign-in refused)");
   serve->add_option("--apple-issuer", config.identityProvider.issuer, "expected issuer of identity tokens")
       ->capture_default_str();

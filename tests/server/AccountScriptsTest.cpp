@@ -138,6 +138,33 @@ TEST_P(AccountScriptsTest, FailedPasswordChecksAreLimitedPerAccount) {
   EXPECT_EQ(confirm("right"), "Error") << "the right password must wait once the limit is reached";
 }
 
+// Behind a load balancer every peer is the balancer: the per-address limit counts the client it
+// names, and only when the balancer is trusted, so no client can choose its own address.
+TEST_P(AccountScriptsTest, FailedChecksCountTheAddressATrustedProxyForwardsFor) {
+  SignUp("Ann", "ann@example.com", "ann right");
+  SignUp("Ben", "ben@example.com", "ben right");
+  const auto confirm = [&](const char* email, const char* password, const char* client) {
+    const auto form = Form({{fields::kSignUpEmail, email}, {fields::kPassword, password}});
+    return Client().Send("POST", paths::kConfirmLogin, form.Encode(), {{"X-Forwarded-For", client}}).body;
+  };
+  const auto failFrom = [&](const char* client) {
+    for (int i = 0; i < config_.maxFailedPasswordChecks; ++i) EXPECT_EQ(confirm("ann@example.com", "wrong", client), "Error");
+  };
+
+  failFrom("198.51.100.7");  // not trusted: the failures count against 127.0.0.1, whatever the header says
+  EXPECT_EQ(confirm("ben@example.com", "ben right", "203.0.113.9"), "Error");
+
+  StopServer();
+  config_.trustedProxies = {"127.0.0.1"};
+  config_.maxFailedPasswordChecks = 3;
+  StartServer();
+  SignUp("Cara", "cara@example.com", "cara right");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(confirm("cara@example.com", "wrong", "10.0.0.1, 198.51.100.8"), "Error");
+  EXPECT_EQ(confirm("ben@example.com", "ben right", "198.51.100.8"), "Error") << "the forwarded client is limited";
+  EXPECT_NE(GetDataValue(confirm("ben@example.com", "ben right", "198.51.100.9"), "Token:"), "")
+      << "another forwarded client is not";
+}
+
 TEST_P(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword) {
   const auto ann = SignUp("Ann", "ann@example.com", "old pass");
   const auto ben = SignUp("Ben", "ben@example.com", "ben pass");
