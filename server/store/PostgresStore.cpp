@@ -7,11 +7,15 @@
 #include <utility>
 
 #include "server/store/detail/PostgresConnection.h"
+#include "server/store/detail/StoreRows.h"
 
 namespace brisk::server {
 
 using detail::PostgresBytes;
 using detail::PostgresConnection;
+using detail::ReadCompetition;
+using detail::ReadLedgerEntry;
+using detail::ReadPlayer;
 using detail::PostgresNull;
 using detail::PostgresParams;
 using detail::PostgresResult;
@@ -100,51 +104,6 @@ INSERT INTO catalogue_state(singleton, version) VALUES (1, 0);
 )sql",
 };
 
-// The columns ReadPlayer reads.
-#define BRISK_PLAYER_SELECT                                                                            \
-  "SELECT id, name, surname, email, handle, coalesce(external_id, ''), tickets, coins, catalogue_taken, " \
-  "created_at FROM players "
-
-Player ReadPlayer(const PostgresRow& r) {
-  Player p;
-  p.id = r.Int(0);
-  p.name = r.Text(1);
-  p.surname = r.Text(2);
-  p.email = r.Text(3);
-  p.handle = r.Text(4);
-  p.externalId = r.Text(5);
-  p.tickets = r.Int(6);
-  p.coins = r.Int(7);
-  p.catalogueTaken = r.Int(8);
-  p.createdAt = r.Int(9);
-  return p;
-}
-
-// Competition columns, then the entry count and the winner's handle.
-#define BRISK_COMPETITION_SELECT                                                                  \
-  "SELECT c.id, c.name, c.end_date, c.ticket_amount, c.description, c.question, c.answer, c.rules, " \
-  "c.picture, (SELECT count(*) FROM entries e WHERE e.competition_id = c.id), "                    \
-  "(SELECT p.handle FROM entries w JOIN players p ON p.id = w.player_id WHERE w.id = c.winner_entry_id) " \
-  "FROM competitions c "
-
-Competition ReadCompetition(const PostgresRow& r) {
-  Competition c;
-  c.id = r.Int(0);
-  c.name = r.Text(1);
-  c.endDate = r.Text(2);
-  c.ticketAmount = r.Int(3);
-  c.description = r.Text(4);
-  c.question = r.Text(5);
-  c.answer = r.Text(6);
-  c.rules = r.Text(7);
-  c.picture = r.Text(8);
-  c.entryCount = r.Int(9);
-  if (!r.IsNull(10)) c.winnerHandle = r.Text(10);
-  return c;
-}
-
-std::int64_t FirstInt(const PostgresRow& r) { return r.Int(0); }
-std::string FirstText(const PostgresRow& r) { return r.Text(0); }
 
 // The first row of `result` as `read` makes it, or nullopt without a row.
 template <class Read>
@@ -191,7 +150,7 @@ Status Migrate(PostgresConnection& db) {
       !s) {
     return s;
   }
-  auto version = OneRow(db.Run("SELECT version FROM schema_version"), FirstInt);
+  auto version = OneRow(db.Run("SELECT version FROM schema_version"), detail::FirstInt<PostgresRow>);
   if (!version) return Error{version.ErrorText()};
   const auto current = static_cast<std::size_t>(version->value_or(0));
   if (current > kMigrations.size()) {
@@ -301,23 +260,6 @@ Status InsertRow(PostgresConnection& db, const Table& table, const RowValues& ro
 
 }  // namespace
 
-class PostgresStore::Lease {
- public:
-  Lease(PostgresStore* store, std::unique_ptr<PostgresConnection> connection)
-      : store_(store), connection_(std::move(connection)) {}
-  Lease(Lease&& other) noexcept = default;
-  Lease& operator=(Lease&&) = delete;
-  ~Lease() {
-    if (connection_) store_->Release(std::move(connection_));
-  }
-  PostgresConnection& operator*() { return *connection_; }
-  PostgresConnection* operator->() { return connection_.get(); }
-
- private:
-  PostgresStore* store_;
-  std::unique_ptr<PostgresConnection> connection_;
-};
-
 // Holds a connection and its transaction for as long as the fill lasts.
 class PostgresStore::Fill final : public StoreFill {
  public:
@@ -414,7 +356,7 @@ Result<CreatedPlayer> PostgresStore::CreatePlayer(const NewPlayer& player, std::
     const bool email = created.ConstraintName() == "players_email_key_unique";
     return CreatedPlayer{email ? CreatePlayerOutcome::EmailTaken : CreatePlayerOutcome::ExternalIdTaken, 0};
   }
-  auto id = OneRow(created, FirstInt);
+  auto id = OneRow(created, detail::FirstInt<PostgresRow>);
   if (!id) return Error{id.ErrorText()};
   if (!*id) return Error{"the new account was not stored"};
   return CreatedPlayer{CreatePlayerOutcome::Created, **id};
@@ -423,25 +365,25 @@ Result<CreatedPlayer> PostgresStore::CreatePlayer(const NewPlayer& player, std::
 Result<std::optional<Player>> PostgresStore::FindPlayer(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run(BRISK_PLAYER_SELECT "WHERE id = $1", PostgresParams(id)), ReadPlayer);
+  return OneRow((*db)->Run(BRISK_PLAYER_SELECT "WHERE id = $1", PostgresParams(id)), ReadPlayer<PostgresRow>);
 }
 
 Result<std::optional<Player>> PostgresStore::FindPlayerByEmailKey(const std::string& emailKey) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run(BRISK_PLAYER_SELECT "WHERE email_key = $1", PostgresParams(emailKey)), ReadPlayer);
+  return OneRow((*db)->Run(BRISK_PLAYER_SELECT "WHERE email_key = $1", PostgresParams(emailKey)), ReadPlayer<PostgresRow>);
 }
 
 Result<std::optional<Player>> PostgresStore::FindPlayerByExternalId(const std::string& externalId) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run(BRISK_PLAYER_SELECT "WHERE external_id = $1", PostgresParams(externalId)), ReadPlayer);
+  return OneRow((*db)->Run(BRISK_PLAYER_SELECT "WHERE external_id = $1", PostgresParams(externalId)), ReadPlayer<PostgresRow>);
 }
 
 Result<std::optional<std::string>> PostgresStore::PasswordVerifier(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run("SELECT password_verifier FROM players WHERE id = $1", PostgresParams(id)), FirstText);
+  return OneRow((*db)->Run("SELECT password_verifier FROM players WHERE id = $1", PostgresParams(id)), detail::FirstText<PostgresRow>);
 }
 
 Status PostgresStore::SetPasswordVerifier(PlayerId id, const std::string& verifier) {
@@ -455,7 +397,7 @@ Status PostgresStore::SetPasswordVerifier(PlayerId id, const std::string& verifi
 Result<std::vector<Player>> PostgresStore::ListPlayers() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Run(BRISK_PLAYER_SELECT "ORDER BY id"), ReadPlayer);
+  return AllRows((*db)->Run(BRISK_PLAYER_SELECT "ORDER BY id"), ReadPlayer<PostgresRow>);
 }
 
 Status PostgresStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
@@ -471,7 +413,7 @@ Result<std::optional<PlayerId>> PostgresStore::FindSession(const std::string& to
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   return OneRow((*db)->Run("SELECT player_id FROM sessions WHERE token_hash = $1", PostgresParams(PostgresBytes{tokenHash})),
-                FirstInt);
+                detail::FirstInt<PostgresRow>);
 }
 
 Result<bool> PostgresStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
@@ -494,12 +436,8 @@ Result<bool> PostgresStore::SetTotals(PlayerId id, std::int64_t tickets, std::in
 Result<std::vector<LedgerEntry>> PostgresStore::Ledger(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Run("SELECT id, player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script "
-                            "FROM wallet_ledger WHERE player_id = $1 ORDER BY id",
-                            PostgresParams(id)),
-                 [](const PostgresRow& r) {
-                   return LedgerEntry{r.Int(0), r.Int(1), r.Int(2), r.Int(3), r.Int(4), r.Int(5), r.Int(6), r.Text(7)};
-                 });
+  return AllRows((*db)->Run(BRISK_LEDGER_SELECT "WHERE player_id = $1 ORDER BY id", PostgresParams(id)),
+                 ReadLedgerEntry<PostgresRow>);
 }
 
 Result<CompetitionId> PostgresStore::AddCompetition(const NewCompetition& c, std::int64_t at) {
@@ -512,7 +450,7 @@ Result<CompetitionId> PostgresStore::AddCompetition(const NewCompetition& c, std
                  "SELECT id FROM added",
                  PostgresParams(c.name, c.endDate, c.ticketAmount, c.description, c.question, c.answer, c.rules,
                                 c.picture, at)),
-      FirstInt);
+      detail::FirstInt<PostgresRow>);
   if (!id) return Error{id.ErrorText()};
   if (!*id) return Error{"the new competition was not stored"};
   return **id;
@@ -526,7 +464,7 @@ Result<bool> PostgresStore::SetPicture(CompetitionId id, const std::string& pict
                  "moved AS (UPDATE catalogue_state SET version = version + 1 WHERE EXISTS (SELECT 1 FROM changed)) "
                  "SELECT count(*) FROM changed",
                  PostgresParams(picture, id)),
-      FirstInt);
+      detail::FirstInt<PostgresRow>);
   if (!changed) return Error{changed.ErrorText()};
   return changed->value_or(0) > 0;
 }
@@ -535,25 +473,25 @@ Result<std::vector<Competition>> PostgresStore::OpenCompetitions(const std::stri
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   return AllRows((*db)->Run(BRISK_COMPETITION_SELECT "WHERE c.end_date > $1 ORDER BY c.id", PostgresParams(nowLocal)),
-                 ReadCompetition);
+                 ReadCompetition<PostgresRow>);
 }
 
 Result<std::vector<Competition>> PostgresStore::ListCompetitions() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Run(BRISK_COMPETITION_SELECT "ORDER BY c.id"), ReadCompetition);
+  return AllRows((*db)->Run(BRISK_COMPETITION_SELECT "ORDER BY c.id"), ReadCompetition<PostgresRow>);
 }
 
 Result<std::optional<Competition>> PostgresStore::FindCompetition(CompetitionId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run(BRISK_COMPETITION_SELECT "WHERE c.id = $1", PostgresParams(id)), ReadCompetition);
+  return OneRow((*db)->Run(BRISK_COMPETITION_SELECT "WHERE c.id = $1", PostgresParams(id)), ReadCompetition<PostgresRow>);
 }
 
 Result<std::int64_t> PostgresStore::CatalogueVersion() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto version = OneRow((*db)->Run("SELECT version FROM catalogue_state"), FirstInt);
+  auto version = OneRow((*db)->Run("SELECT version FROM catalogue_state"), detail::FirstInt<PostgresRow>);
   if (!version) return Error{version.ErrorText()};
   return version->value_or(0);
 }
@@ -593,13 +531,10 @@ Result<DrawResult> PostgresStore::DrawWinner(CompetitionId competition, const st
     return Error{locked.ErrorText()};
   }
   auto read = OneRow((*db)->Run(BRISK_COMPETITION_SELECT "WHERE c.id = $1", PostgresParams(competition)),
-                     ReadCompetition);
+                     ReadCompetition<PostgresRow>);
   if (!read) return Error{read.ErrorText()};
-  if (!*read) return DrawResult{DrawOutcome::UnknownCompetition, {}, 0};
+  if (auto refused = detail::DrawRefusal(*read, nowLocal)) return *refused;
   const Competition& found = **read;
-  if (found.winnerHandle) return DrawResult{DrawOutcome::AlreadyDrawn, *found.winnerHandle, found.entryCount};
-  if (found.endDate > nowLocal) return DrawResult{DrawOutcome::NotEnded, {}, found.entryCount};
-  if (found.entryCount == 0) return DrawResult{DrawOutcome::NoEntries, {}, 0};
   if (found.entryCount > std::int64_t{UINT32_MAX}) return Error{"too many entries to draw from"};
 
   const auto chosen = pick(static_cast<std::uint32_t>(found.entryCount));
@@ -639,7 +574,7 @@ Result<std::vector<ComingSoon>> PostgresStore::ListComingSoon() {
 Result<std::optional<std::int64_t>> PostgresStore::VoteTotal(const std::string& name) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run("SELECT vote_total FROM coming_soon WHERE name = $1", PostgresParams(name)), FirstInt);
+  return OneRow((*db)->Run("SELECT vote_total FROM coming_soon WHERE name = $1", PostgresParams(name)), detail::FirstInt<PostgresRow>);
 }
 
 Result<VoteOutcome> PostgresStore::CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
@@ -669,7 +604,7 @@ Result<bool> PostgresStore::IsEmpty() {
   if (!db) return Error{db.ErrorText()};
   auto count = OneRow((*db)->Run("SELECT (SELECT count(*) FROM players) + (SELECT count(*) FROM competitions) + "
                                  "(SELECT count(*) FROM coming_soon)"),
-                      FirstInt);
+                      detail::FirstInt<PostgresRow>);
   if (!count) return Error{count.ErrorText()};
   return count->value_or(0) == 0;
 }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "server/store/Store.h"
+#include "server/store/detail/StoreRows.h"
 
 namespace brisk::server {
 namespace detail {
@@ -68,7 +69,8 @@ class PostgresStore final : public Store {
   Result<std::unique_ptr<StoreFill>> BeginFill() override;
 
  private:
-  class Lease;
+  using Lease = detail::Lease<PostgresStore, detail::PostgresConnection>;
+  friend Lease;
   class Fill;
   PostgresStore(std::string url, unsigned poolSize);
   Result<Lease> Acquire();

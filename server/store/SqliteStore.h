@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/store/Store.h"
+#include "server/store/detail/StoreRows.h"
 
 namespace brisk::server {
 namespace detail {
@@ -63,7 +64,8 @@ class SqliteStore final : public Store {
   Result<std::unique_ptr<StoreFill>> BeginFill() override;
 
  private:
-  class Lease;
+  using Lease = detail::Lease<SqliteStore, detail::SqliteConnection>;
+  friend Lease;
   class Fill;
   explicit SqliteStore(std::filesystem::path file);
   Result<Lease> Acquire();
