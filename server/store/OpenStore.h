@@ -11,7 +11,8 @@
 
 namespace brisk::server {
 
-inline constexpr unsigned kDefaultPostgresPoolSize = 16;
+// At least the network threads and hash workers of a 15-core machine, so no request waits for a connection.
+inline constexpr unsigned kDefaultPostgresPoolSize = 32;
 
 // True when `location` is a PostgreSQL URL rather than a file path.
 bool IsPostgresUrl(std::string_view location);
