@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/accounts/AppleSignInService.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
@@ -32,7 +31,7 @@ void EmailRetriverManager::CheckEmail(std::string Email, std::string name, std::
   settings.SetText(keys::PlayerSurname, surname);
   settings.SetText(keys::PlayerIDFGA, useridFGA);
   // Replaces the token of an earlier hand-over too: an e-mail registration holds none.
-  HoldIdentityToken(context_, std::move(useridFGA), std::move(identityToken));
+  context_.IdentityToken().Hold(std::move(useridFGA), std::move(identityToken));
   if (LS) LS->Loadscene(std::string(screens::RegisteComplete));
 }
 
@@ -40,13 +39,13 @@ void EmailRetriverManager::ShowErrorText() {
   widgets::ShowStatus(ErrorText, "Something went wrong please try again");
 }
 
-engine::Routine EmailRetriverManager::UserRevoked() {
+engine::Routine<> EmailRetriverManager::UserRevoked() {
   widgets::ShowStatus(ErrorText, "Something went wrong please re-register");
   co_await engine::WaitForSeconds{0.3f};
   if (LS) LS->Loadscene(std::string(screens::LandingScreen));
 }
 
-engine::Routine EmailRetriverManager::UserFound() {
+engine::Routine<> EmailRetriverManager::UserFound() {
   widgets::ShowStatus(ErrorText, "User exists please login");
   co_await engine::WaitForSeconds{3.0f};
   if (ErrorText) ErrorText->SetText({});

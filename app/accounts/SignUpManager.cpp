@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/accounts/AppleSignInService.h"
 #include "app/accounts/PasswordVerifier.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
@@ -11,6 +10,8 @@
 #include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyRecords.h"
+#include "protocol/ReplyTags.h"
 #include "protocol/ReplyTexts.h"
 #include "protocol/TaggedReply.h"
 
@@ -69,14 +70,14 @@ void SignUpManager::SendData() {
                           userIDFGAstring, TextOf(CellNo)));
 }
 
-engine::Routine SignUpManager::SendData(std::string givenName, std::string familyName, std::string emailAddress,
+engine::Routine<> SignUpManager::SendData(std::string givenName, std::string familyName, std::string emailAddress,
                                         std::string typedPassword, std::string referral, std::string userfgastring,
                                         std::string cell) {
   namespace fields = protocol::fields;
   widgets::ShowStatus(ErrorText, "Sending...");
   context_.Log().Log("Start Search");
   // The server creates an account with an external sign-in id only with the provider's proof of it.
-  std::string identityToken = HeldIdentityTokenFor(context_, userfgastring);
+  std::string identityToken = context_.IdentityToken().For(userfgastring);
   protocol::UrlForm form;
   form.Add(std::string(fields::kSignUpName), std::move(givenName))
       .Add(std::string(fields::kSignUpSurname), std::move(familyName))
@@ -96,7 +97,7 @@ engine::Routine SignUpManager::SendData(std::string givenName, std::string famil
     widgets::ShowStatus(ErrorText, "Error Try Again");
   } else if (wwwText == kEmailInUse || wwwText == kInvalidEmail) {
     widgets::ShowStatus(ErrorText, std::string(kEmailInUse));
-  } else if (protocol::GetDataValue(wwwText, "UserID:").empty()) {
+  } else if (protocol::GetDataValue(wwwText, protocol::tags::kUserID).empty()) {
     // A refusal ("Error", or "Error: " and the field at fault) creates no account: storing its
     // empty identity would log the player in as nobody.
     widgets::ShowStatus(ErrorText, wwwText.starts_with("Error: ") ? wwwText : std::string("Error Try Again"));
@@ -110,12 +111,13 @@ engine::Routine SignUpManager::SendData(std::string givenName, std::string famil
 
 void SignUpManager::GetName() {
   if (!wwwText.empty()) {
-    statusstring = protocol::GetDataValue(wwwText, "Done:");
-    userIDstring = protocol::GetDataValue(wwwText, "UserID:");
-    namestring = protocol::GetDataValue(wwwText, "Name:");
-    surnametring = protocol::GetDataValue(wwwText, "Surname:");
-    emailtring = protocol::GetDataValue(wwwText, "Email:");
-    tokenstring = protocol::GetDataValue(wwwText, "Token:");
+    protocol::AccountRecord record = protocol::AccountRecord::Read(wwwText);
+    statusstring = std::move(record.done);
+    userIDstring = std::move(record.userID);
+    namestring = std::move(record.name);
+    surnametring = std::move(record.surname);
+    emailtring = std::move(record.email);
+    tokenstring = std::move(record.token);
   }
   platform::SettingsStore& settings = context_.Settings();
   settings.SetText(keys::UserID, userIDstring);
@@ -130,7 +132,7 @@ void SignUpManager::GetName() {
   settings.SetText(keys::CellNo, TextOf(CellNo));
   settings.SetInt(keys::AutoLogin, 1);
   settings.SetInt(keys::FirstLoad, 1);
-  ForgetIdentityToken(context_);  // the account holds the sign-in id now; the token is spent
+  context_.IdentityToken().Forget();  // the account holds the sign-in id now; the token is spent
   if (SceneChange) SceneChange->Loadscene(std::string(screens::MainMenu));
 }
 
