@@ -80,7 +80,7 @@ Result<std::string> CopyStore(Store& from, Store& to) {
                    source.second.substr(0, 16) + " in the source; " + std::to_string(target.first) + " rows, checksum " +
                    target.second.substr(0, 16) + " in the target); the target is left as it was"};
     }
-    report += table.name + "\t" + std::to_string(source.first) + " rows\tchecksum " + source.second.substr(0, 16) + "\n";
+    report += table.name + "\trows " + std::to_string(source.first) + "\tchecksum " + source.second.substr(0, 16) + "\n";
   }
   if (auto committed = (*fill)->Commit(); !committed) return Error{committed.ErrorText()};
   return report + "copied and checked every table\n";

@@ -25,6 +25,7 @@ using detail::PostgresTransaction;
 namespace {
 
 constexpr auto kPoolWait = std::chrono::seconds(5);
+constexpr auto kConnectRetry = std::chrono::milliseconds(250);
 // Any fixed number shared by every server of this schema: they migrate one at a time.
 constexpr std::int64_t kMigrationLock = 0x4272697367;
 
@@ -310,7 +311,10 @@ Result<PostgresStore::Lease> PostgresStore::Acquire() {
       if (connection->IsUsable()) return Lease(this, std::move(connection));
       --open_;  // the database dropped it while it sat idle
     }
-    if (open_ < poolSize_) break;
+    if (open_ < poolSize_) {
+      if (std::chrono::steady_clock::now() < nextConnect_) return Error{connectError_};
+      break;
+    }
     if (released_.wait_until(lock, deadline) == std::cv_status::timeout && idle_.empty() && open_ >= poolSize_) {
       return Error{"database: all " + std::to_string(poolSize_) + " connections stayed busy"};
     }
@@ -321,6 +325,8 @@ Result<PostgresStore::Lease> PostgresStore::Acquire() {
   if (!connection) {
     lock.lock();
     --open_;
+    nextConnect_ = std::chrono::steady_clock::now() + kConnectRetry;
+    connectError_ = connection.ErrorText();
     released_.notify_one();
     return Error{connection.ErrorText()};
   }
@@ -330,7 +336,7 @@ Result<PostgresStore::Lease> PostgresStore::Acquire() {
 void PostgresStore::Release(std::unique_ptr<PostgresConnection> connection) {
   {
     std::lock_guard lock(poolMutex_);
-    if (connection->IsUsable()) {
+    if (connection->IsOpen()) {
       idle_.push_back(std::move(connection));
     } else {
       --open_;

@@ -5,6 +5,7 @@
 // A connection the database dropped is replaced on the next call, so the store recovers by itself
 // once the database is back.
 
+#include <chrono>
 #include <condition_variable>
 #include <memory>
 #include <mutex>
@@ -81,6 +82,10 @@ class PostgresStore final : public Store {
   std::mutex poolMutex_;
   std::condition_variable released_;
   unsigned open_ = 0;  // connections handed out or idle
+  // After a failed connect, calls fail at once with its error until the next attempt is due, so
+  // a database that is unreachable costs one connect timeout at a time rather than one a call.
+  std::chrono::steady_clock::time_point nextConnect_;
+  std::string connectError_;
   std::vector<std::unique_ptr<detail::PostgresConnection>> idle_;
 };
 

@@ -69,8 +69,8 @@ TEST_P(CopyStoreTest, EveryTableArrivesAndAServerOnTheCopyCarriesOn) {
 
   const auto report = CopyStore(**sourceStore, **targetStore);
   ASSERT_TRUE(report.Ok()) << report.ErrorText();
-  for (const char* line : {"players\t2 rows\tchecksum ", "sessions\t2 rows", "wallet_ledger\t3 rows", "competitions\t2 rows",
-                           "entries\t2 rows", "coming_soon\t1 rows", "votes\t1 rows", "catalogue_state\t1 rows",
+  for (const char* line : {"players\trows 2\tchecksum ", "sessions\trows 2", "wallet_ledger\trows 3", "competitions\trows 2",
+                           "entries\trows 2", "coming_soon\trows 1", "votes\trows 1", "catalogue_state\trows 1",
                            "copied and checked every table"}) {
     EXPECT_NE(report->find(line), std::string::npos) << line << " in\n" << *report;
   }

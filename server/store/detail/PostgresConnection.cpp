@@ -68,6 +68,8 @@ Result<std::unique_ptr<PostgresConnection>> PostgresConnection::Open(const std::
     PQfinish(connection);
     return Error{"cannot connect to PostgreSQL (" + DescribePostgresUrl(url) + "): " + text};
   }
+  // Notices ("already exists, skipping") are for people at a prompt, not for the server's output.
+  PQsetNoticeProcessor(connection, [](void*, const char*) {}, nullptr);
   return std::unique_ptr<PostgresConnection>(new PostgresConnection(connection));
 }
 
@@ -100,11 +102,11 @@ Status PostgresConnection::Execute(const std::string& sql) {
   return Done{};
 }
 
-bool PostgresConnection::IsUsable() {
-  if (PQstatus(connection_) != CONNECTION_OK) return false;
-  if (PQconsumeInput(connection_) == 0) return false;
+bool PostgresConnection::IsOpen() const {
   return PQstatus(connection_) == CONNECTION_OK && PQtransactionStatus(connection_) == PQTRANS_IDLE;
 }
+
+bool PostgresConnection::IsUsable() { return IsOpen() && PQconsumeInput(connection_) == 1 && IsOpen(); }
 
 PostgresTransaction::~PostgresTransaction() {
   if (open_) (void)connection_.Execute("ROLLBACK");

@@ -104,8 +104,10 @@ class PostgresConnection {
   PostgresResult Run(const char* sql, const PostgresParams& params = PostgresParams());
   // Runs statements without parameters (schema, transaction control).
   Status Execute(const std::string& sql);
-  // False once the server is gone; reads what the server sent meanwhile without blocking, so a
-  // connection the server closed while it sat idle is found out before it is used.
+  // False once the connection failed or was left inside a transaction; no I/O.
+  bool IsOpen() const;
+  // IsOpen(), after reading what the server sent meanwhile without blocking, so that a connection
+  // the server closed while it sat idle is found out before it is used.
   bool IsUsable();
 
  private:
