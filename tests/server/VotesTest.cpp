@@ -35,7 +35,7 @@ class VotesTest : public ServerTest {
   TestPlayer player_;
 };
 
-TEST_F(VotesTest, TotalsByName) {
+TEST_P(VotesTest, TotalsByName) {
   EXPECT_EQ(Reply(paths::kGetAllComingSoonComps, Form({{fields::kComingSoonName, "Electric Scooter"}})), "VoteTotal:41");
   EXPECT_EQ(Reply(paths::kGetComingSoonComps, Form({{fields::kComingSoonName, "Electric Scooter"}})),
             "CompName:Electric Scooter|VoteTotal:41");
@@ -46,7 +46,7 @@ TEST_F(VotesTest, TotalsByName) {
   }
 }
 
-TEST_F(VotesTest, VoteRule) {
+TEST_P(VotesTest, VoteRule) {
   struct Case {
     const char* what;
     std::string sent;
@@ -75,7 +75,7 @@ TEST_F(VotesTest, VoteRule) {
   EXPECT_EQ(Vote("1", player_.token, "Unknown"), "Error");
 }
 
-TEST_F(VotesTest, ConcurrentVotesAreNeverLost) {
+TEST_P(VotesTest, ConcurrentVotesAreNeverLost) {
   constexpr int kThreads = 8;
   constexpr int kVotesEach = 15;
   std::atomic<int> counted{0};
@@ -96,6 +96,8 @@ TEST_F(VotesTest, ConcurrentVotesAreNeverLost) {
   EXPECT_EQ(refused.load(), 0);
   EXPECT_EQ(Total(), std::to_string(41 + kThreads * kVotesEach));
 }
+
+BRISK_ON_EVERY_STORE(VotesTest);
 
 }  // namespace
 }  // namespace brisk::server::testing
