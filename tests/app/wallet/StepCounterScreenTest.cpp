@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "WalletHarness.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
 #include "app/wallet/ConvertPanelMenus.h"
 #include "app/wallet/CounterManager.h"
 #include "app/wallet/StepManagerScript.h"
@@ -13,6 +13,8 @@
 #include "platform/FakeHttpClient.h"
 #include "platform/FakeStepSource.h"
 #include "protocol/Endpoints.h"
+#include "support/TableCase.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app::wallet {
 namespace {
@@ -22,30 +24,44 @@ using protocol::endpoints::kUpdateCurrency;
 // The phone's own total since it was switched on: never what the screen shows.
 constexpr int kPhoneTotal = 73000;
 
-class StepCounterScreenTest : public test::WalletTest {
+class StepCounterScreenTest : public test::AppTest {
  protected:
   StepCounterScreenTest() {
-    LogIn("3", "10");
-    server.SetReply(kUpdateCurrency, "Record updated successfully");
+    LogIn("7", "Wanda", "walker@example.com", "session-token");
+    SetTotals("3", "10");
   }
+  // The game server's stand-in on loopback, answering each conversion with `reply`.
+  test::ScriptedGameServer& Serve(std::string reply = "Record updated successfully") {
+    test::ScriptedGameServer& server = StartScriptedServer();
+    server.SetReply(kUpdateCurrency, std::move(reply));
+    server_ = &server;
+    return server;
+  }
+
+  bool Shown(std::string_view path) { return App().Find(path) != nullptr; }
+  bool Pressable(std::string_view path) {
+    engine::GameObject* object = App().Find(path);
+    return object != nullptr && Interactable(path) && App().GetInput().Reaches(*object);
+  }
+  std::string Stored(std::string_view key) { return Settings().GetText(key); }
 
   void OpenSteps() { Open(screens::StepCounter); }
   CounterManager& Counter() { return Control<CounterManager>("Manager"); }
   StepManagerScript* Tracker() {
-    engine::GameObject* object = app.Find(kStepManagerObject);
+    engine::GameObject* object = App().Find(kStepManagerObject);
     return object != nullptr ? object->GetComponent<StepManagerScript>() : nullptr;
   }
   // Starts counting as the player does; the service's first reading is the zero point.
   void StartCounting() {
     Press("StartCounterButton");
     if (Shown("Notice")) Press("NoticeDismissButton");
-    fake.stepSource->Take(kPhoneTotal);
-    app.RunFrame();
+    StepSource().Take(kPhoneTotal);
+    RunFrame();
   }
   // The phone has counted `steps` since counting started; runs a frame to deliver it.
   void Walked(int steps) {
-    fake.stepSource->Take(kPhoneTotal + steps);
-    app.RunFrames(2);
+    StepSource().Take(kPhoneTotal + steps);
+    RunFrames(2);
   }
   void Claim(int steps) {
     StartCounting();
@@ -54,9 +70,14 @@ class StepCounterScreenTest : public test::WalletTest {
   }
   std::vector<std::string> CoinsSent() {
     std::vector<std::string> coins;
-    for (const protocol::UrlForm& form : server.FormsTo(kUpdateCurrency)) coins.emplace_back(form.Get("coinsstring"));
+    for (const protocol::UrlForm& form : server_->FormsTo(std::string(kUpdateCurrency))) {
+      coins.emplace_back(form.Get("coinsstring"));
+    }
     return coins;
   }
+
+ private:
+  test::ScriptedGameServer* server_ = nullptr;
 };
 
 TEST_F(StepCounterScreenTest, StartingShowsZeroAtOnceAndTheCountFollowsTheService) {
@@ -64,13 +85,13 @@ TEST_F(StepCounterScreenTest, StartingShowsZeroAtOnceAndTheCountFollowsTheServic
   EXPECT_TRUE(Shown("StartCounterButton"));
   EXPECT_FALSE(Shown("ClaimButton"));
   Press("StartCounterButton");
-  app.RunFrame();
+  RunFrame();
   EXPECT_EQ(Text("StepText"), "0") << "before the service reported anything";
   EXPECT_FALSE(Shown("StartCounterButton"));
   EXPECT_TRUE(Shown("ClaimButton"));
-  EXPECT_EQ(app.FindAll(kStepManagerObject).size(), 1u);
+  EXPECT_EQ(App().FindAll(kStepManagerObject).size(), 1u);
 
-  fake.stepSource->Take(kPhoneTotal);
+  StepSource().Take(kPhoneTotal);
   Walked(12);
   EXPECT_EQ(Text("StepText"), "12");
   EXPECT_TRUE(LogHas("StepTaken12"));
@@ -85,7 +106,7 @@ TEST_F(StepCounterScreenTest, TheCountSurvivesScreenChanges) {
   ASSERT_NE(Tracker(), nullptr);
   EXPECT_EQ(Tracker()->stepCount, 340);
   OpenSteps();
-  app.RunFrame();
+  RunFrame();
   EXPECT_TRUE(Shown("ClaimButton"));
   EXPECT_FALSE(Shown("StartCounterButton"));
   EXPECT_EQ(Text("StepText"), "340");
@@ -96,9 +117,9 @@ TEST_F(StepCounterScreenTest, ASecondTrackerDestroysItselfAndTheLiveOneKeepsCoun
   StartCounting();
   Walked(25);
   StepManagerScript* live = Tracker();
-  app.Instantiate(MakeStepManagerTemplate(context));
-  app.RunFrames(2);
-  EXPECT_EQ(app.FindAll(kStepManagerObject).size(), 1u);
+  App().Instantiate(MakeStepManagerTemplate(Context()));
+  RunFrames(2);
+  EXPECT_EQ(App().FindAll(kStepManagerObject).size(), 1u);
   EXPECT_EQ(Tracker(), live);
   Walked(30);
   EXPECT_EQ(live->stepCount, 30);
@@ -114,7 +135,7 @@ TEST_F(StepCounterScreenTest, TooFewStepsShowTheMessageForThreeSeconds) {
   EXPECT_EQ(Text("ErrorText"), "Not Enough Steps To Convert");
   RunSeconds(0.2f);
   EXPECT_EQ(Text("ErrorText"), "");
-  EXPECT_TRUE(server.FormsTo(kUpdateCurrency).empty());
+  EXPECT_TRUE(FakeHttp().Calls().empty());
 }
 
 TEST_F(StepCounterScreenTest, AClaimPaysOneCoinForEveryFull200Steps) {
@@ -123,20 +144,22 @@ TEST_F(StepCounterScreenTest, AClaimPaysOneCoinForEveryFull200Steps) {
     std::string coins;
   } cases[] = {{1000, "5"}, {1199, "5"}, {1200, "6"}, {5321, "26"}};
   for (const auto& c : cases) {
+    const test::TableCase row(c.steps);
     OpenSteps();
     if (Tracker() == nullptr) StartCounting();
     // A fresh tracker per case: its subscription's zero point is the phone's total.
     Walked(c.steps);
     Press("ClaimButton");
-    EXPECT_TRUE(Shown("ConvertPanel")) << c.steps;
+    EXPECT_TRUE(Shown("ConvertPanel"));
     EXPECT_EQ(Text("ConvertPanelTotalSteps"), std::to_string(c.steps));
-    EXPECT_EQ(Text("ConvertPanelTotalCoins"), c.coins) << c.steps;
-    EXPECT_EQ(Counter().cointotal, 10 + std::stoi(c.coins)) << c.steps;
+    EXPECT_EQ(Text("ConvertPanelTotalCoins"), c.coins);
+    EXPECT_EQ(Counter().cointotal, 10 + std::stoi(c.coins));
     Press("ConvertCloseButton");
   }
 }
 
 TEST_F(StepCounterScreenTest, APlainConversionStoresTheCoinsAndStartsAFreshCountAtZero) {
+  test::ScriptedGameServer& server = Serve();
   OpenSteps();
   Claim(1250);
   Press("NonAdConfirmButton");
@@ -150,23 +173,24 @@ TEST_F(StepCounterScreenTest, APlainConversionStoresTheCoinsAndStartsAFreshCount
   EXPECT_EQ(Stored(keys::TicketTotal), "3");
   EXPECT_EQ(Text("CoinTotalText"), "16");
   EXPECT_EQ(CoinsSent(), std::vector<std::string>{"16"});
-  EXPECT_EQ(server.FormsTo(kUpdateCurrency)[0].Get("ticketstring"), "3");
+  EXPECT_EQ(server.FormsTo(std::string(kUpdateCurrency))[0].Get("ticketstring"), "3");
 
-  app.RunFrame();
+  RunFrame();
   EXPECT_EQ(Text("StepText"), "0") << "the fresh tracker's count";
-  EXPECT_EQ(app.FindAll(kStepManagerObject).size(), 1u);
+  EXPECT_EQ(App().FindAll(kStepManagerObject).size(), 1u);
   RunSeconds(1.1f);
   EXPECT_FALSE(Shown("ConvertPanel"));
   EXPECT_EQ(Counter().NonAdConfirmText->Text(), "Confirm");
   EXPECT_FALSE(Shown("NonAdLoadingWheel"));
 
   // Whatever the phone counted before, the fresh tracker counts from its own zero point.
-  fake.stepSource->Take(kPhoneTotal + 4000);
+  StepSource().Take(kPhoneTotal + 4000);
   Walked(4007);
   EXPECT_EQ(Text("StepText"), "7");
 }
 
 TEST_F(StepCounterScreenTest, AnAdConversionPaysTwiceTheCoinsPlusTwo) {
+  Serve();
   OpenSteps();
   Claim(1000);
   Counter().ConfirmAdConvert();
@@ -182,7 +206,7 @@ TEST_F(StepCounterScreenTest, AnAdConversionPaysTwiceTheCoinsPlusTwo) {
 
 // An empty reply changes nothing, and the next claim again sends the stored total plus one claim.
 TEST_F(StepCounterScreenTest, AClaimAfterAnEmptyReplySendsOneClaimsCoinsNotTwo) {
-  server.SetReply(kUpdateCurrency, "");
+  test::ScriptedGameServer& server = Serve("");
   OpenSteps();
   Claim(1400);
   Press("NonAdConfirmButton");
@@ -194,7 +218,7 @@ TEST_F(StepCounterScreenTest, AClaimAfterAnEmptyReplySendsOneClaimsCoinsNotTwo) 
   Press("ClaimButton");
   EXPECT_FALSE(Shown("AdMenuLoadingWheel")) << "the reopened panel shows no busy confirm";
   Press("NonAdConfirmButton");
-  ASSERT_TRUE(RunUntil([&] { return server.FormsTo(kUpdateCurrency).size() == 2; }));
+  ASSERT_TRUE(RunUntil([&] { return server.FormsTo(std::string(kUpdateCurrency)).size() == 2; }));
   EXPECT_EQ(CoinsSent(), (std::vector<std::string>{"17", "17"}));
 }
 
@@ -205,15 +229,15 @@ TEST_F(StepCounterScreenTest, EachFailureShowsItsMessageAndKeepsWhatItShould) {
     std::string message;
   } cases[] = {{platform::MakeHttpTimeout(), "Request Timeout Please Try Again"},
                {platform::MakeHttpNetworkError("Couldn't connect to server"), "Error Please Try Again"}};
-  UseFakeHttp();
   for (const auto& c : cases) {
-    fake.http->SetReply(context.ServerUrl(kUpdateCurrency), c.outcome);
+    const test::TableCase row(c.message);
+    FakeHttp().SetReply(Url(kUpdateCurrency), c.outcome);
     OpenSteps();
     if (Tracker() == nullptr) StartCounting();
     Walked(1000);
     Press("ClaimButton");
     Press("NonAdConfirmButton");
-    ASSERT_TRUE(RunUntil([&] { return Text("ErrorText") == c.message; })) << c.message << ": " << Text("ErrorText");
+    ASSERT_TRUE(RunUntil([&] { return Text("ErrorText") == c.message; })) << Text("ErrorText");
     EXPECT_TRUE(Shown("ConvertPanel"));
     EXPECT_TRUE(Shown("NonAdLoadingWheel"));
     EXPECT_EQ(Stored(keys::CoinTotal), "10");
@@ -224,6 +248,7 @@ TEST_F(StepCounterScreenTest, EachFailureShowsItsMessageAndKeepsWhatItShould) {
 
 // The ad menu is offered only where ads can be shown, and every claim opens on the plain menu.
 TEST_F(StepCounterScreenTest, ThePanelOffersTheAdMenuOnlyWhereAdsCanBeShown) {
+  Serve();
   OpenSteps();
   Claim(1000);
   EXPECT_TRUE(Shown("NonAdConfirmButton"));
@@ -241,7 +266,7 @@ TEST_F(StepCounterScreenTest, ThePanelOffersTheAdMenuOnlyWhereAdsCanBeShown) {
   ASSERT_TRUE(RunUntil([&] { return Counter().AdMenuConfirmText->Text() == "Done"; }));
   EXPECT_EQ(CoinsSent(), std::vector<std::string>{"15"});
   RunSeconds(1.1f);
-  fake.stepSource->Take(kPhoneTotal);  // the fresh tracker's zero point
+  StepSource().Take(kPhoneTotal);  // the fresh tracker's zero point
   Walked(1000);
   Press("ClaimButton");
   EXPECT_TRUE(Shown("NonAdConfirmButton")) << "the next claim opens on the plain menu";
@@ -255,19 +280,19 @@ TEST_F(StepCounterScreenTest, TheNoticeShowsOnTheFirstStartEverOnly) {
   EXPECT_FALSE(Shown("Notice"));
 
   // A restart: the tracker is gone, the settings stay.
-  app.Destroy(*app.Find(kStepManagerObject));
-  app.RunFrame();
+  App().Destroy(*App().Find(kStepManagerObject));
+  RunFrame();
   OpenSteps();
   EXPECT_TRUE(Shown("StartCounterButton"));
   Press("StartCounterButton");
   EXPECT_FALSE(Shown("Notice"));
-  EXPECT_EQ(fake.platform->settings->GetInt(keys::NoticeRead), 1);
+  EXPECT_EQ(Settings().GetInt(keys::NoticeRead), 1);
 }
 
 TEST_F(StepCounterScreenTest, ADeviceWithoutStepCountingSaysSo) {
   OpenSteps();
   EXPECT_FALSE(Shown("NoStepsText"));
-  fake.platform->stepCounter =
+  Platform().stepCounter =
       std::make_unique<platform::StepCounter>(std::make_unique<platform::FakeStepSource>(false));
   OpenSteps();
   EXPECT_TRUE(Shown("NoStepsText"));
