@@ -10,46 +10,39 @@ namespace brisk::platform {
 
 void AccelerometerPedometer::Start(Sink sink) {
   Stop();
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = false;
-  }
   // Filters restart with the sampling; the running total goes on.
   detector_.Reset();
-  thread_ = std::thread([this, sink = std::move(sink)] { Run(sink); });
-}
-
-void AccelerometerPedometer::Stop() {
-  if (!thread_.joinable()) return;
   {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
+    std::lock_guard lock(thread_.Mutex());
+    lastError_.clear();
   }
-  wake_.notify_all();
-  thread_.join();
+  thread_.Start([this, sink = std::move(sink)] { Run(sink); });
 }
 
-std::string AccelerometerPedometer::LastError() const {
-  std::lock_guard lock(mutex_);
+void AccelerometerPedometer::Stop() { thread_.Stop(); }
+
+std::string AccelerometerPedometer::LastError() {
+  std::lock_guard lock(thread_.Mutex());
   return lastError_;
 }
 
 void AccelerometerPedometer::Run(Sink sink) {
-  using Clock = std::chrono::steady_clock;
-  const auto gap = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / kSamplesPerSecond));
+  using Clock = detail::SourceThread::Clock;
+  const auto gap = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / samplesPerSecond_));
   auto next = Clock::now();
-  const std::int64_t base = total_.steps - detector_.Steps();
+  const std::int64_t base = total_.steps;
   sink(total_);
   for (;;) {
     {
-      std::unique_lock lock(mutex_);
-      if (wake_.wait_until(lock, next, [this] { return stopping_; })) return;
+      detail::SourceThread::Lock lock(thread_.Mutex());
+      thread_.WaitUntil(lock, next, [] { return false; });
+      if (thread_.Stopping()) return;
     }
     next += gap;
     std::string error;
     const std::optional<AccelerometerSample> sample = accelerometer_->Read(error);
     if (!sample) {
-      std::lock_guard lock(mutex_);
+      std::lock_guard lock(thread_.Mutex());
       lastError_ = error;
       return;
     }

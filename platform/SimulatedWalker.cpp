@@ -16,56 +16,42 @@ std::string SimulatedWalker::Description() const {
 }
 
 void SimulatedWalker::Start(Sink sink) {
-  Stop();
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = false;
-  }
-  thread_ = std::thread([this, sink = std::move(sink)] { Run(sink); });
+  thread_.Start([this, sink = std::move(sink)] { Run(sink); });
 }
 
-void SimulatedWalker::Stop() {
-  if (!thread_.joinable()) return;
-  {
-    std::lock_guard lock(mutex_);
-    stopping_ = true;
-  }
-  wake_.notify_all();
-  thread_.join();
-}
+void SimulatedWalker::Stop() { thread_.Stop(); }
 
 void SimulatedWalker::Walk(int steps) {
   if (steps <= 0) return;
   {
-    std::lock_guard lock(mutex_);
+    std::lock_guard lock(thread_.Mutex());
     pending_ += steps;
   }
-  wake_.notify_all();
+  thread_.Notify();
 }
 
 void SimulatedWalker::Run(Sink sink) {
-  using Clock = std::chrono::steady_clock;
+  using Clock = detail::SourceThread::Clock;
   const bool paced = stepsPerMinute_ > 0.0;
-  const auto stepGap = paced ? std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(60.0 / stepsPerMinute_))
-                             : Clock::duration::max();
-  auto nextPacedStep = paced ? Clock::now() + stepGap : Clock::time_point::max();
+  const auto stepGap = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(paced ? 60.0 / stepsPerMinute_ : 1.0));
+  auto nextPacedStep = Clock::now() + stepGap;
 
-  std::unique_lock lock(mutex_);
+  detail::SourceThread::Lock lock(thread_.Mutex());
   const StepReading first = total_;
   lock.unlock();
   sink(first);
   lock.lock();
-  while (!stopping_) {
-    const auto wakeAt = pending_ > 0 ? Clock::now() + kReadingGap : nextPacedStep;
-    if (wakeAt == Clock::time_point::max()) {
-      wake_.wait(lock, [this] { return stopping_ || pending_ > 0; });
+  while (!thread_.Stopping()) {
+    if (pending_ > 0) {
+      // A requested walk goes in readings a few milliseconds apart.
+      thread_.WaitUntil(lock, Clock::now() + kReadingGap, [] { return false; });
+    } else if (paced) {
+      thread_.WaitUntil(lock, nextPacedStep, [this] { return pending_ > 0; });
     } else {
-      // A requested walk goes in readings a few milliseconds apart; the pace waits for its step
-      // unless a walk is asked for meanwhile.
-      const bool walking = pending_ > 0;
-      wake_.wait_until(lock, wakeAt, [this, walking] { return stopping_ || (!walking && pending_ > 0); });
+      thread_.Wait(lock, [this] { return pending_ > 0; });
     }
-    if (stopping_) break;
+    if (thread_.Stopping()) break;
 
     std::int64_t taken = std::min<std::int64_t>(pending_, kStepsPerReading);
     pending_ -= taken;

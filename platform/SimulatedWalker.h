@@ -4,12 +4,10 @@
 // (Walk), each taken on its own thread like a real pedometer's readings, so that they reach the
 // app by the same path: the queue of StepCounter and the main loop.
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
-#include <thread>
 
 #include "platform/StepSource.h"
+#include "platform/detail/SourceThread.h"
 
 namespace brisk::platform {
 
@@ -20,6 +18,8 @@ class SimulatedWalker final : public StepSource {
 
   explicit SimulatedWalker(double stepsPerMinute = 0.0) : stepsPerMinute_(stepsPerMinute) {}
   ~SimulatedWalker() override { Stop(); }
+  SimulatedWalker(const SimulatedWalker&) = delete;
+  SimulatedWalker& operator=(const SimulatedWalker&) = delete;
 
   bool CountsSteps() const override { return true; }
   std::string Description() const override;
@@ -35,12 +35,10 @@ class SimulatedWalker final : public StepSource {
   void Run(Sink sink);
 
   const double stepsPerMinute_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
+  // Under the thread's lock:
   std::int64_t pending_ = 0;  // steps asked for and not yet taken
   StepReading total_;         // the running total, kept across stops
-  std::thread thread_;
+  detail::SourceThread thread_;  // last: it stops before the state it reads goes
 };
 
 }  // namespace brisk::platform

@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <mutex>
 #include <thread>
+#include <vector>
 
 #include "platform/AccelerometerPedometer.h"
+#include "support/AccelerometerTraces.h"
 #include "support/TempDir.h"
 
 namespace brisk::platform {
@@ -86,6 +90,46 @@ TEST(IioAccelerometerTest, AVanishedDeviceEndsSamplingWithAReason) {
   EXPECT_NE(pedometer.LastError(), "");
   pedometer.Stop();
   EXPECT_EQ(readings, 1) << "the start's reading, and none after the device went";
+}
+
+// An accelerometer that plays a generated trace back, then reports itself gone.
+class TraceAccelerometer final : public Accelerometer {
+ public:
+  explicit TraceAccelerometer(test::AccelerometerTrace trace) : trace_(std::move(trace)) {}
+  std::string Name() const override { return "accelerometer (trace)"; }
+  std::optional<AccelerometerSample> Read(std::string& error) override {
+    if (next_ == trace_.samples.size()) {
+      error = "The trace has ended.";
+      return std::nullopt;
+    }
+    return trace_.samples[next_++];
+  }
+
+ private:
+  test::AccelerometerTrace trace_;
+  std::size_t next_ = 0;
+};
+
+// The pedometer takes a reading at its start and one each time the count grows, on its thread.
+TEST(AccelerometerPedometerTest, CountsAWalkAndReportsRunningTotals) {
+  const test::AccelerometerTrace walk = test::WalkingTrace(2.0, test::Carry::Hand, 20.0, 9);
+  AccelerometerPedometer pedometer(std::make_unique<TraceAccelerometer>(walk), 20000.0);
+  std::mutex mutex;
+  std::vector<std::int64_t> totals;
+  pedometer.Start([&](const StepReading& reading) {
+    std::lock_guard lock(mutex);
+    totals.push_back(reading.steps);
+  });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pedometer.LastError().empty() && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  pedometer.Stop();
+  std::lock_guard lock(mutex);
+  ASSERT_GE(totals.size(), 2u);
+  EXPECT_EQ(totals.front(), 0) << "the reading at the start";
+  EXPECT_TRUE(std::is_sorted(totals.begin(), totals.end()));
+  EXPECT_NEAR(double(totals.back()), walk.trueSteps, 0.03 * walk.trueSteps);
 }
 
 }  // namespace

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 #include "support/AccelerometerTraces.h"
+#include "support/TableCase.h"
 
 namespace brisk::test {
 namespace {
@@ -19,12 +21,13 @@ std::int64_t CountSteps(const AccelerometerTrace& trace) {
 // Walking is counted within 3% of the true steps; everything else adds at most one step a minute.
 TEST(StepDetectorTest, EveryTraceIsCountedWithinItsBound) {
   for (const AccelerometerTrace& trace : StandardTraces()) {
+    const TableCase row(trace.name);
     const std::int64_t counted = CountSteps(trace);
     if (trace.trueSteps > 0) {
       EXPECT_LE(std::abs(counted - trace.trueSteps), 0.03 * trace.trueSteps)
-          << trace.name << ": counted " << counted << " of " << trace.trueSteps;
+          << "counted " << counted << " of " << trace.trueSteps;
     } else {
-      EXPECT_LE(counted, std::max(1.0, trace.seconds / 60.0)) << trace.name << ": counted " << counted;
+      EXPECT_LE(counted, std::max(1.0, trace.seconds / 60.0)) << "counted " << counted;
     }
   }
 }
