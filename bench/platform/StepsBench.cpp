@@ -1,12 +1,15 @@
-// What step detection costs per accelerometer sample, and how well it counts: after the timings,
-// an accuracy table of every generated trace (true steps, counted steps, error; for motion that is
-// not walking, the steps it added per minute).
+// What counting steps costs: step detection per accelerometer sample, and the step counter's
+// per-frame hand-over on the main loop (an idle frame, and a frame with readings queued). After
+// the timings, an accuracy table of every generated trace (true steps, counted steps, error; for
+// motion that is not walking, the steps it added per minute).
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/FakeStepSource.h"
+#include "platform/StepCounter.h"
 #include "platform/StepDetector.h"
 #include "support/AccelerometerTraces.h"
 
@@ -29,6 +32,26 @@ void BM_StepDetectorPerSample(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(walk.samples.size()));
 }
 BENCHMARK(BM_StepDetectorPerSample);
+
+// One frame of the step counter with one subscriber, as the tracker is: `state.range(0)` readings
+// taken (the device thread's share of the cost, under the same lock) and handed over by Pump().
+void BM_StepCounterPumpPerFrame(benchmark::State& state) {
+  auto owned = std::make_unique<platform::FakeStepSource>();
+  platform::FakeStepSource& source = *owned;
+  platform::StepCounter counter(std::move(owned));
+  int last = 0;
+  counter.Subscribe([&last](int steps, double) { last = steps; });
+  std::int64_t total = 0;
+  source.Take(total);
+  counter.Pump();
+  const int readings = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    for (int i = 0; i < readings; ++i) source.Take(++total);
+    counter.Pump();
+    benchmark::DoNotOptimize(last);
+  }
+}
+BENCHMARK(BM_StepCounterPumpPerFrame)->Arg(0)->Arg(4);
 
 void PrintAccuracyTable() {
   std::printf("\n%-40s %8s %8s %9s\n", "trace", "true", "counted", "error");
