@@ -31,10 +31,10 @@ class FadeGroup;
 
 // The values a state tweens to; those left empty are not animated by it.
 struct AnimatorPose {
-  std::optional<Vec2> position;  // local position, parent units
-  std::optional<Vec2> scale;
-  std::optional<float> rotation;  // degrees, clockwise
-  std::optional<float> alpha;     // of the object's FadeGroup (added when the first state needs it)
+  std::optional<Vec2> position = std::nullopt;  // local position, parent units
+  std::optional<Vec2> scale = std::nullopt;
+  std::optional<float> rotation = std::nullopt;  // degrees, clockwise
+  std::optional<float> alpha = std::nullopt;  // of the object's FadeGroup (added when the first state needs it)
 };
 
 enum class Easing { kLinear, kEaseOut, kEaseInOut };

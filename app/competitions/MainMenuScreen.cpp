@@ -8,6 +8,7 @@
 #include "app/core/ScreenChrome.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
+#include "app/wallet/CoinDropScreen.h"
 #include "engine/Panel.h"
 #include "engine/VerticalList.h"
 
@@ -137,6 +138,8 @@ void BuildMainMenu(AppContext& context) {
   entered.SetActive(false);
 
   AddTabBar(root);
+  GameObject& coinDrop = wallet::AddCoinDropButton(*root.FindChild("TabBar"), *chrome.loadScene);
+  coinDrop.Rect().Place(anchors::kTopRight, {-40.0f, 34.0f}, {300.0f, 118.0f});
 
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);
