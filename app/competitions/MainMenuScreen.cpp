@@ -139,7 +139,7 @@ void BuildMainMenu(AppContext& context) {
 
   AddTabBar(root);
   GameObject& coinDrop = wallet::AddCoinDropButton(*root.FindChild("TabBar"), *chrome.loadScene);
-  coinDrop.Rect().Place(anchors::kTopRight, {-40.0f, 34.0f}, {300.0f, 118.0f});
+  coinDrop.Rect().Place(anchors::kTopRight, {-28.0f, 34.0f}, {262.0f, 118.0f});
 
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);

@@ -234,9 +234,11 @@ void BuildCoinDropScreen(AppContext& context) {
 
 GameObject& AddCoinDropButton(GameObject& parent, LoadScene& switcher) {
   engine::Button& button = widgets::AddSecondaryButton(parent, "CoinDropButton", "Coin drop", 0.0f);
-  button.Caption()->SetFontSize(40.0f);
-  button.Caption()->Rect().Stretch(80.0f, 0.0f, 10.0f, 0.0f);
-  competitions::AddCoinIcon(button.Object()).Rect().Place(anchors::kLeft, {34.0f, 0.0f}, {56.0f, 56.0f});
+  engine::Label& caption = *button.Caption();
+  caption.SetFontSize(34.0f);
+  caption.wrap = false;
+  caption.Rect().Stretch(74.0f, 0.0f, 8.0f, 0.0f);
+  competitions::AddCoinIcon(button.Object()).Rect().Place(anchors::kLeft, {24.0f, 0.0f}, {46.0f, 46.0f});
   button.onClick = [&switcher] { switcher.Loadscene(std::string(screens::CoinDrop)); };
   return button.Object();
 }

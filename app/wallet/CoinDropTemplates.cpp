@@ -41,7 +41,7 @@ void AddFlyAnimator(GameObject& visual) {
                      .duration = 0.25f,
                      .easing = engine::Easing::kEaseOut});
   animator.AddState({.name = "RewardFly",
-                     .pose = {.position = Vec2{0.0f, -190.0f}, .scale = Vec2{1.35f, 1.35f}},
+                     .pose = {.position = Vec2{0.0f, -40.0f}, .scale = Vec2{1.3f, 1.3f}},
                      .duration = 0.45f,
                      .easing = engine::Easing::kEaseInOut});
   animator.AddTransition({.from = "Idle", .to = "RewardFly", .parameter = "isRewardFly", .value = true});
@@ -54,16 +54,17 @@ void BuildReward(GameObject& visual, RewardEnum kind) {
   chip.outlineColour = kind == RewardEnum::None ? theme::kMutedText : theme::kGold;
   chip.outlineWidth = 5.0f;
   if (kind == RewardEnum::Gold) {
-    competitions::AddCoinIcon(chip.Object()).Rect().Place(anchors::kLeft, {22.0f, 0.0f}, {60.0f, 60.0f});
+    competitions::AddCoinIcon(chip.Object()).Rect().Place(anchors::kLeft, {16.0f, 0.0f}, {54.0f, 54.0f});
   } else if (kind == RewardEnum::Money) {
-    competitions::AddTicketIcon(chip.Object(), kTicketChip).Rect().Place(anchors::kLeft, {18.0f, 0.0f}, {70.0f, 50.0f});
+    competitions::AddTicketIcon(chip.Object(), kTicketChip).Rect().Place(anchors::kLeft, {14.0f, 0.0f}, {64.0f, 46.0f});
   }
-  engine::Label& amount = widgets::AddText(chip.Object(), "RewardAmountText", "", 56.0f, theme::kText);
+  engine::Label& amount = widgets::AddText(chip.Object(), "RewardAmountText", "", 50.0f, theme::kText);
   amount.SetBold(true);
   amount.wrap = false;
-  amount.align = kind == RewardEnum::None ? engine::TextAlign::kCentre : engine::TextAlign::kRight;
+  amount.align = engine::TextAlign::kCentre;
   amount.verticalAlign = engine::VerticalAlign::kMiddle;
-  amount.Rect().Stretch(kind == RewardEnum::None ? 0.0f : 80.0f, 0.0f, kind == RewardEnum::None ? 0.0f : 24.0f, 0.0f);
+  const float besideIcon = kind == RewardEnum::None ? 0.0f : 74.0f;
+  amount.Rect().Stretch(besideIcon, 0.0f, kind == RewardEnum::None ? 0.0f : 14.0f, 0.0f);
   visual.AddComponent<Reward>().rewardAmountText = &amount;
   AddFlyAnimator(visual);
 }
