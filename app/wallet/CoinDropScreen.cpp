@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "app/competitions/WalletIcons.h"
 #include "app/core/AppContext.h"
+#include "app/core/Icons.h"
 #include "app/core/ScreenChrome.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
@@ -12,9 +12,11 @@
 #include "app/wallet/CoinDropNotice.h"
 #include "app/wallet/CoinDropPictures.h"
 #include "app/wallet/CoinDropTemplates.h"
+#include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/DropCoinManager.h"
 #include "app/wallet/GameController.h"
 #include "app/wallet/UIProfileController.h"
+#include "app/wallet/WalletPills.h"
 #include "engine/ImageView.h"
 #include "engine/ParticleSystem.h"
 
@@ -56,27 +58,10 @@ std::vector<MultiDimensionalArray> MakeSlots() {
   return slots;
 }
 
-// One wallet total in the header: a glassy pill with its icon and the number.
-Label& AddWalletPill(GameObject& parent, std::string name, float right, bool coin) {
-  engine::Panel& pill = widgets::AddShape(parent, name + "Pill", theme::kSecondary, 50.0f);
-  pill.Rect().Place(anchors::kTopRight, {-right, kHeaderRow + 10.0f}, {250.0f, 100.0f});
-  GameObject& icon = coin ? competitions::AddCoinIcon(pill.Object())
-                          : competitions::AddTicketIcon(pill.Object(), {38, 50, 76, 255});
-  icon.Rect().Place(anchors::kLeft, {24.0f, 0.0f}, coin ? Vec2{64.0f, 64.0f} : Vec2{76.0f, 54.0f});
-  Label& total = widgets::AddText(pill.Object(), std::move(name), "0", 50.0f, theme::kText);
-  total.SetBold(true);
-  total.wrap = false;
-  total.align = engine::TextAlign::kRight;
-  total.verticalAlign = engine::VerticalAlign::kMiddle;
-  total.Rect().Stretch(100.0f, 0.0f, 32.0f, 0.0f);
-  return total;
-}
-
-WalletDisplay& AddHeader(GameObject& root, AppContext& context) {
+CurrencyManagerScript& AddHeader(GameObject& root, AppContext& context) {
   GameObject& header = root.AddChild("Header");
-  auto& wallet = header.AddComponent<WalletDisplay>(context);
-  wallet.CoinsText = &AddWalletPill(header, "CoinTotalText", theme::kScreenMargin, true);
-  wallet.TicketsText = &AddWalletPill(header, "TicketTotalText", theme::kScreenMargin + 280.0f, false);
+  auto& wallet = header.AddComponent<CurrencyManagerScript>(context);
+  AddWalletPills(header, wallet, kHeaderRow + 10.0f);
   widgets::AddTitle(header, "TitleText", "Coin Drop", 220.0f);
   widgets::AddBodyText(header, "SubtitleText", "Drop the coin and win what its slot shows", 345.0f, 70.0f)
       .SetFontSize(theme::kSmallSize);
@@ -91,8 +76,8 @@ UIProfileController& AddPrizePanel(GameObject& root, GameObject& controllers) {
   const auto addChip = [&](std::string name, std::string caption, RewardEnum kind, float x) {
     engine::Panel& chip = widgets::AddShape(panel, std::move(name), theme::kSecondary, 50.0f);
     chip.Rect().Place(anchors::kCentre, {x, 0.0f}, {360.0f, 100.0f});
-    GameObject& icon = kind == RewardEnum::Gold ? competitions::AddCoinIcon(chip.Object())
-                                                : competitions::AddTicketIcon(chip.Object(), {38, 50, 76, 255});
+    GameObject& icon = kind == RewardEnum::Gold ? widgets::AddCoinIcon(chip.Object())
+                                                : widgets::AddTicketIcon(chip.Object(), {38, 50, 76, 255});
     icon.Rect().Place(anchors::kLeft, {28.0f, 0.0f}, kind == RewardEnum::Gold ? Vec2{60.0f, 60.0f} : Vec2{70.0f, 50.0f});
     Label& text = widgets::AddText(chip.Object(), "Caption", std::move(caption), theme::kSmallSize, theme::kText);
     text.wrap = false;
@@ -116,7 +101,7 @@ void AddControls(GameObject& root, GameController& game) {
   drop.onClick = [&game] { game.DropCoin(); };
   engine::Panel& badge = widgets::AddShape(drop.Object(), "DropCostBadge", theme::kTextOnPrimary.Faded(0.85f), 50.0f);
   badge.Rect().Place(anchors::kRight, {-28.0f, 0.0f}, {190.0f, 100.0f});
-  competitions::AddCoinIcon(badge.Object()).Rect().Place(anchors::kLeft, {18.0f, 0.0f}, {60.0f, 60.0f});
+  widgets::AddCoinIcon(badge.Object()).Rect().Place(anchors::kLeft, {18.0f, 0.0f}, {60.0f, 60.0f});
   Label& cost = widgets::AddText(badge.Object(), "DropCostText", "", 50.0f, theme::kGold);
   cost.SetBold(true);
   cost.wrap = false;
@@ -185,7 +170,7 @@ void AddNotice(GameObject& root, CoinDropNotice& notice) {
   GameObject& body = card.Object();
   engine::Panel& badge = widgets::AddShape(body, "NoticeBadge", theme::kGold.Faded(0.25f), 90.0f);
   widgets::PlaceCentred(badge.Rect(), 70.0f, {180.0f, 180.0f});
-  competitions::AddCoinIcon(badge.Object()).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {120.0f, 120.0f});
+  widgets::AddCoinIcon(badge.Object()).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {120.0f, 120.0f});
   Label& title = widgets::AddTitle(body, "NoticeTitle", "How to play", 290.0f);
   title.colour = theme::kTextOnCard;
   title.SetFontSize(theme::kHeadingSize);
@@ -206,7 +191,7 @@ void BuildCoinDropScreen(AppContext& context) {
   ScreenChrome chrome = BeginScreen(context.Engine());
   GameObject& root = *chrome.content;
   AddBackButtonTo(chrome, screens::MainMenu);
-  WalletDisplay& wallet = AddHeader(root, context);
+  CurrencyManagerScript& wallet = AddHeader(root, context);
 
   GameObject& board = root.AddChild("Board");
   const BoardParts parts = AddCoinDropBoard(board);
@@ -238,7 +223,7 @@ GameObject& AddCoinDropButton(GameObject& parent, LoadScene& switcher) {
   caption.SetFontSize(34.0f);
   caption.wrap = false;
   caption.Rect().Stretch(74.0f, 0.0f, 8.0f, 0.0f);
-  competitions::AddCoinIcon(button.Object()).Rect().Place(anchors::kLeft, {24.0f, 0.0f}, {46.0f, 46.0f});
+  widgets::AddCoinIcon(button.Object()).Rect().Place(anchors::kLeft, {24.0f, 0.0f}, {46.0f, 46.0f});
   button.onClick = [&switcher] { switcher.Loadscene(std::string(screens::CoinDrop)); };
   return button.Object();
 }

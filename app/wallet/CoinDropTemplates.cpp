@@ -1,6 +1,6 @@
 #include "app/wallet/CoinDropTemplates.h"
 
-#include "app/competitions/WalletIcons.h"
+#include "app/core/Icons.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/wallet/CoinDropBoard.h"
@@ -23,7 +23,7 @@ constexpr engine::Colour kCoinChip{78, 60, 28, 255};
 
 void BuildCoin(GameObject& coin) {
   coin.Rect().Place(anchors::kTop, anchors::kCentre, {0.0f, 0.0f}, {board::kCoinDiameter, board::kCoinDiameter});
-  competitions::AddCoinIcon(coin, "CoinFace");
+  widgets::AddCoinIcon(coin, "CoinFace");
   coin.AddComponent<CoinObject>();
   auto& circle = coin.AddComponent<engine::CircleCollider2D>();
   circle.restitution = 0.3f;
@@ -54,9 +54,9 @@ void BuildReward(GameObject& visual, RewardEnum kind) {
   chip.outlineColour = kind == RewardEnum::None ? theme::kMutedText : theme::kGold;
   chip.outlineWidth = 5.0f;
   if (kind == RewardEnum::Gold) {
-    competitions::AddCoinIcon(chip.Object()).Rect().Place(anchors::kLeft, {16.0f, 0.0f}, {54.0f, 54.0f});
+    widgets::AddCoinIcon(chip.Object()).Rect().Place(anchors::kLeft, {16.0f, 0.0f}, {54.0f, 54.0f});
   } else if (kind == RewardEnum::Money) {
-    competitions::AddTicketIcon(chip.Object(), kTicketChip).Rect().Place(anchors::kLeft, {14.0f, 0.0f}, {64.0f, 46.0f});
+    widgets::AddTicketIcon(chip.Object(), kTicketChip).Rect().Place(anchors::kLeft, {14.0f, 0.0f}, {64.0f, 46.0f});
   }
   engine::Label& amount = widgets::AddText(chip.Object(), "RewardAmountText", "", 50.0f, theme::kText);
   amount.SetBold(true);

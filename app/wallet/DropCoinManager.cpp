@@ -3,6 +3,8 @@
 #include "app/core/AppContext.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
+#include "app/wallet/CurrencyManagerScript.h"
+#include "app/wallet/CurrencyUpdate.h"
 
 namespace brisk::app::wallet {
 
@@ -28,15 +30,16 @@ engine::Routine<> DropCoinManager::UpdateDB() {
 engine::Routine<> DropCoinManager::SendData(std::string userid, std::string email, std::string tickets,
                                             std::string coins) {
   context_.Log().Log("Start Search");
-  const TotalsSent sent = co_await SendTotals(context_, std::move(userid), std::move(email), std::move(tickets),
-                                              std::move(coins));
-  if (!sent.answered) co_return;
-  wwwText = sent.reply;
+  // Named first: GCC 12 destroys a temporary made inside a co_await expression twice.
+  CurrencyUpdate update{std::move(userid), std::move(email), std::move(tickets), std::move(coins)};
+  const CurrencyUpdateResult result = co_await ExchangeCurrency(context_, std::move(update));
+  if (!result.answered) co_return;
+  wwwText = result.reply;
   if (wwwText.empty()) co_return;
   // The values that were sent, which the server now holds.
   context_.Settings().SetText(keys::CoinTotal, FormatTotal(cointotal));
   context_.Settings().SetText(keys::TicketTotal, FormatTotal(tickettotal));
-  RefreshWallet(CMS);
+  if (CMS != nullptr) CMS->UpdateUI();
 }
 
 }  // namespace brisk::app::wallet

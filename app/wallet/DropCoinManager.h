@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <string>
 
-#include "app/wallet/CoinDropWallet.h"
 #include "engine/Component.h"
 
 namespace brisk::app {
@@ -16,6 +15,8 @@ class AppContext;
 }
 
 namespace brisk::app::wallet {
+
+class CurrencyManagerScript;
 
 class DropCoinManager : public engine::Component {
  public:
@@ -26,7 +27,7 @@ class DropCoinManager : public engine::Component {
   std::int32_t tickettotal = 0;
   std::int32_t cointotal = 0;
   // Wired by the screen; may be null. Non-owning.
-  WalletDisplay* CMS = nullptr;
+  CurrencyManagerScript* CMS = nullptr;
   // The last reply text.
   std::string wwwText;
   // The player, read at the first set-up step.

@@ -5,6 +5,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
+#include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/DropCoinManager.h"
 #include "app/wallet/Reward.h"
 #include "engine/Animator.h"
@@ -101,7 +102,7 @@ engine::Routine<> GameController::ShowNoCoins() {
 void GameController::ClaimDropCost() {
   totalGold -= dropCost;
   context_.Settings().SetText(keys::CoinTotal, FormatTotal(totalGold));
-  RefreshWallet(CMS);
+  if (CMS != nullptr) CMS->UpdateUI();
 }
 
 engine::Animator* GameController::CollectedSlotAnimator() const {

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "app/wallet/CoinDropWallet.h"
 #include "app/wallet/RewardSlot.h"
 #include "engine/Button.h"
 #include "engine/Component.h"
@@ -34,6 +33,7 @@ class AppContext;
 
 namespace brisk::app::wallet {
 
+class CurrencyManagerScript;
 class DropCoinManager;
 
 class GameController : public engine::Component {
@@ -46,7 +46,7 @@ class GameController : public engine::Component {
 
   // Wired by the screen. Non-owning.
   DropCoinManager* DCM = nullptr;
-  WalletDisplay* CMS = nullptr;
+  CurrencyManagerScript* CMS = nullptr;
   engine::Label* ErrorText = nullptr;
   // The slots, and one anchor object per slot in the same order.
   std::vector<MultiDimensionalArray> RewardSlots;

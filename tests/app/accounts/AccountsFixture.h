@@ -10,11 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/accounts/AppleSignInService.h"
-#include "app/accounts/IdentityTokenSigner.h"
-#include "app/accounts/SimulatedAppleSignIn.h"
+#include "app/AppScreens.h"
 #include "app/core/AppContext.h"
-#include "app/core/AppScreens.h"
 #include "app/core/Theme.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
@@ -22,14 +19,24 @@
 #include "engine/TextInput.h"
 #include "engine/Toggle.h"
 #include "platform/FakeHttpClient.h"
+#include "platform/IdentityTokenSigner.h"
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Platform.h"
+#include "platform/SimulatedAppleSignIn.h"
 #include "support/QuietFakePlatform.h"
 #include "support/TempDir.h"
 
 namespace brisk::app::accounts {
 
+using platform::ApplePersonName;
+using platform::IdentityTokenSigner;
+using platform::kAppleIssuer;
+using platform::kSimulatedAppleAudience;
+using platform::SimulatedAppleId;
+using platform::SimulatedAppleSignIn;
+using platform::SimulatedAppleSignInOptions;
+using platform::SimulatedLoginOutcome;
 using test::TempDir;
 
 // One RSA key for the whole test run: making one costs tens of milliseconds.
@@ -45,16 +52,15 @@ class AccountsTest : public ::testing::Test {
     RegisterAppScreens(context);
   }
 
-  // Installs a simulated Apple service signed in with `appleId`; call before opening a screen.
+  // Makes a simulated Apple service signed in with `appleId` the platform's; call before opening a
+  // screen.
   // `now` fixes the clock its tokens are issued by (null: the system clock).
   SimulatedAppleSignIn& UseSimulatedApple(SimulatedAppleId appleId, std::function<std::int64_t()> now = {}) {
     SimulatedAppleSignInOptions options;
     options.appleId = std::move(appleId);
     options.signer = TestSigner();
     options.now = std::move(now);
-    apple = std::make_shared<SimulatedAppleSignIn>(std::move(options));
-    InstallSignInWithApple(app, apple);
-    return *apple;
+    return fake.UseSimulatedAppleSignIn(std::move(options));
   }
 
   // Loads `screen` at once and runs until its fade has cleared, so its controls take input.
@@ -109,7 +115,6 @@ class AccountsTest : public ::testing::Test {
   platform::FakePlatform fake = test::MakeQuietFakePlatform(dataDirectory.Path());
   engine::Application app;
   AppContext context{*fake.platform, app};
-  std::shared_ptr<SimulatedAppleSignIn> apple;
 };
 
 }  // namespace brisk::app::accounts

@@ -109,7 +109,7 @@ TEST_F(AppleSignInTest, RegistrationSendsTheCredentialsIdentityTokenLastAndNever
     EXPECT_EQ(call.form.Fields().back().second, token);
     EXPECT_EQ(call.form.Get("useridfgastring"), kUser);
   }
-  EXPECT_EQ(HeldIdentityTokenFor(context, kUser), "");
+  EXPECT_EQ(context.IdentityToken().For(kUser), "");
   for (const auto& [key, value] : Keys()) {
     const auto* text = std::get_if<std::string>(&value);
     EXPECT_TRUE(text == nullptr || text->find(token.substr(0, 40)) == std::string::npos) << key;

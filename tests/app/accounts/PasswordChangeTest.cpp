@@ -141,7 +141,7 @@ TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
     Settings().SetText(key, "kept " + std::string(key));
   }
   Settings().SetText(keys::Pass, "a verifier");
-  HoldIdentityToken(context, "apple.1", "a held token");
+  context.IdentityToken().Hold("apple.1", "a held token");
   Open(screens::SettingsScene);
   SettingsMap expected = Keys();
   for (std::string_view key : {keys::UserID, keys::Name, keys::Surname, keys::Email, keys::PlayerEmail,
@@ -151,7 +151,7 @@ TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
   expected[std::string(keys::AutoLogin)] = 0;
   Press("LogoutButton");
   EXPECT_EQ(Keys(), expected);
-  EXPECT_EQ(HeldIdentityTokenFor(context, "apple.1"), "") << "a held Apple identity token is forgotten";
+  EXPECT_EQ(context.IdentityToken().For("apple.1"), "") << "a held Apple identity token is forgotten";
   ASSERT_TRUE(WaitForScreen(screens::LandingScreen));
   RunSeconds(0.5f);
   EXPECT_EQ(app.CurrentScreen(), screens::LandingScreen) << "the start screen stays after a logout";

@@ -6,7 +6,7 @@
 #include <ctime>
 #include <thread>
 
-#include "app/core/AppScreens.h"
+#include "app/AppScreens.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "platform/PlatformConfig.h"

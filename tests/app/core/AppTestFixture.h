@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "app/AppScreens.h"
 #include "app/core/AppContext.h"
-#include "app/core/AppScreens.h"
 #include "engine/Application.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/LogSinks.h"

@@ -5,7 +5,7 @@
 
 #include "app/wallet/CoinDropBoard.h"
 #include "engine/Collider2D.h"
-#include "app/wallet/CoinDropFixture.h"
+#include "CoinDropFixture.h"
 
 namespace brisk::app::testing {
 namespace {
@@ -19,7 +19,7 @@ std::pair<float, float> BinSpan(int index) {
 
 TEST_F(CoinDropTest, ACoinDroppedFromEveryReachablePositionRestsInTheOneSlotItPaid) {
   LogIn("0", "100000");
-  wallet::GameController& game = Open();
+  wallet::GameController& game = OpenGame();
   std::map<int, int> dropsPerSlot;
   for (int x = game.minXLimit; x <= game.maxXLimit; x += 10) {
     SCOPED_TRACE("dropped from x = " + std::to_string(x));
@@ -43,7 +43,7 @@ TEST_F(CoinDropTest, TheSamePositionGivesTheSameSlotAndTheSameRestingPlaceEveryT
   std::optional<int> firstSlot;
   std::optional<engine::Vec2> firstRest;
   for (int visit = 0; visit < 3; ++visit) {
-    Open();
+    OpenGame();
     const int slot = DropFrom(-130.0f);
     const engine::Vec2 rest = RestingCoinCentre();
     if (!firstSlot) {
@@ -58,7 +58,7 @@ TEST_F(CoinDropTest, TheSamePositionGivesTheSameSlotAndTheSameRestingPlaceEveryT
 
 TEST_F(CoinDropTest, ACoinTouchingTwoSlotAreasPaysOnlyTheFirst) {
   LogIn("0", "20");
-  wallet::GameController& game = Open();
+  wallet::GameController& game = OpenGame();
   auto& coin = *Coin().GetComponent<wallet::CoinObject>();
   auto& second = *app.Find("Slot02")->GetComponent<engine::Collider2D>();
   auto& third = *app.Find("Slot03")->GetComponent<engine::Collider2D>();

@@ -1,49 +1,35 @@
 #pragma once
-// The coin-drop screen loaded in a headless app over the fake platform, with a logged-in player,
-// the platform pumped every frame, and the steps a player takes: wait for a coin position, drop,
-// watch the fall end in a slot.
-
-#include <gtest/gtest.h>
+// The coin-drop screen on the wallet harness (a headless app whose requests reach a scripted
+// server on loopback), with the steps a player takes: wait for a coin position, drop, watch the
+// fall end in a slot.
 
 #include <cmath>
 #include <string>
 
-#include "app/core/AppTestFixture.h"
-#include "app/core/SettingsKeys.h"
 #include "app/wallet/CoinObject.h"
 #include "app/wallet/GameController.h"
-#include "engine/Button.h"
-#include "engine/Label.h"
 #include "engine/RigidBody2D.h"
+#include "protocol/Endpoints.h"
+#include "WalletHarness.h"
 
 namespace brisk::app::testing {
 
-inline constexpr char kUpdateCurrencyUrl[] = "http://127.0.0.1:8080/Brisklane/ServerPHP/UpdateCurrency.php";
-
-class CoinDropTest : public AppTest {
+class CoinDropTest : public test::WalletTest {
  protected:
-  CoinDropTest() {
-    fake.platform->config.serverBaseUrl = "http://127.0.0.1:8080";
-    app.AddPump([platform = fake.platform.get()] { platform->Pump(); });
-    fake.http->SetReply(kUpdateCurrencyUrl, platform::MakeHttpReply("Record updated successfully"));
-  }
+  static constexpr std::string_view kUpdateCurrency = protocol::endpoints::kUpdateCurrency;
 
-  // Stores a logged-in player with these totals; the notice counts as seen unless asked.
+  CoinDropTest() { server.SetReply(kUpdateCurrency, "Record updated successfully"); }
+
+  // A logged-in player with these totals; the notice counts as seen unless asked.
   void LogIn(std::string tickets, std::string coins, bool noticeSeen = true) {
-    platform::SettingsStore& settings = *fake.platform->settings;
-    settings.SetText(keys::UserID, "7");
-    settings.SetText(keys::Email, "walker@example.com");
-    settings.SetText(keys::Token, "session-token");
-    settings.SetText(keys::TicketTotal, std::move(tickets));
-    settings.SetText(keys::CoinTotal, std::move(coins));
-    settings.SetInt(keys::CoinDropNoticeSeen, noticeSeen ? 1 : 0);
+    WalletTest::LogIn(std::move(tickets), std::move(coins));
+    fake.platform->settings->SetInt(keys::CoinDropNoticeSeen, noticeSeen ? 1 : 0);
   }
 
   // Loads the screen and runs until the slots are out and the drop button can be pressed.
-  wallet::GameController& Open() {
-    EXPECT_TRUE(app.LoadScreen("CoinDrop"));
-    EXPECT_TRUE(RunUntil([&] { return Game().dropButton->interactable; }));
-    RunSeconds(0.5f);  // the screen's fade clears
+  wallet::GameController& OpenGame() {
+    Open("CoinDrop");
+    EXPECT_TRUE(app.RunUntil([&] { return Game().dropButton->interactable; }));
     return Game();
   }
 
@@ -57,10 +43,9 @@ class CoinDropTest : public AppTest {
   }
   engine::GameObject& Coin() { return *Game().CurrentCoin(); }
   float CoinX() { return Coin().Rect().position.x; }
-  bool PopupShown() { return Game().popupPanel->ActiveInHierarchy(); }
-  std::string Text(std::string_view path) { return app.Find(path)->GetComponent<engine::Label>()->Text(); }
-  std::string Stored(std::string_view key) { return fake.platform->settings->GetText(key); }
-  bool LogHas(std::string_view line) { return fake.logLines->HasLine(line); }
+  bool PopupShown() { return Shown("RewardPopup"); }
+  // The currency updates the server received.
+  std::size_t UpdatesSent() const { return server.FormsTo(kUpdateCurrency).size(); }
 
   // Runs until the sliding coin stands at local x `x` (it passes every 10 units between the limits).
   void WaitForCoinAt(float x) {

@@ -5,7 +5,7 @@
 
 #include "app/wallet/UIProfileController.h"
 #include "engine/Animator.h"
-#include "app/wallet/CoinDropFixture.h"
+#include "CoinDropFixture.h"
 
 namespace brisk::app::testing {
 namespace {
@@ -14,23 +14,21 @@ using engine::BodyType;
 
 TEST_F(CoinDropTest, CoinsEqualToTheCostAllowADropThatLeavesNothing) {
   LogIn("2", "5");
-  wallet::GameController& game = Open();
-  ASSERT_TRUE(app.GetInput().Press(*app.Find("DropButton")));
-  app.RunFrame();
+  wallet::GameController& game = OpenGame();
+  Press("DropButton");
   EXPECT_EQ(game.totalGold, 0);
   EXPECT_EQ(Stored(keys::CoinTotal), "0");
   EXPECT_EQ(Text("CoinTotalText"), "0");  // the display follows the paid cost at once
   EXPECT_FALSE(game.dropButton->interactable);
   EXPECT_EQ(Coin().GetComponent<engine::RigidBody2D>()->Type(), BodyType::kDynamic);
-  EXPECT_TRUE(fake.http->CallsTo(kUpdateCurrencyUrl).empty());  // the cost goes with the next claim
+  EXPECT_EQ(fake.platform->http->InFlight(), 0u);  // the cost goes with the next claim
 }
 
 TEST_F(CoinDropTest, OneCoinBelowTheCostIsRefusedWithAMessageForOneSecond) {
   LogIn("2", "4");
-  wallet::GameController& game = Open();
+  wallet::GameController& game = OpenGame();
   const float x = CoinX();
-  ASSERT_TRUE(app.GetInput().Press(*app.Find("DropButton")));
-  app.RunFrame();
+  Press("DropButton");
   EXPECT_EQ(Text("ErrorText"), "Not Enough Coins");
   EXPECT_TRUE(LogHas("Player does not have enough gold. Here you should open the shop for in app purchase."));
   EXPECT_EQ(Stored(keys::CoinTotal), "4");
@@ -45,7 +43,7 @@ TEST_F(CoinDropTest, OneCoinBelowTheCostIsRefusedWithAMessageForOneSecond) {
 
 TEST_F(CoinDropTest, TheCoinSlidesTenAFrameAndTurnsAtEachLimitWithoutMoving) {
   LogIn("0", "0");
-  wallet::GameController& game = Open();
+  wallet::GameController& game = OpenGame();
   game.maxXLimit = 395;  // off the 10-unit grid: the coin passes it by less than 10
   game.minXLimit = -200;
   std::vector<int> path;
@@ -87,7 +85,7 @@ TEST_F(CoinDropTest, AClaimPaysTheSlotsAmountAndOneMoreAfterAWatchedAd) {
   for (const ClaimCase& c : cases) {
     SCOPED_TRACE(c.name);
     LogIn("3", "20");
-    wallet::GameController& game = Open();
+    wallet::GameController& game = OpenGame();
     game.DropCoin();
     game.SetCollectedRewardIndex(c.slot);
     game.RewardResults();
@@ -119,7 +117,7 @@ TEST_F(CoinDropTest, AClaimPaysTheSlotsAmountAndOneMoreAfterAWatchedAd) {
 
 TEST_F(CoinDropTest, TheRewardedSlotsVisualFliesWhileThePopupIsOpen) {
   LogIn("0", "20");
-  wallet::GameController& game = Open();
+  wallet::GameController& game = OpenGame();
   auto* animator = game.rewardSpawnPosition[1]->GetComponentInChildren<engine::Animator>();
   ASSERT_NE(animator, nullptr);
   EXPECT_EQ(app.Find("RewardSpawnPosition2/Reward(Clone)/Chip/RewardAmountText")->GetComponent<engine::Label>()->Text(),
@@ -137,7 +135,7 @@ TEST_F(CoinDropTest, TheRewardedSlotsVisualFliesWhileThePopupIsOpen) {
 
 TEST_F(CoinDropTest, ASlotOfNoKindPaysNothingSendsNothingAndNamesItsIndex) {
   LogIn("3", "20");
-  wallet::GameController& game = Open();
+  wallet::GameController& game = OpenGame();
   game.RewardSlots[3].rewardType = wallet::RewardEnum::None;
   game.DropCoin();
   game.SetCollectedRewardIndex(3);
@@ -146,14 +144,15 @@ TEST_F(CoinDropTest, ASlotOfNoKindPaysNothingSendsNothingAndNamesItsIndex) {
   EXPECT_TRUE(LogHas("Reward can not be given unless Reward Categorgy selected for this slot... Here reward index: 3"));
   EXPECT_EQ(Stored(keys::CoinTotal), "15");
   EXPECT_EQ(Stored(keys::TicketTotal), "3");
-  app.RunFrames(5);
-  EXPECT_TRUE(fake.http->CallsTo(kUpdateCurrencyUrl).empty());
+  EXPECT_EQ(fake.platform->http->InFlight(), 0u);
+  RunSeconds(0.2f);
+  EXPECT_EQ(UpdatesSent(), 0u);
   EXPECT_TRUE(game.dropButton->interactable);  // the game goes on
 }
 
 TEST_F(CoinDropTest, ThePrizePanelShowsTheKindsTheSlotsPayAndHidesTheElementOfAnEmptySlot) {
   LogIn("0", "0");
-  wallet::GameController& game = Open();
+  wallet::GameController& game = OpenGame();
   auto& profile = *app.FindComponent<wallet::UIProfileController>();
   EXPECT_TRUE(profile.UIProfileElements[0].UIElement->ActiveSelf());
   EXPECT_TRUE(profile.UIProfileElements[1].UIElement->ActiveSelf());
@@ -170,14 +169,13 @@ TEST_F(CoinDropTest, ThePrizePanelShowsTheKindsTheSlotsPayAndHidesTheElementOfAn
 TEST_F(CoinDropTest, TheNoticeShowsOnEveryVisitUntilDismissedOnce) {
   LogIn("0", "10", /*noticeSeen=*/false);
   for (int visit = 0; visit < 2; ++visit) {
-    Open();
+    OpenGame();
     EXPECT_TRUE(app.Find("CoinDropNoticeGB") != nullptr) << "visit " << visit;
   }
-  ASSERT_TRUE(app.GetInput().Press(*app.Find("NoticeDismissButton")));
-  app.RunFrame();
+  Press("NoticeDismissButton");
   EXPECT_EQ(app.Find("CoinDropNoticeGB"), nullptr);
   EXPECT_EQ(fake.platform->settings->GetInt(keys::CoinDropNoticeSeen), 1);
-  Open();
+  OpenGame();
   EXPECT_EQ(app.Find("CoinDropNoticeGB"), nullptr);
 }
 

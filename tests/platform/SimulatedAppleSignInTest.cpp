@@ -1,18 +1,28 @@
-#include "app/accounts/SimulatedAppleSignIn.h"
+#include "platform/SimulatedAppleSignIn.h"
 
 #include <gtest/gtest.h>
 #include <openssl/evp.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
-#include "app/accounts/IdentityTokenSigner.h"
-#include "tests/app/accounts/AccountsFixture.h"
+#include "platform/IdentityTokenSigner.h"
+#include "support/TempDir.h"
 
-namespace brisk::app::accounts {
+namespace brisk::platform {
 namespace {
+
+using test::TempDir;
+
+// One RSA key for the whole test program: making one costs tens of milliseconds.
+std::shared_ptr<const IdentityTokenSigner> TestSigner() {
+  static const auto signer = IdentityTokenSigner::Generate().signer;
+  return signer;
+}
 
 struct Answers {
   std::shared_ptr<const AppleCredential> credential;
@@ -187,4 +197,4 @@ TEST(IdentityTokenSignerTest, DemoKeyIsMadeOnceOwnerOnlyAndKeepsTheAppleId) {
 }
 
 }  // namespace
-}  // namespace brisk::app::accounts
+}  // namespace brisk::platform

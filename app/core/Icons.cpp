@@ -1,10 +1,10 @@
-#include "app/competitions/WalletIcons.h"
+#include "app/core/Icons.h"
 
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "engine/Panel.h"
 
-namespace brisk::app::competitions {
+namespace brisk::app::widgets {
 namespace {
 
 using engine::Vec2;
@@ -50,4 +50,4 @@ engine::GameObject& AddClockIcon(engine::GameObject& parent, engine::Colour colo
   return icon;
 }
 
-}  // namespace brisk::app::competitions
+}  // namespace brisk::app::widgets
