@@ -5,43 +5,16 @@
 #include <memory>
 
 #include "engine/Application.h"
-#include "engine/HeadlessRenderer.h"
 #include "engine/ParticleSystem.h"
+#include "engine/RecordingRenderer.h"
 
 namespace brisk::engine {
 namespace {
 
-// A renderer that counts what it is asked to draw, as a window would be asked.
-class CountingRenderer final : public Renderer {
- public:
-  int images = 0;
-  int fills = 0;
-  platform::ImagePtr lastImage;
-  Colour lastTint;
-  bool IsHeadless() const override { return false; }
-  void BeginFrame(Colour) override { images = fills = 0; }
-  void FillRect(const RectF&, Colour, float, float) override { ++fills; }
-  void StrokeRect(const RectF&, Colour, float, float, float) override {}
-  void DrawImage(const platform::ImagePtr& image, const RectF&, Colour tint, float) override {
-    ++images;
-    lastImage = image;
-    lastTint = tint;
-  }
-  void DrawText(const TextDraw&) override {}
-  Vec2 MeasureText(std::string_view text, float size, bool bold) override { return measure_.MeasureText(text, size, bold); }
-  void PushClip(const RectF&) override {}
-  void PopClip() override {}
-  bool EndFrame(const std::string&, std::string&) override { return true; }
-  bool PollEvents(Input&) override { return true; }
-  void SetTextEntry(bool) override {}
-
- private:
-  HeadlessRenderer measure_;
-};
-
 TEST(ParticleSystem, ABurstIsDrawnWithItsTextureFadesAndEndsByFreeingItself) {
-  auto renderer = std::make_unique<CountingRenderer>();
-  CountingRenderer& drawn = *renderer;
+  std::vector<std::string> texts;
+  auto renderer = std::make_unique<testing::RecordingRenderer>(texts);
+  testing::RecordingRenderer& drawn = *renderer;
   Application app({}, std::move(renderer));
   auto& confetti = app.CreateObject("Confetti").AddComponent<ParticleSystem>();
   confetti.burstCount = 200;
@@ -65,8 +38,9 @@ TEST(ParticleSystem, ABurstIsDrawnWithItsTextureFadesAndEndsByFreeingItself) {
 }
 
 TEST(ParticleSystem, WithoutATextureItDrawsSquaresAndAnEndedBurstHoldsNoStorage) {
-  auto renderer = std::make_unique<CountingRenderer>();
-  CountingRenderer& drawn = *renderer;
+  std::vector<std::string> texts;
+  auto renderer = std::make_unique<testing::RecordingRenderer>(texts);
+  testing::RecordingRenderer& drawn = *renderer;
   Application app({}, std::move(renderer));
   auto& confetti = app.CreateObject("Confetti").AddComponent<ParticleSystem>();
   confetti.burstCount = 50;
