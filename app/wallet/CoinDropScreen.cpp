@@ -45,10 +45,11 @@ constexpr SlotSetting kSlots[board::kSlotCount] = {
 constexpr float kHeaderRow = 70.0f;
 
 std::vector<MultiDimensionalArray> MakeSlots() {
-  const platform::ImagePtr coin = MakeCoinPicture();
-  const platform::ImagePtr ticket = MakeTicketPicture();
-  const platform::ImagePtr coinConfetti = MakeCoinConfetti();
-  const platform::ImagePtr starConfetti = MakeStarConfetti();
+  // Drawn once per run: the pictures never change, and every visit shares them.
+  static const platform::ImagePtr coin = MakeCoinPicture();
+  static const platform::ImagePtr ticket = MakeTicketPicture();
+  static const platform::ImagePtr coinConfetti = MakeCoinConfetti();
+  static const platform::ImagePtr starConfetti = MakeStarConfetti();
   std::vector<MultiDimensionalArray> slots;
   for (const SlotSetting& setting : kSlots) {
     const bool tickets = setting.kind == RewardEnum::Money;
