@@ -18,7 +18,7 @@ std::pair<float, float> BinSpan(int index) {
 }
 
 TEST_F(CoinDropTest, ACoinDroppedFromEveryReachablePositionRestsInTheOneSlotItPaid) {
-  LogIn("0", "100000");
+  Player("0", "100000");
   wallet::GameController& game = OpenGame();
   std::map<int, int> dropsPerSlot;
   for (int x = game.minXLimit; x <= game.maxXLimit; x += 10) {
@@ -39,7 +39,7 @@ TEST_F(CoinDropTest, ACoinDroppedFromEveryReachablePositionRestsInTheOneSlotItPa
 }
 
 TEST_F(CoinDropTest, TheSamePositionGivesTheSameSlotAndTheSameRestingPlaceEveryTime) {
-  LogIn("0", "100000");
+  Player("0", "100000");
   std::optional<int> firstSlot;
   std::optional<engine::Vec2> firstRest;
   for (int visit = 0; visit < 3; ++visit) {
@@ -57,11 +57,11 @@ TEST_F(CoinDropTest, TheSamePositionGivesTheSameSlotAndTheSameRestingPlaceEveryT
 }
 
 TEST_F(CoinDropTest, ACoinTouchingTwoSlotAreasPaysOnlyTheFirst) {
-  LogIn("0", "20");
+  Player("0", "20");
   wallet::GameController& game = OpenGame();
   auto& coin = *Coin().GetComponent<wallet::CoinObject>();
-  auto& second = *app.Find("Slot02")->GetComponent<engine::Collider2D>();
-  auto& third = *app.Find("Slot03")->GetComponent<engine::Collider2D>();
+  auto& second = *App().Find("Slot02")->GetComponent<engine::Collider2D>();
+  auto& third = *App().Find("Slot03")->GetComponent<engine::Collider2D>();
   game.DropCoin();
   coin.OnTriggerEnter2D(third);
   coin.OnTriggerEnter2D(second);

@@ -13,7 +13,7 @@ namespace {
 using engine::BodyType;
 
 TEST_F(CoinDropTest, CoinsEqualToTheCostAllowADropThatLeavesNothing) {
-  LogIn("2", "5");
+  Player("2", "5");
   wallet::GameController& game = OpenGame();
   Press("DropButton");
   EXPECT_EQ(game.totalGold, 0);
@@ -21,11 +21,11 @@ TEST_F(CoinDropTest, CoinsEqualToTheCostAllowADropThatLeavesNothing) {
   EXPECT_EQ(Text("CoinTotalText"), "0");  // the display follows the paid cost at once
   EXPECT_FALSE(game.dropButton->interactable);
   EXPECT_EQ(Coin().GetComponent<engine::RigidBody2D>()->Type(), BodyType::kDynamic);
-  EXPECT_EQ(fake.platform->http->InFlight(), 0u);  // the cost goes with the next claim
+  EXPECT_EQ(InFlight(), 0u);  // the cost goes with the next claim
 }
 
 TEST_F(CoinDropTest, OneCoinBelowTheCostIsRefusedWithAMessageForOneSecond) {
-  LogIn("2", "4");
+  Player("2", "4");
   wallet::GameController& game = OpenGame();
   const float x = CoinX();
   Press("DropButton");
@@ -42,13 +42,13 @@ TEST_F(CoinDropTest, OneCoinBelowTheCostIsRefusedWithAMessageForOneSecond) {
 }
 
 TEST_F(CoinDropTest, TheCoinSlidesTenAFrameAndTurnsAtEachLimitWithoutMoving) {
-  LogIn("0", "0");
+  Player("0", "0");
   wallet::GameController& game = OpenGame();
   game.maxXLimit = 395;  // off the 10-unit grid: the coin passes it by less than 10
   game.minXLimit = -200;
   std::vector<int> path;
   for (int frame = 0; frame < 160; ++frame) {
-    app.RunFrame();
+    App().RunFrame();
     path.push_back(static_cast<int>(std::lround(CoinX())));
   }
   for (std::size_t i = 1; i < path.size(); ++i) {
@@ -84,7 +84,7 @@ TEST_F(CoinDropTest, AClaimPaysTheSlotsAmountAndOneMoreAfterAWatchedAd) {
   };
   for (const ClaimCase& c : cases) {
     SCOPED_TRACE(c.name);
-    LogIn("3", "20");
+    Player("3", "20");
     wallet::GameController& game = OpenGame();
     game.DropCoin();
     game.SetCollectedRewardIndex(c.slot);
@@ -116,11 +116,11 @@ TEST_F(CoinDropTest, AClaimPaysTheSlotsAmountAndOneMoreAfterAWatchedAd) {
 }
 
 TEST_F(CoinDropTest, TheRewardedSlotsVisualFliesWhileThePopupIsOpen) {
-  LogIn("0", "20");
+  Player("0", "20");
   wallet::GameController& game = OpenGame();
   auto* animator = game.rewardSpawnPosition[1]->GetComponentInChildren<engine::Animator>();
   ASSERT_NE(animator, nullptr);
-  EXPECT_EQ(app.Find("RewardSpawnPosition2/Reward(Clone)/Chip/RewardAmountText")->GetComponent<engine::Label>()->Text(),
+  EXPECT_EQ(App().Find("RewardSpawnPosition2/Reward(Clone)/Chip/RewardAmountText")->GetComponent<engine::Label>()->Text(),
             "5");
   game.DropCoin();
   game.SetCollectedRewardIndex(1);
@@ -134,7 +134,7 @@ TEST_F(CoinDropTest, TheRewardedSlotsVisualFliesWhileThePopupIsOpen) {
 }
 
 TEST_F(CoinDropTest, ASlotOfNoKindPaysNothingSendsNothingAndNamesItsIndex) {
-  LogIn("3", "20");
+  Player("3", "20");
   wallet::GameController& game = OpenGame();
   game.RewardSlots[3].rewardType = wallet::RewardEnum::None;
   game.DropCoin();
@@ -144,16 +144,16 @@ TEST_F(CoinDropTest, ASlotOfNoKindPaysNothingSendsNothingAndNamesItsIndex) {
   EXPECT_TRUE(LogHas("Reward can not be given unless Reward Categorgy selected for this slot... Here reward index: 3"));
   EXPECT_EQ(Stored(keys::CoinTotal), "15");
   EXPECT_EQ(Stored(keys::TicketTotal), "3");
-  EXPECT_EQ(fake.platform->http->InFlight(), 0u);
+  EXPECT_EQ(InFlight(), 0u);
   RunSeconds(0.2f);
   EXPECT_EQ(UpdatesSent(), 0u);
   EXPECT_TRUE(game.dropButton->interactable);  // the game goes on
 }
 
 TEST_F(CoinDropTest, ThePrizePanelShowsTheKindsTheSlotsPayAndHidesTheElementOfAnEmptySlot) {
-  LogIn("0", "0");
+  Player("0", "0");
   wallet::GameController& game = OpenGame();
-  auto& profile = *app.FindComponent<wallet::UIProfileController>();
+  auto& profile = *App().FindComponent<wallet::UIProfileController>();
   EXPECT_TRUE(profile.UIProfileElements[0].UIElement->ActiveSelf());
   EXPECT_TRUE(profile.UIProfileElements[1].UIElement->ActiveSelf());
   // The ticket slot pays nothing now: the element at its index is hidden, the coins still shown.
@@ -167,16 +167,16 @@ TEST_F(CoinDropTest, ThePrizePanelShowsTheKindsTheSlotsPayAndHidesTheElementOfAn
 }
 
 TEST_F(CoinDropTest, TheNoticeShowsOnEveryVisitUntilDismissedOnce) {
-  LogIn("0", "10", /*noticeSeen=*/false);
+  Player("0", "10", /*noticeSeen=*/false);
   for (int visit = 0; visit < 2; ++visit) {
     OpenGame();
-    EXPECT_TRUE(app.Find("CoinDropNoticeGB") != nullptr) << "visit " << visit;
+    EXPECT_TRUE(App().Find("CoinDropNoticeGB") != nullptr) << "visit " << visit;
   }
   Press("NoticeDismissButton");
-  EXPECT_EQ(app.Find("CoinDropNoticeGB"), nullptr);
-  EXPECT_EQ(fake.platform->settings->GetInt(keys::CoinDropNoticeSeen), 1);
+  EXPECT_EQ(App().Find("CoinDropNoticeGB"), nullptr);
+  EXPECT_EQ(Settings().GetInt(keys::CoinDropNoticeSeen), 1);
   OpenGame();
-  EXPECT_EQ(app.Find("CoinDropNoticeGB"), nullptr);
+  EXPECT_EQ(App().Find("CoinDropNoticeGB"), nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // wallet display shows them only once the server has answered with text.
 
 #include "CoinDropFixture.h"
+#include "platform/FakeHttpClient.h"
+#include "support/TableCase.h"
 
 namespace brisk::app::testing {
 namespace {
@@ -15,7 +17,7 @@ void ClaimTenCoins(wallet::GameController& game) {
 }
 
 TEST_F(CoinDropTest, AClaimSendsTheStoredTotalsAndTheDisplayFollowsOnlyTheServersAnswer) {
-  LogIn("3", "20");
+  Player("3", "20");
   ClaimTenCoins(OpenGame());
   EXPECT_EQ(Stored(keys::CoinTotal), "25");
   EXPECT_EQ(Text("CoinTotalText"), "15");  // the paid cost only, until the server has the claim
@@ -23,7 +25,7 @@ TEST_F(CoinDropTest, AClaimSendsTheStoredTotalsAndTheDisplayFollowsOnlyTheServer
 
   ASSERT_TRUE(RunUntil([&] { return Text("CoinTotalText") == "25"; }));
   EXPECT_EQ(Text("TicketTotalText"), "3");
-  const auto forms = server.FormsTo(kUpdateCurrency);
+  const auto forms = Server().FormsTo(std::string(kUpdateCurrency));
   ASSERT_EQ(forms.size(), 1u);
   const std::vector<std::pair<std::string, std::string>> sent(forms[0].Fields().begin(), forms[0].Fields().end());
   EXPECT_EQ(sent, (std::vector<std::pair<std::string, std::string>>{{"userIDstring", "7"},
@@ -34,43 +36,42 @@ TEST_F(CoinDropTest, AClaimSendsTheStoredTotalsAndTheDisplayFollowsOnlyTheServer
   EXPECT_TRUE(LogHas("Record updated successfully"));
 }
 
-struct FailedSync {
-  const char* name;
-  bool throughFakeClient;        // outcomes a real server cannot give quickly
-  platform::HttpOutcome outcome;  // from the fake client
-  const char* body;               // from the scripted server
-  int status;
-};
-
-TEST_F(CoinDropTest, AFailedOrEmptySyncKeepsThePhonesTotalsAndLeavesTheDisplayAlone) {
-  // The fake client's cases come last: the harness switches to it once.
-  const FailedSync cases[] = {
-      {"empty reply", false, {}, "", 200},
-      {"server error page", false, {}, "Internal error", 500},
-      {"network error", true, platform::MakeHttpNetworkError("Couldn't connect to server"), "", 0},
-      {"timeout", true, platform::MakeHttpTimeout(), "", 0},
+TEST(DropCoinManagerSync, AFailedOrEmptySyncKeepsThePhonesTotalsAndLeavesTheDisplayAlone) {
+  const struct {
+    const char* name;
+    const char* body;                           // the scripted server's answer...
+    int status;
+    std::optional<platform::HttpOutcome> fake;  // ...or the fake client's, for what no server gives quickly
+    const char* logged;
+  } cases[] = {
+      {"empty reply", "", 200, std::nullopt, ""},
+      {"server error page", "Internal error", 500, std::nullopt, "HTTP error 500"},
+      {"network error", "", 0, platform::MakeHttpNetworkError("Couldn't connect to server"),
+       "Couldn't connect to server"},
+      {"timeout", "", 0, platform::MakeHttpTimeout(), "Request timeout"},
   };
-  bool onFakeClient = false;
-  for (const FailedSync& c : cases) {
-    SCOPED_TRACE(c.name);
-    LogIn("3", "20");
-    if (c.throughFakeClient) {
-      if (!std::exchange(onFakeClient, true)) UseFakeHttp();
-      fake.http->SetReply(server.BaseUrl() + std::string(kUpdateCurrency), c.outcome);
+  for (const auto& c : cases) {
+    const test::TableCase row(c.name);
+    CoinDropApp app(/*scriptedServer=*/!c.fake);
+    if (c.fake) {
+      app.FakeHttp().SetReply(app.Url(kUpdateCurrency), *c.fake);
     } else {
-      server.SetReply(kUpdateCurrency, c.body, c.status);
+      app.Server().SetReply(kUpdateCurrency, c.body, c.status);
     }
-    ClaimTenCoins(OpenGame());
-    ASSERT_TRUE(RunUntil([&] { return fake.platform->http->InFlight() == 0; }));
+    app.Player("3", "20");
+    ClaimTenCoins(app.OpenGame());
+    ASSERT_TRUE(app.RunUntil([&] { return app.InFlight() == 0; }));
     app.RunFrames(3);
-    EXPECT_EQ(Stored(keys::CoinTotal), "25");
-    EXPECT_EQ(Text("CoinTotalText"), "15");
+    EXPECT_EQ(app.Stored(keys::CoinTotal), "25");
+    EXPECT_EQ(app.Text("CoinTotalText"), "15");
+    if (*c.logged != '\0') {
+      EXPECT_TRUE(app.LogHas(c.logged)) << app.LogText();
+    }
+    // Sent once, never again.
+    const std::size_t sent =
+        c.fake ? app.FakeHttp().CallsTo(app.Url(kUpdateCurrency)).size() : app.UpdatesSent();
+    EXPECT_EQ(sent, 1u);
   }
-  // Each claim was sent once and never again.
-  EXPECT_EQ(UpdatesSent(), 2u);
-  EXPECT_EQ(fake.http->CallsTo(server.BaseUrl() + std::string(kUpdateCurrency)).size(), 2u);
-  EXPECT_TRUE(LogHas("Couldn't connect to server"));
-  EXPECT_TRUE(LogHas("Request timeout"));
 }
 
 }  // namespace
