@@ -39,17 +39,19 @@ class Collider2D : public Component {
   float friction = 0.2f;
   float restitution = 0.0f;  // bounciness, 0..1
 
-  // --- For the physics world ---
-  b2Fixture* Fixture() const { return fixture_; }
-  void SetFixture(b2Fixture* fixture) { fixture_ = fixture; }
-  // Builds this collider's shape on `body`, sized by `canvasScale` canvas units per object unit.
-  virtual b2Fixture* AttachTo(b2Body& body, Vec2 bodyCentreCanvas, Vec2 canvasScale) = 0;
+  // Whether the shape is part of the simulation yet.
+  bool InWorld() const { return fixture_ != nullptr; }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  // Builds this collider's shape on `body`, whose centre is at `bodyCentreCanvas`, sized by
+  // `canvasScale` canvas units per object unit.
+  virtual b2Fixture* AttachTo(b2Body& body, Vec2 bodyCentreCanvas, Vec2 canvasScale) = 0;
 
  private:
+  friend class PhysicsWorld;
+
   b2Fixture* fixture_ = nullptr;
 };
 
@@ -58,6 +60,8 @@ class CircleCollider2D : public Collider2D {
  public:
   explicit CircleCollider2D(float circleRadius = 0.0f) : radius(circleRadius) {}
   float radius = 0.0f;
+
+ protected:
   b2Fixture* AttachTo(b2Body& body, Vec2 bodyCentreCanvas, Vec2 canvasScale) override;
 };
 
@@ -66,6 +70,8 @@ class BoxCollider2D : public Collider2D {
  public:
   explicit BoxCollider2D(Vec2 boxSize = {}) : size(boxSize) {}
   Vec2 size;
+
+ protected:
   b2Fixture* AttachTo(b2Body& body, Vec2 bodyCentreCanvas, Vec2 canvasScale) override;
 };
 

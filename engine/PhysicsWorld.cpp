@@ -84,10 +84,10 @@ class PhysicsWorld::Impl final : public b2ContactListener {
     if (!joinsPending) return;
     joinsPending = false;
     for (RigidBody2D* body : bodies) {
-      if (body->Body() == nullptr) BuildBody(*body);
+      if (body->body_ == nullptr) BuildBody(*body);
     }
     for (Collider2D* collider : colliders) {
-      if (collider->Fixture() == nullptr) BuildLone(*collider);
+      if (collider->fixture_ == nullptr) BuildLone(*collider);
     }
   }
 
@@ -102,15 +102,15 @@ class PhysicsWorld::Impl final : public b2ContactListener {
     definition.fixedRotation = component.fixedRotation;
     definition.linearDamping = component.linearDamping;
     b2Body* body = world.CreateBody(&definition);
-    component.SetBody(body);
-    component.syncedCentre = centre;
-    component.syncedRotation = object.Rect().rotation;
+    component.body_ = body;
+    component.syncedCentre_ = centre;
+    component.syncedRotation_ = object.Rect().rotation;
     const Vec2 scale = object.ComputeWorldTransform().scale;
     for (const auto& owned : object.Components()) {
       auto* collider = dynamic_cast<Collider2D*>(owned.get());
       if (collider == nullptr || !collider->IsActiveAndEnabled()) continue;
       DropLoneBody(*collider);
-      collider->SetFixture(collider->AttachTo(*body, centre, scale));
+      collider->fixture_ = collider->AttachTo(*body, centre, scale);
     }
   }
 
@@ -123,7 +123,7 @@ class PhysicsWorld::Impl final : public b2ContactListener {
     const Vec2 centre = CentreOf(object);
     definition.position = ToMetres(centre);
     b2Body* body = world.CreateBody(&definition);
-    collider.SetFixture(collider.AttachTo(*body, centre, object.ComputeWorldTransform().scale));
+    collider.fixture_ = collider.AttachTo(*body, centre, object.ComputeWorldTransform().scale);
     loneBodies[&collider] = {body, centre};
   }
 
@@ -132,22 +132,22 @@ class PhysicsWorld::Impl final : public b2ContactListener {
     if (it == loneBodies.end()) return;
     world.DestroyBody(it->second.body);
     loneBodies.erase(it);
-    collider.SetFixture(nullptr);
+    collider.fixture_ = nullptr;
   }
 
   // Objects the game moved since the last step take their bodies along.
   void FollowCodeMoves() {
     for (RigidBody2D* component : bodies) {
-      b2Body* body = component->Body();
+      b2Body* body = component->body_;
       if (body == nullptr) continue;
       const GameObject& object = component->Object();
       const Vec2 centre = CentreOf(object);
       const float rotation = object.Rect().rotation;
-      if (!Moved(centre, component->syncedCentre) && rotation == component->syncedRotation) continue;
+      if (!Moved(centre, component->syncedCentre_) && rotation == component->syncedRotation_) continue;
       body->SetTransform(ToMetres(centre), rotation / kDegreesPerRadian);
       body->SetAwake(true);
-      component->syncedCentre = centre;
-      component->syncedRotation = rotation;
+      component->syncedCentre_ = centre;
+      component->syncedRotation_ = rotation;
     }
     for (auto& [collider, lone] : loneBodies) {
       const Vec2 centre = CentreOf(collider->Object());
@@ -160,17 +160,17 @@ class PhysicsWorld::Impl final : public b2ContactListener {
   // Dynamic bodies move their objects: the position in the parent's units, the angle as rotation.
   void WriteBackDynamic() {
     for (RigidBody2D* component : bodies) {
-      b2Body* body = component->Body();
+      b2Body* body = component->body_;
       if (body == nullptr || body->GetType() != b2_dynamicBody || !body->IsAwake()) continue;
       GameObject& object = component->Object();
-      const Vec2 moved = ToCanvas(body->GetPosition()) - component->syncedCentre;
+      const Vec2 moved = ToCanvas(body->GetPosition()) - component->syncedCentre_;
       const Vec2 parentScale = object.Parent() ? object.Parent()->ComputeWorldTransform().scale : Vec2{1.0f, 1.0f};
       object.Rect().position.x += moved.x / parentScale.x;
       object.Rect().position.y += moved.y / parentScale.y;
-      component->syncedCentre = CentreOf(object);
+      component->syncedCentre_ = CentreOf(object);
       if (!component->fixedRotation) {
         object.Rect().rotation = body->GetAngle() * kDegreesPerRadian;
-        component->syncedRotation = object.Rect().rotation;
+        component->syncedRotation_ = object.Rect().rotation;
       }
     }
   }
@@ -210,8 +210,8 @@ PhysicsWorld::PhysicsWorld(PhysicsSettings settings) : impl_(std::make_unique<Im
 
 PhysicsWorld::~PhysicsWorld() {
   // Components that outlive the world must not point into it.
-  for (RigidBody2D* body : impl_->bodies) body->SetBody(nullptr);
-  for (Collider2D* collider : impl_->colliders) collider->SetFixture(nullptr);
+  for (RigidBody2D* body : impl_->bodies) body->body_ = nullptr;
+  for (Collider2D* collider : impl_->colliders) collider->fixture_ = nullptr;
 }
 
 const PhysicsSettings& PhysicsWorld::Settings() const { return impl_->settings; }
@@ -251,16 +251,16 @@ void PhysicsWorld::Join(RigidBody2D& body) {
 void PhysicsWorld::Leave(RigidBody2D& component) {
   auto& bodies = impl_->bodies;
   bodies.erase(std::remove(bodies.begin(), bodies.end(), &component), bodies.end());
-  if (b2Body* body = component.Body()) {
+  if (b2Body* body = component.body_) {
     // Its colliders lose their shapes with it; any that stay active become static shapes.
     for (Collider2D* collider : impl_->colliders) {
-      if (collider->Fixture() != nullptr && collider->Fixture()->GetBody() == body) {
-        collider->SetFixture(nullptr);
+      if (collider->fixture_ != nullptr && collider->fixture_->GetBody() == body) {
+        collider->fixture_ = nullptr;
         impl_->joinsPending = true;
       }
     }
     impl_->world.DestroyBody(body);
-    component.SetBody(nullptr);
+    component.body_ = nullptr;
   }
 }
 
@@ -269,9 +269,9 @@ void PhysicsWorld::Join(Collider2D& collider) {
   impl_->joinsPending = true;
   // A collider added to a body that is already simulated joins that body.
   auto* owner = collider.Object().GetComponent<RigidBody2D>();
-  if (owner != nullptr && owner->Body() != nullptr) {
+  if (owner != nullptr && owner->body_ != nullptr) {
     const GameObject& object = collider.Object();
-    collider.SetFixture(collider.AttachTo(*owner->Body(), owner->syncedCentre, object.ComputeWorldTransform().scale));
+    collider.fixture_ = collider.AttachTo(*owner->body_, owner->syncedCentre_, object.ComputeWorldTransform().scale);
   }
 }
 
@@ -280,9 +280,9 @@ void PhysicsWorld::Leave(Collider2D& collider) {
   colliders.erase(std::remove(colliders.begin(), colliders.end(), &collider), colliders.end());
   if (impl_->loneBodies.count(&collider) != 0) {
     impl_->DropLoneBody(collider);
-  } else if (b2Fixture* fixture = collider.Fixture()) {
+  } else if (b2Fixture* fixture = collider.fixture_) {
     fixture->GetBody()->DestroyFixture(fixture);
-    collider.SetFixture(nullptr);
+    collider.fixture_ = nullptr;
   }
   // Contacts already queued for it are skipped at delivery: its handle reports it inactive.
 }

@@ -68,9 +68,8 @@ class PhysicsWorld {
   void Join(Collider2D& collider);
   void Leave(Collider2D& collider);
 
-  class Impl;
-
  private:
+  class Impl;
   std::unique_ptr<Impl> impl_;
 };
 

@@ -39,20 +39,19 @@ class RigidBody2D : public Component {
   // Whether the body is part of the simulation yet.
   bool InWorld() const { return body_ != nullptr; }
 
-  // --- For the physics world ---
-  b2Body* Body() const { return body_; }
-  void SetBody(b2Body* body) { body_ = body; }
-  // The canvas centre last written to or read from the simulation, to tell code moves apart.
-  Vec2 syncedCentre;
-  float syncedRotation = 0.0f;
-
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  friend class PhysicsWorld;
+
   BodyType type_;
   b2Body* body_ = nullptr;
+  // The object's canvas centre and rotation as last written to or read from the simulation, so
+  // that a move made by code can be told from the body's own.
+  Vec2 syncedCentre_;
+  float syncedRotation_ = 0.0f;
 };
 
 }  // namespace brisk::engine
