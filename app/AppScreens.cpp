@@ -5,6 +5,7 @@
 #include "app/core/LandingScreen.h"
 #include "app/core/PlaceholderScreen.h"
 #include "app/core/ScreenNames.h"
+#include "app/wallet/CoinDropScreen.h"
 #include "app/wallet/StepCounterScreen.h"
 
 namespace brisk::app {
@@ -28,6 +29,7 @@ void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::CompInfo, Placeholder(screens::CompInfo));
   RegisterAppScreen(context, screens::EndedCompetition, Placeholder(screens::EndedCompetition));
   RegisterAppScreen(context, screens::SettingsScene, accounts::BuildSettingsScreen);
+  RegisterAppScreen(context, screens::CoinDrop, wallet::BuildCoinDropScreen);
   RegisterAppScreen(context, screens::StepCounter, wallet::BuildStepCounterScreen);
 }
 

@@ -5,13 +5,13 @@
 #include "app/competitions/MainManagerScript.h"
 #include "app/core/Icons.h"
 #include "app/core/ScreenChrome.h"
-#include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
+#include "app/wallet/CoinDropScreen.h"
+#include "app/wallet/StepCounterScreen.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
-#include "engine/UiBuilder.h"
 #include "engine/VerticalList.h"
 
 namespace brisk::app::competitions {
@@ -44,9 +44,8 @@ void AddHeader(GameObject& root, AppContext& context) {
   widgets::PlaceRow(subtitle.Rect(), 372.0f, 60.0f);
 }
 
-// The bottom bar where the menu's tabs sit; the open competitions are the page shown, and the
-// step screen is a tab away.
-void AddTabBar(GameObject& root, LoadScene& switcher) {
+// The bottom bar where the menu's tabs sit; the open competitions are the page shown.
+void AddTabBar(GameObject& root) {
   engine::Panel& bar = widgets::AddShape(root, "TabBar", theme::kBackgroundRaised, 0.0f);
   bar.raycastTarget = true;
   bar.Rect().anchorMin = {0.0f, 1.0f};
@@ -63,12 +62,6 @@ void AddTabBar(GameObject& root, LoadScene& switcher) {
   caption.SetBold(true);
   caption.wrap = false;
   caption.Rect().Stretch(150.0f, 0.0f, 20.0f, 0.0f);
-
-  engine::Button& steps = engine::ui::AddButton(bar.Object(), "StepsTab", "Steps", 40.0f);
-  widgets::StyleSecondary(steps);
-  steps.Caption()->SetFontSize(40.0f);
-  steps.Rect().Place(anchors::kTopRight, {-theme::kScreenMargin + 40.0f, 28.0f}, {230.0f, 130.0f});
-  steps.onClick = [&switcher] { switcher.Loadscene(std::string(screens::StepCounter)); };
 }
 
 // The one-time notice: a card over a dimmed menu with a dismiss button.
@@ -130,7 +123,11 @@ void BuildMainMenu(AppContext& context) {
   entered.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
   entered.SetActive(false);
 
-  AddTabBar(root, *chrome.loadScene);
+  AddTabBar(root);
+  GameObject& coinDrop = wallet::AddCoinDropButton(*root.FindChild("TabBar"), *chrome.loadScene);
+  coinDrop.Rect().Place(anchors::kTopRight, {-28.0f, 34.0f}, {262.0f, 118.0f});
+  GameObject& steps = wallet::AddStepsButton(*root.FindChild("TabBar"), *chrome.loadScene);
+  steps.Rect().Place(anchors::kTopLeft, {28.0f, 34.0f}, {262.0f, 118.0f});
 
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);

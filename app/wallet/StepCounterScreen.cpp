@@ -50,10 +50,11 @@ GameObject& AddButtonSpinner(engine::Button& button, std::string name) {
   return wheel;
 }
 
-// Two soles, one a step ahead of the other, on a round badge.
-void AddFootprints(GameObject& body) {
-  engine::Panel& badge = widgets::AddShape(body, "StepBadge", theme::kSelected.Faded(0.16f), 70.0f);
-  widgets::PlaceCentred(badge.Rect(), 60.0f, {140.0f, 140.0f});
+constexpr float kBadgeSize = 140.0f;
+
+// Two soles, one a step ahead of the other, on a round badge of kBadgeSize; placed by the caller.
+GameObject& AddFootprints(GameObject& parent) {
+  engine::Panel& badge = widgets::AddShape(parent, "StepBadge", theme::kSelected.Faded(0.16f), kBadgeSize / 2.0f);
   const struct {
     Vec2 offset;
   } soles[] = {{{-22.0f, 12.0f}}, {{22.0f, -12.0f}}};
@@ -63,6 +64,7 @@ void AddFootprints(GameObject& body) {
     widgets::AddShape(foot, "Ball", theme::kPrimaryPressed, 15.0f).Rect().Place(anchors::kTop, {0.0f, 0.0f}, {30.0f, 40.0f});
     widgets::AddShape(foot, "Heel", theme::kPrimaryPressed, 11.0f).Rect().Place(anchors::kBottom, {0.0f, 0.0f}, {22.0f, 22.0f});
   }
+  return badge.Object();
 }
 
 // The count, its progress bar and what a claim would pay, on one white card.
@@ -71,7 +73,7 @@ void AddCounterCard(GameObject& root, AppContext& context, CounterManager& count
   widgets::PlaceRow(card.Rect(), kCardTop, kCardHeight);
   GameObject& body = card.Object();
 
-  AddFootprints(body);
+  widgets::PlaceCentred(AddFootprints(body).Rect(), 60.0f, {kBadgeSize, kBadgeSize});
 
   counter.StepText = &AddCardText(body, "StepText", "0", 240.0f, 190.0f, true, theme::kTextOnCard);
   AddCardText(body, "StepCaption", "steps counted", 530.0f, theme::kBodySize, false, theme::kMutedOnCard);
@@ -235,6 +237,19 @@ void AddConvertPanel(GameObject& root, CounterManager& counter) {
 }
 
 }  // namespace
+
+GameObject& AddStepsButton(GameObject& parent, LoadScene& switcher) {
+  engine::Button& button = widgets::AddSecondaryButton(parent, "StepsButton", "Steps", 0.0f);
+  Label& caption = *button.Caption();
+  caption.SetFontSize(34.0f);
+  caption.wrap = false;
+  caption.Rect().Stretch(74.0f, 0.0f, 8.0f, 0.0f);
+  GameObject& icon = AddFootprints(button.Object());
+  icon.Rect().Place(anchors::kLeft, {14.0f, 0.0f}, {kBadgeSize, kBadgeSize});
+  icon.Rect().SetScale(0.42f);
+  button.onClick = [&switcher] { switcher.Loadscene(std::string(screens::StepCounter)); };
+  return button.Object();
+}
 
 void BuildStepCounterScreen(AppContext& context) {
   ScreenChrome chrome = BeginScreen(context.Engine());
