@@ -86,6 +86,14 @@ engine::Label& AddErrorLabel(engine::GameObject& parent, std::string name, float
   return error;
 }
 
+void SetShown(engine::GameObject* object, bool shown) {
+  if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+void SetText(engine::Label* label, std::string text) {
+  if (label != nullptr && label->Text() != text) label->SetText(std::move(text));
+}
+
 std::string TextOf(const engine::TextInput* input) { return input != nullptr ? input->Text() : std::string(); }
 
 void ShowStatus(engine::Label* label, std::string text, bool isSuccess) {

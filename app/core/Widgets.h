@@ -61,6 +61,10 @@ engine::Label& AddErrorLabel(engine::GameObject& parent, std::string name, float
 // Puts `text` into a screen's message label in the success colour when `isSuccess`, otherwise in the
 // error colour (progress and failure texts). `label` may be null (nothing happens); not owned.
 void ShowStatus(engine::Label* label, std::string text, bool isSuccess = false);
+// For controllers' wired fields, any of which a screen may leave null (then nothing happens):
+// shows or hides `object`, and puts `text` into `label`; each only when it changes.
+void SetShown(engine::GameObject* object, bool shown);
+void SetText(engine::Label* label, std::string text);
 // The text an input holds; empty text for a null input (an input a screen did not wire).
 std::string TextOf(const engine::TextInput* input);
 

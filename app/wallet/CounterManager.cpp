@@ -14,16 +14,12 @@
 namespace brisk::app::wallet {
 namespace {
 
-void SetShown(engine::GameObject* object, bool shown) {
-  if (object != nullptr) object->SetActive(shown);
-}
+using widgets::SetShown;
+using widgets::SetText;
 
+// A label shown or hidden with its object, as a button's caption is.
 void SetShown(engine::Label* label, bool shown) {
-  if (label != nullptr) label->Object().SetActive(shown);
-}
-
-void SetText(engine::Label* label, std::string text) {
-  if (label != nullptr) label->SetText(std::move(text));
+  if (label != nullptr) SetShown(&label->Object(), shown);
 }
 
 }  // namespace
