@@ -43,6 +43,12 @@ engine::Panel& AddScreenBackground(engine::GameObject& parent, std::string name 
 // A white rounded card; fills its parent until placed. Give its children PlaceRow with `top`
 // relative to the card.
 engine::Panel& AddCard(engine::GameObject& parent, std::string name);
+// A dialog: a white card of `size` centred over a dimmed screen. The dim layer is the object
+// `name` (show and hide it to open and close the dialog) and takes the pointer, so nothing under
+// it is pressed while it shows. Returns the card; give its children PlaceRow like a card's.
+engine::Panel& AddDialog(engine::GameObject& parent, std::string name, std::string cardName, engine::Vec2 size);
+// A dialog card's heading: bold, centred, in the card's text colour, at `top`.
+engine::Label& AddDialogTitle(engine::GameObject& card, std::string name, std::string text, float top);
 // A plain rounded shape in `colour` that takes no pointer input (decoration, icons, badges).
 engine::Panel& AddShape(engine::GameObject& parent, std::string name, engine::Colour colour, float radius = 0.0f);
 

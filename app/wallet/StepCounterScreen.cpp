@@ -55,14 +55,13 @@ constexpr float kBadgeSize = 140.0f;
 // Two soles, one a step ahead of the other, on a round badge of kBadgeSize; placed by the caller.
 GameObject& AddFootprints(GameObject& parent) {
   engine::Panel& badge = widgets::AddShape(parent, "StepBadge", theme::kSelected.Faded(0.16f), kBadgeSize / 2.0f);
-  const struct {
-    Vec2 offset;
-  } soles[] = {{{-22.0f, 12.0f}}, {{22.0f, -12.0f}}};
-  for (const auto& sole : soles) {
+  for (const Vec2 offset : {Vec2{-22.0f, 12.0f}, Vec2{22.0f, -12.0f}}) {
     GameObject& foot = badge.Object().AddChild("Sole");
-    foot.Rect().Place(anchors::kCentre, sole.offset, {30.0f, 66.0f});
-    widgets::AddShape(foot, "Ball", theme::kPrimaryPressed, 15.0f).Rect().Place(anchors::kTop, {0.0f, 0.0f}, {30.0f, 40.0f});
-    widgets::AddShape(foot, "Heel", theme::kPrimaryPressed, 11.0f).Rect().Place(anchors::kBottom, {0.0f, 0.0f}, {22.0f, 22.0f});
+    foot.Rect().Place(anchors::kCentre, offset, {30.0f, 66.0f});
+    engine::Panel& ball = widgets::AddShape(foot, "Ball", theme::kPrimaryPressed, 15.0f);
+    ball.Rect().Place(anchors::kTop, {0.0f, 0.0f}, {30.0f, 40.0f});
+    engine::Panel& heel = widgets::AddShape(foot, "Heel", theme::kPrimaryPressed, 11.0f);
+    heel.Rect().Place(anchors::kBottom, {0.0f, 0.0f}, {22.0f, 22.0f});
   }
   return badge.Object();
 }
@@ -107,22 +106,18 @@ void AddCounterCard(GameObject& root, AppContext& context, CounterManager& count
 
 // Shown the first time counting is ever started.
 GameObject& AddNotice(GameObject& root) {
-  engine::Panel& scrim = widgets::AddShape(root, "Notice", theme::kScrim, 0.0f);
-  scrim.raycastTarget = true;
-  engine::Panel& card = widgets::AddCard(scrim.Object(), "NoticeCard");
-  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {kPanelWidth, 900.0f});
+  engine::Panel& card = widgets::AddDialog(root, "Notice", "NoticeCard", {kPanelWidth, 1000.0f});
   GameObject& body = card.Object();
-  Label& title = widgets::AddTitle(body, "NoticeTitle", "Counting your steps", 80.0f);
-  title.colour = theme::kTextOnCard;
-  title.SetFontSize(theme::kHeadingSize);
+  widgets::PlaceCentred(AddFootprints(body).Rect(), 70.0f, {kBadgeSize, kBadgeSize});
+  widgets::AddDialogTitle(body, "NoticeTitle", "Counting your steps", 260.0f);
   Label& text = widgets::AddBodyText(body, "NoticeText",
-                                     "Keep Brisklane open while you walk: every step is counted from now on. "
-                                     "Claim at 1000 steps or more, and every 200 steps pay one coin. Steps you "
-                                     "have not claimed are lost when the app closes.",
-                                     220.0f, 420.0f);
+                                     "Keep Brisklane open while you walk: every step counts from now on. "
+                                     "Claim 1000 steps or more, and every 200 pay a coin. Steps not claimed "
+                                     "are lost when the app closes.",
+                                     410.0f, 340.0f);
   text.colour = theme::kMutedOnCard;
-  GameObject& notice = scrim.Object();
-  widgets::AddPrimaryButton(body, "NoticeDismissButton", "Start walking", 690.0f).onClick = [&notice] {
+  GameObject& notice = *body.Parent();
+  widgets::AddPrimaryButton(body, "NoticeDismissButton", "Start walking", 800.0f).onClick = [&notice] {
     notice.SetActive(false);
   };
   notice.SetActive(false);
@@ -159,17 +154,12 @@ engine::Button& AddGoldButton(GameObject& parent, std::string name, std::string 
 // The conversion panel: the claim's steps and coins, the plain confirm, and the ad menu with
 // the watch-ad button and a second plain confirm.
 void AddConvertPanel(GameObject& root, CounterManager& counter) {
-  engine::Panel& scrim = widgets::AddShape(root, "ConvertPanel", theme::kScrim, 0.0f);
-  scrim.raycastTarget = true;
-  GameObject& panel = scrim.Object();
-  counter.ConvertPanel = &panel;
-  engine::Panel& card = widgets::AddCard(panel, "ConvertCard");
-  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {kPanelWidth, ConvertPanelMenus::kCardHeight});
+  engine::Panel& card =
+      widgets::AddDialog(root, "ConvertPanel", "ConvertCard", {kPanelWidth, ConvertPanelMenus::kCardHeight});
   GameObject& body = card.Object();
-
-  Label& title = widgets::AddTitle(body, "ConvertTitle", "Convert your steps", 70.0f);
-  title.colour = theme::kTextOnCard;
-  title.SetFontSize(theme::kHeadingSize);
+  GameObject& panel = *body.Parent();
+  counter.ConvertPanel = &panel;
+  widgets::AddDialogTitle(body, "ConvertTitle", "Convert your steps", 70.0f);
   counter.ConvertPanelTotalSteps = &AddSummaryRow(body, "ConvertPanelTotalSteps", "Steps", 200.0f);
   counter.ConvertPanelTotalCoins = &AddSummaryRow(body, "ConvertPanelTotalCoins", "Coins", 330.0f);
   Label& rule = AddCardText(body, "ConvertRule", "Steps beyond the last full 200 are not paid", 460.0f,

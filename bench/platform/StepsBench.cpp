@@ -63,7 +63,8 @@ void PrintAccuracyTable() {
       std::printf("%-40s %8d %8lld %8.2f%%\n", trace.name.c_str(), trace.trueSteps, counted,
                   100.0 * double(counted - trace.trueSteps) / trace.trueSteps);
     } else {
-      std::printf("%-40s %8d %8lld %5.2f/min\n", trace.name.c_str(), 0, counted, double(counted) * 60.0 / trace.seconds);
+      const double perMinute = double(counted) * 60.0 / trace.seconds;
+      std::printf("%-40s %8d %8lld %5.2f/min\n", trace.name.c_str(), 0, counted, perMinute);
     }
   }
 }

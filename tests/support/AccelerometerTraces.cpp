@@ -100,7 +100,9 @@ AccelerometerTrace WalkingTrace(double stepsPerSecond, Carry carry, double secon
   };
 
   AccelerometerTrace trace;
-  const char* how = carry == Carry::Hand ? "hand" : carry == Carry::PocketAtAngle ? "pocket at an angle" : "turned over";
+  const char* how = carry == Carry::Hand            ? "hand"
+                    : carry == Carry::PocketAtAngle ? "pocket at an angle"
+                                                    : "turned over";
   char name[96];
   std::snprintf(name, sizeof name, "walking %.1f steps/s, %s", stepsPerSecond, how);
   trace.name = name;
