@@ -38,9 +38,7 @@ void CounterManager::Start() {
   cointotal = ParseTotal(settings.GetText(keys::CoinTotal));
   NoticeRead = settings.GetInt(keys::NoticeRead);
 
-  engine::GameObject* tracker = App().Find(kStepManagerObject);
-  StepCounterGB = tracker != nullptr ? tracker->Handle() : engine::ObjectHandle{};
-  isstarted = tracker != nullptr;
+  isstarted = FindTracker();
   SetShown(StartCounterButton, !isstarted);
   SetShown(ClaimButton, isstarted);
 }
@@ -61,8 +59,7 @@ void CounterManager::StartCounting() {
   }
   isstarted = true;
   App().Instantiate(StepCounterManagerGB);
-  engine::GameObject* tracker = App().Find(kStepManagerObject);
-  StepCounterGB = tracker != nullptr ? tracker->Handle() : engine::ObjectHandle{};
+  FindTracker();
   SetShown(StartCounterButton, false);
   SetShown(ClaimButton, true);
 }
@@ -156,8 +153,13 @@ engine::Routine<> CounterManager::SendData(std::string userid, std::string email
 void CounterManager::ReplaceTracker() {
   if (engine::GameObject* old = StepCounterGB.Get()) App().Destroy(*old);
   App().Instantiate(StepCounterManagerGB);
+  FindTracker();
+}
+
+bool CounterManager::FindTracker() {
   engine::GameObject* tracker = App().Find(kStepManagerObject);
   StepCounterGB = tracker != nullptr ? tracker->Handle() : engine::ObjectHandle{};
+  return tracker != nullptr;
 }
 
 void CounterManager::ShowIdle() {

@@ -91,6 +91,8 @@ class CounterManager : public engine::Component {
   engine::Routine<> SendData(std::string userid, std::string email, std::string tickets, std::string coins);
   void StartSend();
   void ReplaceTracker();
+  // Holds the live tracker, found by its name, in StepCounterGB; false when there is none.
+  bool FindTracker();
   // Every confirm control back to its idle look, captioned "Confirm".
   void ShowIdle();
 
