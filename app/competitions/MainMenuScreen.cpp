@@ -5,11 +5,13 @@
 #include "app/competitions/MainManagerScript.h"
 #include "app/core/Icons.h"
 #include "app/core/ScreenChrome.h"
+#include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
+#include "engine/UiBuilder.h"
 #include "engine/VerticalList.h"
 
 namespace brisk::app::competitions {
@@ -42,8 +44,27 @@ void AddHeader(GameObject& root, AppContext& context) {
   widgets::PlaceRow(subtitle.Rect(), 372.0f, 60.0f);
 }
 
-// The bottom bar where the menu's tabs sit; the open competitions are the page shown.
-void AddTabBar(GameObject& root) {
+// One entry of the bottom bar, a third of its width: an icon over a caption.
+engine::Button& AddTabButton(GameObject& bar, std::string name, std::string caption, int slot, bool coin) {
+  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 36.0f);
+  tab.normalColour = {0, 0, 0, 0};
+  tab.pressedColour = theme::kSecondaryPressed;
+  tab.cornerRadius = 60.0f;
+  tab.Rect().Place(anchors::kTopLeft, {30.0f + 355.0f * static_cast<float>(slot), 20.0f}, {355.0f, 170.0f});
+  if (Label* text = tab.Caption()) {
+    text->SetBold(true);
+    text->colour = theme::kMutedText;
+    text->verticalAlign = engine::VerticalAlign::kBottom;
+    text->Rect().Stretch(0.0f, 0.0f, 0.0f, 24.0f);
+  }
+  GameObject& icon = coin ? widgets::AddCoinIcon(tab.Object()) : widgets::AddTicketIcon(tab.Object(), theme::kBackgroundRaised);
+  icon.Rect().Place(anchors::kTop, {0.0f, 22.0f}, coin ? Vec2{64.0f, 64.0f} : Vec2{80.0f, 58.0f});
+  return tab;
+}
+
+// The bottom bar where the menu's tabs sit: the open competitions are the page shown; the
+// exchange opens its own screen.
+void AddTabBar(GameObject& root, LoadScene& switcher) {
   engine::Panel& bar = widgets::AddShape(root, "TabBar", theme::kBackgroundRaised, 0.0f);
   bar.raycastTarget = true;
   bar.Rect().anchorMin = {0.0f, 1.0f};
@@ -52,14 +73,13 @@ void AddTabBar(GameObject& root) {
   bar.Rect().position = {0.0f, 0.0f};
   bar.Rect().size = {0.0f, kTabBarHeight};
 
-  GameObject& tab = bar.Object().AddChild("OpenTab");
-  tab.Rect().Place(anchors::kTop, {0.0f, 28.0f}, {420.0f, 130.0f});
-  widgets::AddShape(tab, "Highlight", theme::kSelected.Faded(0.18f), 65.0f);
-  widgets::AddTicketIcon(tab, {30, 56, 86, 255}).Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 50.0f});
-  Label& caption = widgets::AddText(tab, "Caption", "Competitions", 40.0f, theme::kSelected);
-  caption.SetBold(true);
-  caption.wrap = false;
-  caption.Rect().Stretch(150.0f, 0.0f, 20.0f, 0.0f);
+  engine::Button& open = AddTabButton(bar.Object(), "OpenTab", "Competitions", 0, false);
+  open.normalColour = theme::kSelected.Faded(0.18f);
+  open.Caption()->colour = theme::kSelected;
+
+  AddTabButton(bar.Object(), "ExchangeTab", "Exchange", 2, true).onClick = [&switcher] {
+    switcher.Loadscene(std::string(screens::TicketExchange));
+  };
 }
 
 // The one-time notice: a card over a dimmed menu with a dismiss button.
@@ -121,7 +141,7 @@ void BuildMainMenu(AppContext& context) {
   entered.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
   entered.SetActive(false);
 
-  AddTabBar(root);
+  AddTabBar(root, *chrome.loadScene);
 
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);

@@ -8,6 +8,7 @@
 #include "app/core/LandingScreen.h"
 #include "app/core/PlaceholderScreen.h"
 #include "app/core/ScreenNames.h"
+#include "app/wallet/TicketExchangeScreen.h"
 
 namespace brisk::app {
 
@@ -35,6 +36,7 @@ void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::CompInfo, Placeholder(screens::CompInfo));
   RegisterAppScreen(context, screens::EndedCompetition, Placeholder(screens::EndedCompetition));
   RegisterAppScreen(context, screens::SettingsScene, accounts::BuildSettingsScreen);
+  RegisterAppScreen(context, screens::TicketExchange, wallet::BuildTicketExchangeScreen);
 }
 
 }  // namespace brisk::app

@@ -14,5 +14,6 @@ inline constexpr std::string_view MainMenu = "MainMenu";
 inline constexpr std::string_view CompInfo = "CompInfo";
 inline constexpr std::string_view EndedCompetition = "EndedCompetition";
 inline constexpr std::string_view SettingsScene = "SettingsScene";
+inline constexpr std::string_view TicketExchange = "TicketExchange";  // coins into tickets
 
 }  // namespace brisk::app::screens

@@ -60,7 +60,8 @@ TEST_F(CurrencyManagerScriptTest, RefreshesOnUpdateUIOnly) {
 TEST_F(CurrencyManagerScriptTest, IsTheMainMenuWallet) {
   LogIn("007", "10");
   server.SetReply("/Brisklane/ServerPHP/CheckNewContent.php", "NoNewContent:NoNewContent|Coins:12|Tickets:3");
-  Open(screens::MainMenu);
+  ASSERT_TRUE(app.LoadScreen(screens::MainMenu));
+  app.RunFrame();  // the set-up step; the menu's request is on its way
   EXPECT_EQ(Text("TicketTotalText"), "007");
   // The menu stores the server's totals and refreshes its display with them.
   ASSERT_TRUE(RunUntil([&] { return Text("CoinTotalText") == "12"; }));
