@@ -11,12 +11,14 @@ namespace {
 constexpr std::string_view kDataDirOption = "--data-dir";
 constexpr std::string_view kServerOption = "--server";
 constexpr std::string_view kReachabilityOption = "--reachability";
+constexpr std::string_view kComingSoonOption = "--coming-soon";
 
 // The settings a run can take from each source; unset ones fall through to the next source.
 struct ConfigValues {
   std::optional<std::string> dataDirectory;
   std::optional<std::string> serverBaseUrl;
   std::optional<std::string> reachability;
+  std::optional<std::string> comingSoon;
 };
 
 std::optional<std::string> Lookup(const Environment& env, const std::string& name) {
@@ -47,7 +49,8 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
   const std::pair<std::string_view, std::optional<std::string>*> options[] = {
       {kDataDirOption, &values.dataDirectory},
       {kServerOption, &values.serverBaseUrl},
-      {kReachabilityOption, &values.reachability}};
+      {kReachabilityOption, &values.reachability},
+      {kComingSoonOption, &values.comingSoon}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -98,6 +101,8 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.serverBaseUrl = value;
     } else if (name == "reachability") {
       values.reachability = value;
+    } else if (name == "coming-soon") {
+      values.comingSoon = value;
     } else {
       errors.push_back(where + ": unknown setting \"" + std::string(name) + "\".");
     }
@@ -116,6 +121,20 @@ std::optional<std::string> NormaliseServerUrl(std::string url) {
 
 }  // namespace
 
+std::optional<std::vector<std::string>> ParseComingSoonNames(std::string_view text) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(';', start);
+    const std::string_view name = Trim(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (name.empty()) return std::nullopt;
+    names.emplace_back(name);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (names.size() != kComingSoonCount) return std::nullopt;
+  return names;
+}
+
 bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& forced) {
   if (text.empty() || text == "auto") {
     forced.reset();
@@ -133,7 +152,8 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 
 Environment ProcessEnvironment() {
   Environment env;
-  for (const char* name : {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "XDG_DATA_HOME", "HOME"}) {
+  for (const char* name :
+       {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_COMING_SOON", "XDG_DATA_HOME", "HOME"}) {
     if (const char* value = std::getenv(name)) env.emplace(name, value);
   }
   return env;
@@ -160,7 +180,8 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
   if (error) parse.config.dataDirectory = dataDirectory->lexically_normal();
 
   const ConfigValues file = ReadConfigFile(parse.config.dataDirectory / kConfigFileName, parse.errors);
-  const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY")};
+  const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY"),
+                             Lookup(env, "BRISK_COMING_SOON")};
 
   const std::optional<std::string> server = commandLine.serverBaseUrl ? commandLine.serverBaseUrl
                                             : fromEnv.serverBaseUrl   ? fromEnv.serverBaseUrl
@@ -181,6 +202,18 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
     parse.errors.push_back("Unknown reachability \"" + *reachability +
                            "\": use \"reachable\", \"not reachable\" or \"auto\".");
   }
+
+  const std::optional<std::string> comingSoon = commandLine.comingSoon ? commandLine.comingSoon
+                                                : fromEnv.comingSoon   ? fromEnv.comingSoon
+                                                                       : file.comingSoon;
+  if (comingSoon) {
+    if (auto names = ParseComingSoonNames(*comingSoon)) {
+      parse.config.comingSoonNames = std::move(*names);
+    } else {
+      parse.errors.push_back("The coming-soon setting needs " + std::to_string(kComingSoonCount) +
+                             " competition names separated by \";\": \"" + *comingSoon + "\".");
+    }
+  }
   return parse;
 }
 
@@ -193,10 +226,14 @@ std::string PlatformConfigHelp() {
          ")\n"
          "  --reachability MODE   \"reachable\" or \"not reachable\" pins the network state for tests\n"
          "                        and demos; \"auto\" (the default) reads the device's links\n"
-         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY stand in for the options.\n"
+         "  --coming-soon \"A; B; C\"  the three coming-soon competitions whose votes the main menu\n"
+         "                        shows (default the demo catalogue's: Electric Scooter; Beach\n"
+         "                        Holiday; Tablet)\n"
+         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_COMING_SOON stand in\n"
+         "for the options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
-         " with lines \"server = URL\" and \"reachability = MODE\".\n"
+         " with lines \"server = URL\", \"reachability = MODE\" and \"coming-soon = A; B; C\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Reachability.h"
@@ -18,11 +19,17 @@ inline constexpr char kConfigFileName[] = "brisklane.conf";
 inline constexpr char kSettingsFileName[] = "settings.txt";
 inline constexpr char kLogFileName[] = "brisklane.log";
 
+// The coming-soon competitions whose vote totals the app shows, unless a setting names others:
+// the three of the demo catalogue.
+inline const std::vector<std::string> kDefaultComingSoonNames = {"Electric Scooter", "Beach Holiday", "Tablet"};
+inline constexpr std::size_t kComingSoonCount = 3;
+
 struct PlatformConfig {
   std::filesystem::path dataDirectory;                      // absolute once parsed
   std::string serverBaseUrl = kDefaultServerBaseUrl;        // no trailing "/"
   std::optional<Reachability> forcedReachability;           // nullopt: probe the real links
   bool logToStderr = true;
+  std::vector<std::string> comingSoonNames = kDefaultComingSoonNames;  // kComingSoonCount names
 };
 
 // Environment variables by name; see ProcessEnvironment().
@@ -46,6 +53,10 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
 
 // The options and variables ParsePlatformConfig understands, for --help.
 std::string PlatformConfigHelp();
+
+// Splits "A; B; C" at ";" into kComingSoonCount trimmed names; nullopt for another count or an
+// empty name.
+std::optional<std::vector<std::string>> ParseComingSoonNames(std::string_view text);
 
 // Parses "not reachable" / "reachable" (and the other names ReachabilityName gives, "offline",
 // "online"); "auto" and "" give nullopt in `forced`. False for anything else.

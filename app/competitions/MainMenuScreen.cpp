@@ -2,6 +2,7 @@
 
 #include "app/competitions/ActvieCompUIScript.h"
 #include "app/competitions/CompCardTemplate.h"
+#include "app/competitions/ComingSoonPage.h"
 #include "app/competitions/MainManagerScript.h"
 #include "app/core/Icons.h"
 #include "app/core/ScreenChrome.h"
@@ -44,8 +45,22 @@ void AddHeader(GameObject& root, AppContext& context) {
   widgets::PlaceRow(subtitle.Rect(), 372.0f, 60.0f);
 }
 
+enum class TabIcon { kTicket, kClock, kCoin };
+
+GameObject& AddTabIcon(GameObject& tab, TabIcon kind) {
+  switch (kind) {
+    case TabIcon::kCoin:
+      return widgets::AddCoinIcon(tab);
+    case TabIcon::kClock:
+      return widgets::AddClockIcon(tab, theme::kGold);
+    case TabIcon::kTicket:
+      break;
+  }
+  return widgets::AddTicketIcon(tab, theme::kBackgroundRaised);
+}
+
 // One entry of the bottom bar, a third of its width: an icon over a caption.
-engine::Button& AddTabButton(GameObject& bar, std::string name, std::string caption, int slot, bool coin) {
+engine::Button& AddTabButton(GameObject& bar, std::string name, std::string caption, int slot, TabIcon iconKind) {
   engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 36.0f);
   tab.normalColour = {0, 0, 0, 0};
   tab.pressedColour = theme::kSecondaryPressed;
@@ -57,14 +72,37 @@ engine::Button& AddTabButton(GameObject& bar, std::string name, std::string capt
     text->verticalAlign = engine::VerticalAlign::kBottom;
     text->Rect().Stretch(0.0f, 0.0f, 0.0f, 24.0f);
   }
-  GameObject& icon = coin ? widgets::AddCoinIcon(tab.Object()) : widgets::AddTicketIcon(tab.Object(), theme::kBackgroundRaised);
-  icon.Rect().Place(anchors::kTop, {0.0f, 22.0f}, coin ? Vec2{64.0f, 64.0f} : Vec2{80.0f, 58.0f});
+  const bool square = iconKind != TabIcon::kTicket;
+  AddTabIcon(tab.Object(), iconKind).Rect().Place(anchors::kTop, {0.0f, 22.0f}, square ? Vec2{64.0f, 64.0f} : Vec2{80.0f, 58.0f});
   return tab;
 }
 
-// The bottom bar where the menu's tabs sit: the open competitions are the page shown; the
-// exchange opens its own screen.
-void AddTabBar(GameObject& root, LoadScene& switcher) {
+// The pages the bar's tabs switch between, with the header lines that name them.
+struct MenuPages {
+  GameObject* open = nullptr;
+  GameObject* soon = nullptr;
+  Label* title = nullptr;
+  Label* subtitle = nullptr;
+  engine::Button* openTab = nullptr;
+  engine::Button* soonTab = nullptr;
+
+  void Show(bool showSoon) const {
+    open->SetActive(!showSoon);
+    soon->SetActive(showSoon);
+    title->SetText(showSoon ? "Coming soon" : "Open competitions");
+    subtitle->SetText(showSoon ? "Spend a coin to vote for what comes next"
+                               : "Enter with your tickets before the clock runs out");
+    for (engine::Button* tab : {openTab, soonTab}) {
+      const bool selected = (tab == soonTab) == showSoon;
+      tab->normalColour = selected ? theme::kSelected.Faded(0.18f) : engine::Colour{0, 0, 0, 0};
+      tab->Caption()->colour = selected ? theme::kSelected : theme::kMutedText;
+    }
+  }
+};
+
+// The bottom bar where the menu's tabs sit: the open competitions (shown first) and the coming-soon
+// tiles are pages of the menu; the exchange opens its own screen.
+void AddTabBar(GameObject& root, LoadScene& switcher, MenuPages pages) {
   engine::Panel& bar = widgets::AddShape(root, "TabBar", theme::kBackgroundRaised, 0.0f);
   bar.raycastTarget = true;
   bar.Rect().anchorMin = {0.0f, 1.0f};
@@ -73,11 +111,13 @@ void AddTabBar(GameObject& root, LoadScene& switcher) {
   bar.Rect().position = {0.0f, 0.0f};
   bar.Rect().size = {0.0f, kTabBarHeight};
 
-  engine::Button& open = AddTabButton(bar.Object(), "OpenTab", "Competitions", 0, false);
-  open.normalColour = theme::kSelected.Faded(0.18f);
-  open.Caption()->colour = theme::kSelected;
+  pages.openTab = &AddTabButton(bar.Object(), "OpenTab", "Competitions", 0, TabIcon::kTicket);
+  pages.soonTab = &AddTabButton(bar.Object(), "SoonTab", "Coming soon", 1, TabIcon::kClock);
+  pages.openTab->onClick = [pages] { pages.Show(false); };
+  pages.soonTab->onClick = [pages] { pages.Show(true); };
+  pages.Show(false);
 
-  AddTabButton(bar.Object(), "ExchangeTab", "Exchange", 2, true).onClick = [&switcher] {
+  AddTabButton(bar.Object(), "ExchangeTab", "Exchange", 2, TabIcon::kCoin).onClick = [&switcher] {
     switcher.Loadscene(std::string(screens::TicketExchange));
   };
 }
@@ -141,7 +181,15 @@ void BuildMainMenu(AppContext& context) {
   entered.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
   entered.SetActive(false);
 
-  AddTabBar(root, *chrome.loadScene);
+  // The coming-soon page; its vote panel lies over the whole menu, the tab bar included.
+  GameObject& soon = root.AddChild("SoonCompContentGB");
+  soon.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
+
+  GameObject& header = *root.FindChild("Header");
+  MenuPages pages{&list.Object(), &soon, header.FindChild("TitleText")->GetComponent<Label>(),
+                  header.FindChild("SubtitleText")->GetComponent<Label>()};
+  AddTabBar(root, *chrome.loadScene, pages);
+  AddComingSoonVoting(soon, root, context);
 
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);

@@ -30,7 +30,8 @@ using engine::Label;
 using engine::Vec2;
 namespace anchors = engine::anchors;
 
-constexpr std::array<TicketOffer, 3> kOffers = {{{10, 1}, {45, 5}, {80, 10}}};
+// Bigger offers give more tickets per coin. A new player's 10 coins buy a ticket and still cast a vote.
+constexpr std::array<TicketOffer, 3> kOffers = {{{5, 1}, {20, 5}, {35, 10}}};
 
 constexpr float kWalletTop = 80.0f;
 constexpr float kSwitchTop = 520.0f;

@@ -2,6 +2,7 @@
 // The real game server in-process on 127.0.0.1, over a temporary database seeded with the demo
 // catalogue (its pictures generated into a temporary folder).
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -19,6 +20,8 @@ class DemoServer {
   bool Started() const { return port_ != 0; }
   const std::string& Problem() const { return problem_; }
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // The server's SQLite file, for reading what it stored.
+  std::filesystem::path DatabasePath() const { return dir_ / "server.db"; }
 
  private:
   TempDir dir_;

@@ -34,8 +34,8 @@ class TicketExchangeTest : public test::WalletTest {
 
 TEST_F(TicketExchangeTest, ACoinTotalEqualToThePriceBuysAndLeavesNoCoins) {
   server.SetReply(kUpdateCurrency, "Record updated successfully");
-  OpenWith("1", "10");
-  EXPECT_EQ(Offer(1).CoinPrice, 10);
+  OpenWith("1", "5");
+  EXPECT_EQ(Offer(1).CoinPrice, 5);
   EXPECT_EQ(Offer(1).ticketQ, 1);
   Buy(1);
   EXPECT_EQ(Offer(1).State(), PurchaseRowState::Loading);
@@ -50,7 +50,7 @@ TEST_F(TicketExchangeTest, ACoinTotalEqualToThePriceBuysAndLeavesNoCoins) {
 
   RunSeconds(1.4f);
   EXPECT_EQ(Offer(1).State(), PurchaseRowState::Done) << "Done shows for 1.5 seconds";
-  EXPECT_EQ(Text("CoinTotalText"), "10") << "the wallet refreshes when the row is back at rest";
+  EXPECT_EQ(Text("CoinTotalText"), "5") << "the wallet refreshes when the row is back at rest";
   RunSeconds(0.2f);
   EXPECT_EQ(Offer(1).State(), PurchaseRowState::Convert);
   EXPECT_TRUE(Shown("TicketOffer1/ConvertButtonGB"));
@@ -61,7 +61,7 @@ TEST_F(TicketExchangeTest, ACoinTotalEqualToThePriceBuysAndLeavesNoCoins) {
 }
 
 TEST_F(TicketExchangeTest, OneCoinBelowThePriceShowsErrorAndSendsNothing) {
-  OpenWith("1", "9");
+  OpenWith("1", "4");
   Buy(1);
   EXPECT_EQ(Offer(1).State(), PurchaseRowState::Error);
   EXPECT_TRUE(Shown("TicketOffer1/ErrorButtonGB"));
@@ -70,7 +70,7 @@ TEST_F(TicketExchangeTest, OneCoinBelowThePriceShowsErrorAndSendsNothing) {
   RunSeconds(0.2f);
   EXPECT_EQ(Offer(1).State(), PurchaseRowState::Convert);
   EXPECT_TRUE(server.FormsTo(kUpdateCurrency).empty());
-  EXPECT_EQ(Stored(keys::CoinTotal), "9");
+  EXPECT_EQ(Stored(keys::CoinTotal), "4");
 }
 
 struct PurchaseAnswer {
@@ -90,10 +90,10 @@ TEST_P(TicketExchangeAnswerTest, StoresOnlyWhatTheServerStored) {
   const PurchaseRowState result = answer.bought ? PurchaseRowState::Done : PurchaseRowState::Error;
   ASSERT_TRUE(RunUntilState(2, result)) << answer.what;
   EXPECT_EQ(Stored(keys::TicketTotal), answer.bought ? "8" : "3") << answer.what;
-  EXPECT_EQ(Stored(keys::CoinTotal), answer.bought ? "5" : "50") << answer.what;
+  EXPECT_EQ(Stored(keys::CoinTotal), answer.bought ? "30" : "50") << answer.what;
   RunSeconds(1.6f);
   EXPECT_EQ(Offer(2).State(), PurchaseRowState::Convert) << answer.what;
-  EXPECT_EQ(Stored(keys::CoinTotal), answer.bought ? "5" : "50") << answer.what;
+  EXPECT_EQ(Stored(keys::CoinTotal), answer.bought ? "30" : "50") << answer.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(Answers, TicketExchangeAnswerTest,
@@ -143,9 +143,9 @@ TEST_F(TicketExchangeTest, TheOtherOffersWaitUntilAPurchaseIsBackAtRest) {
   const auto calls = fake.http->CallsTo(context.ServerUrl(kUpdateCurrency));
   ASSERT_EQ(calls.size(), 2u);
   EXPECT_EQ(calls[1].form.Get("ticketstring"), "11") << "the second purchase starts from the first one's totals";
-  EXPECT_EQ(calls[1].form.Get("coinsstring"), "10");
+  EXPECT_EQ(calls[1].form.Get("coinsstring"), "60");
   EXPECT_EQ(Stored(keys::TicketTotal), "11");
-  EXPECT_EQ(Stored(keys::CoinTotal), "10");
+  EXPECT_EQ(Stored(keys::CoinTotal), "60");
 }
 
 }  // namespace

@@ -34,23 +34,34 @@
 
 namespace brisk::test {
 
+// A plain-text answer.
+inline StubReply TextReply(std::string body, int status = 200) {
+  StubReply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  return reply;
+}
+
 // A stand-in for the game server whose answer per script path the test sets; unset paths answer
 // "No Data". Every request is kept.
 class ScriptedWalletServer {
  public:
+  // Answers a request to one path from its form (on the server's thread).
+  using Handler = std::function<StubReply(const protocol::UrlForm& form)>;
+
   ScriptedWalletServer() : stub_([this](const StubRequest& request) { return Reply(request); }) {}
 
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(stub_.Port()); }
   // Every later request to `path` gets `reply`.
   void SetReply(std::string_view path, StubReply reply) {
+    SetHandler(path, [reply](const protocol::UrlForm&) { return reply; });
+  }
+  void SetHandler(std::string_view path, Handler handler) {
     std::lock_guard lock(mutex_);
-    replies_[std::string(path)] = std::move(reply);
+    handlers_[std::string(path)] = std::move(handler);
   }
   void SetReply(std::string_view path, std::string body, int status = 200) {
-    StubReply reply;
-    reply.status = status;
-    reply.body = std::move(body);
-    SetReply(path, std::move(reply));
+    SetReply(path, TextReply(std::move(body), status));
   }
   // The forms posted to `path`, oldest first.
   std::vector<protocol::UrlForm> FormsTo(std::string_view path) const {
@@ -64,16 +75,20 @@ class ScriptedWalletServer {
 
  private:
   StubReply Reply(const StubRequest& request) {
-    std::lock_guard lock(mutex_);
-    const auto found = replies_.find(request.target);
-    if (found != replies_.end()) return found->second;
+    Handler handler;
+    {
+      std::lock_guard lock(mutex_);
+      const auto found = handlers_.find(request.target);
+      if (found != handlers_.end()) handler = found->second;
+    }
+    if (handler) return handler(protocol::UrlForm::Decode(request.body).value_or(protocol::UrlForm{}));
     StubReply noData;
     noData.body = "No Data";
     return noData;
   }
 
   mutable std::mutex mutex_;
-  std::map<std::string, StubReply> replies_;
+  std::map<std::string, Handler> handlers_;
   StubHttpServer stub_;  // last: its threads stop before the replies go
 };
 
