@@ -2,7 +2,6 @@
 // start screen and runs the main loop, or plays a scripted session without a person.
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,8 +13,8 @@
 #include <system_error>
 #include <vector>
 
+#include "app/AppScreens.h"
 #include "app/core/AppContext.h"
-#include "app/core/AppScreens.h"
 #include "app/core/NoInternetOverlay.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
@@ -104,13 +103,6 @@ bool WantsHelp(int argc, char** argv) {
   return false;
 }
 
-// Script variables come from the environment.
-std::optional<std::string> EnvironmentVariable(std::string_view name) {
-  const char* value = std::getenv(std::string(name).c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
@@ -159,7 +151,7 @@ int main(int argc, char** argv) {
   if (options.script) {
     const std::optional<std::string> text = ReadFile(*options.script);
     if (!text) return Fail(kExitUsage, "cannot read the script " + options.script->string() + ".");
-    app::session::ParseResult script = app::session::ParseSessionScript(*text, EnvironmentVariable);
+    app::session::ParseResult script = app::session::ParseSessionScript(*text, platform::ProcessVariable);
     if (!script.error.empty()) return Fail(kExitUsage, options.script->string() + ": " + script.error);
     steps = std::move(script.steps);
   }

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace brisk::platform {
 namespace {
@@ -11,6 +12,7 @@ namespace {
 constexpr std::string_view kDataDirOption = "--data-dir";
 constexpr std::string_view kServerOption = "--server";
 constexpr std::string_view kReachabilityOption = "--reachability";
+constexpr std::string_view kAppleSignInOption = "--apple-sign-in";
 constexpr std::string_view kComingSoonOption = "--coming-soon";
 
 // The settings a run can take from each source; unset ones fall through to the next source.
@@ -18,6 +20,7 @@ struct ConfigValues {
   std::optional<std::string> dataDirectory;
   std::optional<std::string> serverBaseUrl;
   std::optional<std::string> reachability;
+  std::optional<std::string> appleSignIn;
   std::optional<std::string> comingSoon;
 };
 
@@ -50,6 +53,7 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
       {kDataDirOption, &values.dataDirectory},
       {kServerOption, &values.serverBaseUrl},
       {kReachabilityOption, &values.reachability},
+      {kAppleSignInOption, &values.appleSignIn},
       {kComingSoonOption, &values.comingSoon}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -101,6 +105,8 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.serverBaseUrl = value;
     } else if (name == "reachability") {
       values.reachability = value;
+    } else if (name == "apple-sign-in") {
+      values.appleSignIn = value;
     } else if (name == "coming-soon") {
       values.comingSoon = value;
     } else {
@@ -119,7 +125,25 @@ std::optional<std::string> NormaliseServerUrl(std::string url) {
   return url;
 }
 
+// The command line wins over the environment, which wins over the config file.
+std::optional<std::string> Winner(const std::optional<std::string>& commandLine,
+                                  const std::optional<std::string>& environment,
+                                  const std::optional<std::string>& file) {
+  return commandLine ? commandLine : environment ? environment : file;
+}
+
 }  // namespace
+
+bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode) {
+  if (text == "unsupported") {
+    mode = AppleSignInMode::Unsupported;
+  } else if (text == "simulated") {
+    mode = AppleSignInMode::Simulated;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 std::optional<std::vector<std::string>> ParseComingSoonNames(std::string_view text) {
   std::vector<std::string> names;
@@ -153,10 +177,17 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 Environment ProcessEnvironment() {
   Environment env;
   for (const char* name :
-       {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_COMING_SOON", "XDG_DATA_HOME", "HOME"}) {
-    if (const char* value = std::getenv(name)) env.emplace(name, value);
+       {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "BRISK_COMING_SOON",
+        "XDG_DATA_HOME", "HOME"}) {
+    if (auto value = ProcessVariable(name)) env.emplace(name, std::move(*value));
   }
   return env;
+}
+
+std::optional<std::string> ProcessVariable(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
 }
 
 PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const Environment& env) {
@@ -181,11 +212,9 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
 
   const ConfigValues file = ReadConfigFile(parse.config.dataDirectory / kConfigFileName, parse.errors);
   const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY"),
-                             Lookup(env, "BRISK_COMING_SOON")};
+                             Lookup(env, "BRISK_APPLE_SIGN_IN"), Lookup(env, "BRISK_COMING_SOON")};
 
-  const std::optional<std::string> server = commandLine.serverBaseUrl ? commandLine.serverBaseUrl
-                                            : fromEnv.serverBaseUrl   ? fromEnv.serverBaseUrl
-                                                                      : file.serverBaseUrl;
+  const auto server = Winner(commandLine.serverBaseUrl, fromEnv.serverBaseUrl, file.serverBaseUrl);
   if (server) {
     if (auto url = NormaliseServerUrl(*server)) {
       parse.config.serverBaseUrl = *url;
@@ -195,18 +224,19 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
     }
   }
 
-  const std::optional<std::string> reachability = commandLine.reachability ? commandLine.reachability
-                                                  : fromEnv.reachability   ? fromEnv.reachability
-                                                                           : file.reachability;
+  const auto reachability = Winner(commandLine.reachability, fromEnv.reachability, file.reachability);
   if (reachability && !ParseReachabilityMode(*reachability, parse.config.forcedReachability)) {
     parse.errors.push_back("Unknown reachability \"" + *reachability +
                            "\": use \"reachable\", \"not reachable\" or \"auto\".");
   }
 
-  const std::optional<std::string> comingSoon = commandLine.comingSoon ? commandLine.comingSoon
-                                                : fromEnv.comingSoon   ? fromEnv.comingSoon
-                                                                       : file.comingSoon;
-  if (comingSoon) {
+  const auto appleSignIn = Winner(commandLine.appleSignIn, fromEnv.appleSignIn, file.appleSignIn);
+  if (appleSignIn && !ParseAppleSignInMode(*appleSignIn, parse.config.appleSignIn)) {
+    parse.errors.push_back("Unknown Sign in with Apple mode \"" + *appleSignIn +
+                           "\": use \"unsupported\" or \"simulated\".");
+  }
+
+  if (const auto comingSoon = Winner(commandLine.comingSoon, fromEnv.comingSoon, file.comingSoon)) {
     if (auto names = ParseComingSoonNames(*comingSoon)) {
       parse.config.comingSoonNames = std::move(*names);
     } else {
@@ -226,14 +256,17 @@ std::string PlatformConfigHelp() {
          ")\n"
          "  --reachability MODE   \"reachable\" or \"not reachable\" pins the network state for tests\n"
          "                        and demos; \"auto\" (the default) reads the device's links\n"
+         "  --apple-sign-in MODE  \"unsupported\" (the default: this desktop has no Sign in with Apple)\n"
+         "                        or \"simulated\", a stand-in for demos with a key in the data directory\n"
          "  --coming-soon \"A; B; C\"  the three coming-soon competitions whose votes the main menu\n"
          "                        shows (default the demo catalogue's: Electric Scooter; Beach\n"
          "                        Holiday; Tablet)\n"
-         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_COMING_SOON stand in\n"
-         "for the options.\n"
+         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN,\n"
+         "BRISK_COMING_SOON stand in for the options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
-         " with lines \"server = URL\", \"reachability = MODE\" and \"coming-soon = A; B; C\".\n"
+         " with lines \"server = URL\", \"reachability = MODE\", \"apple-sign-in = MODE\" and\n"
+         "\"coming-soon = A; B; C\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

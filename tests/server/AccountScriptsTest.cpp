@@ -6,6 +6,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -71,7 +72,7 @@ TEST_F(AccountScriptsTest, SignUpRefusals) {
        "Error: Name is too long (at most 100 characters)"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Reply(paths::kSignUp, c.form), c.reply);
   }
   // None of the refusals made an account.
@@ -112,7 +113,7 @@ TEST_F(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
       {"", "", false},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(std::string(c.email) + " / " + c.password);
+    const test::TableCase row(c.email, c.password);
     const auto reply = Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, c.email}, {fields::kPassword, c.password}}));
     if (c.token) {
       EXPECT_EQ(GetDataValue(reply, "Token:").size(), 43u) << reply;
@@ -164,7 +165,7 @@ TEST_F(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword
       {"old password no longer right", ann.id, ann.email, "old pass", "x", ann.token, "Error"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(change(c.id, c.email, c.old, c.fresh, c.token), c.reply);
   }
   const auto confirm = [&](const char* password) {

@@ -9,6 +9,7 @@
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
 #include "server/domain/EndDate.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -74,7 +75,7 @@ TEST_F(AdminCommandsTest, AddCompetitionRefusesBadInputAndAddsNothing) {
       {"not a picture", [this](auto& c) { c.picture = dir_ / "notes.png"; }, "not a PNG"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     auto input = Valid();
     c.change(input);
     const auto result = Admin().AddCompetition(input);
@@ -187,10 +188,11 @@ TEST_F(AdminCommandsTest, SeedDemoFillsOnlyAnEmptyDatabase) {
   }
   EXPECT_EQ(pictures.size(), open.size()) << "every picture differs";
   for (const std::int64_t endsIn : {2 * 3600, 27 * 3600, 10 * 86400}) {
+    const test::TableCase row(endsIn);
     EXPECT_EQ(endDates.count(EndDateAfter(now, endsIn)) + endDates.count(EndDateAfter(now - 1, endsIn)) +
                   endDates.count(EndDateAfter(now - 2, endsIn)),
               1u)
-        << endsIn << " from " << Clock::LocalText(now) << "; first open end " << *endDates.begin();
+        << "from " << Clock::LocalText(now) << "; first open end " << *endDates.begin();
   }
   auto list = Admin().ListCompetitions();
   ASSERT_TRUE(list.Ok());

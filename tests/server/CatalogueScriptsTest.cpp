@@ -5,6 +5,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -76,7 +77,7 @@ TEST_F(CatalogueScriptsTest, NewContentFollowsAddedCompetitionsAndChangedPicture
 TEST_F(CatalogueScriptsTest, GetNewCompNameAnswersErrorForUnknownIds) {
   const auto id = AddCompetition("Prize", 3600);
   for (const std::string& bad : std::vector<std::string>{"999", "0", "-1", "abc", "", "1 OR 1=1", std::string(40, '9')}) {
-    BRISK_ROW(bad);
+    const test::TableCase row(bad);
     EXPECT_EQ(Reply(paths::kGetNewCompName, Form({{fields::kId, bad}, {fields::kName, "Prize"}})), "Error");
   }
   EXPECT_TRUE(Reply(paths::kGetNewCompName, Form({{fields::kId, id}})).starts_with("UILocation:"));
@@ -98,7 +99,7 @@ TEST_F(CatalogueScriptsTest, PlayerScriptsRefuseOtherSessions) {
       {"right token, no id", Form({{fields::kEmail, ann.email}, {fields::kToken, ann.token}})},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Reply(paths::kCheckNewContent, c.form), "Error");
     EXPECT_EQ(Reply(paths::kUpdateCompUI, c.form), "Error");
   }

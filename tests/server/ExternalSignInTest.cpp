@@ -12,6 +12,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -145,7 +146,7 @@ TEST_F(ExternalSignInTest, EveryBadTokenIsRefused) {
       {"right token, no id", "", valid},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Login(c.externalId, c.token), "Error");
   }
 }
@@ -174,7 +175,7 @@ TEST_F(ExternalSignInTest, SignUpStoresAnExternalIdOnlyWithTheProvidersTokenForI
        "Error: this sign-in id already has an account"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     const auto reply = SignUpWith(c.email, c.externalId, c.token);
     const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, c.email}}));
     if (!c.reply.empty()) {

@@ -2,6 +2,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -35,7 +36,7 @@ TEST_F(HttpFrontTest, UnknownPathsAre404AndWrongMethods405) {
       {"GET", std::string(paths::kGetComps) + "?x=1", 200, ""},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(std::string(c.method) + " " + c.target);
+    const test::TableCase row(c.method, c.target);
     const auto answer = Client().Send(c.method, c.target, "");
     EXPECT_EQ(answer.status, c.status);
     EXPECT_EQ(answer.allow, c.allow);
@@ -66,7 +67,7 @@ TEST_F(HttpFrontTest, MalformedFormsGetTheScriptsRefusal) {
       {paths::kConfirmLogin, "&&&==&", "Error"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(std::string(c.path) + " " + c.body);
+    const test::TableCase row(c.path, c.body);
     const auto answer = Client().PostRaw(c.path, c.body);
     EXPECT_EQ(answer.status, 200u);
     EXPECT_EQ(answer.body, c.reply);

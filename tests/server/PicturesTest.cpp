@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "protocol/Endpoints.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -36,7 +37,7 @@ TEST_F(PicturesTest, ServesFilesWithTheirContentType) {
       {"two%20words.png", "image/png", "spaced"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.name);
+    const test::TableCase row(c.name);
     const auto answer = Picture(c.name);
     EXPECT_EQ(answer.status, 200u);
     EXPECT_EQ(answer.contentType, c.type);
@@ -53,7 +54,7 @@ TEST_F(PicturesTest, TraversalAndMissingFilesAre404) {
       "",                     "sub",                     "sub/",                  "%zz.png",
   };
   for (const char* attempt : attempts) {
-    BRISK_ROW(attempt);
+    const test::TableCase row(attempt);
     const auto answer = Picture(attempt);
     EXPECT_EQ(answer.status, 404u);
     EXPECT_EQ(answer.body.find("outside"), std::string::npos);

@@ -9,6 +9,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -54,7 +55,7 @@ TEST_F(VotesTest, TotalsByName) {
   EXPECT_EQ(Reply(paths::kGetComingSoonComps, Form({{fields::kComingSoonName, "Electric Scooter"}})),
             "CompName:Electric Scooter|VoteTotal:41");
   for (const char* unknown : {"Tablet", "electric scooter", "", "' OR '1'='1"}) {
-    BRISK_ROW(unknown);
+    const test::TableCase row(unknown);
     EXPECT_EQ(Reply(paths::kGetAllComingSoonComps, Form({{fields::kComingSoonName, unknown}})), "No Data");
     EXPECT_EQ(Reply(paths::kGetComingSoonComps, Form({{fields::kComingSoonName, unknown}})), "No Data");
   }
@@ -82,7 +83,7 @@ TEST_F(VotesTest, VoteRule) {
       {"made-up session", "46", std::string(43, 'Q'), "Error", "45"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Vote(c.sent, c.token), c.reply);
     EXPECT_EQ(Total(), c.totalAfter);
   }

@@ -4,6 +4,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -53,7 +54,7 @@ TEST_F(WalletTest, StoresValidTotalsAndRefusesTheRest) {
       {"no token", "1", "1", "", false, "2147483647/2147483647"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     const auto answer = Update(ann, c.tickets, c.coins, c.token);
     EXPECT_EQ(answer.status, 200u);
     EXPECT_EQ(answer.body, c.stored ? "Record updated successfully" : "");

@@ -6,23 +6,40 @@
 
 #include "app/competitions/GreenLightManager.h"
 #include "app/core/ScreenNames.h"
-#include "../wallet/WalletHarness.h"
+#include "app/core/SettingsKeys.h"
+#include "engine/Button.h"
+#include "platform/FakeHttpClient.h"
+#include "protocol/Endpoints.h"
+#include "support/StubHttpServer.h"
+#include "support/TableCase.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app::competitions {
 namespace {
 
-using test::TextReply;
+namespace endpoints = protocol::endpoints;
+const std::string kGetAll(endpoints::kGetAllComingSoonComps);
+const std::string kGetOne(endpoints::kGetComingSoonComps);
+const std::string kUpdateVote(endpoints::kUpdateComingSoonComps);
+const std::string kUpdateCurrency(endpoints::kUpdateCurrency);
 
-constexpr std::string_view kCheckNewContent = "/Brisklane/ServerPHP/CheckNewContent.php";
-constexpr std::string_view kGetAll = "/Brisklane/ServerPHP/GetAllComingSoonComps.php";
-constexpr std::string_view kGetOne = "/Brisklane/ServerPHP/GetComingSoonComps.php";
-constexpr std::string_view kUpdateVote = "/Brisklane/ServerPHP/UpdateComingSoonComps.php";
-constexpr std::string_view kUpdateCurrency = "/Brisklane/ServerPHP/UpdateCurrency.php";
+test::StubReply TextReply(std::string body) {
+  test::StubReply reply;
+  reply.body = std::move(body);
+  return reply;
+}
 
-class ComingSoonVotingTest : public test::WalletTest {
- protected:
-  // A server that keeps the three demo totals and counts what the panel writes.
-  void ServeVotes() {
+// The main menu for a logged-in player who has seen the one-time notice.
+class VotingApp : public test::AppHarness {
+ public:
+  VotingApp() {
+    LogIn("7", "Wanda", "walker@example.com", "session-token");
+    Settings().SetInt(keys::MainMenuNotice, 1);
+  }
+
+  // A scripted server that keeps the three demo totals and takes what the panel writes.
+  test::ScriptedGameServer& ServeVotes() {
+    test::ScriptedGameServer& server = StartScriptedServer();
     server.SetHandler(kGetAll, [this](const protocol::UrlForm& form) {
       std::lock_guard lock(mutex_);
       const auto found = totals_.find(std::string(form.Get("CompNamestring")));
@@ -39,19 +56,31 @@ class ComingSoonVotingTest : public test::WalletTest {
       return TextReply("Record updated successfully");
     });
     server.SetReply(kUpdateCurrency, "Record updated successfully");
+    server_ = &server;
+    return server;
   }
-  // The main menu for a player with these totals, on its Soon page once the tiles have totals.
-  void OpenSoonPage(const std::string& tickets, const std::string& coins) {
-    LogIn(tickets, coins);
-    fake.platform->settings->SetInt(keys::MainMenuNotice, 1);
-    const std::string check = "NoNewContent:NoNewContent|Coins:" + coins + "|Tickets:" + tickets;
-    server.SetReply(kCheckNewContent, check);
-    fake.http->SetReply(context.ServerUrl(kCheckNewContent), platform::MakeHttpReply(check));
-    fake.http->SetReply(context.ServerUrl(kGetAll), platform::MakeHttpReply("VoteTotal:41"));
+  void ForgetTotal(const std::string& name) {
+    std::lock_guard lock(mutex_);
+    totals_.erase(name);
+  }
+
+  // The menu for a player with these totals (the server's new-content check answers the same
+  // ones), on its Coming soon page once the first tiles have their totals.
+  void OpenSoonPage(int tickets, int coins, std::string_view lastTile = "Comp3") {
+    SetTotals(std::to_string(tickets), std::to_string(coins));
+    const std::string check =
+        "NoNewContent:NoNewContent|Coins:" + std::to_string(coins) + "|Tickets:" + std::to_string(tickets);
+    if (server_ != nullptr) {
+      server_->SetNewContent(false, coins, tickets);
+    } else {
+      FakeHttp().SetReply(Url(endpoints::kCheckNewContent), platform::MakeHttpReply(check));
+      FakeHttp().SetReply(Url(kGetAll), platform::MakeHttpReply("VoteTotal:41"));
+    }
     Open(screens::MainMenu);
-    ASSERT_TRUE(RunUntil([&] { return Pressable("SoonTab"); })) << "the loading screen lifts";
+    ASSERT_TRUE(RunUntil([&] { return Interactable("SoonTab") && App().GetInput().Reaches(Object("SoonTab")); }))
+        << "the loading screen lifts";
     Press("SoonTab");
-    ASSERT_TRUE(RunUntil([&] { return !Text("Comp3/VoteTotalTXT").empty(); }));
+    ASSERT_TRUE(RunUntil([&] { return !Text(std::string(lastTile) + "/VoteTotalTXT").empty(); }));
   }
   void StartVote(std::string_view tile = "Comp1") {
     Press(std::string(tile) + "/VoteButton");
@@ -67,158 +96,164 @@ class ComingSoonVotingTest : public test::WalletTest {
   }
   bool SendUsable() { return Panel().SendButton->interactable; }
   std::string Message() { return Panel().ErrorText->Text(); }
+  bool Shown(const std::string& path) {
+    engine::GameObject* object = App().Find(path);
+    return object != nullptr && object->ActiveInHierarchy();
+  }
+  std::string Stored(std::string_view key) { return Settings().GetText(key); }
 
+ private:
+  test::ScriptedGameServer* server_ = nullptr;
   std::mutex mutex_;
   std::map<std::string, int> totals_{{"Electric Scooter", 41}, {"Beach Holiday", 17}, {"Tablet", 8}};
 };
 
-TEST_F(ComingSoonVotingTest, AVoteSendsTheTotalPlusOneChargesACoinRefreshesTheTilesAndCloses) {
-  ServeVotes();
-  OpenSoonPage("3", "10");
-  EXPECT_EQ(Text("Comp1/CompNameText"), "Electric Scooter");
-  EXPECT_EQ(Text("Comp1/VoteTotalTXT"), "41");
-  EXPECT_EQ(Text("Comp2/VoteTotalTXT"), "17");
-  EXPECT_EQ(Text("Comp3/VoteTotalTXT"), "8");
+std::vector<std::string> FieldNames(const protocol::UrlForm& form) {
+  std::vector<std::string> names;
+  for (const auto& field : form.Fields()) names.push_back(field.first);
+  return names;
+}
+
+TEST(ComingSoonVotingTest, AVoteSendsTheTotalPlusOneChargesACoinRefreshesTheTilesAndCloses) {
+  VotingApp app;
+  test::ScriptedGameServer& server = app.ServeVotes();
+  app.OpenSoonPage(3, 10);
+  EXPECT_EQ(app.Text("Comp1/CompNameText"), "Electric Scooter");
+  EXPECT_EQ(app.Text("Comp1/VoteTotalTXT"), "41");
+  EXPECT_EQ(app.Text("Comp2/VoteTotalTXT"), "17");
+  EXPECT_EQ(app.Text("Comp3/VoteTotalTXT"), "8");
 
   // A purchase elsewhere since the panel was set up: the vote sends the wallet as stored now.
-  Press("Comp1/VoteButton");
+  app.Press("Comp1/VoteButton");
   app.RunFrame();
-  EXPECT_EQ(Text("NameText"), "Electric Scooter");
-  fake.platform->settings->SetText(keys::TicketTotal, "5");
-  Press("SendButton");
-  EXPECT_FALSE(SendUsable());
-  ASSERT_TRUE(RunUntil([&] { return Message() == "Done."; }));
+  EXPECT_EQ(app.Text("NameText"), "Electric Scooter");
+  app.Settings().SetText(keys::TicketTotal, "5");
+  app.Press("SendButton");
+  EXPECT_FALSE(app.SendUsable());
+  ASSERT_TRUE(app.RunUntil([&] { return app.Message() == "Done."; }));
 
   const auto votes = server.FormsTo(kUpdateVote);
   ASSERT_EQ(votes.size(), 1u);
-  EXPECT_EQ(test::FieldNames(votes[0]), (std::vector<std::string>{"CompNamestring", "VoteTotalstring", "tokenstring"}));
+  EXPECT_EQ(FieldNames(votes[0]), (std::vector<std::string>{"CompNamestring", "VoteTotalstring", "tokenstring"}));
   EXPECT_EQ(votes[0].Get("CompNamestring"), "Electric Scooter");
   EXPECT_EQ(votes[0].Get("VoteTotalstring"), "42");
   const auto wallet = server.FormsTo(kUpdateCurrency);
   ASSERT_EQ(wallet.size(), 1u);
   EXPECT_EQ(wallet[0].Get("ticketstring"), "5");
   EXPECT_EQ(wallet[0].Get("coinsstring"), "9");
-  EXPECT_EQ(Stored(keys::CoinTotal), "9");
-  EXPECT_EQ(Stored(keys::TicketTotal), "5");
-  EXPECT_TRUE(LogHas("Start Search"));
+  EXPECT_EQ(app.Stored(keys::CoinTotal), "9");
+  EXPECT_EQ(app.Stored(keys::TicketTotal), "5");
+  EXPECT_TRUE(app.LogHas("Start Search"));
 
-  ASSERT_TRUE(RunUntil([&] { return Text("Comp1/VoteTotalTXT") == "42"; })) << "the tiles fetch their totals again";
+  ASSERT_TRUE(app.RunUntil([&] { return app.Text("Comp1/VoteTotalTXT") == "42"; }))
+      << "the tiles fetch their totals again";
   EXPECT_EQ(server.FormsTo(kGetAll).size(), 6u) << "all three tiles, twice";
-  EXPECT_TRUE(Shown("GLGB"));
-  RunSeconds(1.05f);
-  EXPECT_FALSE(Shown("GLGB")) << "closed a second after Done.";
-  EXPECT_TRUE(SendUsable());
-  EXPECT_EQ(Panel().cointotal, "9");
+  EXPECT_TRUE(app.Shown("GLGB"));
+  app.RunSeconds(1.05f);
+  EXPECT_FALSE(app.Shown("GLGB")) << "closed a second after Done.";
+  EXPECT_TRUE(app.SendUsable());
+  EXPECT_EQ(app.Panel().cointotal, "9");
 }
 
-TEST_F(ComingSoonVotingTest, ACoinTotalOfOneAllowsOneVoteThenNotEnoughCoins) {
-  ServeVotes();
-  OpenSoonPage("1", "1");
-  StartVote();
-  ASSERT_TRUE(RunUntil([&] { return !Shown("GLGB"); }));
-  EXPECT_EQ(Stored(keys::CoinTotal), "0");
+TEST(ComingSoonVotingTest, ACoinTotalOfOneAllowsOneVoteThenNotEnoughCoins) {
+  VotingApp app;
+  test::ScriptedGameServer& server = app.ServeVotes();
+  app.OpenSoonPage(1, 1);
+  app.StartVote();
+  ASSERT_TRUE(app.RunUntil([&] { return !app.Shown("GLGB"); }));
+  EXPECT_EQ(app.Stored(keys::CoinTotal), "0");
 
-  StartVote("Comp2");
-  EXPECT_EQ(Message(), "Not Enought Coins");
-  EXPECT_FALSE(SendUsable());
-  RunSeconds(1.4f);
-  EXPECT_EQ(Message(), "Not Enought Coins");
-  RunSeconds(0.2f);
-  EXPECT_EQ(Message(), "");
-  EXPECT_TRUE(SendUsable());
+  app.StartVote("Comp2");
+  EXPECT_EQ(app.Message(), "Not Enought Coins");
+  EXPECT_FALSE(app.SendUsable());
+  app.RunSeconds(1.4f);
+  EXPECT_EQ(app.Message(), "Not Enought Coins");
+  app.RunSeconds(0.2f);
+  EXPECT_EQ(app.Message(), "");
+  EXPECT_TRUE(app.SendUsable());
   EXPECT_EQ(server.FormsTo(kGetOne).size(), 1u) << "nothing sent for the refused vote";
   EXPECT_EQ(server.FormsTo(kUpdateCurrency).size(), 1u);
 }
 
-// One row of the panel's failure table, played over the fake client so that each request can fail
-// in its own way (a timeout included).
-struct VoteFailure {
-  const char* what;
-  std::string_view path;        // the request that fails
-  platform::HttpOutcome outcome;
-  std::string message;          // the panel's message line afterwards
-  bool sendUsable;
-  bool voteWritten;             // UpdateComingSoonComps.php was asked
-  bool walletSent;              // UpdateCurrency.php was asked
-};
+// Each row of the panel's failure table, played over the scripted HTTP client so that each request
+// can fail in its own way (a timeout included).
+TEST(ComingSoonVotingTest, EachFailureShowsItsMessageKeepsTheCoinAndCloseIsTheWayOut) {
+  const struct {
+    const char* what;
+    const std::string& path;  // the request that fails
+    platform::HttpOutcome outcome;
+    std::string message;  // the panel's message line afterwards
+    bool sendUsable;
+    bool voteWritten;  // UpdateComingSoonComps.php was asked
+    bool walletSent;   // UpdateCurrency.php was asked
+  } cases[] = {
+      {"reading fails", kGetOne, platform::MakeHttpNetworkError("Couldn't connect to server"), "Sending...", false,
+       false, false},
+      {"reading answers No Data", kGetOne, platform::MakeHttpReply("No Data"), "", false, false, false},
+      {"a total that is no number", kGetOne, platform::MakeHttpReply("CompName:Tablet|VoteTotal:8x"), "", false,
+       false, false},
+      {"writing fails", kUpdateVote, platform::MakeHttpTimeout(), "", false, true, false},
+      {"writing is refused", kUpdateVote, platform::MakeHttpReply("Error"), "", false, true, false},
+      {"charging times out", kUpdateCurrency, platform::MakeHttpTimeout(), "Request Timeout Please Try Again", false,
+       true, true},
+      {"charging fails", kUpdateCurrency, platform::MakeHttpNetworkError("Couldn't connect to server"),
+       "Error Please Try Again", false, true, true},
+      {"charging meets an error page", kUpdateCurrency, platform::MakeHttpReply("<html>500</html>", 500),
+       "Error Please Try Again", false, true, true},
+      {"charging answers empty text", kUpdateCurrency, platform::MakeHttpReply(""), "Error Try Again", true, true,
+       true},
+  };
+  for (const auto& failure : cases) {
+    const test::TableCase row(failure.what);
+    VotingApp app;
+    platform::FakeHttpClient& http = app.FakeHttp();
+    http.SetReply(app.Url(kGetOne), platform::MakeHttpReply("CompName:Tablet|VoteTotal:8"));
+    http.SetReply(app.Url(kUpdateVote), platform::MakeHttpReply("Record updated successfully"));
+    http.SetReply(app.Url(kUpdateCurrency), platform::MakeHttpReply("Record updated successfully"));
+    http.SetReply(app.Url(failure.path), failure.outcome);
+    app.OpenSoonPage(2, 6);
+    app.StartVote("Comp3");
+    app.RunSeconds(2.0f);
+    EXPECT_EQ(app.Message(), failure.message);
+    EXPECT_EQ(app.SendUsable(), failure.sendUsable);
+    EXPECT_TRUE(app.Shown("GLGB"));
+    EXPECT_EQ(http.CallsTo(app.Url(kUpdateVote)).empty(), !failure.voteWritten);
+    EXPECT_EQ(http.CallsTo(app.Url(kUpdateCurrency)).empty(), !failure.walletSent);
+    EXPECT_EQ(app.Stored(keys::CoinTotal), "6");
 
-class VoteFailureTest : public ComingSoonVotingTest, public ::testing::WithParamInterface<VoteFailure> {};
-
-TEST_P(VoteFailureTest, ShowsItsMessageAndKeepsTheCoin) {
-  const VoteFailure& failure = GetParam();
-  UseFakeHttp();
-  fake.http->SetReply(context.ServerUrl(kGetOne), platform::MakeHttpReply("CompName:Tablet|VoteTotal:8"));
-  fake.http->SetReply(context.ServerUrl(kUpdateVote), platform::MakeHttpReply("Record updated successfully"));
-  fake.http->SetReply(context.ServerUrl(kUpdateCurrency), platform::MakeHttpReply("Record updated successfully"));
-  fake.http->SetReply(context.ServerUrl(failure.path), failure.outcome);
-  OpenSoonPage("2", "6");
-  StartVote("Comp3");
-  RunSeconds(2.0f);
-  EXPECT_EQ(Message(), failure.message) << failure.what;
-  EXPECT_EQ(SendUsable(), failure.sendUsable) << failure.what;
-  EXPECT_TRUE(Shown("GLGB")) << failure.what;
-  EXPECT_EQ(fake.http->CallsTo(context.ServerUrl(kUpdateVote)).empty(), !failure.voteWritten) << failure.what;
-  EXPECT_EQ(fake.http->CallsTo(context.ServerUrl(kUpdateCurrency)).empty(), !failure.walletSent) << failure.what;
-  EXPECT_EQ(Stored(keys::CoinTotal), "6") << failure.what;
-
-  Press("CloseButton");
-  EXPECT_FALSE(Shown("GLGB")) << failure.what;
-  EXPECT_TRUE(SendUsable()) << "Close is the way out: " << failure.what;
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, VoteFailureTest,
-    ::testing::Values(
-        VoteFailure{"reading fails", kGetOne, platform::MakeHttpNetworkError("Couldn't connect to server"),
-                    "Sending...", false, false, false},
-        VoteFailure{"reading answers No Data", kGetOne, platform::MakeHttpReply("No Data"), "", false, false, false},
-        VoteFailure{"a total that is no number", kGetOne, platform::MakeHttpReply("CompName:Tablet|VoteTotal:8x"), "",
-                    false, false, false},
-        VoteFailure{"writing fails", kUpdateVote, platform::MakeHttpTimeout(), "", false, true, false},
-        VoteFailure{"writing is refused", kUpdateVote, platform::MakeHttpReply("Error"), "", false, true, false},
-        VoteFailure{"charging times out", kUpdateCurrency, platform::MakeHttpTimeout(),
-                    "Request Timeout Please Try Again", false, true, true},
-        VoteFailure{"charging fails", kUpdateCurrency, platform::MakeHttpNetworkError("Couldn't connect to server"),
-                    "Error Please Try Again", false, true, true},
-        VoteFailure{"charging meets an error page", kUpdateCurrency, platform::MakeHttpReply("<html>500</html>", 500),
-                    "Error Please Try Again", false, true, true},
-        VoteFailure{"charging answers empty text", kUpdateCurrency, platform::MakeHttpReply(""), "Error Try Again",
-                    true, true, true}));
-
-TEST_F(ComingSoonVotingTest, ClosingMidVoteMakesTheButtonUsableAtOnceAndEndsTheVote) {
-  UseFakeHttp();
-  fake.http->SetReply(context.ServerUrl(kGetOne), platform::MakeHttpReply("CompName:Tablet|VoteTotal:8"));
-  OpenSoonPage("2", "6");
-  fake.http->Hold(true);
-  StartVote("Comp3");
-  EXPECT_EQ(Message(), "Sending...");
-  Press("CloseButton");
-  EXPECT_FALSE(Shown("GLGB"));
-  EXPECT_TRUE(SendUsable());
-  EXPECT_EQ(Message(), "");
-  fake.http->Hold(false);
-  RunSeconds(1.0f);
-  EXPECT_TRUE(fake.http->CallsTo(context.ServerUrl(kUpdateVote)).empty()) << "the reply came to a closed panel";
-
-  Press("Comp3/VoteButton");
-  EXPECT_TRUE(SendUsable()) << "the panel opens ready for a vote";
-}
-
-TEST_F(ComingSoonVotingTest, ATileWhoseTotalIsMissingKeepsItsLabel) {
-  ServeVotes();
-  {
-    std::lock_guard lock(mutex_);
-    totals_.erase("Tablet");
+    app.Press("CloseButton");
+    EXPECT_FALSE(app.Shown("GLGB"));
+    EXPECT_TRUE(app.SendUsable());
   }
-  LogIn("1", "1");
-  fake.platform->settings->SetInt(keys::MainMenuNotice, 1);
-  server.SetReply(kCheckNewContent, "NoNewContent:NoNewContent|Coins:1|Tickets:1");
-  Open(screens::MainMenu);
-  ASSERT_TRUE(RunUntil([&] { return Pressable("SoonTab"); }));
-  Press("SoonTab");
-  ASSERT_TRUE(RunUntil([&] { return Text("Comp2/VoteTotalTXT") == "17"; }));
-  RunSeconds(0.5f);
-  EXPECT_EQ(Text("Comp3/VoteTotalTXT"), "");
+}
+
+TEST(ComingSoonVotingTest, ClosingMidVoteMakesTheButtonUsableAtOnceAndEndsTheVote) {
+  VotingApp app;
+  app.FakeHttp().SetReply(app.Url(kGetOne), platform::MakeHttpReply("CompName:Tablet|VoteTotal:8"));
+  app.OpenSoonPage(2, 6);
+  app.FakeHttp().Hold(true);
+  app.StartVote("Comp3");
+  EXPECT_EQ(app.Message(), "Sending...");
+  app.Press("CloseButton");
+  EXPECT_FALSE(app.Shown("GLGB"));
+  EXPECT_TRUE(app.SendUsable());
+  EXPECT_EQ(app.Message(), "");
+  app.FakeHttp().Hold(false);
+  app.RunSeconds(1.0f);
+  EXPECT_TRUE(app.FakeHttp().CallsTo(app.Url(kUpdateVote)).empty()) << "the reply came to a closed panel";
+
+  app.Press("Comp3/VoteButton");
+  EXPECT_TRUE(app.SendUsable()) << "the panel opens ready for a vote";
+}
+
+TEST(ComingSoonVotingTest, ATileWhoseTotalIsMissingKeepsItsLabel) {
+  VotingApp app;
+  app.ServeVotes();
+  app.ForgetTotal("Tablet");
+  app.OpenSoonPage(1, 1, "Comp2");
+  app.RunSeconds(0.5f);
+  EXPECT_EQ(app.Text("Comp2/VoteTotalTXT"), "17");
+  EXPECT_EQ(app.Text("Comp3/VoteTotalTXT"), "");
 }
 
 }  // namespace

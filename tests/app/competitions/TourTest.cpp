@@ -6,11 +6,12 @@
 #include <sstream>
 
 #include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
 #include "server/store/SqliteStore.h"
-#include "DemoServer.h"
-#include "../wallet/WalletHarness.h"
+#include "support/app/AppHarness.h"
+#include "support/app/InProcessGameServer.h"
 
 namespace brisk::app {
 namespace {
@@ -24,18 +25,15 @@ std::string ReadTour() {
   return text.str();
 }
 
-class TourTest : public test::WalletTest {
+class TourTest : public test::AppTest {
  protected:
   void SetUp() override {
     ASSERT_TRUE(demo.Started()) << demo.Problem();
-    fake.platform->config.serverBaseUrl = demo.BaseUrl();
-    ASSERT_TRUE(app.LoadScreen(screens::LandingScreen));
-  }
-  void TearDown() override {
-    app.LoadScreen(screens::LandingScreen);  // ends the screens' routines before the server stops
+    UseLoopbackServer(demo.BaseUrl());
+    ASSERT_TRUE(App().LoadScreen(screens::LandingScreen));
   }
 
-  test::DemoServer demo;
+  test::InProcessGameServer demo{test::GameServerOptions{.demoCatalogue = true}};
 };
 
 TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
@@ -45,18 +43,18 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   ASSERT_EQ(tour.error, "");
   ASSERT_FALSE(tour.steps.empty());
   session::SessionOptions options;
-  options.log = fake.logLines;
-  session::SessionRunner runner(app, options);
+  options.log = &Log();
+  session::SessionRunner runner(App(), options);
   const session::SessionResult result = runner.Run(tour.steps);
   ASSERT_TRUE(result.passed) << result.message;
 
   auto store = server::SqliteStore::Open(demo.DatabasePath());
   ASSERT_TRUE(store) << store.ErrorText();
-  const server::PlayerId id = std::stoll(Stored(keys::UserID));
+  const server::PlayerId id = std::stoll(Settings().GetText(keys::UserID));
   auto player = (*store)->FindPlayer(id);
   ASSERT_TRUE(player && *player);
-  EXPECT_EQ(std::to_string((*player)->tickets), Stored(keys::TicketTotal));
-  EXPECT_EQ(std::to_string((*player)->coins), Stored(keys::CoinTotal));
+  EXPECT_EQ(std::to_string((*player)->tickets), Settings().GetText(keys::TicketTotal));
+  EXPECT_EQ(std::to_string((*player)->coins), Settings().GetText(keys::CoinTotal));
   EXPECT_EQ((*player)->tickets, 2) << "the new player's ticket and the one bought";
   EXPECT_EQ((*player)->coins, 4) << "10 coins less 5 for the ticket and 1 for the vote";
 

@@ -2,15 +2,17 @@
 
 #include "app/core/ScreenNames.h"
 #include "app/wallet/TicketConversionSlider.h"
-#include "WalletHarness.h"
+#include "support/TableCase.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app::wallet {
 namespace {
 
-class TicketConversionSliderTest : public test::WalletTest {
+class TicketConversionSliderTest : public test::AppTest {
  protected:
   void SetUp() override {
-    LogIn("1", "10");
+    LogIn("7", "Wanda", "walker@example.com", "session-token");
+    SetTotals("1", "10");
     Open(screens::TicketExchange);
   }
   TicketConversionSlider& Slider() { return Control<TicketConversionSlider>("Slider"); }
@@ -41,14 +43,15 @@ TEST_F(TicketConversionSliderTest, OpensOnTheTicketViewAndSlidesToTheCoinViewInS
 }
 
 TEST_F(TicketConversionSliderTest, ASpeedOfZeroOrLessMovesNothing) {
-  for (float speed : {0.0f, -1.0f}) {
+  for (const float speed : {0.0f, -1.0f}) {
+    const test::TableCase row(speed);
     Slider().Speed = speed;
     Press("CoinViewButton");
     RunSeconds(0.5f);
-    EXPECT_EQ(Value(), 0.0f) << speed;
-    EXPECT_EQ(Position().x, 0.0f) << speed;
-    EXPECT_EQ(Slider().CurrentVal, 0.0f) << speed;
-    EXPECT_EQ(Slider().CurrentVal1, 0.0f) << speed;
+    EXPECT_EQ(Value(), 0.0f);
+    EXPECT_EQ(Position().x, 0.0f);
+    EXPECT_EQ(Slider().CurrentVal, 0.0f);
+    EXPECT_EQ(Slider().CurrentVal1, 0.0f);
   }
 }
 
@@ -56,7 +59,7 @@ TEST_F(TicketConversionSliderTest, ASwitchStartedDuringAnotherStartsFromTheLastF
   Press("CoinViewButton");
   RunSeconds(0.5f);
   // The first switch is half-way; the second runs from the values recorded at the start (the
-  // ticket view) to the ticket view, alongside the first.
+  // ticket view) to the ticket view, alongside the first, and ends after it.
   Press("TicketViewButton");
   RunSeconds(1.1f);
   EXPECT_EQ(Value(), 0.0f);
@@ -77,12 +80,12 @@ TEST_F(TicketConversionSliderTest, ASwitchStartedDuringAnotherStartsFromTheLastF
 }
 
 TEST_F(TicketConversionSliderTest, MovesOnRealTimeWhileTheTimeScaleIsZero) {
-  app.GetTime().SetTimeScale(0.0f);
+  App().GetTime().SetTimeScale(0.0f);
   Press("CoinViewButton");
-  app.RunFrames(66);
+  RunFrames(66);
   EXPECT_EQ(Value(), 1.0f);
   EXPECT_EQ(Position().x, -1125.0f);
-  app.GetTime().SetTimeScale(1.0f);
+  App().GetTime().SetTimeScale(1.0f);
 }
 
 }  // namespace

@@ -79,7 +79,4 @@ inline protocol::UrlForm Form(std::initializer_list<std::pair<std::string_view, 
   return form;
 }
 
-// Names a table row in failure output.
-#define BRISK_ROW(text) SCOPED_TRACE(::testing::Message() << "case: " << (text))
-
 }  // namespace brisk::server::testing

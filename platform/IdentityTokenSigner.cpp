@@ -1,4 +1,4 @@
-#include "app/accounts/IdentityTokenSigner.h"
+#include "platform/IdentityTokenSigner.h"
 
 #include <fcntl.h>
 #include <openssl/bio.h>
@@ -16,7 +16,7 @@
 #include <system_error>
 #include <vector>
 
-namespace brisk::app::accounts {
+namespace brisk::platform {
 namespace {
 
 constexpr int kKeyBits = 2048;
@@ -188,4 +188,4 @@ std::string IdentityTokenSigner::Jwks() const {
          ",\"use\":\"sig\",\"alg\":\"RS256\",\"n\":" + JsonString(modulus_) + ",\"e\":" + JsonString(exponent_) + "}]}";
 }
 
-}  // namespace brisk::app::accounts
+}  // namespace brisk::platform

@@ -1,4 +1,4 @@
-#include "app/accounts/SimulatedAppleSignIn.h"
+#include "platform/SimulatedAppleSignIn.h"
 
 #include <sodium.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace brisk::app::accounts {
+namespace brisk::platform {
 namespace {
 
 constexpr int kCancelledCode = 1001;
@@ -206,4 +206,4 @@ std::unique_ptr<SimulatedAppleSignIn> MakeDemoAppleSignIn(const std::filesystem:
   return std::make_unique<SimulatedAppleSignIn>(std::move(options));
 }
 
-}  // namespace brisk::app::accounts
+}  // namespace brisk::platform

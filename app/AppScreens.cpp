@@ -1,7 +1,4 @@
-#include "app/core/AppScreens.h"
-
-#include <string>
-#include <utility>
+#include "app/AppScreens.h"
 
 #include "app/accounts/AccountScreens.h"
 #include "app/competitions/MainMenuScreen.h"
@@ -20,11 +17,6 @@ AppScreenBuilder Placeholder(std::string_view name) {
 }
 
 }  // namespace
-
-void RegisterAppScreen(AppContext& context, std::string_view name, AppScreenBuilder builder) {
-  context.Engine().RegisterScreen(std::string(name),
-                                  [&context, builder = std::move(builder)](engine::Application&) { builder(context); });
-}
 
 void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::LandingScreen, BuildLandingScreen);

@@ -1,5 +1,5 @@
 #pragma once
-// Registers every screen of the app with the engine, by the names in ScreenNames.h.
+// Registers one screen of the app with the engine by name.
 
 #include <functional>
 #include <string_view>
@@ -13,8 +13,5 @@ using AppScreenBuilder = std::function<void(AppContext& context)>;
 
 // Registers `builder` as the screen `name`; `context` must outlive the engine's screens.
 void RegisterAppScreen(AppContext& context, std::string_view name, AppScreenBuilder builder);
-
-// Registers every screen of the app, one line per screen.
-void RegisterAppScreens(AppContext& context);
 
 }  // namespace brisk::app

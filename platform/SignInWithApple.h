@@ -1,15 +1,15 @@
 #pragma once
-// Sign in with Apple as the account screens use it: a service that says whether this platform
-// supports it and makes clients, and the client's operations. Callbacks are queued and delivered
-// only inside the client's Update(), which the controllers call each frame, so they always run on
-// the main loop.
+// Sign in with Apple: a service that says whether this platform supports it and makes clients,
+// and the client's operations. The Platform object holds the service of the run (see
+// PlatformConfig for the choice). Callbacks are queued and delivered only inside the client's
+// Update(), which its owner calls each frame, so they always run on the main loop.
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace brisk::app::accounts {
+namespace brisk::platform {
 
 // Credential states as the service reports them; the numbers are the service's own.
 enum class AppleCredentialState { Revoked = 0, Authorized = 1, NotFound = 2, Transferred = 3 };
@@ -91,4 +91,4 @@ class UnsupportedSignInWithApple final : public SignInWithApple {
   std::unique_ptr<AppleSignInClient> CreateClient() override { return nullptr; }
 };
 
-}  // namespace brisk::app::accounts
+}  // namespace brisk::platform

@@ -1,6 +1,6 @@
-#include "app/accounts/SignInWithApple.h"
+#include "platform/SignInWithApple.h"
 
-namespace brisk::app::accounts {
+namespace brisk::platform {
 
 std::string ApplePersonName::ToText() const {
   std::string text;
@@ -16,4 +16,4 @@ std::string AppleSignInError::ToText() const {
   return description + " (code " + std::to_string(code) + ")";
 }
 
-}  // namespace brisk::app::accounts
+}  // namespace brisk::platform

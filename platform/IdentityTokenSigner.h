@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace brisk::app::accounts {
+namespace brisk::platform {
 
 // What an identity token says.
 struct IdentityTokenClaims {
@@ -64,4 +64,4 @@ class IdentityTokenSigner {
 // Base64url without padding, as JWTs use it.
 std::string Base64UrlEncode(std::string_view bytes);
 
-}  // namespace brisk::app::accounts
+}  // namespace brisk::platform

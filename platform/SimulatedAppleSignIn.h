@@ -1,18 +1,19 @@
 #pragma once
 // A Sign in with Apple service that behaves like the real one without it: one Apple ID signed in on
 // the "device", authorizations, quick login, credential states and revocation, with identity
-// tokens signed by a local key (see IdentityTokenSigner). It serves demos on this desktop build and
-// tests, which also steer it through the controls below.
+// tokens signed by a local key (see IdentityTokenSigner). It serves demos on this desktop build
+// (the "simulated" setting) and is the fake of tests, which also steer it through the controls
+// below.
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/accounts/IdentityTokenSigner.h"
-#include "app/accounts/SignInWithApple.h"
+#include "platform/IdentityTokenSigner.h"
+#include "platform/SignInWithApple.h"
 
-namespace brisk::app::accounts {
+namespace brisk::platform {
 
 // The issuer and audience the simulated tokens carry; a demo server trusts exactly these.
 inline constexpr char kAppleIssuer[] = "https://appleid.apple.com";
@@ -74,4 +75,4 @@ class SimulatedAppleSignIn final : public SignInWithApple {
 std::unique_ptr<SimulatedAppleSignIn> MakeDemoAppleSignIn(const std::filesystem::path& dataDirectory,
                                                           std::string& errorText);
 
-}  // namespace brisk::app::accounts
+}  // namespace brisk::platform
