@@ -25,7 +25,7 @@ class CatalogueScriptsTest : public ServerTest {
   std::string Take(const TestPlayer& player) { return Reply(paths::kUpdateCompUI, PlayerForm(player, player.token)); }
 };
 
-TEST_F(CatalogueScriptsTest, GetCompsListsOpenCompetitionsOldestFirstWithNineTags) {
+TEST_P(CatalogueScriptsTest, GetCompsListsOpenCompetitionsOldestFirstWithNineTags) {
   EXPECT_EQ(Client().Get(paths::kGetComps).body, "No Data");
   const auto first = AddCompetition("First", 3600, "2");
   AddCompetition("Ended", -60);
@@ -56,7 +56,7 @@ TEST_F(CatalogueScriptsTest, GetCompsListsOpenCompetitionsOldestFirstWithNineTag
   }
 }
 
-TEST_F(CatalogueScriptsTest, NewContentFollowsAddedCompetitionsAndChangedPictures) {
+TEST_P(CatalogueScriptsTest, NewContentFollowsAddedCompetitionsAndChangedPictures) {
   const auto ann = SignUp("Ann", "ann@example.com");
   EXPECT_EQ(Check(ann), "NoNewContent:NoNewContent|Coins:10|Tickets:1");
   const auto id = AddCompetition("Prize", 3600);
@@ -74,7 +74,7 @@ TEST_F(CatalogueScriptsTest, NewContentFollowsAddedCompetitionsAndChangedPicture
   EXPECT_EQ(Client().Get(std::string(paths::kPicturesPrefix) + after).status, 200u);
 }
 
-TEST_F(CatalogueScriptsTest, GetNewCompNameAnswersErrorForUnknownIds) {
+TEST_P(CatalogueScriptsTest, GetNewCompNameAnswersErrorForUnknownIds) {
   const auto id = AddCompetition("Prize", 3600);
   for (const std::string& bad : std::vector<std::string>{"999", "0", "-1", "abc", "", "1 OR 1=1", std::string(40, '9')}) {
     const test::TableCase row(bad);
@@ -83,7 +83,7 @@ TEST_F(CatalogueScriptsTest, GetNewCompNameAnswersErrorForUnknownIds) {
   EXPECT_TRUE(Reply(paths::kGetNewCompName, Form({{fields::kId, id}})).starts_with("UILocation:"));
 }
 
-TEST_F(CatalogueScriptsTest, PlayerScriptsRefuseOtherSessions) {
+TEST_P(CatalogueScriptsTest, PlayerScriptsRefuseOtherSessions) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
   struct Case {
@@ -104,6 +104,8 @@ TEST_F(CatalogueScriptsTest, PlayerScriptsRefuseOtherSessions) {
     EXPECT_EQ(Reply(paths::kUpdateCompUI, c.form), "Error");
   }
 }
+
+BRISK_ON_EVERY_STORE(CatalogueScriptsTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

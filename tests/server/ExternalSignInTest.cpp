@@ -102,7 +102,7 @@ class ExternalSignInTest : public ServerTest {
   std::string id_;
 };
 
-TEST_F(ExternalSignInTest, ValidTokenGivesTheRecordAndASession) {
+TEST_P(ExternalSignInTest, ValidTokenGivesTheRecordAndASession) {
   const auto reply = Login(kSubject, provider_.Token(Header(), Claims()));
   EXPECT_EQ(protocol::GetDataValue(reply, "UserID:"), id_);
   EXPECT_EQ(protocol::GetDataValue(reply, "Tickets:"), "1");
@@ -114,7 +114,7 @@ TEST_F(ExternalSignInTest, ValidTokenGivesTheRecordAndASession) {
             "NoNewContent:NoNewContent|Coins:10|Tickets:1");
 }
 
-TEST_F(ExternalSignInTest, EveryBadTokenIsRefused) {
+TEST_P(ExternalSignInTest, EveryBadTokenIsRefused) {
   TestProvider stranger;
   const auto with = [this](const char* claim, json value) {
     auto claims = Claims();
@@ -151,7 +151,7 @@ TEST_F(ExternalSignInTest, EveryBadTokenIsRefused) {
   }
 }
 
-TEST_F(ExternalSignInTest, SignUpStoresAnExternalIdOnlyWithTheProvidersTokenForIt) {
+TEST_P(ExternalSignInTest, SignUpStoresAnExternalIdOnlyWithTheProvidersTokenForIt) {
   TestProvider stranger;
   const auto expired = [this](const std::string& subject) {
     auto claims = Claims(subject);
@@ -197,7 +197,7 @@ TEST_F(ExternalSignInTest, SignUpStoresAnExternalIdOnlyWithTheProvidersTokenForI
   }
 }
 
-TEST_F(ExternalSignInTest, AudienceMayBeAList) {
+TEST_P(ExternalSignInTest, AudienceMayBeAList) {
   EXPECT_FALSE(protocol::GetDataValue(Login(kSubject, provider_.Token(Header(), [&] {
                                              auto claims = Claims();
                                              claims["aud"] = json::array({"other", kAudience});
@@ -207,7 +207,7 @@ TEST_F(ExternalSignInTest, AudienceMayBeAList) {
                    .empty());
 }
 
-TEST_F(ExternalSignInTest, WithoutConfiguredKeysExternalSignInAndSignUpAreRefused) {
+TEST_P(ExternalSignInTest, WithoutConfiguredKeysExternalSignInAndSignUpAreRefused) {
   StopServer();
   config_.identityProvider = {};
   StartServer();
@@ -218,7 +218,7 @@ TEST_F(ExternalSignInTest, WithoutConfiguredKeysExternalSignInAndSignUpAreRefuse
       << "e-mail sign-up needs no provider keys";
 }
 
-TEST_F(ExternalSignInTest, AKeyFileWithoutAudienceDoesNotStart) {
+TEST_P(ExternalSignInTest, AKeyFileWithoutAudienceDoesNotStart) {
   StopServer();
   config_.identityProvider.audience.clear();
   GameServer server(config_);
@@ -226,6 +226,8 @@ TEST_F(ExternalSignInTest, AKeyFileWithoutAudienceDoesNotStart) {
   ASSERT_FALSE(started.Ok());
   EXPECT_NE(started.ErrorText().find("audience"), std::string::npos);
 }
+
+BRISK_ON_EVERY_STORE(ExternalSignInTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

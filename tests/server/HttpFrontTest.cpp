@@ -13,11 +13,11 @@ namespace paths = protocol::endpoints;
 
 class HttpFrontTest : public ServerTest {};
 
-TEST_F(HttpFrontTest, RootAnswersSoScriptsCanSeeTheServerIsUp) {
+TEST_P(HttpFrontTest, RootAnswersSoScriptsCanSeeTheServerIsUp) {
   EXPECT_EQ(Client().Get("/").status, 200u);
 }
 
-TEST_F(HttpFrontTest, UnknownPathsAre404AndWrongMethods405) {
+TEST_P(HttpFrontTest, UnknownPathsAre404AndWrongMethods405) {
   struct Case {
     const char* method;
     std::string target;
@@ -43,7 +43,7 @@ TEST_F(HttpFrontTest, UnknownPathsAre404AndWrongMethods405) {
   }
 }
 
-TEST_F(HttpFrontTest, BodiesOver64KiBAre413) {
+TEST_P(HttpFrontTest, BodiesOver64KiBAre413) {
   const std::string justFits(64 * 1024, 'a');
   EXPECT_EQ(Client().PostRaw(paths::kSignUp, justFits).status, 200u);
   const auto tooBig = Client().PostRaw(paths::kSignUp, std::string(64 * 1024 + 1, 'a'));
@@ -53,7 +53,7 @@ TEST_F(HttpFrontTest, BodiesOver64KiBAre413) {
   EXPECT_EQ(Client().Get("/").status, 200u);
 }
 
-TEST_F(HttpFrontTest, MalformedFormsGetTheScriptsRefusal) {
+TEST_P(HttpFrontTest, MalformedFormsGetTheScriptsRefusal) {
   struct Case {
     std::string_view path;
     const char* body;
@@ -74,7 +74,7 @@ TEST_F(HttpFrontTest, MalformedFormsGetTheScriptsRefusal) {
   }
 }
 
-TEST_F(HttpFrontTest, OverlongFieldsAreRefusedWithAMessage) {
+TEST_P(HttpFrontTest, OverlongFieldsAreRefusedWithAMessage) {
   const auto reply = Reply(paths::kSignUp, Form({{fields::kSignUpName, std::string(60000, 'n')},
                                                  {fields::kSignUpSurname, "S"},
                                                  {fields::kSignUpEmail, "a@example.com"},
@@ -82,6 +82,8 @@ TEST_F(HttpFrontTest, OverlongFieldsAreRefusedWithAMessage) {
                                                  {fields::kPassword, "p"}}));
   EXPECT_EQ(reply, "Error: Name is too long (at most 100 characters)");
 }
+
+BRISK_ON_SQLITE_ONLY(HttpFrontTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

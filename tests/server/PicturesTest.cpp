@@ -25,7 +25,7 @@ class PicturesTest : public ServerTest {
   HttpAnswer Picture(const std::string& name) { return Client().Get(std::string(paths::kPicturesPrefix) + name); }
 };
 
-TEST_F(PicturesTest, ServesFilesWithTheirContentType) {
+TEST_P(PicturesTest, ServesFilesWithTheirContentType) {
   struct Case {
     const char* name;
     const char* type;
@@ -45,7 +45,7 @@ TEST_F(PicturesTest, ServesFilesWithTheirContentType) {
   }
 }
 
-TEST_F(PicturesTest, TraversalAndMissingFilesAre404) {
+TEST_P(PicturesTest, TraversalAndMissingFilesAre404) {
   const char* attempts[] = {
       "../secret.txt",        "..%2fsecret.txt",         "%2e%2e/secret.txt",     "%2E%2E%2Fsecret.txt",
       "sub/../../secret.txt", "sub/%2e%2e/%2e%2e/secret.txt", "%252e%252e/secret.txt", "..\\secret.txt",
@@ -62,6 +62,8 @@ TEST_F(PicturesTest, TraversalAndMissingFilesAre404) {
   EXPECT_EQ(Client().Get("/Brisklane/CompetitionsUI/../../etc/passwd").status, 404u);
   EXPECT_EQ(Client().Send("POST", std::string(paths::kPicturesPrefix) + "a.png", "").status, 405u);
 }
+
+BRISK_ON_SQLITE_ONLY(PicturesTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

@@ -50,7 +50,7 @@ class VotesTest : public ServerTest {
   TestPlayer player_;
 };
 
-TEST_F(VotesTest, TotalsByName) {
+TEST_P(VotesTest, TotalsByName) {
   EXPECT_EQ(Reply(paths::kGetAllComingSoonComps, Form({{fields::kComingSoonName, "Electric Scooter"}})), "VoteTotal:41");
   EXPECT_EQ(Reply(paths::kGetComingSoonComps, Form({{fields::kComingSoonName, "Electric Scooter"}})),
             "CompName:Electric Scooter|VoteTotal:41");
@@ -61,7 +61,7 @@ TEST_F(VotesTest, TotalsByName) {
   }
 }
 
-TEST_F(VotesTest, VoteRule) {
+TEST_P(VotesTest, VoteRule) {
   struct Case {
     const char* what;
     std::string sent;
@@ -90,7 +90,7 @@ TEST_F(VotesTest, VoteRule) {
   EXPECT_EQ(Vote("1", player_.token, "Unknown"), "Error");
 }
 
-TEST_F(VotesTest, AVoteChargesOneCoinWithItsLedgerRowAndNeedsACoin) {
+TEST_P(VotesTest, AVoteChargesOneCoinWithItsLedgerRowAndNeedsACoin) {
   SetTotals("4", "1");
   EXPECT_EQ(Vote("42", player_.token), "Record updated successfully");
   EXPECT_EQ(Total(), "42");
@@ -106,7 +106,7 @@ TEST_F(VotesTest, AVoteChargesOneCoinWithItsLedgerRowAndNeedsACoin) {
   EXPECT_NE(Ledger().find("UpdateCurrency.php\t4 -> 4\t0 -> 0"), std::string::npos);
 }
 
-TEST_F(VotesTest, ConcurrentVotesAreNeverLost) {
+TEST_P(VotesTest, ConcurrentVotesAreNeverLost) {
   constexpr int kThreads = 8;
   constexpr int kVotesEach = 15;
   SetTotals("1", std::to_string(kThreads * kVotesEach));
@@ -128,6 +128,8 @@ TEST_F(VotesTest, ConcurrentVotesAreNeverLost) {
   EXPECT_EQ(refused.load(), 0);
   EXPECT_EQ(Total(), std::to_string(41 + kThreads * kVotesEach));
 }
+
+BRISK_ON_EVERY_STORE(VotesTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

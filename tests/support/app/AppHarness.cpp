@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "app/AppScreens.h"
+#include "app/core/EngineLog.h"
 #include "app/core/LocalDatabase.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Theme.h"
@@ -23,18 +24,6 @@
 namespace brisk::test {
 namespace {
 
-platform::LogLevel PlatformLevel(engine::LogLevel level) {
-  switch (level) {
-    case engine::LogLevel::kWarning:
-      return platform::LogLevel::Warning;
-    case engine::LogLevel::kError:
-      return platform::LogLevel::Error;
-    case engine::LogLevel::kLog:
-      break;
-  }
-  return platform::LogLevel::Log;
-}
-
 platform::FakePlatform MakeQuietFakePlatform(const std::filesystem::path& dataDirectory) {
   platform::PlatformConfig config;
   config.dataDirectory = dataDirectory;
@@ -50,9 +39,7 @@ AppHarness::AppHarness(AppHarnessOptions options)
   engine::ApplicationOptions engineOptions;
   engineOptions.fixedFrameTime = kFrameSeconds;
   engineOptions.clock = clock_;
-  engineOptions.logSink = [log = fake_.platform->log.get()](engine::LogLevel level, std::string_view line) {
-    log->Write(PlatformLevel(level), line);
-  };
+  engineOptions.logSink = app::EngineLogTo(*fake_.platform->log);
   app_ = std::make_unique<engine::Application>(std::move(engineOptions), std::move(options.renderer));
   context_ = std::make_unique<app::AppContext>(*fake_.platform, *app_);
   app_->AddPump([platform = fake_.platform.get()] { platform->Pump(); });

@@ -12,7 +12,7 @@ InProcessGameServer::InProcessGameServer(const GameServerOptions& options) {
   if (options.demoCatalogue && !SeedDemoCatalogue()) return;
   server::ServerConfig config;
   config.port = 0;
-  config.databasePath = dir_ / "server.db";
+  config.database = (dir_ / "server.db").string();
   config.picturesDir = dir_ / "pictures";
   config.passwordCost = server::PasswordCost::TestOnly;
   config.heavyWorkers = 1;
