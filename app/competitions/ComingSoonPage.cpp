@@ -36,7 +36,8 @@ GreenLightCompInfo& AddTile(GameObject& page, AppContext& context, int index, co
 
   engine::Panel& badge = widgets::AddShape(tile, "Badge", kBadgeColours[index], 80.0f);
   badge.Rect().Place(anchors::kLeft, {50.0f, 0.0f}, {160.0f, 160.0f});
-  Label& initial = widgets::AddText(badge.Object(), "Initial", name.substr(0, 1), theme::kTitleSize, theme::kTextOnPrimary);
+  Label& initial =
+      widgets::AddText(badge.Object(), "Initial", name.substr(0, 1), theme::kTitleSize, theme::kTextOnPrimary);
   initial.SetBold(true);
   initial.align = engine::TextAlign::kCentre;
 

@@ -72,8 +72,8 @@ engine::Button& AddTabButton(GameObject& bar, std::string name, std::string capt
     text->verticalAlign = engine::VerticalAlign::kBottom;
     text->Rect().Stretch(0.0f, 0.0f, 0.0f, 24.0f);
   }
-  const bool square = iconKind != TabIcon::kTicket;
-  AddTabIcon(tab.Object(), iconKind).Rect().Place(anchors::kTop, {0.0f, 22.0f}, square ? Vec2{64.0f, 64.0f} : Vec2{80.0f, 58.0f});
+  const Vec2 iconSize = iconKind == TabIcon::kTicket ? Vec2{80.0f, 58.0f} : Vec2{64.0f, 64.0f};
+  AddTabIcon(tab.Object(), iconKind).Rect().Place(anchors::kTop, {0.0f, 22.0f}, iconSize);
   return tab;
 }
 

@@ -14,7 +14,8 @@ ScriptReply UpdateComingSoonCompsScript(const UrlForm& form, const RequestContex
   auto player = services.accounts.SessionPlayer(form.Get(fields::kToken));
   if (!player) return Fault(services, kScript, player.ErrorText(), replies::kError);
   if (!*player) return std::string(replies::kError);
-  auto counted = services.votes.Vote(form.Get(fields::kComingSoonName), form.Get(fields::kVoteTotal), **player, kScript);
+  auto counted =
+      services.votes.Vote(form.Get(fields::kComingSoonName), form.Get(fields::kVoteTotal), **player, kScript);
   if (!counted) return Fault(services, kScript, counted.ErrorText(), replies::kError);
   return std::string(*counted ? replies::kRecordUpdated : replies::kError);
 }

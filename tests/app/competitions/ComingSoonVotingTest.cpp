@@ -2,9 +2,11 @@
 // against a scripted server on loopback, and every failure the panel shows.
 
 #include <map>
+#include <memory>
 #include <mutex>
 
 #include "app/competitions/GreenLightManager.h"
+#include "app/core/FadeScreenScript.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "engine/Button.h"
@@ -40,19 +42,20 @@ class VotingApp : public test::AppHarness {
   // A scripted server that keeps the three demo totals and takes what the panel writes.
   test::ScriptedGameServer& ServeVotes() {
     test::ScriptedGameServer& server = StartScriptedServer();
-    server.SetHandler(kGetAll, [this](const protocol::UrlForm& form) {
-      std::lock_guard lock(mutex_);
-      const auto found = totals_.find(std::string(form.Get("CompNamestring")));
-      return TextReply(found == totals_.end() ? "No Data" : "VoteTotal:" + std::to_string(found->second));
+    // The server's threads outlive this object's members, so the totals are shared with them.
+    server.SetHandler(kGetAll, [votes = votes_](const protocol::UrlForm& form) {
+      std::lock_guard lock(votes->mutex);
+      const auto found = votes->totals.find(std::string(form.Get("CompNamestring")));
+      return TextReply(found == votes->totals.end() ? "No Data" : "VoteTotal:" + std::to_string(found->second));
     });
-    server.SetHandler(kGetOne, [this](const protocol::UrlForm& form) {
-      std::lock_guard lock(mutex_);
+    server.SetHandler(kGetOne, [votes = votes_](const protocol::UrlForm& form) {
+      std::lock_guard lock(votes->mutex);
       const std::string name(form.Get("CompNamestring"));
-      return TextReply("CompName:" + name + "|VoteTotal:" + std::to_string(totals_.at(name)));
+      return TextReply("CompName:" + name + "|VoteTotal:" + std::to_string(votes->totals.at(name)));
     });
-    server.SetHandler(kUpdateVote, [this](const protocol::UrlForm& form) {
-      std::lock_guard lock(mutex_);
-      totals_[std::string(form.Get("CompNamestring"))] = std::stoi(std::string(form.Get("VoteTotalstring")));
+    server.SetHandler(kUpdateVote, [votes = votes_](const protocol::UrlForm& form) {
+      std::lock_guard lock(votes->mutex);
+      votes->totals[std::string(form.Get("CompNamestring"))] = std::stoi(std::string(form.Get("VoteTotalstring")));
       return TextReply("Record updated successfully");
     });
     server.SetReply(kUpdateCurrency, "Record updated successfully");
@@ -60,13 +63,13 @@ class VotingApp : public test::AppHarness {
     return server;
   }
   void ForgetTotal(const std::string& name) {
-    std::lock_guard lock(mutex_);
-    totals_.erase(name);
+    std::lock_guard lock(votes_->mutex);
+    votes_->totals.erase(name);
   }
 
   // The menu for a player with these totals (the server's new-content check answers the same
-  // ones), on its Coming soon page once the first tiles have their totals.
-  void OpenSoonPage(int tickets, int coins, std::string_view lastTile = "Comp3") {
+  // ones), on its Coming soon page once its tiles (but `withoutTotal`) show their totals.
+  void OpenSoonPage(int tickets, int coins, std::string_view withoutTotal = {}) {
     SetTotals(std::to_string(tickets), std::to_string(coins));
     const std::string check =
         "NoNewContent:NoNewContent|Coins:" + std::to_string(coins) + "|Tickets:" + std::to_string(tickets);
@@ -79,8 +82,16 @@ class VotingApp : public test::AppHarness {
     Open(screens::MainMenu);
     ASSERT_TRUE(RunUntil([&] { return Interactable("SoonTab") && App().GetInput().Reaches(Object("SoonTab")); }))
         << "the loading screen lifts";
+    // The tracking prompt comes up 10 s of app time after the menu is ready, and the frames spent
+    // waiting on a loopback server are app time too; it has no part in these tests.
+    Control<FadeScreenScript>("SceneManager").StopAllCoroutines();
     Press("SoonTab");
-    ASSERT_TRUE(RunUntil([&] { return !Text(std::string(lastTile) + "/VoteTotalTXT").empty(); }));
+    ASSERT_TRUE(RunUntil([&] {
+      for (const char* tile : {"Comp1", "Comp2", "Comp3"}) {
+        if (tile != withoutTotal && Text(std::string(tile) + "/VoteTotalTXT").empty()) return false;
+      }
+      return true;
+    }));
   }
   void StartVote(std::string_view tile = "Comp1") {
     Press(std::string(tile) + "/VoteButton");
@@ -103,16 +114,13 @@ class VotingApp : public test::AppHarness {
   std::string Stored(std::string_view key) { return Settings().GetText(key); }
 
  private:
+  struct Votes {
+    std::mutex mutex;
+    std::map<std::string, int> totals{{"Electric Scooter", 41}, {"Beach Holiday", 17}, {"Tablet", 8}};
+  };
+  std::shared_ptr<Votes> votes_ = std::make_shared<Votes>();
   test::ScriptedGameServer* server_ = nullptr;
-  std::mutex mutex_;
-  std::map<std::string, int> totals_{{"Electric Scooter", 41}, {"Beach Holiday", 17}, {"Tablet", 8}};
 };
-
-std::vector<std::string> FieldNames(const protocol::UrlForm& form) {
-  std::vector<std::string> names;
-  for (const auto& field : form.Fields()) names.push_back(field.first);
-  return names;
-}
 
 TEST(ComingSoonVotingTest, AVoteSendsTheTotalPlusOneChargesACoinRefreshesTheTilesAndCloses) {
   VotingApp app;
@@ -134,7 +142,7 @@ TEST(ComingSoonVotingTest, AVoteSendsTheTotalPlusOneChargesACoinRefreshesTheTile
 
   const auto votes = server.FormsTo(kUpdateVote);
   ASSERT_EQ(votes.size(), 1u);
-  EXPECT_EQ(FieldNames(votes[0]), (std::vector<std::string>{"CompNamestring", "VoteTotalstring", "tokenstring"}));
+  EXPECT_EQ(test::FieldNames(votes[0]), (std::vector<std::string>{"CompNamestring", "VoteTotalstring", "tokenstring"}));
   EXPECT_EQ(votes[0].Get("CompNamestring"), "Electric Scooter");
   EXPECT_EQ(votes[0].Get("VoteTotalstring"), "42");
   const auto wallet = server.FormsTo(kUpdateCurrency);
@@ -145,14 +153,15 @@ TEST(ComingSoonVotingTest, AVoteSendsTheTotalPlusOneChargesACoinRefreshesTheTile
   EXPECT_EQ(app.Stored(keys::TicketTotal), "5");
   EXPECT_TRUE(app.LogHas("Start Search"));
 
-  ASSERT_TRUE(app.RunUntil([&] { return app.Text("Comp1/VoteTotalTXT") == "42"; }))
-      << "the tiles fetch their totals again";
-  EXPECT_EQ(server.FormsTo(kGetAll).size(), 6u) << "all three tiles, twice";
+  app.RunSeconds(0.95f);
   EXPECT_TRUE(app.Shown("GLGB"));
-  app.RunSeconds(1.05f);
+  app.RunSeconds(0.1f);
   EXPECT_FALSE(app.Shown("GLGB")) << "closed a second after Done.";
   EXPECT_TRUE(app.SendUsable());
   EXPECT_EQ(app.Panel().cointotal, "9");
+  ASSERT_TRUE(app.RunUntil([&] { return app.Text("Comp1/VoteTotalTXT") == "42"; }))
+      << "the tiles fetch their totals again";
+  EXPECT_TRUE(app.RunUntil([&] { return server.FormsTo(kGetAll).size() == 6u; })) << "all three tiles, twice";
 }
 
 TEST(ComingSoonVotingTest, ACoinTotalOfOneAllowsOneVoteThenNotEnoughCoins) {
@@ -250,7 +259,7 @@ TEST(ComingSoonVotingTest, ATileWhoseTotalIsMissingKeepsItsLabel) {
   VotingApp app;
   app.ServeVotes();
   app.ForgetTotal("Tablet");
-  app.OpenSoonPage(1, 1, "Comp2");
+  app.OpenSoonPage(1, 1, "Comp3");
   app.RunSeconds(0.5f);
   EXPECT_EQ(app.Text("Comp2/VoteTotalTXT"), "17");
   EXPECT_EQ(app.Text("Comp3/VoteTotalTXT"), "");

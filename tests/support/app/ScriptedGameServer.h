@@ -58,4 +58,11 @@ class ScriptedGameServer {
   StubHttpServer stub_;
 };
 
+// The names of a form's fields in the order they were sent, for checking a request's layout.
+inline std::vector<std::string> FieldNames(const protocol::UrlForm& form) {
+  std::vector<std::string> names;
+  for (const auto& field : form.Fields()) names.push_back(field.first);
+  return names;
+}
+
 }  // namespace brisk::test
