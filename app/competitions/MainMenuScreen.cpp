@@ -59,13 +59,18 @@ GameObject& AddTabIcon(GameObject& tab, TabIcon kind) {
   return widgets::AddTicketIcon(tab, theme::kBackgroundRaised);
 }
 
-// One entry of the bottom bar, a third of its width: an icon over a caption.
+constexpr int kTabSlots = 4;
+constexpr float kTabBarInset = 20.0f;
+constexpr float kTabWidth = (theme::kCanvasWidth - 2.0f * kTabBarInset) / kTabSlots;
+
+// One entry of the bottom bar, a quarter of its width: an icon over a caption.
 engine::Button& AddTabButton(GameObject& bar, std::string name, std::string caption, int slot, TabIcon iconKind) {
-  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 36.0f);
+  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 33.0f);
   tab.normalColour = {0, 0, 0, 0};
   tab.pressedColour = theme::kSecondaryPressed;
   tab.cornerRadius = 60.0f;
-  tab.Rect().Place(anchors::kTopLeft, {30.0f + 355.0f * static_cast<float>(slot), 20.0f}, {355.0f, 170.0f});
+  tab.Rect().Place(anchors::kTopLeft, {kTabBarInset + kTabWidth * static_cast<float>(slot), 20.0f},
+                   {kTabWidth, 170.0f});
   if (Label* text = tab.Caption()) {
     text->SetBold(true);
     text->colour = theme::kMutedText;
@@ -101,7 +106,7 @@ struct MenuPages {
 };
 
 // The bottom bar where the menu's tabs sit: the open competitions (shown first) and the coming-soon
-// tiles are pages of the menu; the exchange opens its own screen.
+// tiles are pages of the menu; the exchange and the coin drop open their own screens.
 void AddTabBar(GameObject& root, LoadScene& switcher, MenuPages pages) {
   engine::Panel& bar = widgets::AddShape(root, "TabBar", theme::kBackgroundRaised, 0.0f);
   bar.raycastTarget = true;
@@ -119,6 +124,9 @@ void AddTabBar(GameObject& root, LoadScene& switcher, MenuPages pages) {
 
   AddTabButton(bar.Object(), "ExchangeTab", "Exchange", 2, TabIcon::kCoin).onClick = [&switcher] {
     switcher.Loadscene(std::string(screens::TicketExchange));
+  };
+  AddTabButton(bar.Object(), "CoinDropButton", "Coin drop", 3, TabIcon::kCoin).onClick = [&switcher] {
+    switcher.Loadscene(std::string(screens::CoinDrop));
   };
 }
 

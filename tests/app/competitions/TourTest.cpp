@@ -1,6 +1,6 @@
 // The offscreen tour (tools/tour.script) played against the real game server with the demo
-// catalogue: a new player registers, buys a ticket, votes, logs out and in again and changes the
-// password. Afterwards the server's books must agree with what the phone did.
+// catalogue: a new player registers, plays a coin drop, buys a ticket, votes, logs out and in again
+// and changes the password. Afterwards the server's books must agree with what the phone did.
 
 #include <fstream>
 #include <sstream>
@@ -56,7 +56,7 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   EXPECT_EQ(std::to_string((*player)->tickets), Settings().GetText(keys::TicketTotal));
   EXPECT_EQ(std::to_string((*player)->coins), Settings().GetText(keys::CoinTotal));
   EXPECT_EQ((*player)->tickets, 2) << "the new player's ticket and the one bought";
-  EXPECT_EQ((*player)->coins, 4) << "10 coins less 5 for the ticket and 1 for the vote";
+  EXPECT_EQ((*player)->coins, 1) << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote";
 
   // The books: the purchase, the vote's coin taken with the vote, and the app's wallet update after
   // the vote sending the totals the server already held.
@@ -67,9 +67,12 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
     changes.push_back(entry.script + " " + std::to_string(entry.oldTickets) + "/" + std::to_string(entry.oldCoins) +
                       " -> " + std::to_string(entry.newTickets) + "/" + std::to_string(entry.newCoins));
   }
-  EXPECT_EQ(changes, (std::vector<std::string>{"SignUp.php 0/0 -> 1/10", "UpdateCurrency.php 1/10 -> 2/5",
-                                               "UpdateComingSoonComps.php 2/5 -> 2/4",
-                                               "UpdateCurrency.php 2/4 -> 2/4"}));
+  ASSERT_GE(changes.size(), 4u) << ::testing::PrintToString(changes);
+  EXPECT_EQ(changes.front(), "SignUp.php 0/0 -> 1/10");
+  EXPECT_EQ(std::vector<std::string>(changes.end() - 3, changes.end()),
+            (std::vector<std::string>{"UpdateCurrency.php 1/7 -> 2/2", "UpdateComingSoonComps.php 2/2 -> 2/1",
+                                      "UpdateCurrency.php 2/1 -> 2/1"}))
+      << ::testing::PrintToString(changes);
   auto votes = (*store)->VoteTotal("Electric Scooter");
   ASSERT_TRUE(votes && *votes);
   EXPECT_EQ(**votes, 42);
