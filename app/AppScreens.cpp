@@ -7,6 +7,7 @@
 #include "app/core/ScreenNames.h"
 #include "app/wallet/CoinDropScreen.h"
 #include "app/wallet/StepCounterScreen.h"
+#include "app/wallet/TicketExchangeScreen.h"
 
 namespace brisk::app {
 
@@ -29,6 +30,7 @@ void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::CompInfo, Placeholder(screens::CompInfo));
   RegisterAppScreen(context, screens::EndedCompetition, Placeholder(screens::EndedCompetition));
   RegisterAppScreen(context, screens::SettingsScene, accounts::BuildSettingsScreen);
+  RegisterAppScreen(context, screens::TicketExchange, wallet::BuildTicketExchangeScreen);
   RegisterAppScreen(context, screens::CoinDrop, wallet::BuildCoinDropScreen);
   RegisterAppScreen(context, screens::StepCounter, wallet::BuildStepCounterScreen);
 }

@@ -15,6 +15,7 @@ constexpr std::string_view kReachabilityOption = "--reachability";
 constexpr std::string_view kAppleSignInOption = "--apple-sign-in";
 constexpr std::string_view kStepCounterOption = "--step-counter";
 constexpr std::string_view kWalkerPaceOption = "--walker-pace";
+constexpr std::string_view kComingSoonOption = "--coming-soon";
 
 // The settings a run can take from each source; unset ones fall through to the next source.
 struct ConfigValues {
@@ -24,6 +25,7 @@ struct ConfigValues {
   std::optional<std::string> appleSignIn;
   std::optional<std::string> stepCounter;
   std::optional<std::string> walkerPace;
+  std::optional<std::string> comingSoon;
 };
 
 std::optional<std::string> Lookup(const Environment& env, const std::string& name) {
@@ -57,7 +59,8 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
       {kReachabilityOption, &values.reachability},
       {kAppleSignInOption, &values.appleSignIn},
       {kStepCounterOption, &values.stepCounter},
-      {kWalkerPaceOption, &values.walkerPace}};
+      {kWalkerPaceOption, &values.walkerPace},
+      {kComingSoonOption, &values.comingSoon}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -114,6 +117,8 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.stepCounter = value;
     } else if (name == "walker-pace") {
       values.walkerPace = value;
+    } else if (name == "coming-soon") {
+      values.comingSoon = value;
     } else {
       errors.push_back(where + ": unknown setting \"" + std::string(name) + "\".");
     }
@@ -172,6 +177,20 @@ bool ParseWalkerPace(std::string_view text, double& stepsPerMinute) {
   return true;
 }
 
+std::optional<std::vector<std::string>> ParseComingSoonNames(std::string_view text) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(';', start);
+    const std::string_view name = Trim(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (name.empty()) return std::nullopt;
+    names.emplace_back(name);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (names.size() != kComingSoonCount) return std::nullopt;
+  return names;
+}
+
 bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& forced) {
   if (text.empty() || text == "auto") {
     forced.reset();
@@ -191,7 +210,7 @@ Environment ProcessEnvironment() {
   Environment env;
   for (const char* name :
        {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "BRISK_STEP_COUNTER",
-                           "BRISK_WALKER_PACE", "XDG_DATA_HOME", "HOME"}) {
+        "BRISK_WALKER_PACE", "BRISK_COMING_SOON", "XDG_DATA_HOME", "HOME"}) {
     if (auto value = ProcessVariable(name)) env.emplace(name, std::move(*value));
   }
   return env;
@@ -226,7 +245,7 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
   const ConfigValues file = ReadConfigFile(parse.config.dataDirectory / kConfigFileName, parse.errors);
   const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY"),
                              Lookup(env, "BRISK_APPLE_SIGN_IN"), Lookup(env, "BRISK_STEP_COUNTER"),
-                             Lookup(env, "BRISK_WALKER_PACE")};
+                             Lookup(env, "BRISK_WALKER_PACE"), Lookup(env, "BRISK_COMING_SOON")};
 
   const auto server = Winner(commandLine.serverBaseUrl, fromEnv.serverBaseUrl, file.serverBaseUrl);
   if (server) {
@@ -259,6 +278,14 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
   if (walkerPace && !ParseWalkerPace(*walkerPace, parse.config.walkerPace)) {
     parse.errors.push_back("The walker's pace must be 0 to 300 steps a minute: \"" + *walkerPace + "\".");
   }
+  if (const auto comingSoon = Winner(commandLine.comingSoon, fromEnv.comingSoon, file.comingSoon)) {
+    if (auto names = ParseComingSoonNames(*comingSoon)) {
+      parse.config.comingSoonNames = std::move(*names);
+    } else {
+      parse.errors.push_back("The coming-soon setting needs " + std::to_string(kComingSoonCount) +
+                             " competition names separated by \";\": \"" + *comingSoon + "\".");
+    }
+  }
   return parse;
 }
 
@@ -276,12 +303,15 @@ std::string PlatformConfigHelp() {
          "  --step-counter MODE   \"device\" (the default: the accelerometer where the device has one),\n"
          "                        \"simulated\", a walker for demos and scripted sessions, or \"none\"\n"
          "  --walker-pace N       the simulated walker's steps a minute, 0 to 300 (default 100)\n"
+         "  --coming-soon \"A; B; C\"  the three coming-soon competitions whose votes the main menu\n"
+         "                        shows (default the demo catalogue's: Electric Scooter; Beach\n"
+         "                        Holiday; Tablet)\n"
          "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN,\n"
-         "BRISK_STEP_COUNTER, BRISK_WALKER_PACE stand in for the options.\n"
+         "BRISK_STEP_COUNTER, BRISK_WALKER_PACE, BRISK_COMING_SOON stand in for the options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
          " with lines \"server = URL\", \"reachability = MODE\", \"apple-sign-in = MODE\",\n"
-         "\"step-counter = MODE\" and \"walker-pace = N\".\n"
+         "\"step-counter = MODE\", \"walker-pace = N\" and \"coming-soon = A; B; C\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

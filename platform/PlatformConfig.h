@@ -29,6 +29,11 @@ enum class AppleSignInMode { Unsupported, Simulated };
 enum class StepCounterMode { Device, Simulated, None };
 inline constexpr double kDefaultWalkerPace = 100.0;  // steps a minute of the simulated walker
 
+// The coming-soon competitions whose vote totals the app shows, unless a setting names others:
+// the three of the demo catalogue.
+inline const std::vector<std::string> kDefaultComingSoonNames = {"Electric Scooter", "Beach Holiday", "Tablet"};
+inline constexpr std::size_t kComingSoonCount = 3;
+
 struct PlatformConfig {
   std::filesystem::path dataDirectory;                      // absolute once parsed
   std::string serverBaseUrl = kDefaultServerBaseUrl;        // no trailing "/"
@@ -37,6 +42,7 @@ struct PlatformConfig {
   StepCounterMode stepCounter = StepCounterMode::Device;
   double walkerPace = kDefaultWalkerPace;                   // steps a minute, 0 stands still
   bool logToStderr = true;
+  std::vector<std::string> comingSoonNames = kDefaultComingSoonNames;  // kComingSoonCount names
 };
 
 // Environment variables by name; see ProcessEnvironment().
@@ -74,5 +80,9 @@ bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode);
 bool ParseStepCounterMode(std::string_view text, StepCounterMode& mode);
 // Parses a pace of 0 to 300 steps a minute. False for anything else.
 bool ParseWalkerPace(std::string_view text, double& stepsPerMinute);
+
+// Splits "A; B; C" at ";" into kComingSoonCount trimmed names; nullopt for another count or an
+// empty name.
+std::optional<std::vector<std::string>> ParseComingSoonNames(std::string_view text);
 
 }  // namespace brisk::platform

@@ -214,15 +214,4 @@ void BuildCoinDropScreen(AppContext& context) {
   AddNotice(root, controllers.AddComponent<CoinDropNotice>(context));
 }
 
-GameObject& AddCoinDropButton(GameObject& parent, LoadScene& switcher) {
-  engine::Button& button = widgets::AddSecondaryButton(parent, "CoinDropButton", "Coin drop", 0.0f);
-  engine::Label& caption = *button.Caption();
-  caption.SetFontSize(34.0f);
-  caption.wrap = false;
-  caption.Rect().Stretch(74.0f, 0.0f, 8.0f, 0.0f);
-  widgets::AddCoinIcon(button.Object()).Rect().Place(anchors::kLeft, {24.0f, 0.0f}, {46.0f, 46.0f});
-  button.onClick = [&switcher] { switcher.Loadscene(std::string(screens::CoinDrop)); };
-  return button.Object();
-}
-
 }  // namespace brisk::app::wallet

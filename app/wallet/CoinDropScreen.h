@@ -8,14 +8,10 @@
 
 namespace brisk::app {
 class AppContext;
-class LoadScene;
 }  // namespace brisk::app
 
 namespace brisk::app::wallet {
 
 void BuildCoinDropScreen(AppContext& context);
-
-// A pill button "CoinDropButton" inside `parent` (placed by the caller) that fades to the screen.
-engine::GameObject& AddCoinDropButton(engine::GameObject& parent, LoadScene& switcher);
 
 }  // namespace brisk::app::wallet

@@ -52,17 +52,10 @@ GameObject& AddButtonSpinner(engine::Button& button, std::string name) {
 
 constexpr float kBadgeSize = 140.0f;
 
-// Two soles, one a step ahead of the other, on a round badge of kBadgeSize; placed by the caller.
-GameObject& AddFootprints(GameObject& parent) {
+// The step screen's icon on a round badge of kBadgeSize; placed by the caller.
+GameObject& AddFootprintBadge(GameObject& parent) {
   engine::Panel& badge = widgets::AddShape(parent, "StepBadge", theme::kSelected.Faded(0.16f), kBadgeSize / 2.0f);
-  for (const Vec2 offset : {Vec2{-22.0f, 12.0f}, Vec2{22.0f, -12.0f}}) {
-    GameObject& foot = badge.Object().AddChild("Sole");
-    foot.Rect().Place(anchors::kCentre, offset, {30.0f, 66.0f});
-    engine::Panel& ball = widgets::AddShape(foot, "Ball", theme::kPrimaryPressed, 15.0f);
-    ball.Rect().Place(anchors::kTop, {0.0f, 0.0f}, {30.0f, 40.0f});
-    engine::Panel& heel = widgets::AddShape(foot, "Heel", theme::kPrimaryPressed, 11.0f);
-    heel.Rect().Place(anchors::kBottom, {0.0f, 0.0f}, {22.0f, 22.0f});
-  }
+  AddFootprintIcon(badge.Object(), theme::kPrimaryPressed).Rect().Stretch(20.0f, 20.0f, 20.0f, 20.0f);
   return badge.Object();
 }
 
@@ -72,7 +65,7 @@ void AddCounterCard(GameObject& root, AppContext& context, CounterManager& count
   widgets::PlaceRow(card.Rect(), kCardTop, kCardHeight);
   GameObject& body = card.Object();
 
-  widgets::PlaceCentred(AddFootprints(body).Rect(), 60.0f, {kBadgeSize, kBadgeSize});
+  widgets::PlaceCentred(AddFootprintBadge(body).Rect(), 60.0f, {kBadgeSize, kBadgeSize});
 
   counter.StepText = &AddCardText(body, "StepText", "0", 240.0f, 190.0f, true, theme::kTextOnCard);
   AddCardText(body, "StepCaption", "steps counted", 530.0f, theme::kBodySize, false, theme::kMutedOnCard);
@@ -108,7 +101,7 @@ void AddCounterCard(GameObject& root, AppContext& context, CounterManager& count
 GameObject& AddNotice(GameObject& root) {
   engine::Panel& card = widgets::AddDialog(root, "Notice", "NoticeCard", {kPanelWidth, 1000.0f});
   GameObject& body = card.Object();
-  widgets::PlaceCentred(AddFootprints(body).Rect(), 70.0f, {kBadgeSize, kBadgeSize});
+  widgets::PlaceCentred(AddFootprintBadge(body).Rect(), 70.0f, {kBadgeSize, kBadgeSize});
   widgets::AddDialogTitle(body, "NoticeTitle", "Counting your steps", 260.0f);
   Label& text = widgets::AddBodyText(body, "NoticeText",
                                      "Keep Brisklane open while you walk: every step counts from now on. "
@@ -228,17 +221,25 @@ void AddConvertPanel(GameObject& root, CounterManager& counter) {
 
 }  // namespace
 
-GameObject& AddStepsButton(GameObject& parent, LoadScene& switcher) {
-  engine::Button& button = widgets::AddSecondaryButton(parent, "StepsButton", "Steps", 0.0f);
-  Label& caption = *button.Caption();
-  caption.SetFontSize(34.0f);
-  caption.wrap = false;
-  caption.Rect().Stretch(74.0f, 0.0f, 8.0f, 0.0f);
-  GameObject& icon = AddFootprints(button.Object());
-  icon.Rect().Place(anchors::kLeft, {14.0f, 0.0f}, {kBadgeSize, kBadgeSize});
-  icon.Rect().SetScale(0.42f);
-  button.onClick = [&switcher] { switcher.Loadscene(std::string(screens::StepCounter)); };
-  return button.Object();
+GameObject& AddFootprintIcon(GameObject& parent, engine::Colour colour) {
+  GameObject& icon = parent.AddChild("FootprintIcon");
+  // Each sole is a ball and a heel, placed in shares of the icon's square around its centre.
+  for (const Vec2 centre : {Vec2{0.26f, 0.58f}, Vec2{0.74f, 0.42f}}) {
+    GameObject& foot = icon.AddChild("Sole");
+    foot.Rect().anchorMin = {centre.x - 0.15f, centre.y - 0.33f};
+    foot.Rect().anchorMax = {centre.x + 0.15f, centre.y + 0.33f};
+    foot.Rect().size = {0.0f, 0.0f};
+    engine::Panel& ball = widgets::AddShape(foot, "Ball", colour, 0.0f);
+    ball.Rect().anchorMax.y = 0.6f;
+    engine::Panel& heel = widgets::AddShape(foot, "Heel", colour, 0.0f);
+    heel.Rect().anchorMin = {0.12f, 0.7f};
+    heel.Rect().anchorMax = {0.88f, 1.0f};
+    heel.Rect().size = {0.0f, 0.0f};
+    // A radius beyond half the side rounds a shape fully, whatever size the icon is drawn at.
+    ball.cornerRadius = 1000.0f;
+    heel.cornerRadius = 1000.0f;
+  }
+  return icon;
 }
 
 void BuildStepCounterScreen(AppContext& context) {

@@ -3,20 +3,22 @@
 // start and claim, the one-time notice about counting, and the conversion panel with its plain
 // confirm and its ad menu. Reached from the main menu.
 
+#include "engine/Geometry.h"
+
 namespace brisk::engine {
 class GameObject;
 }
 
 namespace brisk::app {
 class AppContext;
-class LoadScene;
 }
 
 namespace brisk::app::wallet {
 
 void BuildStepCounterScreen(AppContext& context);
 
-// A pill button "StepsButton" inside `parent` (placed by the caller) that fades to the screen.
-engine::GameObject& AddStepsButton(engine::GameObject& parent, LoadScene& switcher);
+// Two soles, one a step ahead of the other, in `colour`: the step screen's icon, placed by the
+// caller (it fills its rectangle, drawn for a square).
+engine::GameObject& AddFootprintIcon(engine::GameObject& parent, engine::Colour colour);
 
 }  // namespace brisk::app::wallet
