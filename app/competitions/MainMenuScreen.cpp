@@ -55,7 +55,7 @@ GameObject& AddTabIcon(GameObject& tab, TabIcon kind) {
     case TabIcon::kClock:
       return widgets::AddClockIcon(tab, theme::kGold);
     case TabIcon::kSteps:
-      return wallet::AddFootprintIcon(tab, theme::kSelected);
+      return wallet::AddFootprintIcon(tab, theme::kGold);
     case TabIcon::kTicket:
       break;
   }
@@ -68,7 +68,7 @@ constexpr float kTabWidth = (theme::kCanvasWidth - 2.0f * kTabBarInset) / kTabSl
 
 // One entry of the bottom bar, a fifth of its width: an icon over a caption.
 engine::Button& AddTabButton(GameObject& bar, std::string name, std::string caption, int slot, TabIcon iconKind) {
-  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 33.0f);
+  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 29.0f);
   tab.normalColour = {0, 0, 0, 0};
   tab.pressedColour = theme::kSecondaryPressed;
   tab.cornerRadius = 60.0f;
@@ -78,7 +78,9 @@ engine::Button& AddTabButton(GameObject& bar, std::string name, std::string capt
     text->SetBold(true);
     text->colour = theme::kMutedText;
     text->verticalAlign = engine::VerticalAlign::kBottom;
-    text->Rect().Stretch(0.0f, 0.0f, 0.0f, 24.0f);
+    // One line: five captions share the bar, the longest a little wider than its tab.
+    text->wrap = false;
+    text->Rect().Stretch(-6.0f, 0.0f, -6.0f, 26.0f);
   }
   const Vec2 iconSize = iconKind == TabIcon::kTicket ? Vec2{80.0f, 58.0f} : Vec2{64.0f, 64.0f};
   AddTabIcon(tab.Object(), iconKind).Rect().Place(anchors::kTop, {0.0f, 22.0f}, iconSize);
