@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
 
   engine::Application engine(std::move(engineOptions), std::move(renderer));
   app::AppContext context(device, engine);
-  engine.AddPump([&device] { device.Pump(); });
+  context.PumpPlatformEachFrame();
   app::RegisterAppScreens(context);
   if (!engine.LoadScreen(app::screens::LandingScreen)) return Fail(kExitStartFailed, "cannot build the start screen.");
   app::AddNoInternetOverlay(context);

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/HeadlessRenderer.h"
+#include "engine/detail/MainLoopWaker.h"
 #include "engine/detail/RoutineScheduler.h"
 #include "engine/detail/UiTree.h"
 #include "engine/detail/World.h"
@@ -30,8 +31,10 @@ Application::Application(ApplicationOptions options, std::unique_ptr<Renderer> r
       renderer_(renderer ? std::move(renderer) : std::make_unique<HeadlessRenderer>()),
       routines_(std::make_unique<detail::RoutineScheduler>(time_)),
       world_(std::make_unique<detail::World>(*this)),
-      input_(std::make_unique<Input>(*world_)) {
+      input_(std::make_unique<Input>(*world_)),
+      waker_(std::make_unique<detail::MainLoopWaker>()) {
   if (!options_.logSink) options_.logSink = WriteToStandardError;
+  workers_.SetOnWorkDone([waker = waker_.get()] { waker->Wake(); });
 }
 
 Application::~Application() {
@@ -107,7 +110,41 @@ std::shared_ptr<ScreenLoad> Application::LoadScreenAsync(std::string_view name) 
 
 RoutineHandle Application::StartFrame(detail::StartableFrame frame) { return routines_->Start(frame, nullptr); }
 
-void Application::AddPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
+void Application::AddPump(std::function<void()> pump, std::function<bool()> busy) {
+  pumps_.push_back({std::move(pump), std::move(busy)});
+}
+
+void Application::WakeMainLoop() { waker_->Wake(); }
+
+void Application::RunPumps() {
+  // Index loop: a pump may add another.
+  for (std::size_t i = 0; i < pumps_.size(); ++i) pumps_[i].run();
+}
+
+bool Application::PumpsBusy() const {
+  if (workers_.Pending() > 0) return true;
+  return std::any_of(pumps_.begin(), pumps_.end(), [](const Pump& pump) { return pump.busy && pump.busy(); });
+}
+
+void Application::PumpAndResume(std::chrono::steady_clock::time_point deadline, bool idle) {
+  for (;;) {
+    // Read before pumping: a wake that comes while the pumps run ends the wait below at once.
+    const std::uint64_t seen = waker_->Generation();
+    RunPumps();
+    const bool resumed = routines_->ResumeHeld();
+    // Objects the routines made get their set-up before the frame draws them.
+    if (resumed) world_->RunStarts();
+    if (quitRequested_ || std::chrono::steady_clock::now() >= deadline) return;
+    if (resumed) continue;
+    if (!idle && !PumpsBusy()) return;
+    waker_->WaitPast(seen, deadline);
+  }
+}
+
+void Application::RunIdleUntil(std::chrono::steady_clock::time_point deadline) {
+  if (quitDone_) return;
+  PumpAndResume(deadline, true);
+}
 
 PhysicsWorld& Application::Physics() {
   if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
@@ -126,6 +163,7 @@ float Application::NextFrameTime() {
 
 void Application::RunFrame() {
   if (quitDone_) return;
+  const auto frameStarted = std::chrono::steady_clock::now();
   time_.BeginFrame(NextFrameTime());
 
   if (!renderer_->PollEvents(*input_)) Quit();
@@ -138,7 +176,7 @@ void Application::RunFrame() {
   world_->RunUpdates();
   routines_->RunPass();
   if (physics_) physics_->Advance(time_.DeltaTime());
-  for (std::size_t i = 0; i < pumps_.size(); ++i) pumps_[i]();
+  PumpAndResume(frameStarted + options_.workBudget, false);
 
   // A few rounds: OnDestroy may destroy more.
   for (int round = 0; round < 4 && world_->FreeDestroyed(); ++round) {
@@ -192,7 +230,7 @@ int Application::Run() {
   while (!quitDone_) {
     const auto started = std::chrono::steady_clock::now();
     RunFrame();
-    if (paced) std::this_thread::sleep_until(started + frameBudget);
+    if (paced) RunIdleUntil(started + frameBudget);
   }
   return 0;
 }

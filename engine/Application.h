@@ -10,10 +10,16 @@
 //   5. routines  every routine whose wait is over runs to its next wait
 //   6. physics   the physics world, once something made it, advances by the scaled frame time
 //                in fixed steps and then delivers its trigger contacts (PhysicsWorld.h)
-//   7. pumps     the per-frame callbacks registered with AddPump (the platform's services)
+//   7. pumps     the work budget: the callbacks registered with AddPump (the platform's services)
+//                run, then every routine whose condition now holds (a request that completed, a
+//                background job that finished) goes on at once; again and again until a round
+//                changes nothing and nothing is in flight, or the frame's workBudget is spent.
+//                While something is in flight the loop sleeps until a pump's worker or a job
+//                wakes it (WakeMainLoop), so a chain of requests runs at the network's pace.
 //   8. end       objects destroyed this frame are freed (OnDestroy), then a pending
 //                asynchronous screen load happens
 //   9. render    layout, then drawing (layout only when headless); a requested screenshot is taken
+// A paced Run() spends the rest of each frame in the same loop (RunIdleUntil) instead of sleeping.
 // All of it runs on the calling thread; nothing here is thread-safe.
 
 #include <chrono>
@@ -42,6 +48,7 @@ namespace brisk::engine {
 namespace detail {
 class World;
 class RoutineScheduler;
+class MainLoopWaker;
 }  // namespace detail
 
 enum class LogLevel { kLog, kWarning, kError };
@@ -64,6 +71,9 @@ struct ApplicationOptions {
   LogSink logSink;
   // The canvas colour behind everything.
   Colour background{20, 22, 28, 255};
+  // How long after its start a frame may go on pumping and resuming routines (step 7); 0 runs
+  // the pumps and the held routines once.
+  std::chrono::microseconds workBudget{4000};
 };
 
 // Limits for RunUntil; whichever is reached first ends the run.
@@ -129,8 +139,17 @@ class Application {
   WorkerPool& Workers() { return workers_; }
 
   // --- Main loop ---
-  // Adds a callback run every frame in the pumps step (for example the platform's Pump).
-  void AddPump(std::function<void()> pump);
+  // Adds a callback run in the pumps step (for example the platform's Pump), one or more times a
+  // frame. `busy`, when given, says whether the service has work in flight that a later pump will
+  // hand over; the frame's budget loop waits for that work (the service calls WakeMainLoop when
+  // some finishes).
+  void AddPump(std::function<void()> pump, std::function<bool()> busy = {});
+  // Any thread: work a pump or a background job hands over has finished; a budget loop waiting
+  // for it goes on at once.
+  void WakeMainLoop();
+  // Until `deadline`: pumps and resumes routines as the budget loop does, sleeping while nothing
+  // is in flight. A paced Run() spends the time between frames here.
+  void RunIdleUntil(std::chrono::steady_clock::time_point deadline);
   // Runs one frame.
   void RunFrame();
   // Runs `count` frames.
@@ -179,6 +198,11 @@ class Application {
   void FinishQuit();
   void Render(const std::string& screenshotPath, std::string& error);
   float NextFrameTime();
+  // Step 7: pumps and held routines until nothing changes or `deadline`; `idle` sleeps out the
+  // rest of the time when nothing is in flight.
+  void PumpAndResume(std::chrono::steady_clock::time_point deadline, bool idle);
+  void RunPumps();
+  bool PumpsBusy() const;
 
   ApplicationOptions options_;
   Time time_;
@@ -188,9 +212,16 @@ class Application {
   std::unique_ptr<detail::RoutineScheduler> routines_;
   std::unique_ptr<detail::World> world_;
   std::unique_ptr<Input> input_;
+  // Before the workers: their threads wake it until they stop.
+  std::unique_ptr<detail::MainLoopWaker> waker_;
   WorkerPool workers_;
   std::map<std::string, ScreenBuilder, std::less<>> screens_;
-  std::vector<std::function<void()>> pumps_;
+  struct Pump {
+    std::function<void()> run;
+    std::function<bool()> busy;
+  };
+  std::vector<Pump> pumps_;
+
   std::string currentScreen_;
   std::shared_ptr<ScreenLoad> pendingLoad_;
   std::string screenshotPath_;

@@ -35,8 +35,10 @@
 // - Deactivating or destroying the owner ends its routines. An ended routine never runs another
 //   line: its frames are destroyed at the wait they were suspended at, so clean-up belongs in
 //   destructors of its locals. A routine that ends its own owner runs on to its next wait.
-// - Every other wait lasts at least until the next frame's routine pass, except a condition (or a
-//   job, or a routine) that already holds, which goes on at once.
+// - Frame and time waits last at least until the next frame's routine pass. A condition (or a job,
+//   or a routine) that already holds goes on at once; one that comes to hold later goes on in the
+//   frame's budget loop after the next pump (a request that completed, a job that finished), or
+//   in the next frame's routine pass.
 // - Combinators (all of, first of, a time limit) are in WaitCombinators.h; background jobs in
 //   BackgroundJob.h.
 

@@ -49,6 +49,7 @@ void WorkerPool::RunWorker() {
     }
     work();
     --pending_;
+    if (onWorkDone_) onWorkDone_();
   }
 }
 

@@ -27,6 +27,9 @@ class WorkerPool {
   std::size_t ThreadCount() const { return threadCount_; }
   // Work given and not yet finished (queued or running).
   std::size_t Pending() const { return pending_.load(std::memory_order_acquire); }
+  // Called on the worker thread after each piece of work (the main loop's wake); set it before
+  // the first Submit.
+  void SetOnWorkDone(std::function<void()> onDone) { onWorkDone_ = std::move(onDone); }
 
  private:
   void RunWorker();
@@ -37,6 +40,7 @@ class WorkerPool {
   std::deque<std::function<void()>> queue_;
   std::vector<std::thread> threads_;
   std::atomic<std::size_t> pending_{0};
+  std::function<void()> onWorkDone_;
   bool stopping_ = false;
 };
 

@@ -62,4 +62,8 @@ void CurlHttpClient::Pump() {
 
 std::size_t CurlHttpClient::InFlight() const { return inFlight_; }
 
+void CurlHttpClient::SetOnResultArrived(std::function<void()> onArrived) {
+  worker_->SetOnFinished(std::move(onArrived));
+}
+
 }  // namespace brisk::platform

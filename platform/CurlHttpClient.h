@@ -37,6 +37,7 @@ class CurlHttpClient final : public HttpClient {
   HttpRequestPtr GetImage(const std::string& url) override;
   void Pump() override;
   std::size_t InFlight() const override;
+  void SetOnResultArrived(std::function<void()> onArrived) override;
 
  private:
   HttpRequestPtr Start(HttpRequestKind kind, const std::string& url, const protocol::UrlForm* form,

@@ -4,6 +4,7 @@
 // calls once per frame, so a request's outcome only ever changes on the main thread.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -79,6 +80,10 @@ class HttpClient {
   virtual void Pump() = 0;
   // Requests started and not yet completed by Pump().
   virtual std::size_t InFlight() const = 0;
+  // `onArrived` is called, on any thread, when a result arrives for the next Pump to hand over
+  // (the main loop's wake). Set it before the first request; a client whose results arrive only
+  // inside Pump never calls it.
+  virtual void SetOnResultArrived(std::function<void()> onArrived) { (void)onArrived; }
 };
 
 }  // namespace brisk::platform

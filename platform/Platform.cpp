@@ -48,6 +48,12 @@ void Platform::Pump() {
   if (stepCounter) stepCounter->Pump();
 }
 
+bool Platform::Busy() const { return http != nullptr && http->InFlight() > 0; }
+
+void Platform::SetOnResultArrived(std::function<void()> wake) {
+  if (http) http->SetOnResultArrived(std::move(wake));
+}
+
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
   DesktopPlatformResult result;
   auto platform = std::make_unique<Platform>();

@@ -38,8 +38,13 @@ struct Platform {
   std::unique_ptr<StepCounter> stepCounter;
   // Later services take their places here: ads, push, URL opener and the tracking prompt.
 
-  // Main loop, once per frame: hands the results that worker threads finished to the main thread.
+  // Main loop, once or more a frame: hands the results that worker threads finished to the main
+  // thread.
   void Pump();
+  // True while requests are in flight that a later Pump will complete.
+  bool Busy() const;
+  // `wake` is called on a worker thread whenever a result arrives for Pump (the main loop's wake).
+  void SetOnResultArrived(std::function<void()> wake);
 };
 
 struct DesktopPlatformResult {

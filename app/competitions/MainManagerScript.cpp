@@ -10,6 +10,7 @@
 #include "app/competitions/PictureFit.h"
 #include "app/core/AppContext.h"
 #include "app/core/CachedPicture.h"
+#include "app/core/PictureLookahead.h"
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
 #include "app/core/ServerExchange.h"
@@ -189,17 +190,28 @@ engine::Routine<> MainManagerScript::GetName() {
 
 engine::Routine<> MainManagerScript::GetLocalData() {
   context_.Log().Log("No New Content get from local DB");
+  std::vector<CompetitionRecord> records;
   auto rows = db->GetAllData(kCompetitionInfo);
-  while (rows != nullptr && rows->NextRow()) {
-    CompetitionRecord record = CompetitionRecord::FromRow(*rows);
+  while (rows != nullptr && rows->NextRow()) records.push_back(CompetitionRecord::FromRow(*rows));
+  rows.reset();
+  // The cards still come one after another; only the decoding of their cached pictures runs ahead.
+  std::vector<std::string> cached;
+  for (const CompetitionRecord& record : records) {
+    const bool shown = record.CompEnded == "false" && !record.UILocation.empty();
+    cached.push_back(shown && context_.Files().Exists(record.UILocation) ? "file://" + record.UILocation : "");
+  }
+  PictureLookahead lookahead(App().Workers(), std::move(cached));
+  for (CompetitionRecord& record : records) {
     context_.Log().Log("Ui Location: " + record.UILocation);
-    co_await LoadUIInScene(std::move(record));
+    auto picture = lookahead.Take();
+    co_await LoadUIInScene(std::move(record), std::move(picture));
   }
   if (ACUIS != nullptr) ACUIS->ConnectToDB();
   MarkOpenListReady();
 }
 
-engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record) {
+engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record,
+                                                   std::optional<engine::BackgroundJob<CachedPicture>> cached) {
   if (record.CompEnded != "false") co_return;
   engine::GameObject& card = App().Instantiate(CompUIGB, OpenCompContentGB);
   card.Rect().SetScale(kCardScale);
@@ -220,9 +232,9 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record) {
 
   const std::string& newloc = record.UILocation;
   context_.Log().Log("File Loc: " + newloc);
-  if (!newloc.empty() && context_.Files().Exists(newloc)) {
+  if (cached) {
     context_.Log().Log("File Is There");
-    co_await ShowPicture(cardHandle, "file://" + newloc);
+    co_await ShowPicture(cardHandle, std::move(*cached));
     co_return;
   }
   context_.Log().Log("File Does Not Exists");
@@ -231,11 +243,12 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record) {
   context_.Log().Log("Returned");
   const std::string address = "file://" + fresh;
   context_.Log().Log("NewLoc: " + address);
-  co_await ShowPicture(cardHandle, address);
+  auto load = LoadCachedPicture(App().Workers(), address);
+  co_await ShowPicture(cardHandle, std::move(load));
 }
 
-engine::Routine<> MainManagerScript::ShowPicture(engine::ComponentHandle<CompUIScript> card, std::string address) {
-  auto load = LoadCachedPicture(App().Workers(), std::move(address));
+engine::Routine<> MainManagerScript::ShowPicture(engine::ComponentHandle<CompUIScript> card,
+                                                 engine::BackgroundJob<CachedPicture> load) {
   CachedPicture picture = co_await std::move(load);
   if (!picture.image) {
     context_.Log().Log(picture.errorText);

@@ -13,6 +13,7 @@
 
 #include "app/competitions/CompetitionRecord.h"
 #include "app/competitions/FrameClock.h"
+#include "app/core/CachedPicture.h"
 #include "app/core/DatabaseErrorEvent.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -115,12 +116,14 @@ class MainManagerScript : public engine::Component {
   engine::Routine<> CheckNewContent(std::string uid, std::string uname, std::string uemail);
   engine::Routine<> GetData();
   engine::Routine<> GetLocalData();
-  engine::Routine<> LoadUIInScene(CompetitionRecord record);
+  // `cached`: the card's picture already loading from the cache (the walk decodes ahead of itself).
+  engine::Routine<> LoadUIInScene(CompetitionRecord record,
+                                  std::optional<engine::BackgroundJob<CachedPicture>> cached);
   engine::Routine<bool> _downloadImage(std::string url, std::string savePath, CompetitionRecord record);
   engine::Routine<std::string> _downloadNewImage(std::string url, std::string savePath, std::string ID,
                                                  std::string CompName);
   engine::Routine<> UpdateCompUiLoc(std::string id, std::string Compname, std::string path);
-  engine::Routine<> ShowPicture(engine::ComponentHandle<CompUIScript> card, std::string address);
+  engine::Routine<> ShowPicture(engine::ComponentHandle<CompUIScript> card, engine::BackgroundJob<CachedPicture> load);
 
   void SetError(const std::string& text);
   void ShowProgress(int done, int total);

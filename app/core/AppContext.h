@@ -19,6 +19,15 @@ class AppContext {
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
 
+  // Registers the platform's pump with the engine's frame budget loop: results that arrive while
+  // the loop waits wake it, so a routine awaiting a request goes on the moment it completes.
+  void PumpPlatformEachFrame() const {
+    platform::Platform* device = &platform_;
+    engine::Application* engine = &engine_;
+    device->SetOnResultArrived([engine] { engine->WakeMainLoop(); });
+    engine_.AddPump([device] { device->Pump(); }, [device] { return device->Busy(); });
+  }
+
   platform::Platform& Platform() const { return platform_; }
   engine::Application& Engine() const { return engine_; }
   platform::SettingsStore& Settings() const { return *platform_.settings; }

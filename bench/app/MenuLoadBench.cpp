@@ -99,7 +99,7 @@ void BM_MenuLoadToOpenCompReady(benchmark::State& state) {
   platform::Platform& device = *made.platform;
   engine::Application app;
   app::AppContext context(device, app);
-  app.AddPump([&device] { device.Pump(); });
+  context.PumpPlatformEachFrame();
   app::RegisterAppScreens(context);
 
   std::int64_t frames = 0;

@@ -168,6 +168,20 @@ void RoutineScheduler::RunPass() {
   std::erase_if(live_, [](const std::shared_ptr<RoutineState>& state) { return state->Done(); });
 }
 
+bool RoutineScheduler::ResumeHeld() {
+  bool resumed = false;
+  DrainWakes();
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    auto state = live_[i];
+    if (state->Done() || state->running || !ConditionHolds(state->wait)) continue;
+    Resume(state);
+    resumed = true;
+    DrainWakes();
+  }
+  std::erase_if(live_, [](const std::shared_ptr<RoutineState>& state) { return state->Done(); });
+  return resumed;
+}
+
 std::size_t RoutineScheduler::LiveCount() const {
   return static_cast<std::size_t>(
       std::count_if(live_.begin(), live_.end(), [](const auto& state) { return !state->Done(); }));

@@ -33,6 +33,9 @@ class RoutineScheduler {
   void StopAll();
   // Resumes every routine whose wait is over (once per frame).
   void RunPass();
+  // Resumes every routine waiting on a condition that now holds, even one that suspended in this
+  // frame (the frame's budget loop, after a pump); true when any went on.
+  bool ResumeHeld();
   // Routines not yet ended.
   std::size_t LiveCount() const;
 

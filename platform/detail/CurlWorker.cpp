@@ -95,6 +95,11 @@ std::vector<FinishedTransfer> CurlWorker::TakeFinished() {
   return std::exchange(finished_, {});
 }
 
+void CurlWorker::SetOnFinished(std::function<void()> onFinished) {
+  std::lock_guard lock(mutex_);
+  onFinished_ = std::move(onFinished);
+}
+
 std::vector<HttpRequestPtr> CurlWorker::Stop() {
   {
     std::lock_guard lock(mutex_);
@@ -174,6 +179,7 @@ void CurlWorker::StartTransfer(TransferOrder order) {
 }
 
 void CurlWorker::CollectFinished() {
+  bool any = false;
   int queued = 0;
   while (CURLMsg* message = curl_multi_info_read(multi_, &queued)) {
     if (message->msg != CURLMSG_DONE) continue;
@@ -187,7 +193,15 @@ void CurlWorker::CollectFinished() {
     FinishedTransfer done{transfer->order.request, MakeOutcome(*transfer, result)};
     std::lock_guard lock(mutex_);
     finished_.push_back(std::move(done));
+    any = true;
   }
+  if (!any) return;
+  std::function<void()> onFinished;
+  {
+    std::lock_guard lock(mutex_);
+    onFinished = onFinished_;
+  }
+  if (onFinished) onFinished();
 }
 
 HttpOutcome CurlWorker::MakeOutcome(Transfer& transfer, int result) {

@@ -3,6 +3,7 @@
 // request object; it only carries the handle along and hands back an outcome for it.
 
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -40,6 +41,8 @@ class CurlWorker {
   void Submit(TransferOrder order);
   // Any thread: the transfers finished since the last call, in the order they finished.
   std::vector<FinishedTransfer> TakeFinished();
+  // Called on the worker thread after transfers finished (any thread may set it).
+  void SetOnFinished(std::function<void()> onFinished);
   // Ends the thread and every transfer still running; returns the requests that will never finish.
   std::vector<HttpRequestPtr> Stop();
 
@@ -57,6 +60,7 @@ class CurlWorker {
   bool stopping_ = false;                  // guarded by mutex_
   std::vector<TransferOrder> incoming_;    // guarded by mutex_
   std::vector<FinishedTransfer> finished_; // guarded by mutex_
+  std::function<void()> onFinished_;       // guarded by mutex_
   std::map<CURL*, std::unique_ptr<Transfer>> running_;  // worker thread only
   std::thread thread_;
 };

@@ -59,9 +59,11 @@ TEST_F(EmailLoginTest, RepliesThatFindNoAccountStoreNothing) {
     const SettingsMap before = Keys();
     Open(screens::Login);
     FakeHttp().SetReply(LoginUrl(), c.outcome);
+    FakeHttp().Hold(true);
     Type("EmailInput", "Ann@Example.com ");
     Press("ContinueButton");
     EXPECT_EQ(ErrorText(), "Signing in...");
+    FakeHttp().Hold(false);
     RunFrames(2);
     EXPECT_EQ(ErrorText(), c.message);
     RunSeconds(2.9f);

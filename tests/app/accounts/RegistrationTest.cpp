@@ -135,8 +135,10 @@ TEST_F(RegistrationTest, FailedSignUpsShowTheirMessageAndWriteNoKey) {
     FillForm();
     const SettingsMap before = Keys();
     FakeHttp().SetReply(SignUpUrl(), c.outcome);
+    FakeHttp().Hold(true);
     SubmitAccepted();
     EXPECT_EQ(ErrorText(), "Sending...");
+    FakeHttp().Hold(false);
     RunFrames(2);
     EXPECT_EQ(ErrorText(), c.message);
     EXPECT_EQ(Keys(), before);
