@@ -66,7 +66,7 @@ CachedCatalogue& Catalogue() {
   return catalogue;
 }
 
-// Runs frames until `done` holds: back to back, or one every real 1/60 s. False after `limit`.
+// Runs frames until `done` holds: back to back, or one every real 1/60 s as a windowed Run() does. False after `limit`.
 bool RunFramesUntil(engine::Application& app, bool paced, const std::function<bool()>& done,
                     std::chrono::seconds limit, std::int64_t& frames) {
   using Clock = std::chrono::steady_clock;
@@ -77,8 +77,9 @@ bool RunFramesUntil(engine::Application& app, bool paced, const std::function<bo
     app.RunFrame();
     ++frames;
     if (paced) {
+      // As a paced Run() does: the time left to the next frame goes on pumping and resuming.
       next += std::chrono::microseconds(16667);
-      std::this_thread::sleep_until(next);
+      app.RunIdleUntil(next);
     }
   }
   return true;
