@@ -4,15 +4,22 @@
 
 namespace brisk::server {
 
+// A refusal the player can act on says why after "Error: "; the app shows it as it stands.
 std::string EnterCompScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "EnterComp.php";
   if (form.Get(fields::kCompName).empty()) return std::string(replies::kError);
   const auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail, kScript);
   if (!player) return std::string(replies::kError);
-  auto entered = services.entries.Enter(*player, form.Get(fields::kCompID));
+  auto entered = services.entries.Enter(*player, form.Get(fields::kCompID), form.Get(fields::kAnswer), kScript);
   if (!entered) return Fault(services, kScript, entered.ErrorText(), replies::kError);
-  return std::string(*entered ? replies::kEntryRecorded : replies::kError);
+  switch (*entered) {
+    case EnterOutcome::Recorded: return std::string(replies::kEntryRecorded);
+    case EnterOutcome::UnknownOrClosed: return std::string(replies::kEntryClosed);
+    case EnterOutcome::WrongAnswer: return std::string(replies::kEntryWrongAnswer);
+    case EnterOutcome::NotEnoughTickets: return std::string(replies::kEntryNotEnoughTickets);
+  }
+  return std::string(replies::kError);
 }
 
 }  // namespace brisk::server

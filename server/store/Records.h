@@ -80,7 +80,7 @@ struct ComingSoon {
 };
 
 enum class CreatePlayerOutcome { Created, EmailTaken, ExternalIdTaken };
-enum class EntryOutcome { Recorded, UnknownOrClosed };
+enum class EntryOutcome { Recorded, UnknownOrClosed, NotEnoughTickets };
 enum class VoteOutcome { Counted, UnknownName, TotalTooHigh };
 enum class DrawOutcome { Drawn, UnknownCompetition, NotEnded, AlreadyDrawn, NoEntries };
 

@@ -372,11 +372,13 @@ Result<bool> SqliteStore::SetPicture(CompetitionId id, const std::string& pictur
   return true;
 }
 
-Result<std::vector<Competition>> SqliteStore::OpenCompetitions(const std::string& nowLocal) {
+Result<std::vector<Competition>> SqliteStore::CatalogueCompetitions(const std::string& nowLocal) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   // End dates are fixed-width, zero-padded local times, so text order is time order.
-  return (*db)->AllRows(BRISK_COMPETITION_SELECT "WHERE c.end_date > ?1 ORDER BY c.id", ReadCompetition, nowLocal);
+  return (*db)->AllRows(
+      BRISK_COMPETITION_SELECT "WHERE c.end_date > ?1 OR c.winner_entry_id IS NOT NULL ORDER BY c.id",
+      ReadCompetition, nowLocal);
 }
 
 Result<std::vector<Competition>> SqliteStore::ListCompetitions() {
@@ -411,19 +413,35 @@ Result<bool> SqliteStore::MarkCatalogueTaken(PlayerId id) {
 }
 
 Result<EntryOutcome> SqliteStore::AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                           std::int64_t at) {
+                                           std::int64_t at, const std::string& script) {
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  // One statement checks that the competition is open and records the entry.
-  if (auto s = (*db)->Run(
-          "INSERT INTO entries(competition_id, player_id, entered_at) "
-          "SELECT id, ?1, ?2 FROM competitions WHERE id = ?3 AND end_date > ?4",
-          player, at, competition, nowLocal);
+  SqliteTransaction transaction(**db);
+  if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
+  auto cost = (*db)->OneRow("SELECT ticket_amount FROM competitions WHERE id = ?1 AND end_date > ?2", FirstInt,
+                            competition, nowLocal);
+  if (!cost) return Error{cost.ErrorText()};
+  if (!*cost) return EntryOutcome::UnknownOrClosed;
+  auto wallet = (*db)->OneRow(
+      "SELECT tickets, coins FROM players WHERE id = ?1",
+      [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Int(1)); }, player);
+  if (!wallet) return Error{wallet.ErrorText()};
+  if (!*wallet) return EntryOutcome::UnknownOrClosed;
+  const auto [tickets, coins] = **wallet;
+  if (tickets < **cost) return EntryOutcome::NotEnoughTickets;
+  const std::int64_t left = tickets - **cost;
+  if (auto s = (*db)->Run("UPDATE players SET tickets = ?1 WHERE id = ?2", left, player); !s) {
+    return Error{s.ErrorText()};
+  }
+  if (auto s = AppendToLedger(**db, player, tickets, coins, left, coins, at, script); !s) return Error{s.ErrorText()};
+  if (auto s = (*db)->Run("INSERT INTO entries(competition_id, player_id, entered_at) VALUES (?1, ?2, ?3)",
+                          competition, player, at);
       !s) {
     return Error{s.ErrorText()};
   }
-  return (*db)->Changes() == 1 ? EntryOutcome::Recorded : EntryOutcome::UnknownOrClosed;
+  if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
+  return EntryOutcome::Recorded;
 }
 
 Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
@@ -456,6 +474,7 @@ Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std:
       !s) {
     return Error{s.ErrorText()};
   }
+  if (auto s = MoveCatalogueOn(**db); !s) return Error{s.ErrorText()};
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
   return DrawResult{DrawOutcome::Drawn, handle, found.entryCount};
 }

@@ -40,14 +40,14 @@ class SqliteStore final : public Store {
 
   Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
   Result<bool> SetPicture(CompetitionId id, const std::string& picture) override;
-  Result<std::vector<Competition>> OpenCompetitions(const std::string& nowLocal) override;
+  Result<std::vector<Competition>> CatalogueCompetitions(const std::string& nowLocal) override;
   Result<std::vector<Competition>> ListCompetitions() override;
   Result<std::optional<Competition>> FindCompetition(CompetitionId id) override;
   Result<std::int64_t> CatalogueVersion() override;
   Result<bool> MarkCatalogueTaken(PlayerId id) override;
 
   Result<EntryOutcome> AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                std::int64_t at) override;
+                                std::int64_t at, const std::string& script) override;
   Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                 const UniformPick& pick) override;
 

@@ -44,8 +44,9 @@ class Store {
   // Catalogue. Adding a competition or changing a picture moves the catalogue version on.
   virtual Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) = 0;
   virtual Result<bool> SetPicture(CompetitionId id, const std::string& picture) = 0;
-  // Competitions whose end date is later than `nowLocal`, oldest first.
-  virtual Result<std::vector<Competition>> OpenCompetitions(const std::string& nowLocal) = 0;
+  // The catalogue players cache, oldest first: competitions whose end date is later than
+  // `nowLocal`, and ended ones whose winner has been drawn (so that players learn who won).
+  virtual Result<std::vector<Competition>> CatalogueCompetitions(const std::string& nowLocal) = 0;
   // Every competition, oldest first, with entry counts and winners.
   virtual Result<std::vector<Competition>> ListCompetitions() = 0;
   virtual Result<std::optional<Competition>> FindCompetition(CompetitionId id) = 0;
@@ -53,10 +54,13 @@ class Store {
   // Records that the player holds the current catalogue. False when the player is unknown.
   virtual Result<bool> MarkCatalogueTaken(PlayerId id) = 0;
 
-  // Entries: recorded only while the competition's end date is later than `nowLocal`.
+  // Entries: recorded only while the competition's end date is later than `nowLocal` and the
+  // player holds its ticket amount. The tickets are taken, the change appended to the ledger under
+  // `script` and the entry recorded in one transaction.
   virtual Result<EntryOutcome> AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                        std::int64_t at) = 0;
-  // Draws a winner over the entries of an ended competition, once.
+                                        std::int64_t at, const std::string& script) = 0;
+  // Draws a winner over the entries of an ended competition, once; the catalogue moves on, so
+  // that players fetch the ended competition and its winner.
   virtual Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                         const UniformPick& pick) = 0;
 

@@ -25,7 +25,8 @@ TEST_F(RestartTest, EverythingSurvivesARestart) {
             "Record updated successfully");
   ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ben.id}, {fields::kUserName, "Ben"},
                                            {fields::kUserEmail, ben.email}, {fields::kCompName, "Prize"},
-                                           {fields::kCompID, competition}, {fields::kToken, ben.token}})),
+                                           {fields::kCompID, competition}, {fields::kAnswer, "True"},
+                                           {fields::kToken, ben.token}})),
             "Entry recorded");
   ASSERT_EQ(Reply(paths::kUpdateComingSoonComps, Form({{fields::kComingSoonName, "Tablet"},
                                                        {fields::kVoteTotal, "9"}, {fields::kToken, ben.token}})),
@@ -39,7 +40,8 @@ TEST_F(RestartTest, EverythingSurvivesARestart) {
   EXPECT_EQ(GetDataValue(annRecord, "Tickets:"), "4");
   EXPECT_EQ(GetDataValue(annRecord, "Coins:"), "33");
   const auto benRecord = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, ben.email}}));
-  EXPECT_EQ(GetDataValue(benRecord, "Tickets:") + "/" + GetDataValue(benRecord, "Coins:"), "1/10");
+  EXPECT_EQ(GetDataValue(benRecord, "Tickets:") + "/" + GetDataValue(benRecord, "Coins:"), "0/10")
+      << "the entry took his ticket";
   EXPECT_NE(GetDataValue(Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, ben.email},
                                                            {fields::kPassword, "ben pass"}})),
                          "Token:"),

@@ -66,12 +66,19 @@ TEST(MainMenuSession, ANewPlayerSeesTheDemoCatalogueAsCountingCards) {
 
   const auto cards = menu.Cards();
   ASSERT_GE(cards.size(), 5u) << menu.LogText();
+  // The demo's ended competition comes with the catalogue, its winner drawn: its card ends at once.
+  int ended = 0;
   for (auto* card : cards) {
     SCOPED_TRACE(card->CompName);
-    EXPECT_FALSE(card->iscompfinished);
     EXPECT_NE(card->UIImage->Image(), nullptr);
+    if (card->iscompfinished) {
+      ++ended;
+      EXPECT_EQ(card->DaysTxt->Text(), "Ended");
+      continue;
+    }
     EXPECT_TRUE(card->DateGB->ActiveSelf() != card->HoursGB->ActiveSelf());
   }
+  EXPECT_EQ(ended, 1);
   EXPECT_EQ(menu.Rows().size(), cards.size());
   EXPECT_EQ(menu.Settings().GetText("TicketTotal"), "1");
   EXPECT_EQ(menu.Settings().GetText("CoinTotal"), "10");
@@ -81,7 +88,7 @@ TEST(MainMenuSession, ANewPlayerSeesTheDemoCatalogueAsCountingCards) {
   ASSERT_TRUE(menu.RunUntilReady()) << menu.LogText();
   EXPECT_EQ(menu.CountLines("Starting Content Search"), 1);
   EXPECT_EQ(menu.CountLines("No New Content get from local DB"), 2);
-  EXPECT_EQ(menu.Cards().size(), cards.size());
+  EXPECT_EQ(menu.Cards().size(), cards.size() - 1) << "the ended competition gets no card again";
 }
 
 }  // namespace
