@@ -3,13 +3,12 @@
 #include <unordered_set>
 
 #include "app/competitions/ActvieCompUIScript.h"
+#include "app/competitions/CardPicture.h"
 #include "app/competitions/CompCardTemplate.h"
 #include "app/competitions/CompImageCache.h"
 #include "app/competitions/CompUIScript.h"
 #include "app/competitions/CompetitionTables.h"
-#include "app/competitions/PictureFit.h"
 #include "app/core/AppContext.h"
-#include "app/core/CachedPicture.h"
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
 #include "app/core/ServerExchange.h"
@@ -235,17 +234,11 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record) {
 }
 
 engine::Routine<> MainManagerScript::ShowPicture(engine::ComponentHandle<CompUIScript> card, std::string address) {
-  auto load = LoadCachedPicture(App().Workers(), std::move(address));
-  CachedPicture picture = co_await std::move(load);
-  if (!picture.image) {
-    context_.Log().Log(picture.errorText);
-    co_return;
+  engine::ComponentHandle<engine::ImageView> picture;
+  if (CompUIScript* script = card.Get(); script != nullptr && script->UIImage != nullptr) {
+    picture = engine::ComponentHandle<engine::ImageView>(*script->UIImage);
   }
-  CompUIScript* script = card.Get();
-  if (script != nullptr && script->UIImage != nullptr) {
-    script->UIImage->SetImage(CropToAspect(picture.image, kCardPictureAspect));
-    script->UIImage->colour = engine::colours::kWhite;
-  }
+  co_await ShowCachedPicture(context_, picture, std::move(address), kCardPictureAspect);
 }
 
 std::string MainManagerScript::PictureUrl(const std::string& fileName) const {

@@ -5,6 +5,7 @@
 #include "app/competitions/MainManagerScript.h"
 #include "app/core/Icons.h"
 #include "app/core/ScreenChrome.h"
+#include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
@@ -42,8 +43,31 @@ void AddHeader(GameObject& root, AppContext& context) {
   widgets::PlaceRow(subtitle.Rect(), 372.0f, 60.0f);
 }
 
-// The bottom bar where the menu's tabs sit; the open competitions are the page shown.
-void AddTabBar(GameObject& root) {
+// The pages the tab bar switches between, and the header lines that name the page shown.
+struct MenuPages {
+  GameObject* open = nullptr;
+  GameObject* entered = nullptr;
+  Label* title = nullptr;
+  Label* subtitle = nullptr;
+};
+
+void StyleTab(engine::Button& tab, bool selected) {
+  tab.normalColour = selected ? theme::kSelected.Faded(0.18f) : engine::colours::kClear;
+  tab.pressedColour = theme::kSelected.Faded(0.3f);
+  if (Label* caption = tab.Caption()) caption->colour = selected ? theme::kSelected : theme::kMutedText;
+}
+
+engine::Button& AddTab(GameObject& bar, std::string name, std::string caption, float centreX) {
+  engine::Button& tab = widgets::AddSecondaryButton(bar, std::move(name), std::move(caption), 0.0f);
+  tab.Rect().Place(anchors::kTop, {centreX, 28.0f}, {330.0f, 130.0f});
+  tab.cornerRadius = 65.0f;
+  if (Label* text = tab.Caption()) text->SetFontSize(40.0f);
+  return tab;
+}
+
+// The bottom bar with the menu's tabs: the open competitions, the player's entries, and the
+// winners of ended competitions (a screen of its own).
+void AddTabBar(GameObject& root, const MenuPages& pages, LoadScene& switcher) {
   engine::Panel& bar = widgets::AddShape(root, "TabBar", theme::kBackgroundRaised, 0.0f);
   bar.raycastTarget = true;
   bar.Rect().anchorMin = {0.0f, 1.0f};
@@ -52,14 +76,24 @@ void AddTabBar(GameObject& root) {
   bar.Rect().position = {0.0f, 0.0f};
   bar.Rect().size = {0.0f, kTabBarHeight};
 
-  GameObject& tab = bar.Object().AddChild("OpenTab");
-  tab.Rect().Place(anchors::kTop, {0.0f, 28.0f}, {420.0f, 130.0f});
-  widgets::AddShape(tab, "Highlight", theme::kSelected.Faded(0.18f), 65.0f);
-  widgets::AddTicketIcon(tab, {30, 56, 86, 255}).Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 50.0f});
-  Label& caption = widgets::AddText(tab, "Caption", "Competitions", 40.0f, theme::kSelected);
-  caption.SetBold(true);
-  caption.wrap = false;
-  caption.Rect().Stretch(150.0f, 0.0f, 20.0f, 0.0f);
+  engine::Button& open = AddTab(bar.Object(), "OpenTab", "Open", -350.0f);
+  engine::Button& entered = AddTab(bar.Object(), "EnteredTab", "Entered", 0.0f);
+  engine::Button& winners = AddTab(bar.Object(), "WinnersTab", "Winners", 350.0f);
+  StyleTab(open, true);
+  StyleTab(entered, false);
+  StyleTab(winners, false);
+  auto show = [pages, &open, &entered](bool showEntered) {
+    pages.open->SetActive(!showEntered);
+    pages.entered->SetActive(showEntered);
+    pages.title->SetText(showEntered ? "Your entries" : "Open competitions");
+    pages.subtitle->SetText(showEntered ? "Every competition you entered, and how often"
+                                        : "Enter with your tickets before the clock runs out");
+    StyleTab(open, !showEntered);
+    StyleTab(entered, showEntered);
+  };
+  open.onClick = [show] { show(false); };
+  entered.onClick = [show] { show(true); };
+  winners.onClick = [&switcher] { switcher.Loadscene(std::string(screens::EndedCompetition)); };
 }
 
 // The one-time notice: a card over a dimmed menu with a dismiss button.
@@ -117,11 +151,17 @@ void BuildMainMenu(AppContext& context) {
 
   // The entered list's page; the menu's tabs show it.
   GameObject& entered = root.AddChild("ActiveCompContentGB");
-  entered.AddComponent<engine::VerticalList>(48.0f);
+  engine::VerticalList& enteredList = entered.AddComponent<engine::VerticalList>(48.0f);
   entered.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
+  enteredList.padding = list.padding;
   entered.SetActive(false);
 
-  AddTabBar(root);
+  MenuPages pages;
+  pages.open = &list.Object();
+  pages.entered = &entered;
+  pages.title = root.FindChild("Header/TitleText")->GetComponent<Label>();
+  pages.subtitle = root.FindChild("Header/SubtitleText")->GetComponent<Label>();
+  AddTabBar(root, pages, *chrome.loadScene);
 
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);

@@ -5,6 +5,7 @@
 
 #include "MenuHarness.h"
 #include "ScriptedGameServer.h"
+#include "app/competitions/ActvieCompUIScript.h"
 #include "app/competitions/CompCardTemplate.h"
 #include "app/competitions/CompUIScript.h"
 #include "app/competitions/Countdown.h"
@@ -167,8 +168,10 @@ TEST(OpenCardEnd, WritesCompEndedOnceAndTheNextVisitShowsNoCard) {
   server.SetPicture("later.png", server::DemoPicturePng(2));
   menu.OpenMenu();
   ASSERT_TRUE(menu.RunUntilReady()) << menu.LogText();
-  // The download status can lift the loading screen while the second card waits for its picture.
-  ASSERT_TRUE(menu.RunUntil([&menu] { return menu.Cards().size() == 2u; })) << menu.LogText();
+  // The download status can lift the loading screen while the second card waits for its picture;
+  // the entered list, read after the open one, reports its missing table too.
+  ASSERT_TRUE(menu.RunUntil([&menu] { return menu.Cards().size() == 2u && menu.Manager()->ACUIS->IsListBuilt(); }))
+      << menu.LogText();
 
   const int missingTableReports = menu.CountLines("Table does not exists!");
   menu.Clock().Advance(3s);

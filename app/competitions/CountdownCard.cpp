@@ -1,0 +1,78 @@
+#include "app/competitions/CountdownCard.h"
+
+#include "app/core/SplitText.h"
+#include "engine/Application.h"
+
+namespace brisk::app::competitions {
+
+void SetShown(engine::GameObject* object, bool shown) {
+  if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+void SetLabelText(engine::Label* label, std::string text) {
+  if (label != nullptr && label->Text() != text) label->SetText(std::move(text));
+}
+
+void CountdownCard::ReadEndDate(const std::string& endDate, FrameClock* clock) {
+  clock_ = clock != nullptr ? clock : &ownClock_;
+  datetimestring = SplitAt(endDate, '-');
+  endMoment_ = ParseEndDate(endDate);
+}
+
+LocalMoment CountdownCard::FrameNow() { return (clock_ != nullptr ? *clock_ : ownClock_).Now(App().GetTime()); }
+
+void CountdownCard::ShowCountdown(const Countdown& countdown) {
+  if (shown_ && *shown_ == countdown) return;
+  const bool underADay = countdown.days == 0;
+  if (!shown_ || (shown_->days == 0) != underADay) {
+    SetShown(DateGB, !underADay);
+    SetShown(HoursGB, underADay);
+  }
+  if (!shown_ || shown_->hours != countdown.hours) SetLabelText(HourTxt, hour = FormatTwoDigits(countdown.hours));
+  if (!shown_ || shown_->minutes != countdown.minutes) SetLabelText(MinTxt, min = FormatTwoDigits(countdown.minutes));
+  if (!shown_ || shown_->seconds != countdown.seconds) SetLabelText(SecTxt, sec = FormatTwoDigits(countdown.seconds));
+  if (!shown_ || shown_->days != countdown.days) {
+    days = FormatDays(countdown.days);
+    SetLabelText(DaysTxt, DaysLeftText(countdown.days));
+  }
+  shown_ = countdown;
+}
+
+void CountdownCard::ShowEnded() {
+  SetShown(DateGB, true);
+  SetShown(HoursGB, false);
+  SetLabelText(DaysTxt, "Ended");
+}
+
+std::optional<Countdown> CountdownCard::CountdownTo(int year, int month, int day, int hours, int minutes,
+                                                    int seconds) {
+  if (!IsValidCivil(year, month, day, hours, minutes, seconds)) return std::nullopt;
+  return CountdownBetween(FrameNow(), MomentFromCivil(year, month, day, hours, minutes, seconds));
+}
+
+int CountdownCard::CheckDate(int year, int month, int day, int hours, int minutes, int seconds) {
+  if (!IsValidCivil(year, month, day, hours, minutes, seconds)) return 0;
+  return CompareToEnd(FrameNow(), MomentFromCivil(year, month, day, hours, minutes, seconds));
+}
+
+std::string CountdownCard::getdaysLeft(int year, int month, int day, int hours, int minutes, int seconds) {
+  const auto countdown = CountdownTo(year, month, day, hours, minutes, seconds);
+  return countdown ? FormatDays(countdown->days) : std::string{};
+}
+
+std::string CountdownCard::getHoursLeft(int year, int month, int day, int hours, int minutes, int seconds) {
+  const auto countdown = CountdownTo(year, month, day, hours, minutes, seconds);
+  return countdown ? FormatTwoDigits(countdown->hours) : std::string{};
+}
+
+std::string CountdownCard::getMinsLeft(int year, int month, int day, int hours, int minutes, int seconds) {
+  const auto countdown = CountdownTo(year, month, day, hours, minutes, seconds);
+  return countdown ? FormatTwoDigits(countdown->minutes) : std::string{};
+}
+
+std::string CountdownCard::getSecsLeft(int year, int month, int day, int hours, int minutes, int seconds) {
+  const auto countdown = CountdownTo(year, month, day, hours, minutes, seconds);
+  return countdown ? FormatTwoDigits(countdown->seconds) : std::string{};
+}
+
+}  // namespace brisk::app::competitions

@@ -1,0 +1,38 @@
+#include "app/competitions/EndedCompCardGB.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/LoadScene.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+#include "engine/Application.h"
+
+namespace brisk::app::competitions {
+
+void EndedCompCardGB::Start() {
+  SetLabelText(CompNameTxt, CompName);
+  SetLabelText(TickectTxt, TicketAmount);
+  SetLabelText(EntriesTxt, NumEntries);
+  SetLabelText(WinnerTxt, Winner);
+  if (engine::GameObject* switcher = App().Find("SceneManager")) SL = switcher->GetComponent<LoadScene>();
+  ReadEndDate(CompEndDate, nullptr);
+}
+
+void EndedCompCardGB::Update() {
+  if (!iscompfinished || doonce != 0) return;
+  doonce = 1;
+  ShowEnded();
+}
+
+void EndedCompCardGB::GoToCompInfo() {
+  platform::SettingsStore& settings = context_.Settings();
+  settings.SetText(keys::ID, ID);
+  settings.SetText(keys::CompName, CompName);
+  settings.SetText(keys::CompEndDate, CompEndDate);
+  settings.SetText(keys::TicketAmount, TicketAmount);
+  settings.SetText(keys::CompDescription, CompDescription);
+  settings.SetText(keys::CompRules, CompRules);
+  settings.SetText(keys::UILocation, UILocation);
+  if (SL != nullptr) SL->Loadscene(std::string(screens::CompInfo));
+}
+
+}  // namespace brisk::app::competitions
