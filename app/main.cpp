@@ -15,6 +15,7 @@
 
 #include "app/AppScreens.h"
 #include "app/core/AppContext.h"
+#include "app/core/EngineLog.h"
 #include "app/core/NoInternetOverlay.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
@@ -111,18 +112,6 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   return text.str();
 }
 
-platform::LogLevel ToPlatform(engine::LogLevel level) {
-  switch (level) {
-    case engine::LogLevel::kWarning:
-      return platform::LogLevel::Warning;
-    case engine::LogLevel::kError:
-      return platform::LogLevel::Error;
-    case engine::LogLevel::kLog:
-      break;
-  }
-  return platform::LogLevel::Log;
-}
-
 int Fail(int code, const std::string& message) {
   std::cerr << "brisklane: " << message << '\n';
   return code;
@@ -175,9 +164,7 @@ int main(int argc, char** argv) {
 
   engine::ApplicationOptions engineOptions;
   engineOptions.background = app::theme::kBackground;
-  engineOptions.logSink = [&device](engine::LogLevel level, std::string_view line) {
-    device.log->Write(ToPlatform(level), line);
-  };
+  engineOptions.logSink = app::EngineLogTo(*device.log);
   // A person's run follows the real clock; a scripted one advances a fixed 1/60 s per frame.
   const bool scripted = options.script.has_value();
   engineOptions.fixedFrameTime = scripted ? 1.0f / 60.0f : 0.0f;

@@ -16,7 +16,6 @@
 #include "server/http/PictureFiles.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
-#include "server/store/SqliteStore.h"
 
 namespace brisk::server {
 
@@ -40,7 +39,7 @@ class GameServer::Impl {
     std::error_code error;
     std::filesystem::create_directories(config_.picturesDir, error);
     if (error) return Error{"cannot create the pictures directory " + config_.picturesDir.string() + ": " + error.message()};
-    auto store = SqliteStore::Open(config_.databasePath);
+    auto store = OpenStore(config_.database, config_.databasePoolSize);
     if (!store) return Error{store.ErrorText()};
     store_ = std::move(*store);
     auto identity = IdentityTokenVerifier::Load(config_.identityProvider);
@@ -62,6 +61,7 @@ class GameServer::Impl {
     settings.port = config_.port;
     settings.networkThreads = config_.networkThreads;
     settings.heavyWorkers = config_.heavyWorkers;
+    settings.trustedProxies = config_.trustedProxies;
     return http_->Start(settings);
   }
 

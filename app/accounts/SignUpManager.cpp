@@ -8,6 +8,7 @@
 #include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Widgets.h"
+#include "engine/Application.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyRecords.h"
@@ -104,7 +105,8 @@ engine::Routine<> SignUpManager::SendData(std::string givenName, std::string fam
   } else {
     // The settings screen tests the old password against "Pass", so the new player needs the
     // verifier of the password the account was made with (the one sent, whatever the input holds now).
-    passwordVerifier_ = MakePasswordVerifier(typedPassword);
+    auto verifier = MakePasswordVerifierInBackground(App().Workers(), typedPassword);
+    passwordVerifier_ = co_await std::move(verifier);
     GetName();
   }
 }

@@ -5,13 +5,15 @@
 namespace brisk::server {
 
 // A refusal the player can act on says why after "Error: "; the app shows it as it stands.
-std::string EnterCompScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply EnterCompScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "EnterComp.php";
   if (form.Get(fields::kCompName).empty()) return std::string(replies::kError);
-  const auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail, kScript);
-  if (!player) return std::string(replies::kError);
-  auto entered = services.entries.Enter(*player, form.Get(fields::kCompID), form.Get(fields::kAnswer), kScript);
+  const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
+  if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
+  if (!*acting) return std::string(replies::kError);
+  const Player& player = **acting;
+  auto entered = services.entries.Enter(player, form.Get(fields::kCompID), form.Get(fields::kAnswer), kScript);
   if (!entered) return Fault(services, kScript, entered.ErrorText(), replies::kError);
   switch (*entered) {
     case EnterOutcome::Recorded: return std::string(replies::kEntryRecorded);

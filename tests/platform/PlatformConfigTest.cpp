@@ -6,6 +6,7 @@
 
 #include "support/TempDir.h"
 #include "platform/PlatformConfig.h"
+#include "support/TableCase.h"
 
 namespace brisk::platform {
 namespace {
@@ -87,9 +88,9 @@ TEST(PlatformConfig, BadValuesAreReportedOneSentenceEach) {
       {{"--data-dir", dir.Path().string()}, 2},
   };
   for (const auto& c : cases) {
+    const test::TableCase row(c.args);
     const auto parse = Parse(c.args, {});
-    EXPECT_EQ(parse.errors.size(), c.errors) << ::testing::PrintToString(c.args) << "\n"
-                                             << ::testing::PrintToString(parse.errors);
+    EXPECT_EQ(parse.errors.size(), c.errors) << ::testing::PrintToString(parse.errors);
   }
   const auto badVariable = Parse({"--data-dir", "/d"}, {{"BRISK_APPLE_SIGN_IN", "on"}});
   ASSERT_EQ(badVariable.errors.size(), 1u);
@@ -107,7 +108,8 @@ TEST(PlatformConfig, HelpNamesEveryOptionAndVariable) {
   const std::string help = PlatformConfigHelp();
   for (const char* name : {"--data-dir", "--server", "--reachability", "--apple-sign-in", "BRISK_DATA_DIR",
                            "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", kConfigFileName}) {
-    EXPECT_NE(help.find(name), std::string::npos) << name;
+    const test::TableCase row(name);
+    EXPECT_NE(help.find(name), std::string::npos);
   }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/Platform.h"
 #include "platform/SimulatedAppleSignIn.h"
+#include "support/TableCase.h"
 
 namespace brisk::platform {
 namespace {
@@ -63,6 +64,7 @@ TEST(DesktopPlatform, SignInWithAppleServesAsTheSettingSays) {
       {"simulated, with an unreadable key", AppleSignInMode::Simulated, "not a key", false, kDemoAppleKeyFileName},
   };
   for (const auto& c : cases) {
+    const test::TableCase row(c.label);
     test::TempDir dir;
     PlatformConfig config;
     config.dataDirectory = dir.Path();
@@ -70,17 +72,17 @@ TEST(DesktopPlatform, SignInWithAppleServesAsTheSettingSays) {
     config.appleSignIn = c.mode;
     if (c.keyFile != nullptr) std::ofstream(dir / kDemoAppleKeyFileName) << c.keyFile;
     const DesktopPlatformResult made = MakeDesktopPlatform(config);
-    ASSERT_TRUE(made.platform) << c.label << ": " << made.errorText;
-    ASSERT_TRUE(made.platform->appleSignIn) << c.label;
-    EXPECT_EQ(made.platform->appleSignIn->IsCurrentPlatformSupported(), c.supported) << c.label;
-    EXPECT_EQ(made.platform->appleSignIn->CreateClient() != nullptr, c.supported) << c.label;
+    ASSERT_TRUE(made.platform) << made.errorText;
+    ASSERT_TRUE(made.platform->appleSignIn);
+    EXPECT_EQ(made.platform->appleSignIn->IsCurrentPlatformSupported(), c.supported);
+    EXPECT_EQ(made.platform->appleSignIn->CreateClient() != nullptr, c.supported);
     EXPECT_EQ(std::filesystem::exists(dir / kDemoAppleJwksFileName), c.supported)
-        << c.label << ": the demo server's key set is written only for a working simulation";
+        << "the demo server's key set is written only for a working simulation";
     const std::string warnings = ::testing::PrintToString(made.warnings);
     if (*c.warning == '\0') {
-      EXPECT_TRUE(made.warnings.empty()) << c.label << ": " << warnings;
+      EXPECT_TRUE(made.warnings.empty()) << warnings;
     } else {
-      EXPECT_NE(warnings.find(c.warning), std::string::npos) << c.label << ": " << warnings;
+      EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
     }
   }
 }

@@ -11,18 +11,15 @@
 #include <sstream>
 
 #include "platform/IdentityTokenSigner.h"
+#include "support/TableCase.h"
 #include "support/TempDir.h"
+#include "support/TestSigner.h"
 
 namespace brisk::platform {
 namespace {
 
 using test::TempDir;
-
-// One RSA key for the whole test program: making one costs tens of milliseconds.
-std::shared_ptr<const IdentityTokenSigner> TestSigner() {
-  static const auto signer = IdentityTokenSigner::Generate().signer;
-  return signer;
-}
+using test::TestSigner;
 
 struct Answers {
   std::shared_ptr<const AppleCredential> credential;
@@ -120,15 +117,15 @@ TEST(SimulatedAppleSignInTest, StagedOutcomesAnswerOnceEach) {
                         Case{SimulatedLoginOutcome::kNoCredential, true, false, false},
                         Case{SimulatedLoginOutcome::kOtherCredential, true, true, false},
                         Case{SimulatedLoginOutcome::kAppleIdCredential, true, true, true}}) {
+    const test::TableCase row(c.outcome);
     service.StageNextLogin(c.outcome);
     Answers answers;
     client->LoginWithAppleId({}, OnCredential(answers), OnError(answers));
     client->Update();
-    const auto label = "outcome " + std::to_string(static_cast<int>(c.outcome));
-    EXPECT_EQ(answers.succeeded, c.succeeded) << label;
-    EXPECT_EQ(answers.credential != nullptr, c.hasCredential) << label;
+    EXPECT_EQ(answers.succeeded, c.succeeded);
+    EXPECT_EQ(answers.credential != nullptr, c.hasCredential);
     if (answers.credential) {
-      EXPECT_EQ(answers.credential->isAppleIdCredential, c.appleIdCredential) << label;
+      EXPECT_EQ(answers.credential->isAppleIdCredential, c.appleIdCredential);
     }
   }
   service.FailNextCredentialState();
@@ -167,12 +164,13 @@ TEST(IdentityTokenSignerTest, SignsAnRs256TokenWithTheClaims) {
   EXPECT_NE(header.find(TestSigner()->KeyId()), std::string::npos) << header;
   for (const char* part : {"\"iss\":\"https://appleid.apple.com\"", "\"aud\":\"com.brisklane.app\"",
                            "\"sub\":\"001234.abc.0001\"", "\"exp\":1700000600"}) {
-    EXPECT_NE(claims.find(part), std::string::npos) << part << " in " << claims;
+    const test::TableCase row(part);
+    EXPECT_NE(claims.find(part), std::string::npos) << claims;
   }
 }
 
 TEST(IdentityTokenSignerTest, DemoKeyIsMadeOnceOwnerOnlyAndKeepsTheAppleId) {
-  TempDir dir;
+  test::TempDir dir;
   std::string error;
   auto first = MakeDemoAppleSignIn(dir.Path(), error);
   ASSERT_TRUE(first) << error;

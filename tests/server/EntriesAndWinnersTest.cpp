@@ -5,6 +5,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -55,7 +56,7 @@ class EntriesAndWinnersTest : public ServerTest {
   }
 };
 
-TEST_F(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSessions) {
+TEST_P(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSessions) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
   const auto open = AddCompetition("Open", 3600, "0");
@@ -74,7 +75,7 @@ TEST_F(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSes
       {"no token", open, "", "Error"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Enter(ann, c.competition, c.token), c.reply);
   }
   EXPECT_EQ(EntryCount(open), 2);
@@ -86,7 +87,7 @@ TEST_F(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSes
   EXPECT_EQ(EntryCount(open), 2);
 }
 
-TEST_F(EntriesAndWinnersTest, WinnerIsNoDataUntilDrawnThenAHandleWithoutEmailOrSurname) {
+TEST_P(EntriesAndWinnersTest, WinnerIsNoDataUntilDrawnThenAHandleWithoutEmailOrSurname) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto id = AddCompetition("Soon over", 60);
   EXPECT_EQ(Enter(ann, id, ann.token), "Entry recorded");
@@ -107,7 +108,7 @@ TEST_F(EntriesAndWinnersTest, WinnerIsNoDataUntilDrawnThenAHandleWithoutEmailOrS
 
 // The server checks what the phone checks: a wrong answer, too few tickets or an ended competition
 // is refused with nothing changed; an accepted entry takes the ticket amount with a ledger row.
-TEST_F(EntriesAndWinnersTest, AnEntryNeedsTheRightAnswerAndTakesItsTickets) {
+TEST_P(EntriesAndWinnersTest, AnEntryNeedsTheRightAnswerAndTakesItsTickets) {
   const auto ann = SignUp("Ann", "ann@example.com");
   SetTickets(ann, "5");
   const auto yesPrize = AddCompetition("Three tickets", 3600, "3");  // its answer is "Yes"
@@ -125,7 +126,7 @@ TEST_F(EntriesAndWinnersTest, AnEntryNeedsTheRightAnswerAndTakesItsTickets) {
       {"too few tickets", yesPrize, "True", "Error: not enough tickets", "2"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Enter(ann, c.competition, ann.token, c.answer), c.reply);
     EXPECT_EQ(Tickets(ann), c.ticketsAfter);
   }
@@ -140,6 +141,8 @@ TEST_F(EntriesAndWinnersTest, AnEntryNeedsTheRightAnswerAndTakesItsTickets) {
   SetTickets(ann, "2");
   EXPECT_EQ(Tickets(ann), "2");
 }
+
+BRISK_ON_EVERY_STORE(EntriesAndWinnersTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

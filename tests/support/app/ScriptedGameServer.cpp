@@ -1,4 +1,4 @@
-#include "ScriptedGameServer.h"
+#include "support/app/ScriptedGameServer.h"
 
 #include "protocol/Endpoints.h"
 #include "protocol/UrlForm.h"
@@ -37,6 +37,13 @@ void ScriptedGameServer::BreakCatalogue(int count) {
   brokenCatalogues_ = count;
 }
 
+void ScriptedGameServer::SetReply(std::string_view path, std::string body, int status) {
+  std::lock_guard lock(mutex_);
+  StubReply& reply = fixedReplies_[std::string(path)];
+  reply.status = status;
+  reply.body = std::move(body);
+}
+
 std::vector<StubRequest> ScriptedGameServer::RequestsTo(const std::string& path) const {
   std::vector<StubRequest> matching;
   for (const StubRequest& request : stub_.Requests()) {
@@ -45,8 +52,17 @@ std::vector<StubRequest> ScriptedGameServer::RequestsTo(const std::string& path)
   return matching;
 }
 
+std::vector<protocol::UrlForm> ScriptedGameServer::FormsTo(const std::string& path) const {
+  std::vector<protocol::UrlForm> forms;
+  for (const StubRequest& request : RequestsTo(path)) {
+    if (auto form = protocol::UrlForm::Decode(request.body)) forms.push_back(std::move(*form));
+  }
+  return forms;
+}
+
 StubReply ScriptedGameServer::Answer(const StubRequest& request) {
   std::lock_guard lock(mutex_);
+  if (const auto fixed = fixedReplies_.find(request.target); fixed != fixedReplies_.end()) return fixed->second;
   StubReply reply;
   if (request.target == endpoints::kCheckNewContent) {
     reply.body = newContent_;
