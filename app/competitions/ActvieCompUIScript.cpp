@@ -52,16 +52,7 @@ engine::Routine<> ActvieCompUIScript::LoadUIInScene(CompetitionRecord record) {
   card.Rect().SetScale(kCardScale);
   auto* script = card.GetComponent<CompUIScript>();
   if (script == nullptr) co_return;
-  script->ID = record.ID;
-  script->CompName = record.CompName;
-  script->CompEndDate = record.CompEndDate;
-  script->TicketAmount = record.TicketAmount;
-  script->CompDescription = record.CompDescription;
-  script->CompRules = record.CompRules;
-  script->UILocation = record.UILocation;
-  script->NumEntries = record.NumEntries;
-  script->CompQuestion = record.CompQuestion;
-  script->CompAnswer = record.CompAnswer;
+  script->Fill(record);
   script->iscompfinished = record.CompEnded != "false";
 
   const std::string& newloc = record.UILocation;
@@ -70,10 +61,8 @@ engine::Routine<> ActvieCompUIScript::LoadUIInScene(CompetitionRecord record) {
     co_return;
   }
   context_.Log().Log("File Is There");
-  engine::ComponentHandle<engine::ImageView> picture;
-  if (script->UIImage != nullptr) picture = engine::ComponentHandle<engine::ImageView>(*script->UIImage);
   std::string address = "file://" + newloc;
-  co_await ShowCachedPicture(context_, picture, std::move(address), kCardPictureAspect);
+  co_await ShowCachedPicture(context_, script->UIImage, std::move(address), kCardPictureAspect);
 }
 
 engine::Routine<> ActvieCompUIScript::RemoveActiveComp(std::string /*ID*/, std::string CompName) {

@@ -16,9 +16,9 @@ namespace brisk::app::competitions {
 
 // Loads the picture at `address` ("file://" followed by an absolute path) and shows it in `view`,
 // cropped to width:height `aspect`, untinted. True when it loaded; otherwise the reason goes to the
-// log as an error line and `view` keeps what it showed. `view` may be gone by then: nothing is
-// shown. `context` outlives the routine.
-engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ComponentHandle<engine::ImageView> view,
-                                        std::string address, float aspect);
+// log as an error line and `view` keeps what it showed. `view` may be null, or destroyed before the
+// picture is ready: then nothing is shown. `context` outlives the routine.
+engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* view, std::string address,
+                                        float aspect);
 
 }  // namespace brisk::app::competitions

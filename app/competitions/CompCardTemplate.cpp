@@ -60,12 +60,7 @@ void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
   script.TickectTxt = parts.tickets;
   script.EntriesTxt = parts.entries;
   parts.entriesGB->SetActive(!isMainCompUI);
-  script.DateGB = parts.dateGB;
-  script.DaysTxt = parts.days;
-  script.HoursGB = parts.hoursGB;
-  script.HourTxt = parts.hour;
-  script.MinTxt = parts.min;
-  script.SecTxt = parts.sec;
+  WireCountdown(script, parts);
 
   // The enter button, and in its place on an ended entered card the view-winner control.
   GameObject& enterGB = parts.info->AddChild("EnterButtonGB");
@@ -161,6 +156,15 @@ CardParts BuildCardBody(GameObject& root) {
   parts.hoursGB = &hoursGB;
   hoursGB.SetActive(false);
   return parts;
+}
+
+void WireCountdown(CompetitionTile& card, const CardParts& parts) {
+  card.DateGB = parts.dateGB;
+  card.DaysTxt = parts.days;
+  card.HoursGB = parts.hoursGB;
+  card.HourTxt = parts.hour;
+  card.MinTxt = parts.min;
+  card.SecTxt = parts.sec;
 }
 
 engine::Template MakeOpenCompCardTemplate(AppContext& context) {

@@ -42,9 +42,13 @@ struct CardParts {
   engine::Label* sec = nullptr;
 };
 
+class CompetitionTile;
+
 // Makes `root` a white card of kCardSize at kCardScale with the picture band, the entries badge,
 // the name, the ticket cost and the countdown display.
 CardParts BuildCardBody(engine::GameObject& root);
+// Wires the countdown display of `parts` into `card`.
+void WireCountdown(CompetitionTile& card, const CardParts& parts);
 
 // The open list's card ("CompUI"): IsMainCompUI true, the enter button opens the competition.
 engine::Template MakeOpenCompCardTemplate(AppContext& context);

@@ -160,10 +160,8 @@ void CompInfoScript::ReadEntryCount() {
 }
 
 engine::Routine<> CompInfoScript::GetImage(std::string uilocation) {
-  engine::ComponentHandle<engine::ImageView> picture;
-  if (UIImage != nullptr) picture = engine::ComponentHandle<engine::ImageView>(*UIImage);
   std::string address = "file://" + uilocation;
-  const bool shown = co_await ShowCachedPicture(context_, picture, std::move(address), kCompInfoPictureAspect);
+  const bool shown = co_await ShowCachedPicture(context_, UIImage, std::move(address), kCompInfoPictureAspect);
   if (!shown) {
     context_.Log().Log("This is The file Loc: " + uilocation + "!!");
     context_.Log().Log("Error!!!!!!!!!!!");

@@ -6,7 +6,6 @@
 #include "app/core/AppContext.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
-#include "app/core/SettingsKeys.h"
 #include "engine/Application.h"
 
 namespace brisk::app::competitions {
@@ -65,17 +64,14 @@ engine::Routine<> CompUIScript::GetWinner(std::string Compid, std::string Compna
   if (MMS != nullptr) MMS->UpdateEndedCompRecord(ID);
 }
 
+void CompUIScript::Fill(const CompetitionRecord& record) {
+  CompetitionTile::Fill(record);
+  CompQuestion = record.CompQuestion;
+  CompAnswer = record.CompAnswer;
+}
+
 void CompUIScript::GoToCompInfo() {
-  platform::SettingsStore& settings = context_.Settings();
-  settings.SetText(keys::ID, ID);
-  settings.SetText(keys::CompName, CompName);
-  settings.SetText(keys::CompEndDate, CompEndDate);
-  settings.SetText(keys::TicketAmount, TicketAmount);
-  settings.SetText(keys::CompDescription, CompDescription);
-  settings.SetText(keys::CompQuestion, CompQuestion);
-  settings.SetText(keys::CompAnswer, CompAnswer);
-  settings.SetText(keys::CompRules, CompRules);
-  settings.SetText(keys::UILocation, UILocation);
+  WriteHandOver(context_.Settings(), std::pair(CompQuestion, CompAnswer));
   if (MMS != nullptr) MMS->DisposeDB();
   if (SL != nullptr) SL->Loadscene(std::string(screens::CompInfo));
 }

@@ -12,7 +12,8 @@
 
 #include <string>
 
-#include "app/competitions/CountdownCard.h"
+#include "app/competitions/CompetitionRecord.h"
+#include "app/competitions/CompetitionTile.h"
 #include "engine/Button.h"
 #include "engine/GameObject.h"
 #include "engine/ImageView.h"
@@ -27,7 +28,7 @@ namespace brisk::app::competitions {
 
 class MainManagerScript;
 
-class CompUIScript : public CountdownCard {
+class CompUIScript : public CompetitionTile {
  public:
   // `context` outlives the card.
   explicit CompUIScript(AppContext& context) : context_(context) {}
@@ -41,11 +42,9 @@ class CompUIScript : public CountdownCard {
   LoadScene* SceneManager = nullptr;
   LoadScene* SL = nullptr;
 
-  // The competition.
-  std::string ID, CompName, CompEndDate, TicketAmount, CompDescription, CompQuestion, CompAnswer, CompRules,
-      UILocation;
-  // Filled by the entered list only; an open card keeps the template's text.
-  std::string NumEntries;
+  // The competition's question and answer, beside what every tile holds; an open card keeps the
+  // template's entries text, as NumEntries is filled by the entered list only.
+  std::string CompQuestion, CompAnswer;
 
   // Display elements, wired by the template. Non-owning.
   engine::ImageView* UIImage = nullptr;
@@ -63,6 +62,10 @@ class CompUIScript : public CountdownCard {
   bool iscompfinished = false;
   // 1 once the ended handling has run; 0 on every counting frame.
   int doonce = 0;
+
+  // Takes the competition of `record`, its question and entry count included; the list sets
+  // iscompfinished.
+  void Fill(const CompetitionRecord& record);
 
   // The enter button's action: hands the competition to the competition screen through the
   // settings store, closes the main menu's database and fades to "CompInfo".

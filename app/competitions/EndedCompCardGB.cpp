@@ -3,7 +3,6 @@
 #include "app/core/AppContext.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
-#include "app/core/SettingsKeys.h"
 #include "engine/Application.h"
 
 namespace brisk::app::competitions {
@@ -24,14 +23,7 @@ void EndedCompCardGB::Update() {
 }
 
 void EndedCompCardGB::GoToCompInfo() {
-  platform::SettingsStore& settings = context_.Settings();
-  settings.SetText(keys::ID, ID);
-  settings.SetText(keys::CompName, CompName);
-  settings.SetText(keys::CompEndDate, CompEndDate);
-  settings.SetText(keys::TicketAmount, TicketAmount);
-  settings.SetText(keys::CompDescription, CompDescription);
-  settings.SetText(keys::CompRules, CompRules);
-  settings.SetText(keys::UILocation, UILocation);
+  WriteHandOver(context_.Settings(), std::nullopt);
   if (SL != nullptr) SL->Loadscene(std::string(screens::CompInfo));
 }
 

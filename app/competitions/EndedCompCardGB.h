@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/competitions/CountdownCard.h"
+#include "app/competitions/CompetitionTile.h"
 #include "engine/ImageView.h"
 #include "engine/Label.h"
 
@@ -16,14 +16,13 @@ class LoadScene;
 
 namespace brisk::app::competitions {
 
-class EndedCompCardGB : public CountdownCard {
+class EndedCompCardGB : public CompetitionTile {
  public:
   // `context` outlives the card.
   explicit EndedCompCardGB(AppContext& context) : context_(context) {}
 
-  // The competition, filled by the manager before set-up.
-  std::string ID, CompName, CompEndDate, TicketAmount, CompDescription, CompRules, UILocation;
-  std::string NumEntries;  // empty on this screen
+  // The winner text, filled by the manager before set-up with the competition (NumEntries stays
+  // empty on this screen).
   std::string Winner;
   // Wired by the template. Non-owning.
   engine::Label* CompNameTxt = nullptr;  // shows CompName; set once at set-up

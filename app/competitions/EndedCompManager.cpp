@@ -67,20 +67,11 @@ engine::Routine<> EndedCompManager::LoadUIInScene(CompetitionRecord record, std:
   ++cards_;
   auto* script = card.GetComponent<EndedCompCardGB>();
   if (script == nullptr) co_return;
-  script->ID = record.ID;
-  script->CompName = record.CompName;
-  script->CompEndDate = record.CompEndDate;
-  script->TicketAmount = record.TicketAmount;
-  script->CompDescription = record.CompDescription;
-  script->CompRules = record.CompRules;
-  script->UILocation = record.UILocation;
-  script->NumEntries = record.NumEntries;
+  script->Fill(record);
   script->Winner = std::move(Winner);
   script->iscompfinished = true;
-  engine::ComponentHandle<engine::ImageView> picture;
-  if (script->UIImage != nullptr) picture = engine::ComponentHandle<engine::ImageView>(*script->UIImage);
   std::string address = "file://" + record.UILocation;
-  co_await ShowCachedPicture(context_, picture, std::move(address), kCardPictureAspect);
+  co_await ShowCachedPicture(context_, script->UIImage, std::move(address), kCardPictureAspect);
 }
 
 }  // namespace brisk::app::competitions

@@ -45,12 +45,7 @@ void BuildEndedCard(GameObject& root, AppContext& context) {
   script.EntriesTxt = parts.entries;
   // Nobody's entry count is shown here.
   parts.entriesGB->SetActive(false);
-  script.DateGB = parts.dateGB;
-  script.DaysTxt = parts.days;
-  script.HoursGB = parts.hoursGB;
-  script.HourTxt = parts.hour;
-  script.MinTxt = parts.min;
-  script.SecTxt = parts.sec;
+  WireCountdown(script, parts);
   script.CompNameTxt = parts.name;
   script.WinnerTxt = &AddWinnerBadge(*parts.info);
 }

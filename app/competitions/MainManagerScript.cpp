@@ -204,15 +204,7 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record) {
   card.Rect().SetScale(kCardScale);
   auto* script = card.GetComponent<CompUIScript>();
   if (script == nullptr) co_return;
-  script->ID = record.ID;
-  script->CompName = record.CompName;
-  script->CompEndDate = record.CompEndDate;
-  script->TicketAmount = record.TicketAmount;
-  script->CompDescription = record.CompDescription;
-  script->CompRules = record.CompRules;
-  script->UILocation = record.UILocation;
-  script->CompQuestion = record.CompQuestion;
-  script->CompAnswer = record.CompAnswer;
+  script->Fill(record);
   script->iscompfinished = false;
   // The card may be gone by the time its picture is ready (the player left the menu).
   engine::ComponentHandle<CompUIScript> cardHandle(*script);
@@ -221,7 +213,8 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record) {
   context_.Log().Log("File Loc: " + newloc);
   if (!newloc.empty() && context_.Files().Exists(newloc)) {
     context_.Log().Log("File Is There");
-    co_await ShowPicture(cardHandle, "file://" + newloc);
+    std::string address = "file://" + newloc;
+    co_await ShowPicture(cardHandle, std::move(address));
     co_return;
   }
   context_.Log().Log("File Does Not Exists");
@@ -234,11 +227,9 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record) {
 }
 
 engine::Routine<> MainManagerScript::ShowPicture(engine::ComponentHandle<CompUIScript> card, std::string address) {
-  engine::ComponentHandle<engine::ImageView> picture;
-  if (CompUIScript* script = card.Get(); script != nullptr && script->UIImage != nullptr) {
-    picture = engine::ComponentHandle<engine::ImageView>(*script->UIImage);
-  }
-  co_await ShowCachedPicture(context_, picture, std::move(address), kCardPictureAspect);
+  CompUIScript* script = card.Get();
+  co_await ShowCachedPicture(context_, script != nullptr ? script->UIImage : nullptr, std::move(address),
+                             kCardPictureAspect);
 }
 
 std::string MainManagerScript::PictureUrl(const std::string& fileName) const {

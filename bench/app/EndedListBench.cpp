@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "FramePacing.h"
 #include "app/AppScreens.h"
 #include "app/competitions/CompetitionTables.h"
 #include "app/core/AppContext.h"
@@ -102,22 +103,6 @@ Catalogues& Shared() {
   return catalogues;
 }
 
-bool RunFramesUntil(engine::Application& app, bool paced, const std::function<bool()>& done, std::int64_t& frames) {
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  auto next = start;
-  while (!done()) {
-    if (Clock::now() - start > std::chrono::seconds(60)) return false;
-    app.RunFrame();
-    ++frames;
-    if (paced) {
-      next += std::chrono::microseconds(16667);
-      std::this_thread::sleep_until(next);
-    }
-  }
-  return true;
-}
-
 struct Phone {
   std::unique_ptr<platform::Platform> device;
   engine::Application app;
@@ -153,10 +138,10 @@ void BM_EndedListToLoadingScreenLifted(benchmark::State& state) {
   std::int64_t frames = 0;
   for (auto _ : state) {
     phone.app.LoadScreen("EndedCompetition");
-    const bool lifted = RunFramesUntil(phone.app, paced, [&phone] {
+    const bool lifted = bench::RunFramesUntil(phone.app, paced, [&phone] {
       auto* loading = phone.app.FindComponent<app::FadeScreenScript>();
       return loading != nullptr && loading->IsOpenCompReady && loading->IsActiveCompReady;
-    }, frames);
+    }, std::chrono::seconds(60), frames);
     if (!lifted) state.SkipWithError("the loading screen never lifted");
   }
   app::LocalDatabase::Shared()->Dispose();

@@ -1,24 +1,35 @@
 #pragma once
-// What every competition tile shares: the countdown display (the days label on its panel, or
-// hours, minutes and seconds on theirs), the ended display, and the countdown operations against
-// the phone's local time of the current frame. The competition card (CompUIScript) and the ended
-// card (EndedCompCardGB) are both one.
+// What every competition tile shares: its competition, the hand-over to the competition screen,
+// the countdown display (the days label on its panel, or hours, minutes and seconds on theirs),
+// the ended display, and the countdown operations against the phone's local time of the current
+// frame. The competition card (CompUIScript) and the ended card (EndedCompCardGB) are both one.
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/competitions/CompetitionRecord.h"
 #include "app/competitions/Countdown.h"
 #include "app/competitions/EndDate.h"
 #include "app/competitions/FrameClock.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
+#include "platform/SettingsStore.h"
 
 namespace brisk::app::competitions {
 
-class CountdownCard : public engine::Component {
+class CompetitionTile : public engine::Component {
  public:
+  // The competition, filled by the list that makes the tile before its set-up.
+  std::string ID, CompName, CompEndDate, TicketAmount, CompDescription, CompRules, UILocation;
+  // The player's number of entries; filled by the entered list only.
+  std::string NumEntries;
+
+  // Takes the competition of `record`, its entry count included.
+  void Fill(const CompetitionRecord& record);
+
   // The end date split at "-", made at set-up.
   std::vector<std::string> datetimestring;
   // The countdown parts last shown ("05", "23", ...).
@@ -44,6 +55,10 @@ class CountdownCard : public engine::Component {
   const std::optional<LocalMoment>& EndMoment() const { return endMoment_; }
 
  protected:
+  // Writes the competition under the hand-over keys the competition screen reads, in their order;
+  // `questionAndAnswer` go after the description when given (the other keys keep what they hold).
+  void WriteHandOver(platform::SettingsStore& settings,
+                     const std::optional<std::pair<std::string, std::string>>& questionAndAnswer) const;
   // Set-up: splits and parses `endDate`; `clock` is the screen's shared frame clock (null: the
   // card reads the wall clock itself). `clock` outlives the card.
   void ReadEndDate(const std::string& endDate, FrameClock* clock);
