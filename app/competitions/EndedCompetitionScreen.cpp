@@ -65,7 +65,8 @@ void BuildEndedCompetitionScreen(AppContext& context) {
 
   AddBackButtonTo(chrome, screens::MainMenu);
   widgets::AddTitle(root, "TitleText", "Winners", theme::kTopInset);
-  widgets::AddBodyText(root, "SubtitleText", "Who won the competitions that have ended", 270.0f, 80.0f);
+  widgets::AddBodyText(root, "SubtitleText", "Who won the competitions that have ended", 270.0f, 80.0f)
+      .SetFontSize(theme::kSmallSize);
 
   engine::VerticalList& list = root.AddChild("ActiveCompContentGB").AddComponent<engine::VerticalList>(48.0f);
   list.Rect().Stretch(0.0f, kListTop, 0.0f, 0.0f);
