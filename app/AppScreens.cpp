@@ -6,6 +6,8 @@
 #include "app/competitions/MainMenuScreen.h"
 #include "app/core/LandingScreen.h"
 #include "app/core/ScreenNames.h"
+#include "app/wallet/CoinDropScreen.h"
+#include "app/wallet/TicketExchangeScreen.h"
 
 namespace brisk::app {
 
@@ -19,6 +21,8 @@ void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::CompInfo, competitions::BuildCompInfoScreen);
   RegisterAppScreen(context, screens::EndedCompetition, competitions::BuildEndedCompetitionScreen);
   RegisterAppScreen(context, screens::SettingsScene, accounts::BuildSettingsScreen);
+  RegisterAppScreen(context, screens::TicketExchange, wallet::BuildTicketExchangeScreen);
+  RegisterAppScreen(context, screens::CoinDrop, wallet::BuildCoinDropScreen);
 }
 
 }  // namespace brisk::app

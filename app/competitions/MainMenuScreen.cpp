@@ -1,7 +1,10 @@
 #include "app/competitions/MainMenuScreen.h"
 
+#include <utility>
+
 #include "app/competitions/ActvieCompUIScript.h"
 #include "app/competitions/CompCardTemplate.h"
+#include "app/competitions/ComingSoonPage.h"
 #include "app/competitions/MainManagerScript.h"
 #include "app/core/Icons.h"
 #include "app/core/ScreenChrome.h"
@@ -11,6 +14,7 @@
 #include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
+#include "engine/UiBuilder.h"
 #include "engine/VerticalList.h"
 
 namespace brisk::app::competitions {
@@ -43,31 +47,91 @@ void AddHeader(GameObject& root, AppContext& context) {
   widgets::PlaceRow(subtitle.Rect(), 372.0f, 60.0f);
 }
 
-// The pages the tab bar switches between, and the header lines that name the page shown.
-struct MenuPages {
-  GameObject* open = nullptr;
-  GameObject* entered = nullptr;
-  Label* title = nullptr;
-  Label* subtitle = nullptr;
-};
+enum class TabIcon { kTicket, kClock, kCoin };
 
-void StyleTab(engine::Button& tab, bool selected) {
-  tab.normalColour = selected ? theme::kSelected.Faded(0.18f) : engine::colours::kClear;
-  tab.pressedColour = theme::kSelected.Faded(0.3f);
-  if (Label* caption = tab.Caption()) caption->colour = selected ? theme::kSelected : theme::kMutedText;
+GameObject& AddTabIcon(GameObject& tab, TabIcon kind) {
+  switch (kind) {
+    case TabIcon::kCoin:
+      return widgets::AddCoinIcon(tab);
+    case TabIcon::kClock:
+      return widgets::AddClockIcon(tab, theme::kGold);
+    case TabIcon::kTicket:
+      break;
+  }
+  return widgets::AddTicketIcon(tab, theme::kBackgroundRaised);
 }
 
-engine::Button& AddTab(GameObject& bar, std::string name, std::string caption, float centreX) {
-  engine::Button& tab = widgets::AddSecondaryButton(bar, std::move(name), std::move(caption), 0.0f);
-  tab.Rect().Place(anchors::kTop, {centreX, 28.0f}, {330.0f, 130.0f});
-  tab.cornerRadius = 65.0f;
-  if (Label* text = tab.Caption()) text->SetFontSize(40.0f);
+constexpr int kTabSlots = 5;
+constexpr float kTabBarInset = 20.0f;
+constexpr float kTabWidth = (theme::kCanvasWidth - 2.0f * kTabBarInset) / kTabSlots;
+
+// One entry of the bottom bar, a fifth of its width: an icon over a caption.
+engine::Button& AddTabButton(GameObject& bar, std::string name, std::string caption, int slot, TabIcon iconKind) {
+  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 30.0f);
+  tab.normalColour = {0, 0, 0, 0};
+  tab.pressedColour = theme::kSecondaryPressed;
+  tab.cornerRadius = 60.0f;
+  tab.Rect().Place(anchors::kTopLeft, {kTabBarInset + kTabWidth * static_cast<float>(slot), 20.0f},
+                   {kTabWidth, 170.0f});
+  if (Label* text = tab.Caption()) {
+    text->SetBold(true);
+    text->colour = theme::kMutedText;
+    text->verticalAlign = engine::VerticalAlign::kBottom;
+    text->Rect().Stretch(0.0f, 0.0f, 0.0f, 24.0f);
+  }
+  const Vec2 iconSize = iconKind == TabIcon::kTicket ? Vec2{80.0f, 58.0f} : Vec2{64.0f, 64.0f};
+  AddTabIcon(tab.Object(), iconKind).Rect().Place(anchors::kTop, {0.0f, 22.0f}, iconSize);
   return tab;
 }
 
-// The bottom bar with the menu's tabs: the open competitions, the player's entries, and the
-// winners of ended competitions (a screen of its own).
-void AddTabBar(GameObject& root, const MenuPages& pages, LoadScene& switcher) {
+enum class Page { kOpen, kEntered, kSoon };
+
+// The pages the bar's tabs switch between, with the header lines that name them. The entered page
+// carries the way to the winners of ended competitions.
+struct MenuPages {
+  GameObject* open = nullptr;
+  GameObject* entered = nullptr;
+  GameObject* winners = nullptr;
+  GameObject* soon = nullptr;
+  Label* title = nullptr;
+  Label* subtitle = nullptr;
+  engine::Button* openTab = nullptr;
+  engine::Button* enteredTab = nullptr;
+  engine::Button* soonTab = nullptr;
+
+  void Show(Page page) const {
+    open->SetActive(page == Page::kOpen);
+    entered->SetActive(page == Page::kEntered);
+    winners->SetActive(page == Page::kEntered);
+    soon->SetActive(page == Page::kSoon);
+    switch (page) {
+      case Page::kOpen:
+        title->SetText("Open competitions");
+        subtitle->SetText("Enter with your tickets before the clock runs out");
+        break;
+      case Page::kEntered:
+        title->SetText("Your entries");
+        subtitle->SetText("Every competition you entered, and how often");
+        break;
+      case Page::kSoon:
+        title->SetText("Coming soon");
+        subtitle->SetText("Spend a coin to vote for what comes next");
+        break;
+    }
+    const std::pair<engine::Button*, Page> tabs[] = {{openTab, Page::kOpen}, {enteredTab, Page::kEntered},
+                                                     {soonTab, Page::kSoon}};
+    for (const auto& [tab, shows] : tabs) {
+      const bool selected = shows == page;
+      tab->normalColour = selected ? theme::kSelected.Faded(0.18f) : engine::Colour{0, 0, 0, 0};
+      tab->Caption()->colour = selected ? theme::kSelected : theme::kMutedText;
+    }
+  }
+};
+
+// The bottom bar where the menu's tabs sit: the open competitions (shown first), the entered ones
+// and the coming-soon tiles are pages of the menu; the exchange and the coin drop open their own
+// screens.
+void AddTabBar(GameObject& root, LoadScene& switcher, MenuPages pages) {
   engine::Panel& bar = widgets::AddShape(root, "TabBar", theme::kBackgroundRaised, 0.0f);
   bar.raycastTarget = true;
   bar.Rect().anchorMin = {0.0f, 1.0f};
@@ -76,24 +140,30 @@ void AddTabBar(GameObject& root, const MenuPages& pages, LoadScene& switcher) {
   bar.Rect().position = {0.0f, 0.0f};
   bar.Rect().size = {0.0f, kTabBarHeight};
 
-  engine::Button& open = AddTab(bar.Object(), "OpenTab", "Open", -350.0f);
-  engine::Button& entered = AddTab(bar.Object(), "EnteredTab", "Entered", 0.0f);
-  engine::Button& winners = AddTab(bar.Object(), "WinnersTab", "Winners", 350.0f);
-  StyleTab(open, true);
-  StyleTab(entered, false);
-  StyleTab(winners, false);
-  auto show = [pages, &open, &entered](bool showEntered) {
-    pages.open->SetActive(!showEntered);
-    pages.entered->SetActive(showEntered);
-    pages.title->SetText(showEntered ? "Your entries" : "Open competitions");
-    pages.subtitle->SetText(showEntered ? "Every competition you entered, and how often"
-                                        : "Enter with your tickets before the clock runs out");
-    StyleTab(open, !showEntered);
-    StyleTab(entered, showEntered);
+  pages.openTab = &AddTabButton(bar.Object(), "OpenTab", "Open", 0, TabIcon::kTicket);
+  pages.enteredTab = &AddTabButton(bar.Object(), "EnteredTab", "Entered", 1, TabIcon::kTicket);
+  pages.soonTab = &AddTabButton(bar.Object(), "SoonTab", "Coming soon", 2, TabIcon::kClock);
+  pages.openTab->onClick = [pages] { pages.Show(Page::kOpen); };
+  pages.enteredTab->onClick = [pages] { pages.Show(Page::kEntered); };
+  pages.soonTab->onClick = [pages] { pages.Show(Page::kSoon); };
+  pages.Show(Page::kOpen);
+
+  AddTabButton(bar.Object(), "ExchangeTab", "Exchange", 3, TabIcon::kCoin).onClick = [&switcher] {
+    switcher.Loadscene(std::string(screens::TicketExchange));
   };
-  open.onClick = [show] { show(false); };
-  entered.onClick = [show] { show(true); };
+  AddTabButton(bar.Object(), "CoinDropButton", "Coin drop", 4, TabIcon::kCoin).onClick = [&switcher] {
+    switcher.Loadscene(std::string(screens::CoinDrop));
+  };
+}
+
+// The way from the entered page to the winners of ended competitions, beside the page's title.
+GameObject& AddWinnersButton(GameObject& root, LoadScene& switcher) {
+  engine::Button& winners = widgets::AddSecondaryButton(root, "WinnersButton", "Winners", 0.0f);
+  winners.Rect().Place(anchors::kTopRight, {-theme::kScreenMargin, 270.0f}, {300.0f, 100.0f});
+  winners.cornerRadius = 50.0f;
+  if (Label* caption = winners.Caption()) caption->SetFontSize(theme::kSmallSize);
   winners.onClick = [&switcher] { switcher.Loadscene(std::string(screens::EndedCompetition)); };
+  return winners.Object();
 }
 
 // The one-time notice: a card over a dimmed menu with a dismiss button.
@@ -154,14 +224,20 @@ void BuildMainMenu(AppContext& context) {
   engine::VerticalList& enteredList = entered.AddComponent<engine::VerticalList>(48.0f);
   entered.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
   enteredList.padding = list.padding;
-  entered.SetActive(false);
 
-  MenuPages pages;
-  pages.open = &list.Object();
-  pages.entered = &entered;
-  pages.title = root.FindChild("Header/TitleText")->GetComponent<Label>();
-  pages.subtitle = root.FindChild("Header/SubtitleText")->GetComponent<Label>();
-  AddTabBar(root, pages, *chrome.loadScene);
+  // The coming-soon page; its vote panel lies over the whole menu, the tab bar included.
+  GameObject& soon = root.AddChild("SoonCompContentGB");
+  soon.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
+
+  GameObject& header = *root.FindChild("Header");
+  MenuPages pages{&list.Object(),
+                  &entered,
+                  &AddWinnersButton(root, *chrome.loadScene),
+                  &soon,
+                  header.FindChild("TitleText")->GetComponent<Label>(),
+                  header.FindChild("SubtitleText")->GetComponent<Label>()};
+  AddTabBar(root, *chrome.loadScene, pages);
+  AddComingSoonVoting(soon, root, context);
 
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);

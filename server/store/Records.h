@@ -81,7 +81,7 @@ struct ComingSoon {
 
 enum class CreatePlayerOutcome { Created, EmailTaken, ExternalIdTaken };
 enum class EntryOutcome { Recorded, UnknownOrClosed, NotEnoughTickets };
-enum class VoteOutcome { Counted, UnknownName, TotalTooHigh };
+enum class VoteOutcome { Counted, UnknownName, TotalTooHigh, NoCoins };
 enum class DrawOutcome { Drawn, UnknownCompetition, NotEnded, AlreadyDrawn, NoEntries };
 
 struct CreatedPlayer {

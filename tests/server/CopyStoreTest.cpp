@@ -69,7 +69,7 @@ TEST_P(CopyStoreTest, EveryTableArrivesAndAServerOnTheCopyCarriesOn) {
 
   const auto report = CopyStore(**sourceStore, **targetStore);
   ASSERT_TRUE(report.Ok()) << report.ErrorText();
-  for (const char* line : {"players\trows 2\tchecksum ", "sessions\trows 2", "wallet_ledger\trows 5", "competitions\trows 2",
+  for (const char* line : {"players\trows 2\tchecksum ", "sessions\trows 2", "wallet_ledger\trows 6", "competitions\trows 2",
                            "entries\trows 2", "coming_soon\trows 1", "votes\trows 1", "catalogue_state\trows 1",
                            "copied and checked every table"}) {
     EXPECT_NE(report->find(line), std::string::npos) << line << " in\n" << *report;
@@ -90,8 +90,8 @@ TEST_P(CopyStoreTest, EveryTableArrivesAndAServerOnTheCopyCarriesOn) {
       << "the draw after Ben took the catalogue moved it on";
   EXPECT_EQ(Reply(paths::kCheckNewContent, Form({{fields::kId, ann.id}, {fields::kEmail, ann.email},
                                                  {fields::kName, "Ann"}, {fields::kToken, ann.token}})),
-            "NoNewContent:NewContent|Coins:10|Tickets:0")
-      << "Ann's entry took her ticket";
+            "NoNewContent:NewContent|Coins:9|Tickets:0")
+      << "her entry took her ticket, her vote a coin";
   const auto cara = SignUp("Cara", "cara@example.com");
   EXPECT_GT(std::stoll(cara.id), std::stoll(ben.id));
   EXPECT_EQ(Enter(cara, open), "Entry recorded");

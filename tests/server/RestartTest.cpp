@@ -40,8 +40,8 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
   EXPECT_EQ(GetDataValue(annRecord, "Tickets:"), "4");
   EXPECT_EQ(GetDataValue(annRecord, "Coins:"), "33");
   const auto benRecord = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, ben.email}}));
-  EXPECT_EQ(GetDataValue(benRecord, "Tickets:") + "/" + GetDataValue(benRecord, "Coins:"), "0/10")
-      << "the entry took his ticket";
+  EXPECT_EQ(GetDataValue(benRecord, "Tickets:") + "/" + GetDataValue(benRecord, "Coins:"), "0/9")
+      << "the entry took his ticket, the vote its coin";
   EXPECT_NE(GetDataValue(Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, ben.email},
                                                            {fields::kPassword, "ben pass"}})),
                          "Token:"),

@@ -79,7 +79,8 @@ TEST(EntrySession, ANewPlayerEntersSeesTheEntriesCountedAndFindsTheWinners) {
   EXPECT_EQ(phone.Settings().GetText(app::keys::TicketTotal), "9") << "nothing was written";
 
   ASSERT_TRUE(Play(phone, "press BackButton\n" + kBackOnTheMenu +
-                              "press WinnersTab\n"
+                              "press EnteredTab\n"
+                              "press WinnersButton\n"
                               "wait-screen EndedCompetition\n"
                               "wait-shown EndedCompUI(Clone)\n"));
   ASSERT_TRUE(phone.RunUntil([&phone] { return LoadingScreen(phone.App())->IsOpenCompReady; }));
