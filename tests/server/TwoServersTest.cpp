@@ -260,7 +260,7 @@ TEST_F(TwoServersTest, NginxWithTheRepositoryConfigSpreadsThePlayerOverBothServe
 
 TEST_F(TwoServersTest, AWinnerIsDrawnOnceWhoeverAsks) {
   auto d = Deploy(1, "draw");
-  CompetitionInput competition{"Bike", EndDateAfter(clock_.Now(), 1), "1", "A bike", "Is it red?", "Yes", "Rules",
+  CompetitionInput competition{"Bike", EndDateAfter(clock_.Now(), 5), "1", "A bike", "Is it red?", "Yes", "Rules",
                                dir_ / "prize.png"};
   ASSERT_TRUE(d.admin->AddCompetition(competition).Ok());
   for (const char* email : {"a@example.com", "b@example.com", "c@example.com"}) {
@@ -275,7 +275,7 @@ TEST_F(TwoServersTest, AWinnerIsDrawnOnceWhoeverAsks) {
                   .body,
               "Entry recorded");
   }
-  // Eight operators at once, a minute after the end, each with a store of its own as on eight machines.
+  // Eight operators at once, after the end, each with a store of its own as on eight machines.
   const Clock later([] {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
            60;

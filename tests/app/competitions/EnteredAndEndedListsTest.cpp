@@ -95,6 +95,7 @@ class ListsTest : public AppTest {
       return loading != nullptr && loading->IsOpenCompReady && loading->IsActiveCompReady &&
              MenuManager(App())->ACUIS->IsListBuilt();
     })) << LogText();
+    KeepTheTrackingPromptAway();
     Press("EnteredTab");
     RunFrames(2);
   }
@@ -110,8 +111,12 @@ class ListsTest : public AppTest {
       auto* loading = LoadingScreen(App());
       return loading != nullptr && loading->IsOpenCompReady && loading->IsActiveCompReady;
     })) << LogText();
+    KeepTheTrackingPromptAway();
     RunFrames(2);
   }
+  // The tracking prompt comes up 10 s of app time after a loading screen lifts, and frames spent
+  // waiting for pictures are app time too; it has no part in these tests.
+  void KeepTheTrackingPromptAway() { LoadingScreen(App())->StopAllCoroutines(); }
   std::vector<EndedCompCardGB*> EndedCards() { return CardsIn<EndedCompCardGB>(App(), "ActiveCompContentGB"); }
 
   std::map<std::string, platform::HttpOutcome, std::less<>> winners_;
