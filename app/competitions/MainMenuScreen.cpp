@@ -67,7 +67,7 @@ constexpr float kTabWidth = (theme::kCanvasWidth - 2.0f * kTabBarInset) / kTabSl
 
 // One entry of the bottom bar, a fifth of its width: an icon over a caption.
 engine::Button& AddTabButton(GameObject& bar, std::string name, std::string caption, int slot, TabIcon iconKind) {
-  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 30.0f);
+  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 28.0f);
   tab.normalColour = {0, 0, 0, 0};
   tab.pressedColour = theme::kSecondaryPressed;
   tab.cornerRadius = 60.0f;
@@ -75,6 +75,7 @@ engine::Button& AddTabButton(GameObject& bar, std::string name, std::string capt
                    {kTabWidth, 170.0f});
   if (Label* text = tab.Caption()) {
     text->SetBold(true);
+    text->wrap = false;
     text->colour = theme::kMutedText;
     text->verticalAlign = engine::VerticalAlign::kBottom;
     text->Rect().Stretch(0.0f, 0.0f, 0.0f, 24.0f);
