@@ -37,7 +37,7 @@ class CompInfoScript : public engine::Component {
   // The logged-in player and the totals read at set-up (decimal text).
   std::string UserID, Name, Email;
   std::string tickettotal, cointotal;
-  // NumEntries of this competition's EnterCompetition row; UpdateDB when that row exists with a
+  // NumEntries of this competition's EnteredCompetition row; UpdateDB when that row exists with a
   // non-empty count, so that the entry updates the row instead of inserting one.
   std::string NumOfEntries;
   bool UpdateDB = false;

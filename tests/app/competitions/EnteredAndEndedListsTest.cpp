@@ -14,6 +14,7 @@
 #include "app/core/FadeScreenScript.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
+#include "engine/Input.h"
 #include "platform/FakeHttpClient.h"
 #include "protocol/Endpoints.h"
 #include "protocol/ReplyRecords.h"
@@ -96,6 +97,8 @@ class ListsTest : public AppTest {
              MenuManager(App())->ACUIS->IsListBuilt();
     })) << LogText();
     KeepTheTrackingPromptAway();
+    ASSERT_TRUE(RunUntil([this] { return App().GetInput().Reaches(Object("EnteredTab")); }))
+        << "the loading screen lifts";
     Press("EnteredTab");
     RunFrames(2);
   }
@@ -112,7 +115,8 @@ class ListsTest : public AppTest {
       return loading != nullptr && loading->IsOpenCompReady && loading->IsActiveCompReady;
     })) << LogText();
     KeepTheTrackingPromptAway();
-    RunFrames(2);
+    ASSERT_TRUE(RunUntil([this] { return App().GetInput().Reaches(Object("BackButton")); }))
+        << "the loading screen lifts";
   }
   // The tracking prompt comes up 10 s of app time after a loading screen lifts, and frames spent
   // waiting for pictures are app time too; it has no part in these tests.

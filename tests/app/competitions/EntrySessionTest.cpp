@@ -42,9 +42,13 @@ std::string Enter(int card, const std::string& choice, const std::string& awaite
          "wait-text ErrorText " + awaited + "\n";
 }
 
+// The tracking prompt comes up 10 s after each visit's loading screen lifts; declined, it never
+// covers a control the session presses.
 const std::string kBackOnTheMenu =
     "wait-screen MainMenu\n"
-    "wait-shown CompUI(Clone)\n";
+    "wait-shown CompUI(Clone)\n"
+    "wait-shown AppTrackManager\n"
+    "press DeclineTrackingButton\n";
 
 TEST(EntrySession, ANewPlayerEntersSeesTheEntriesCountedAndFindsTheWinners) {
   AppHarness phone;
