@@ -26,6 +26,7 @@ namespace brisk::app::competitions {
 namespace {
 
 namespace fields = protocol::fields;
+using widgets::SetText;
 
 // The answer buttons' colours: light grey until chosen, the selected teal once chosen.
 constexpr engine::Colour kAnswerUnselected{200, 200, 200, 255};
@@ -45,10 +46,6 @@ void Colour(engine::GameObject* answer, engine::Colour colour) {
 void Caption(engine::GameObject* answer, std::string text) {
   if (answer == nullptr) return;
   if (auto* label = answer->GetComponentInChildren<engine::Label>()) label->SetText(std::move(text));
-}
-
-void SetText(engine::Label* label, std::string text) {
-  if (label != nullptr) label->SetText(std::move(text));
 }
 
 // A decimal integer, exactly: the ticket cost of a competition.

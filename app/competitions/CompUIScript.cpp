@@ -6,14 +6,18 @@
 #include "app/core/AppContext.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/Widgets.h"
 #include "engine/Application.h"
 
 namespace brisk::app::competitions {
 
+using widgets::SetShown;
+using widgets::SetText;
+
 void CompUIScript::Start() {
-  SetLabelText(CompNameTxt, CompName);
-  SetLabelText(TickectTxt, TicketAmount);
-  if (!NumEntries.empty()) SetLabelText(EntriesTxt, NumEntries);
+  SetText(CompNameTxt, CompName);
+  SetText(TickectTxt, TicketAmount);
+  if (!NumEntries.empty()) SetText(EntriesTxt, NumEntries);
 
   MMGB = App().Find("Manager");
   MMS = MMGB != nullptr ? MMGB->GetComponent<MainManagerScript>() : nullptr;

@@ -2,17 +2,13 @@
 
 #include "app/core/SettingsKeys.h"
 #include "app/core/SplitText.h"
+#include "app/core/Widgets.h"
 #include "engine/Application.h"
 
 namespace brisk::app::competitions {
 
-void SetShown(engine::GameObject* object, bool shown) {
-  if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
-void SetLabelText(engine::Label* label, std::string text) {
-  if (label != nullptr && label->Text() != text) label->SetText(std::move(text));
-}
+using widgets::SetShown;
+using widgets::SetText;
 
 void CompetitionTile::Fill(const CompetitionRecord& record) {
   ID = record.ID;
@@ -55,12 +51,12 @@ void CompetitionTile::ShowCountdown(const Countdown& countdown) {
     SetShown(DateGB, !underADay);
     SetShown(HoursGB, underADay);
   }
-  if (!shown_ || shown_->hours != countdown.hours) SetLabelText(HourTxt, hour = FormatTwoDigits(countdown.hours));
-  if (!shown_ || shown_->minutes != countdown.minutes) SetLabelText(MinTxt, min = FormatTwoDigits(countdown.minutes));
-  if (!shown_ || shown_->seconds != countdown.seconds) SetLabelText(SecTxt, sec = FormatTwoDigits(countdown.seconds));
+  if (!shown_ || shown_->hours != countdown.hours) SetText(HourTxt, hour = FormatTwoDigits(countdown.hours));
+  if (!shown_ || shown_->minutes != countdown.minutes) SetText(MinTxt, min = FormatTwoDigits(countdown.minutes));
+  if (!shown_ || shown_->seconds != countdown.seconds) SetText(SecTxt, sec = FormatTwoDigits(countdown.seconds));
   if (!shown_ || shown_->days != countdown.days) {
     days = FormatDays(countdown.days);
-    SetLabelText(DaysTxt, DaysLeftText(countdown.days));
+    SetText(DaysTxt, DaysLeftText(countdown.days));
   }
   shown_ = countdown;
 }
@@ -68,7 +64,7 @@ void CompetitionTile::ShowCountdown(const Countdown& countdown) {
 void CompetitionTile::ShowEnded() {
   SetShown(DateGB, true);
   SetShown(HoursGB, false);
-  SetLabelText(DaysTxt, "Ended");
+  SetText(DaysTxt, "Ended");
 }
 
 std::optional<Countdown> CompetitionTile::CountdownTo(int year, int month, int day, int hours, int minutes,

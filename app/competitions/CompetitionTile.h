@@ -77,9 +77,4 @@ class CompetitionTile : public engine::Component {
   std::optional<Countdown> shown_;  // what the labels show now; nullopt before the first count
 };
 
-// Shows or hides `object` when it is not already so; null is ignored.
-void SetShown(engine::GameObject* object, bool shown);
-// Sets `label`'s text when it differs; null is ignored.
-void SetLabelText(engine::Label* label, std::string text);
-
 }  // namespace brisk::app::competitions

@@ -3,15 +3,18 @@
 #include "app/core/AppContext.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/Widgets.h"
 #include "engine/Application.h"
 
 namespace brisk::app::competitions {
 
+using widgets::SetText;
+
 void EndedCompCardGB::Start() {
-  SetLabelText(CompNameTxt, CompName);
-  SetLabelText(TickectTxt, TicketAmount);
-  SetLabelText(EntriesTxt, NumEntries);
-  SetLabelText(WinnerTxt, Winner);
+  SetText(CompNameTxt, CompName);
+  SetText(TickectTxt, TicketAmount);
+  SetText(EntriesTxt, NumEntries);
+  SetText(WinnerTxt, Winner);
   if (engine::GameObject* switcher = App().Find("SceneManager")) SL = switcher->GetComponent<LoadScene>();
   ReadEndDate(CompEndDate, nullptr);
 }

@@ -8,6 +8,8 @@
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
 #include "app/core/Widgets.h"
+#include "app/wallet/CurrencyManagerScript.h"
+#include "engine/Application.h"
 #include "app/wallet/CurrencyUpdate.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
@@ -118,6 +120,8 @@ engine::Routine<> GreenLightManager::SendData(std::string userid, std::string em
   }
   ShowMessage(kVoteDone, true);
   context_.Settings().SetText(keys::CoinTotal, coins);
+  // The screen's wallet shows the coin the vote cost at once, not on the next visit.
+  if (auto* shown = App().FindComponent<wallet::CurrencyManagerScript>()) shown->UpdateUI();
   RefreshTiles();
   co_await engine::WaitForSeconds{kDoneSeconds};
   ShowMessage({});

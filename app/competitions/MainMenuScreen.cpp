@@ -1,7 +1,5 @@
 #include "app/competitions/MainMenuScreen.h"
 
-#include <utility>
-
 #include "app/competitions/ActvieCompUIScript.h"
 #include "app/competitions/CompCardTemplate.h"
 #include "app/competitions/ComingSoonPage.h"
@@ -12,6 +10,7 @@
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
+#include "app/wallet/StepCounterScreen.h"
 #include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
 #include "engine/UiBuilder.h"
@@ -27,6 +26,9 @@ namespace anchors = engine::anchors;
 
 constexpr float kHeaderTop = 120.0f;
 constexpr float kListTop = 470.0f;
+// The competitions' lists start below the row that switches between them.
+constexpr float kListSwitchHeight = 100.0f;
+constexpr float kCompetitionListTop = kListTop + kListSwitchHeight;
 constexpr float kTabBarHeight = 220.0f;
 
 void AddHeader(GameObject& root, AppContext& context) {
@@ -47,7 +49,7 @@ void AddHeader(GameObject& root, AppContext& context) {
   widgets::PlaceRow(subtitle.Rect(), 372.0f, 60.0f);
 }
 
-enum class TabIcon { kTicket, kClock, kCoin };
+enum class TabIcon { kTicket, kClock, kCoin, kSteps };
 
 GameObject& AddTabIcon(GameObject& tab, TabIcon kind) {
   switch (kind) {
@@ -55,6 +57,8 @@ GameObject& AddTabIcon(GameObject& tab, TabIcon kind) {
       return widgets::AddCoinIcon(tab);
     case TabIcon::kClock:
       return widgets::AddClockIcon(tab, theme::kGold);
+    case TabIcon::kSteps:
+      return wallet::AddFootprintIcon(tab, theme::kGold);
     case TabIcon::kTicket:
       break;
   }
@@ -67,7 +71,7 @@ constexpr float kTabWidth = (theme::kCanvasWidth - 2.0f * kTabBarInset) / kTabSl
 
 // One entry of the bottom bar, a fifth of its width: an icon over a caption.
 engine::Button& AddTabButton(GameObject& bar, std::string name, std::string caption, int slot, TabIcon iconKind) {
-  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 28.0f);
+  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 29.0f);
   tab.normalColour = {0, 0, 0, 0};
   tab.pressedColour = theme::kSecondaryPressed;
   tab.cornerRadius = 60.0f;
@@ -75,10 +79,11 @@ engine::Button& AddTabButton(GameObject& bar, std::string name, std::string capt
                    {kTabWidth, 170.0f});
   if (Label* text = tab.Caption()) {
     text->SetBold(true);
-    text->wrap = false;
     text->colour = theme::kMutedText;
     text->verticalAlign = engine::VerticalAlign::kBottom;
-    text->Rect().Stretch(0.0f, 0.0f, 0.0f, 24.0f);
+    // One line: five captions share the bar, the longest a little wider than its tab.
+    text->wrap = false;
+    text->Rect().Stretch(-6.0f, 0.0f, -6.0f, 26.0f);
   }
   const Vec2 iconSize = iconKind == TabIcon::kTicket ? Vec2{80.0f, 58.0f} : Vec2{64.0f, 64.0f};
   AddTabIcon(tab.Object(), iconKind).Rect().Place(anchors::kTop, {0.0f, 22.0f}, iconSize);
@@ -87,23 +92,30 @@ engine::Button& AddTabButton(GameObject& bar, std::string name, std::string capt
 
 enum class Page { kOpen, kEntered, kSoon };
 
-// The pages the bar's tabs switch between, with the header lines that name them. The entered page
-// carries the way to the winners of ended competitions.
+void Highlight(engine::Button& button, bool selected) {
+  button.normalColour = selected ? theme::kSelected.Faded(0.18f) : engine::Colour{0, 0, 0, 0};
+  button.Caption()->colour = selected ? theme::kSelected : theme::kMutedText;
+}
+
+// The pages the bar's tabs switch between, with the header lines that name them. The competitions
+// tab holds two lists, the open and the entered competitions, and a row above them that switches
+// between the two and leads to the winners of ended competitions.
 struct MenuPages {
   GameObject* open = nullptr;
   GameObject* entered = nullptr;
-  GameObject* winners = nullptr;
+  GameObject* listSwitch = nullptr;
   GameObject* soon = nullptr;
   Label* title = nullptr;
   Label* subtitle = nullptr;
   engine::Button* openTab = nullptr;
-  engine::Button* enteredTab = nullptr;
   engine::Button* soonTab = nullptr;
+  engine::Button* openList = nullptr;
+  engine::Button* enteredList = nullptr;
 
   void Show(Page page) const {
     open->SetActive(page == Page::kOpen);
     entered->SetActive(page == Page::kEntered);
-    winners->SetActive(page == Page::kEntered);
+    listSwitch->SetActive(page != Page::kSoon);
     soon->SetActive(page == Page::kSoon);
     switch (page) {
       case Page::kOpen:
@@ -119,19 +131,36 @@ struct MenuPages {
         subtitle->SetText("Spend a coin to vote for what comes next");
         break;
     }
-    const std::pair<engine::Button*, Page> tabs[] = {{openTab, Page::kOpen}, {enteredTab, Page::kEntered},
-                                                     {soonTab, Page::kSoon}};
-    for (const auto& [tab, shows] : tabs) {
-      const bool selected = shows == page;
-      tab->normalColour = selected ? theme::kSelected.Faded(0.18f) : engine::Colour{0, 0, 0, 0};
-      tab->Caption()->colour = selected ? theme::kSelected : theme::kMutedText;
-    }
+    Highlight(*openTab, page != Page::kSoon);
+    Highlight(*soonTab, page == Page::kSoon);
+    Highlight(*openList, page == Page::kOpen);
+    Highlight(*enteredList, page == Page::kEntered);
   }
 };
 
-// The bottom bar where the menu's tabs sit: the open competitions (shown first), the entered ones
-// and the coming-soon tiles are pages of the menu; the exchange and the coin drop open their own
-// screens.
+engine::Button& AddSwitchButton(GameObject& row, std::string name, std::string caption, Vec2 anchor, float x,
+                                float width) {
+  engine::Button& button = widgets::AddSecondaryButton(row, std::move(name), std::move(caption), 0.0f);
+  button.Rect().Place(anchor, {x, 0.0f}, {width, 84.0f});
+  button.cornerRadius = 42.0f;
+  if (Label* text = button.Caption()) text->SetFontSize(theme::kSmallSize);
+  return button;
+}
+
+// The row over the competitions' lists: the open and the entered list, and the winners' screen.
+GameObject& AddListSwitch(GameObject& root, LoadScene& switcher, MenuPages& pages) {
+  GameObject& row = root.AddChild("ListSwitch");
+  widgets::PlaceRow(row.Rect(), kListTop, 84.0f);
+  pages.openList = &AddSwitchButton(row, "OpenListButton", "Open", anchors::kLeft, 0.0f, 220.0f);
+  pages.enteredList = &AddSwitchButton(row, "EnteredTab", "Entered", anchors::kLeft, 240.0f, 240.0f);
+  AddSwitchButton(row, "WinnersButton", "Winners", anchors::kRight, 0.0f, 240.0f).onClick = [&switcher] {
+    switcher.Loadscene(std::string(screens::EndedCompetition));
+  };
+  return row;
+}
+
+// The bottom bar where the menu's tabs sit: the open competitions (shown first) and the coming-soon
+// tiles are pages of the menu; the exchange, the coin drop and the step screen open their own.
 void AddTabBar(GameObject& root, LoadScene& switcher, MenuPages pages) {
   engine::Panel& bar = widgets::AddShape(root, "TabBar", theme::kBackgroundRaised, 0.0f);
   bar.raycastTarget = true;
@@ -141,30 +170,23 @@ void AddTabBar(GameObject& root, LoadScene& switcher, MenuPages pages) {
   bar.Rect().position = {0.0f, 0.0f};
   bar.Rect().size = {0.0f, kTabBarHeight};
 
-  pages.openTab = &AddTabButton(bar.Object(), "OpenTab", "Open", 0, TabIcon::kTicket);
-  pages.enteredTab = &AddTabButton(bar.Object(), "EnteredTab", "Entered", 1, TabIcon::kTicket);
-  pages.soonTab = &AddTabButton(bar.Object(), "SoonTab", "Coming soon", 2, TabIcon::kClock);
+  pages.openTab = &AddTabButton(bar.Object(), "OpenTab", "Competitions", 0, TabIcon::kTicket);
+  pages.soonTab = &AddTabButton(bar.Object(), "SoonTab", "Coming soon", 1, TabIcon::kClock);
   pages.openTab->onClick = [pages] { pages.Show(Page::kOpen); };
-  pages.enteredTab->onClick = [pages] { pages.Show(Page::kEntered); };
   pages.soonTab->onClick = [pages] { pages.Show(Page::kSoon); };
+  pages.openList->onClick = [pages] { pages.Show(Page::kOpen); };
+  pages.enteredList->onClick = [pages] { pages.Show(Page::kEntered); };
   pages.Show(Page::kOpen);
 
-  AddTabButton(bar.Object(), "ExchangeTab", "Exchange", 3, TabIcon::kCoin).onClick = [&switcher] {
+  AddTabButton(bar.Object(), "ExchangeTab", "Exchange", 2, TabIcon::kCoin).onClick = [&switcher] {
     switcher.Loadscene(std::string(screens::TicketExchange));
   };
-  AddTabButton(bar.Object(), "CoinDropButton", "Coin drop", 4, TabIcon::kCoin).onClick = [&switcher] {
+  AddTabButton(bar.Object(), "CoinDropButton", "Coin drop", 3, TabIcon::kCoin).onClick = [&switcher] {
     switcher.Loadscene(std::string(screens::CoinDrop));
   };
-}
-
-// The way from the entered page to the winners of ended competitions, beside the page's title.
-GameObject& AddWinnersButton(GameObject& root, LoadScene& switcher) {
-  engine::Button& winners = widgets::AddSecondaryButton(root, "WinnersButton", "Winners", 0.0f);
-  winners.Rect().Place(anchors::kTopRight, {-theme::kScreenMargin, 270.0f}, {300.0f, 100.0f});
-  winners.cornerRadius = 50.0f;
-  if (Label* caption = winners.Caption()) caption->SetFontSize(theme::kSmallSize);
-  winners.onClick = [&switcher] { switcher.Loadscene(std::string(screens::EndedCompetition)); };
-  return winners.Object();
+  AddTabButton(bar.Object(), "StepsButton", "Steps", 4, TabIcon::kSteps).onClick = [&switcher] {
+    switcher.Loadscene(std::string(screens::StepCounter));
+  };
 }
 
 // The one-time notice: a card over a dimmed menu with a dismiss button.
@@ -217,13 +239,13 @@ void BuildMainMenu(AppContext& context) {
   AddHeader(root, context);
 
   engine::VerticalList& list = root.AddChild("OpenCompContentGB").AddComponent<engine::VerticalList>(48.0f);
-  list.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
+  list.Rect().Stretch(0.0f, kCompetitionListTop, 0.0f, kTabBarHeight);
   list.padding = {0.0f, 20.0f, 0.0f, 80.0f};
 
-  // The entered list's page; the menu's tabs show it.
+  // The entered list, the competitions tab's second list.
   GameObject& entered = root.AddChild("ActiveCompContentGB");
   engine::VerticalList& enteredList = entered.AddComponent<engine::VerticalList>(48.0f);
-  entered.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
+  entered.Rect().Stretch(0.0f, kCompetitionListTop, 0.0f, kTabBarHeight);
   enteredList.padding = list.padding;
 
   // The coming-soon page; its vote panel lies over the whole menu, the tab bar included.
@@ -231,12 +253,13 @@ void BuildMainMenu(AppContext& context) {
   soon.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
 
   GameObject& header = *root.FindChild("Header");
-  MenuPages pages{&list.Object(),
-                  &entered,
-                  &AddWinnersButton(root, *chrome.loadScene),
-                  &soon,
-                  header.FindChild("TitleText")->GetComponent<Label>(),
-                  header.FindChild("SubtitleText")->GetComponent<Label>()};
+  MenuPages pages;
+  pages.open = &list.Object();
+  pages.entered = &entered;
+  pages.soon = &soon;
+  pages.title = header.FindChild("TitleText")->GetComponent<Label>();
+  pages.subtitle = header.FindChild("SubtitleText")->GetComponent<Label>();
+  pages.listSwitch = &AddListSwitch(root, *chrome.loadScene, pages);
   AddTabBar(root, *chrome.loadScene, pages);
   AddComingSoonVoting(soon, root, context);
 

@@ -151,6 +151,7 @@ TEST(ComingSoonVotingTest, AVoteSendsTheTotalPlusOneChargesACoinRefreshesTheTile
   EXPECT_EQ(wallet[0].Get("coinsstring"), "9");
   EXPECT_EQ(app.Stored(keys::CoinTotal), "9");
   EXPECT_EQ(app.Stored(keys::TicketTotal), "5");
+  EXPECT_EQ(app.Text("CoinTotalText"), "9") << "the wallet shows the vote's coin spent at once";
   EXPECT_TRUE(app.LogHas("Start Search"));
 
   app.RunSeconds(0.95f);
