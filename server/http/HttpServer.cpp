@@ -10,9 +10,9 @@
 #include <thread>
 #include <vector>
 
-#include "protocol/Endpoints.h"
+#include "server/http/HttpLimits.h"
 #include "server/http/PictureFiles.h"
-#include "server/http/Router.h"
+#include "server/http/RequestHandler.h"
 #include "server/http/ServerLog.h"
 
 namespace brisk::server {
@@ -23,32 +23,12 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-constexpr auto kIdleTimeout = std::chrono::seconds(30);
-constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 // Heavy requests waiting for a worker beyond this are answered 503 rather than queued.
 constexpr int kMaxHeavyPending = 256;
 
-struct Reply {
-  unsigned status = 200;
-  std::string contentType = "text/plain; charset=utf-8";
-  std::string body;
-  std::string allow;  // for 405
-  bool close = false;
-};
-
-Reply TextReply(unsigned status, std::string body) {
-  Reply reply;
-  reply.status = status;
-  reply.body = std::move(body);
-  return reply;
-}
-
-std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
-
-// Shared by every connection: routing, the worker pool and the log.
+// Shared by every connection: the request handling, the worker pool and the log.
 struct Front {
-  const Router& router;
-  const PictureFiles& pictures;
+  const RequestHandler& handler;
   ServerLog& log;
   asio::thread_pool& heavyPool;
   std::atomic<int> heavyPending{0};
@@ -127,26 +107,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Dispatch() {
-    const auto& request = parser_->get();
-    const bool isGet = request.method() == http::verb::get;
-    const std::string_view path = path_;
-
-    if (path == "/") return Send(isGet ? TextReply(200, "Brisklane game server\n") : NotAllowed("GET"));
-    if (path.starts_with(protocol::endpoints::kPicturesPrefix)) {
-      if (!isGet) return Send(NotAllowed("GET"));
-      auto picture = front_.pictures.Load(path.substr(protocol::endpoints::kPicturesPrefix.size()));
-      if (!picture) return Send(TextReply(404, "Not Found"));
-      Reply reply;
-      reply.contentType = std::move(picture->contentType);
-      reply.body = std::move(picture->bytes);
-      return Send(std::move(reply));
-    }
-    const Route* route = front_.router.Find(path);
-    if (!route) return Send(TextReply(404, "Not Found"));
-    const bool wantGet = route->method == HttpMethod::Get;
-    if (wantGet != isGet || (!isGet && request.method() != http::verb::post)) {
-      return Send(NotAllowed(wantGet ? "GET" : "POST"));
-    }
+    auto plan = front_.handler.Plan(parser_->get());
+    if (plan.reply) return Send(std::move(*plan.reply));
+    const Route* route = plan.script;
     if (route->cost == HandlerCost::Light) return Send(RunScript(*route));
 
     if (front_.heavyPending.fetch_add(1) >= kMaxHeavyPending) {
@@ -161,22 +124,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
     });
   }
 
-  Reply RunScript(const Route& route) {
-    const auto& request = parser_->get();
-    const auto form = protocol::UrlForm::Decode(request.body());
-    if (!form) return TextReply(200, route.refusal);
-    return TextReply(200, route.handler(*form, RequestContext{peer_}));
+  HttpReply RunScript(const Route& route) {
+    return front_.handler.RunScript(route, parser_->get(), RequestContext{peer_});
   }
 
-  static Reply NotAllowed(std::string allow) {
-    auto reply = TextReply(405, "Method Not Allowed");
-    reply.allow = std::move(allow);
-    return reply;
-  }
+  void Send(HttpReply reply) { Send(std::move(reply), method_, path_); }
 
-  void Send(Reply reply) { Send(std::move(reply), method_, path_); }
-
-  void Send(Reply reply, const std::string& method, const std::string& path) {
+  void Send(HttpReply reply, const std::string& method, const std::string& path) {
     response_ = {};
     response_.version(11);
     response_.result(reply.status);
@@ -218,7 +172,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 class HttpServer::Impl {
  public:
   Impl(const Router& router, const PictureFiles& pictures, ServerLog& log)
-      : router_(router), pictures_(pictures), log_(log) {}
+      : handler_(router, pictures, log), log_(log) {}
 
   ~Impl() { Stop(); }
 
@@ -238,7 +192,7 @@ class HttpServer::Impl {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
-    front_.emplace(router_, pictures_, log_, *heavyPool_);
+    front_.emplace(handler_, log_, *heavyPool_);
     Accept();
     const unsigned threads = settings.networkThreads ? settings.networkThreads : cores;
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
@@ -272,8 +226,7 @@ class HttpServer::Impl {
     });
   }
 
-  const Router& router_;
-  const PictureFiles& pictures_;
+  RequestHandler handler_;
   ServerLog& log_;
   asio::io_context io_;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_{asio::make_work_guard(io_)};

@@ -1,6 +1,6 @@
 #pragma once
 // The HTTP front: an asynchronous Boost.Beast server on one io_context run by several threads,
-// keep-alive, a 64 KiB body limit (413), 404 for unknown paths, 405 for a wrong method. Heavy
+// keep-alive, the limits of HttpLimits.h. What a request is answered is RequestHandler's. Heavy
 // scripts run on a separate bounded worker pool so password hashing never stalls the network
 // threads.
 
@@ -22,8 +22,6 @@ struct HttpServerSettings {
   unsigned networkThreads = 0;  // 0: one per core
   unsigned heavyWorkers = 0;    // 0: up to 4
 };
-
-inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
 
 class HttpServer {
  public:

@@ -1,0 +1,70 @@
+#include "server/http/RequestHandler.h"
+
+#include "protocol/Endpoints.h"
+#include "server/http/PictureFiles.h"
+#include "server/http/ServerLog.h"
+
+namespace brisk::server {
+namespace {
+
+namespace http = boost::beast::http;
+
+HttpReply NotAllowed(std::string allow) {
+  auto reply = TextReply(405, "Method Not Allowed");
+  reply.allow = std::move(allow);
+  return reply;
+}
+
+std::string_view ViewOf(boost::beast::string_view text) { return {text.data(), text.size()}; }
+
+}  // namespace
+
+HttpReply TextReply(unsigned status, std::string body) {
+  HttpReply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  return reply;
+}
+
+std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
+
+RequestHandler::RequestHandler(const Router& router, const PictureFiles& pictures, ServerLog& log)
+    : router_(router), pictures_(pictures), log_(log) {}
+
+RequestPlan RequestHandler::Plan(const HttpRequest& request) const {
+  const bool isGet = request.method() == http::verb::get;
+  const std::string_view path = PathOf(ViewOf(request.target()));
+
+  if (path == "/") return {isGet ? TextReply(200, "Brisklane game server\n") : NotAllowed("GET")};
+  if (path.starts_with(protocol::endpoints::kPicturesPrefix)) {
+    if (!isGet) return {NotAllowed("GET")};
+    auto picture = pictures_.Load(path.substr(protocol::endpoints::kPicturesPrefix.size()));
+    if (!picture) return {TextReply(404, "Not Found")};
+    HttpReply reply;
+    reply.contentType = std::move(picture->contentType);
+    reply.body = std::move(picture->bytes);
+    return {std::move(reply)};
+  }
+  const Route* route = router_.Find(path);
+  if (!route) return {TextReply(404, "Not Found")};
+  const bool wantGet = route->method == HttpMethod::Get;
+  if (wantGet != isGet || (!isGet && request.method() != http::verb::post)) {
+    return {NotAllowed(wantGet ? "GET" : "POST")};
+  }
+  return {std::nullopt, route};
+}
+
+HttpReply RequestHandler::RunScript(const Route& route, const HttpRequest& request,
+                                    const RequestContext& context) const {
+  const auto form = protocol::UrlForm::Decode(request.body());
+  if (!form) return TextReply(200, route.refusal);
+  return TextReply(200, route.handler(*form, context));
+}
+
+HttpReply RequestHandler::Handle(const HttpRequest& request, const RequestContext& context) const {
+  auto plan = Plan(request);
+  if (plan.reply) return std::move(*plan.reply);
+  return RunScript(*plan.script, request, context);
+}
+
+}  // namespace brisk::server
