@@ -195,7 +195,7 @@ class HttpServer::Impl {
     front_.emplace(handler_, log_, *heavyPool_);
     Accept();
     const unsigned threads = settings.networkThreads ? settings.networkThreads : cores;
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { RunNetworkThread(); });
     return acceptor_.local_endpoint().port();
   }
 
@@ -215,6 +215,21 @@ class HttpServer::Impl {
   }
 
  private:
+  // An exception that escapes a completion handler ends that handler's connection, never the
+  // thread or the process: the thread logs it and runs on.
+  void RunNetworkThread() {
+    for (;;) {
+      try {
+        io_.run();
+        return;
+      } catch (const std::exception& error) {
+        log_.Problem(std::string("network thread: ") + error.what());
+      } catch (...) {
+        log_.Problem("network thread: an exception that is not a std::exception");
+      }
+    }
+  }
+
   void Accept() {
     acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code error, tcp::socket socket) {
       if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;

@@ -1,5 +1,7 @@
 #include "server/http/RequestHandler.h"
 
+#include <exception>
+
 #include "protocol/Endpoints.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/ServerLog.h"
@@ -56,9 +58,21 @@ RequestPlan RequestHandler::Plan(const HttpRequest& request) const {
 
 HttpReply RequestHandler::RunScript(const Route& route, const HttpRequest& request,
                                     const RequestContext& context) const {
-  const auto form = protocol::UrlForm::Decode(request.body());
-  if (!form) return TextReply(200, route.refusal);
-  return TextReply(200, route.handler(*form, context));
+  // A fault in one script ends only its own request; the log names the request, never its form.
+  const auto fault = [&](std::string_view what) {
+    log_.Problem("exception in " + std::string(ViewOf(request.method_string())) + " " +
+                 std::string(PathOf(ViewOf(request.target()))) + ": " + std::string(what));
+    return TextReply(500, "Internal Server Error");
+  };
+  try {
+    const auto form = protocol::UrlForm::Decode(request.body());
+    if (!form) return TextReply(200, route.refusal);
+    return TextReply(200, route.handler(*form, context));
+  } catch (const std::exception& error) {
+    return fault(error.what());
+  } catch (...) {
+    return fault("an exception that is not a std::exception");
+  }
 }
 
 HttpReply RequestHandler::Handle(const HttpRequest& request, const RequestContext& context) const {
