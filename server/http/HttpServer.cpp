@@ -13,6 +13,7 @@
 #include "server/http/HttpLimits.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/RequestHandler.h"
+#include "server/http/RequestReader.h"
 #include "server/http/ServerLog.h"
 
 namespace brisk::server {
@@ -43,71 +44,80 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Start() {
-    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->ReadHeader(); });
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->ReadRequest(); });
   }
 
  private:
-  void ReadHeader() {
-    parser_.emplace();
-    parser_->body_limit(kMaxBodyBytes);
-    parser_->header_limit(kMaxHeaderBytes);
+  using Progress = RequestReader::Progress;
+
+  void ReadRequest() {
+    reader_.StartRequest();
     stream_.expires_after(kIdleTimeout);
-    http::async_read_header(stream_, buffer_, *parser_,
-                            [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnHeader(error); });
+    Advance(reader_.Parse());  // a pipelined request may already be here
   }
 
-  void OnHeader(beast::error_code error) {
-    if (error) return OnReadError(error);
+  void Advance(Progress progress) {
+    switch (progress) {
+      case Progress::NeedMore: return ReadSome();
+      case Progress::HeaderDone: return OnHeader();
+      case Progress::RequestDone: return OnRequest();
+      case Progress::Failed: return OnReadFailure();
+    }
+  }
+
+  void ReadSome() {
+    const auto room = reader_.Room();
+    if (room.size() == 0) return Advance(reader_.Parse());  // which reports the overflow
+    stream_.async_read_some(room, [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
+      if (error == asio::error::eof) return self->Advance(self->reader_.EndOfStream());
+      if (error) return self->Close();
+      self->reader_.Commit(bytes);
+      self->Advance(self->reader_.Parse());
+    });
+  }
+
+  void OnHeader() {
     started_ = std::chrono::steady_clock::now();
-    const auto& request = parser_->get();
-    if (beast::iequals(request[http::field::expect], "100-continue")) {
+    NameRequest();
+    if (beast::iequals(reader_.Request()[http::field::expect], "100-continue")) {
       // Clients that wait for a go-ahead before a larger body get it at once.
       static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
       asio::async_write(stream_, asio::buffer(kContinue),
                         [self = shared_from_this()](beast::error_code writeError, std::size_t) {
                           if (writeError) return self->Close();
-                          self->ReadBody();
+                          self->Advance(self->reader_.Parse());
                         });
       return;
     }
-    ReadBody();
+    Advance(reader_.Parse());
   }
 
-  void ReadBody() {
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRequest(error); });
-  }
-
-  void OnReadError(beast::error_code error) {
-    if (error == http::error::body_limit) {
-      started_ = std::chrono::steady_clock::now();
-      auto reply = TextReply(413, "Request body too large (at most 64 KiB)");
-      reply.close = true;
-      return Send(std::move(reply), "?", "?");
-    }
-    if (error.category() == beast::error_code(http::error::bad_target).category() &&
-        error != http::error::end_of_stream && error != http::error::partial_message) {
-      started_ = std::chrono::steady_clock::now();
-      auto reply = TextReply(error == http::error::header_limit ? 431 : 400, "Bad request");
-      reply.close = true;
-      return Send(std::move(reply), "?", "?");
-    }
-    Close();
-  }
-
-  void OnRequest(beast::error_code error) {
-    if (error) return OnReadError(error);
-    const auto& request = parser_->get();
+  // The method and path for the access log, from the header.
+  void NameRequest() {
+    const auto& request = reader_.Request();
     const auto method = request.method_string();
     method_ = std::string(method.data(), method.size());
     const auto target = request.target();
     path_ = std::string(PathOf(std::string_view(target.data(), target.size())));
-    keepAlive_ = request.keep_alive();
+  }
+
+  void OnReadFailure() {
+    auto refusal = reader_.Refusal();
+    if (!refusal) return Close();
+    if (method_.empty()) {
+      started_ = std::chrono::steady_clock::now();
+      method_ = path_ = "?";
+    }
+    Send(std::move(*refusal));
+  }
+
+  void OnRequest() {
+    keepAlive_ = reader_.Request().keep_alive();
     Dispatch();
   }
 
   void Dispatch() {
-    auto plan = front_.handler.Plan(parser_->get());
+    auto plan = front_.handler.Plan(reader_.Request());
     if (plan.reply) return Send(std::move(*plan.reply));
     const Route* route = plan.script;
     if (route->cost == HandlerCost::Light) return Send(RunScript(*route));
@@ -125,12 +135,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   HttpReply RunScript(const Route& route) {
-    return front_.handler.RunScript(route, parser_->get(), RequestContext{peer_});
+    return front_.handler.RunScript(route, reader_.Request(), RequestContext{peer_});
   }
 
-  void Send(HttpReply reply) { Send(std::move(reply), method_, path_); }
-
-  void Send(HttpReply reply, const std::string& method, const std::string& path) {
+  void Send(HttpReply reply) {
     response_ = {};
     response_.version(11);
     response_.result(reply.status);
@@ -142,10 +150,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
     response_.keep_alive(keepAlive_);
     response_.prepare_payload();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
-    front_.log.Access(peer_, method, path, reply.status, response_.body().size(), took);
+    front_.log.Access(peer_, method_, path_, reply.status, response_.body().size(), took);
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (error || !self->keepAlive_) return self->Close();
-      self->ReadHeader();
+      self->method_.clear();
+      self->path_.clear();
+      self->ReadRequest();
     });
   }
 
@@ -157,8 +167,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   beast::tcp_stream stream_;
   Front& front_;
-  beast::flat_buffer buffer_;
-  std::optional<http::request_parser<http::string_body>> parser_;
+  RequestReader reader_;
   http::response<http::string_body> response_;
   std::string peer_;
   std::string method_;

@@ -20,6 +20,7 @@ struct HttpAnswer {
 class TestHttpClient {
  public:
   explicit TestHttpClient(std::uint16_t port) : port_(port) {}
+  std::uint16_t Port() const { return port_; }
   HttpAnswer Post(std::string_view target, const protocol::UrlForm& form) const;
   HttpAnswer PostRaw(std::string_view target, std::string body) const;
   HttpAnswer Get(std::string_view target) const;

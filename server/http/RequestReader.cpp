@@ -1,0 +1,95 @@
+#include "server/http/RequestReader.h"
+
+#include <algorithm>
+#include <string>
+
+#include "server/http/HttpLimits.h"
+
+namespace brisk::server {
+namespace {
+
+namespace http = boost::beast::http;
+
+// What the buffer may hold while a header is read: a little over the header limit, so that the
+// limit itself is what refuses a long header (431).
+constexpr std::size_t kHeaderBufferBytes = kMaxHeaderBytes + 1024;
+// While a body is read the parser takes every data byte at once; what stays unparsed is one
+// chunk line, or the last chunk line with the trailer fields.
+constexpr std::size_t kBodyBufferBytes = kMaxTrailerBytes;
+// Bytes asked of the socket at most in one read.
+constexpr std::size_t kReadBytes = 16 * 1024;
+
+}  // namespace
+
+RequestReader::RequestReader() { StartRequest(); }
+
+void RequestReader::StartRequest() {
+  parser_.emplace();
+  parser_->header_limit(static_cast<std::uint32_t>(kMaxHeaderBytes));
+  parser_->body_limit(kMaxBodyBytes);
+  parser_->eager(false);  // stop after the header, so the caller sees it before the body
+  headerReported_ = false;
+  roomExhausted_ = false;
+  error_ = {};
+}
+
+boost::asio::mutable_buffer RequestReader::Room() {
+  const std::size_t limit = parser_->is_header_done() ? kBodyBufferBytes : kHeaderBufferBytes;
+  const std::size_t room = buffer_.size() >= limit ? 0 : std::min(kReadBytes, limit - buffer_.size());
+  roomExhausted_ = room == 0;
+  if (room == 0) return {};
+  return buffer_.prepare(room);
+}
+
+void RequestReader::Commit(std::size_t bytes) { buffer_.commit(bytes); }
+
+RequestReader::Progress RequestReader::Fail(boost::beast::error_code error) {
+  error_ = error;
+  return Progress::Failed;
+}
+
+RequestReader::Progress RequestReader::Parse() {
+  if (roomExhausted_) return Fail(http::error::buffer_overflow);
+  for (;;) {
+    if (parser_->is_header_done() && !headerReported_) {
+      headerReported_ = true;
+      parser_->eager(true);
+      return Progress::HeaderDone;
+    }
+    if (parser_->is_done()) return Progress::RequestDone;
+    if (buffer_.size() == 0) return Progress::NeedMore;
+    boost::beast::error_code error;
+    const std::size_t used = parser_->put(buffer_.data(), error);
+    buffer_.consume(used);
+    if (error == http::error::need_more) return Progress::NeedMore;
+    if (error) return Fail(error);
+  }
+}
+
+RequestReader::Progress RequestReader::EndOfStream() {
+  if (!parser_->got_some()) return Fail(http::error::end_of_stream);
+  boost::beast::error_code error;
+  parser_->put_eof(error);
+  if (error) return Fail(error);
+  return Parse();
+}
+
+std::optional<HttpReply> RequestReader::Refusal() const {
+  const auto kib = [](std::size_t bytes) { return " (at most " + std::to_string(bytes / 1024) + " KiB)"; };
+  HttpReply reply;
+  if (error_ == http::error::end_of_stream || error_ == http::error::partial_message) return std::nullopt;
+  if (error_ == http::error::body_limit) {
+    reply = TextReply(413, "Request body too large" + kib(kMaxBodyBytes));
+  } else if (error_ == http::error::header_limit ||
+             (error_ == http::error::buffer_overflow && !parser_->is_header_done())) {
+    reply = TextReply(431, "Request header too large" + kib(kMaxHeaderBytes));
+  } else if (error_ == http::error::buffer_overflow) {
+    reply = TextReply(400, "Bad request: a chunk line or the trailer is too long" + kib(kMaxTrailerBytes));
+  } else {
+    reply = TextReply(400, "Bad request");
+  }
+  reply.close = true;
+  return reply;
+}
+
+}  // namespace brisk::server

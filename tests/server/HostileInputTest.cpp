@@ -1,0 +1,59 @@
+// Requests an attacker shapes byte by byte: each is answered (or the connection ended) as the
+// table says, and the server goes on answering the next client.
+
+#include <string>
+
+#include "protocol/Endpoints.h"
+#include "support/RawConnection.h"
+#include "support/TestServer.h"
+
+namespace brisk::server::testing {
+namespace {
+
+namespace paths = protocol::endpoints;
+
+// A chunked POST to a script whose chunks, extensions and trailer are `chunkedBody`.
+std::string ChunkedPost(const std::string& chunkedBody) {
+  return "POST " + std::string(paths::kUserLoginEmail) +
+         " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+         "Transfer-Encoding: chunked\r\n\r\n" +
+         chunkedBody;
+}
+
+class HostileInputTest : public ServerTest {
+ protected:
+  void ExpectStillServing() {
+    const auto answer = Client().Get("/");
+    EXPECT_EQ(answer.status, 200u) << "the next client is not answered";
+  }
+};
+
+TEST_F(HostileInputTest, EachIsRefusedAndTheNextClientIsAnswered) {
+  struct Case {
+    const char* what;
+    std::string request;
+    unsigned status;  // 0: the connection ends without an answer
+  };
+  const Case cases[] = {
+      {"a short trailer is fine", ChunkedPost("5\r\nEmail\r\n0\r\nX-Note: fine\r\n\r\n"), 200},
+      {"trailer field value of 65534 bytes", ChunkedPost("0\r\nX-Pad: " + std::string(65534, 'v') + "\r\n\r\n"), 400},
+      {"trailer field name of 65534 bytes", ChunkedPost("0\r\n" + std::string(65534, 'n') + ": v\r\n\r\n"), 400},
+  };
+  for (const auto& c : cases) {
+    BRISK_ROW(c.what);
+    RawConnection connection(Client().Port());
+    ASSERT_TRUE(connection.IsOpen());
+    connection.Send(c.request);
+    const auto answer = connection.Read();
+    if (c.status == 0) {
+      EXPECT_FALSE(answer.has_value());
+    } else {
+      ASSERT_TRUE(answer.has_value());
+      EXPECT_EQ(answer->status, c.status) << answer->body;
+    }
+    ExpectStillServing();
+  }
+}
+
+}  // namespace
+}  // namespace brisk::server::testing
