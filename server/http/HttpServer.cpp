@@ -24,6 +24,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
+constexpr std::size_t kLingerChunkBytes = 4096;
 // Heavy requests waiting for a worker beyond this are answered 503 rather than queued.
 constexpr int kMaxHeavyPending = 256;
 
@@ -52,7 +53,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void ReadRequest() {
     reader_.StartRequest();
-    stream_.expires_after(kIdleTimeout);
+    stream_.expires_after(kHeaderDeadline);
     Advance(reader_.Parse());  // a pipelined request may already be here
   }
 
@@ -78,6 +79,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void OnHeader() {
     started_ = std::chrono::steady_clock::now();
+    stream_.expires_after(kBodyDeadline);
     NameRequest();
     if (beast::iequals(reader_.Request()[http::field::expect], "100-continue")) {
       // Clients that wait for a go-ahead before a larger body get it at once.
@@ -151,12 +153,33 @@ class Connection : public std::enable_shared_from_this<Connection> {
     response_.prepare_payload();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
     front_.log.Access(peer_, method_, path_, reply.status, response_.body().size(), took);
+    stream_.expires_after(kSendDeadline);
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-      if (error || !self->keepAlive_) return self->Close();
+      if (error) return self->Close();
+      if (!self->keepAlive_) return self->Linger();
       self->method_.clear();
       self->path_.clear();
       self->ReadRequest();
     });
+  }
+
+  // Closing a socket with unread bytes resets the connection, and the peer may lose the answer
+  // just sent; so the sending side is shut first and the rest of the request is read and dropped.
+  void Linger() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kLingerTime);
+    lingerBuffer_ = std::make_unique<char[]>(kLingerChunkBytes);
+    DropIncoming();
+  }
+
+  void DropIncoming() {
+    stream_.async_read_some(asio::buffer(lingerBuffer_.get(), kLingerChunkBytes),
+                            [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
+                              self->lingered_ += bytes;
+                              if (error || self->lingered_ > kLingerBytes) return self->Close();
+                              self->DropIncoming();
+                            });
   }
 
   void Close() {
@@ -174,6 +197,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string path_;
   bool keepAlive_ = true;
   std::chrono::steady_clock::time_point started_;
+  std::unique_ptr<char[]> lingerBuffer_;
+  std::size_t lingered_ = 0;
 };
 
 }  // namespace

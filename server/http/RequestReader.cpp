@@ -19,15 +19,31 @@ constexpr std::size_t kBodyBufferBytes = kMaxTrailerBytes;
 // Bytes asked of the socket at most in one read.
 constexpr std::size_t kReadBytes = 16 * 1024;
 
+// The bytes of the header fields as they came, each with its ": " and line end.
+std::size_t FieldBytes(const HttpRequest& request) {
+  std::size_t bytes = 0;
+  for (const auto& field : request) bytes += field.name_string().size() + field.value().size() + 4;
+  return bytes;
+}
+
 }  // namespace
 
-RequestReader::RequestReader() { StartRequest(); }
+RequestReader::RequestReader()
+    : onChunkHeader_([this](std::uint64_t, boost::beast::string_view extensions, boost::beast::error_code& error) {
+        // Extensions carry nothing this server reads; they are only allowed to be short.
+        extensionBytes_ += extensions.size();
+        if (extensionBytes_ > kMaxChunkExtensionBytes) error = http::error::bad_chunk_extension;
+      }) {
+  StartRequest();
+}
 
 void RequestReader::StartRequest() {
   parser_.emplace();
   parser_->header_limit(static_cast<std::uint32_t>(kMaxHeaderBytes));
   parser_->body_limit(kMaxBodyBytes);
   parser_->eager(false);  // stop after the header, so the caller sees it before the body
+  parser_->on_chunk_header(onChunkHeader_);
+  extensionBytes_ = 0;
   headerReported_ = false;
   roomExhausted_ = false;
   error_ = {};
@@ -53,10 +69,15 @@ RequestReader::Progress RequestReader::Parse() {
   for (;;) {
     if (parser_->is_header_done() && !headerReported_) {
       headerReported_ = true;
+      headerFieldBytes_ = FieldBytes(parser_->get());
       parser_->eager(true);
       return Progress::HeaderDone;
     }
-    if (parser_->is_done()) return Progress::RequestDone;
+    if (parser_->is_done()) {
+      // Trailer fields join the header's; a trailer that came in one read is counted here.
+      if (FieldBytes(parser_->get()) - headerFieldBytes_ > kMaxTrailerBytes) return Fail(http::error::buffer_overflow);
+      return Progress::RequestDone;
+    }
     if (buffer_.size() == 0) return Progress::NeedMore;
     boost::beast::error_code error;
     const std::size_t used = parser_->put(buffer_.data(), error);
@@ -85,6 +106,9 @@ std::optional<HttpReply> RequestReader::Refusal() const {
     reply = TextReply(431, "Request header too large" + kib(kMaxHeaderBytes));
   } else if (error_ == http::error::buffer_overflow) {
     reply = TextReply(400, "Bad request: a chunk line or the trailer is too long" + kib(kMaxTrailerBytes));
+  } else if (error_ == http::error::bad_chunk_extension) {
+    reply = TextReply(400, "Bad request: chunk extensions too long (at most " +
+                               std::to_string(kMaxChunkExtensionBytes) + " bytes in all)");
   } else {
     reply = TextReply(400, "Bad request");
   }

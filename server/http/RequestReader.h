@@ -17,6 +17,7 @@
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "server/http/RequestHandler.h"
@@ -59,9 +60,15 @@ class RequestReader {
   using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
   Progress Fail(boost::beast::error_code error);
 
+  using ChunkHeaderCallback =
+      std::function<void(std::uint64_t size, boost::beast::string_view extensions, boost::beast::error_code& error)>;
+
   boost::beast::flat_buffer buffer_;
+  std::size_t extensionBytes_ = 0;  // of the current request's chunks so far
+  ChunkHeaderCallback onChunkHeader_;  // the parser holds it by reference
   std::optional<Parser> parser_;
   bool headerReported_ = false;
+  std::size_t headerFieldBytes_ = 0;
   bool roomExhausted_ = false;
   boost::beast::error_code error_;
 };

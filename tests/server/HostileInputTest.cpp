@@ -38,6 +38,18 @@ TEST_F(HostileInputTest, EachIsRefusedAndTheNextClientIsAnswered) {
       {"a short trailer is fine", ChunkedPost("5\r\nEmail\r\n0\r\nX-Note: fine\r\n\r\n"), 200},
       {"trailer field value of 65534 bytes", ChunkedPost("0\r\nX-Pad: " + std::string(65534, 'v') + "\r\n\r\n"), 400},
       {"trailer field name of 65534 bytes", ChunkedPost("0\r\n" + std::string(65534, 'n') + ": v\r\n\r\n"), 400},
+      {"a chunk extension that never ends", ChunkedPost("1;" + std::string(64 * 1024, 'e')), 400},
+      {"a chunk extension longer than all of them may be", ChunkedPost("1;e=" + std::string(1100, 'x') + "\r\nE\r\n0\r\n\r\n"), 400},
+      {"extensions on many chunks that add up", ChunkedPost([] {
+         std::string chunks;
+         for (int i = 0; i < 40; ++i) chunks += "1;ext=" + std::string(30, 'x') + "\r\nE\r\n";
+         return chunks + "0\r\n\r\n";
+       }()), 400},
+      {"many short trailer fields that add up", ChunkedPost([] {
+         std::string trailer = "0\r\n";
+         for (int i = 0; i < 200; ++i) trailer += "X-" + std::to_string(i) + ": " + std::string(30, 'v') + "\r\n";
+         return trailer + "\r\n";
+       }()), 400},
   };
   for (const auto& c : cases) {
     BRISK_ROW(c.what);
