@@ -62,6 +62,7 @@ class GameServer::Impl {
     settings.port = config_.port;
     settings.networkThreads = config_.networkThreads;
     settings.heavyWorkers = config_.heavyWorkers;
+    settings.maxConnections = config_.maxConnections;
     return http_->Start(settings);
   }
 

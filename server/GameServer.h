@@ -23,6 +23,7 @@
 #include "server/domain/Clock.h"
 #include "server/domain/IdentityTokenVerifier.h"
 #include "server/domain/PasswordHasher.h"
+#include "server/http/HttpLimits.h"
 
 namespace brisk::server {
 
@@ -34,6 +35,7 @@ struct ServerConfig {
   std::filesystem::path logPath;           // access and problem log; empty: problems to stderr only
   unsigned networkThreads = 0;             // 0: one per core
   unsigned heavyWorkers = 0;               // password-hashing workers; 0: up to 4 (64 MiB each at Interactive)
+  std::size_t maxConnections = kMaxConnections;  // served at once; more are answered 503
   PasswordCost passwordCost = PasswordCost::Interactive;
   int maxFailedPasswordChecks = 10;        // per account and per address...
   std::int64_t failedCheckWindowSeconds = 15 * 60;  // ...within this window

@@ -15,6 +15,9 @@ inline constexpr std::size_t kMaxTrailerBytes = 4 * 1024;
 // The extensions of all the chunks of one request together; more is answered 400.
 inline constexpr std::size_t kMaxChunkExtensionBytes = 1024;
 
+// Connections served at once; more are answered 503 and closed.
+inline constexpr std::size_t kMaxConnections = 4096;
+
 // From the connection (or the end of the last answer) until the header is whole: also how long
 // an idle keep-alive connection stays open.
 inline constexpr auto kHeaderDeadline = std::chrono::seconds(15);

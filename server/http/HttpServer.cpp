@@ -2,6 +2,8 @@
 
 #include "server/http/HttpServer.h"
 
+#include <sys/resource.h>
+
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -28,24 +30,54 @@ constexpr std::size_t kLingerChunkBytes = 4096;
 // Heavy requests waiting for a worker beyond this are answered 503 rather than queued.
 constexpr int kMaxHeavyPending = 256;
 
+// Descriptors kept free of connections for the database, the log and the pictures.
+constexpr std::size_t kReservedDescriptors = 128;
+// How long accepting pauses after a failed accept, such as when descriptors run out.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+
 // Shared by every connection: the request handling, the worker pool and the log.
 struct Front {
   const RequestHandler& handler;
   ServerLog& log;
   asio::thread_pool& heavyPool;
   std::atomic<int> heavyPending{0};
+  std::atomic<std::size_t> connections{0};  // served connections open now
 };
+
+// The connection cap, lowered so that served connections never take the descriptors the rest
+// of the server needs; 0 when the process may not open enough files for any.
+std::size_t ConnectionCap(std::size_t wanted) {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return wanted;
+  const auto open = static_cast<std::size_t>(files.rlim_cur);
+  return open > kReservedDescriptors ? std::min(wanted, open - kReservedDescriptors) : 0;
+}
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, Front& front) : stream_(std::move(socket)), front_(front) {
+  // A `served` connection counts towards the cap until it is destroyed.
+  Connection(tcp::socket socket, Front& front, bool served)
+      : stream_(std::move(socket)), front_(front), served_(served) {
     beast::error_code error;
     const auto peer = stream_.socket().remote_endpoint(error);
     peer_ = error ? std::string("?") : peer.address().to_string();
+    if (served_) front_.connections.fetch_add(1);
+  }
+  ~Connection() {
+    if (served_) front_.connections.fetch_sub(1);
   }
 
   void Start() {
     asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->ReadRequest(); });
+  }
+  // Answers `reply` before reading anything, then ends the connection.
+  void Refuse(HttpReply reply) {
+    reply.close = true;
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this(), reply = std::move(reply)]() mutable {
+      self->started_ = std::chrono::steady_clock::now();
+      self->method_ = self->path_ = "?";
+      self->Send(std::move(reply));
+    });
   }
 
  private:
@@ -190,6 +222,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   beast::tcp_stream stream_;
   Front& front_;
+  bool served_;
   RequestReader reader_;
   http::response<http::string_body> response_;
   std::string peer_;
@@ -227,6 +260,11 @@ class HttpServer::Impl {
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
     front_.emplace(handler_, log_, *heavyPool_);
+    maxConnections_ = ConnectionCap(settings.maxConnections);
+    if (maxConnections_ < settings.maxConnections) {
+      log_.Problem("at most " + std::to_string(maxConnections_) + " connections, not " +
+                   std::to_string(settings.maxConnections) + ": the process may not open more files");
+    }
     Accept();
     const unsigned threads = settings.networkThreads ? settings.networkThreads : cores;
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { RunNetworkThread(); });
@@ -267,12 +305,45 @@ class HttpServer::Impl {
   void Accept() {
     acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code error, tcp::socket socket) {
       if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
-      if (!error) {
-        socket.set_option(tcp::no_delay(true), error);
-        std::make_shared<Connection>(std::move(socket), *front_)->Start();
+      if (error && error != asio::error::connection_aborted) return PauseAccepting(error);
+      if (failedAccepts_ > 0) {
+        log_.Problem("accepting connections again after " + std::to_string(failedAccepts_) + " failed tries");
+        failedAccepts_ = 0;
       }
+      if (!error) TakeConnection(std::move(socket));
       Accept();
     });
+  }
+
+  // Out of descriptors (or memory) every accept fails at once; trying again only after a pause
+  // keeps the loop from spinning, and the waiting connections are taken once it clears.
+  void PauseAccepting(beast::error_code error) {
+    if (failedAccepts_++ == 0) {
+      log_.Problem("cannot accept connections: " + error.message() + "; trying again every " +
+                   std::to_string(kAcceptRetry.count()) + " ms");
+    }
+    acceptRetry_.expires_after(kAcceptRetry);
+    acceptRetry_.async_wait([this](beast::error_code waitError) {
+      if (!waitError) Accept();
+    });
+  }
+
+  void TakeConnection(tcp::socket socket) {
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    if (front_->connections.load() < maxConnections_) {
+      if (refusedConnections_ > 0) {
+        log_.Problem("below the connection limit again after refusing " + std::to_string(refusedConnections_));
+        refusedConnections_ = 0;
+      }
+      std::make_shared<Connection>(std::move(socket), *front_, true)->Start();
+      return;
+    }
+    if (refusedConnections_++ == 0) {
+      log_.Problem("connection limit of " + std::to_string(maxConnections_) + " reached; refusing new connections");
+    }
+    std::make_shared<Connection>(std::move(socket), *front_, false)
+        ->Refuse(TextReply(503, "Too many connections, try again shortly"));
   }
 
   RequestHandler handler_;
@@ -282,6 +353,11 @@ class HttpServer::Impl {
   tcp::acceptor acceptor_{io_};
   std::optional<asio::thread_pool> heavyPool_;
   std::optional<Front> front_;
+  std::size_t maxConnections_ = 0;
+  asio::steady_timer acceptRetry_{io_};
+  // Touched only by the accept and retry handlers, which never run at once.
+  std::size_t failedAccepts_ = 0;
+  std::size_t refusedConnections_ = 0;
   std::vector<std::thread> threads_;
   std::atomic<bool> stopped_{false};
 };

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "server/Result.h"
+#include "server/http/HttpLimits.h"
 
 namespace brisk::server {
 
@@ -21,6 +22,9 @@ struct HttpServerSettings {
   std::uint16_t port = 8080;  // 0 picks a free port
   unsigned networkThreads = 0;  // 0: one per core
   unsigned heavyWorkers = 0;    // 0: up to 4
+  // Connections served at once; more are answered 503 and closed. Lowered at start when the
+  // process may not open that many files.
+  std::size_t maxConnections = kMaxConnections;
 };
 
 class HttpServer {
