@@ -131,6 +131,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const auto& request = reader_.Request();
     const auto method = request.method_string();
     method_ = std::string(method.data(), method.size());
+    verb_ = request.method();
     const auto target = request.target();
     path_ = std::string(PathOf(std::string_view(target.data(), target.size())));
   }
@@ -173,24 +174,17 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Send(HttpReply reply) {
-    response_ = {};
-    response_.version(11);
-    response_.result(reply.status);
-    response_.set(http::field::server, "brisklane");
-    response_.set(http::field::content_type, reply.contentType);
-    if (!reply.allow.empty()) response_.set(http::field::allow, reply.allow);
-    response_.body() = std::move(reply.body);
-    keepAlive_ = keepAlive_ && !reply.close;
-    response_.keep_alive(keepAlive_);
-    response_.prepare_payload();
+    response_ = Frame(std::move(reply), verb_, keepAlive_);
+    keepAlive_ = response_.keep_alive();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
-    front_.log.Access(peer_, method_, path_, reply.status, response_.body().size(), took);
+    front_.log.Access(peer_, method_, path_, response_.result_int(), response_.body().size(), took);
     stream_.expires_after(kSendDeadline);
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (error) return self->Close();
       if (!self->keepAlive_) return self->Linger();
       self->method_.clear();
       self->path_.clear();
+      self->verb_ = http::verb::unknown;
       self->ReadRequest();
     });
   }
@@ -227,6 +221,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   http::response<http::string_body> response_;
   std::string peer_;
   std::string method_;
+  http::verb verb_ = http::verb::unknown;
   std::string path_;
   bool keepAlive_ = true;
   std::chrono::steady_clock::time_point started_;

@@ -33,13 +33,29 @@ std::string_view PathOf(std::string_view target) { return target.substr(0, targe
 RequestHandler::RequestHandler(const Router& router, const PictureFiles& pictures, ServerLog& log)
     : router_(router), pictures_(pictures), log_(log) {}
 
-RequestPlan RequestHandler::Plan(const HttpRequest& request) const {
-  const bool isGet = request.method() == http::verb::get;
-  const std::string_view path = PathOf(ViewOf(request.target()));
+HttpResponse Frame(HttpReply reply, http::verb method, bool keepAlive) {
+  HttpResponse response;
+  response.version(11);
+  response.result(reply.status);
+  response.set(http::field::server, "brisklane");
+  response.set(http::field::content_type, reply.contentType);
+  if (!reply.allow.empty()) response.set(http::field::allow, reply.allow);
+  response.body() = std::move(reply.body);
+  response.keep_alive(keepAlive && !reply.close);
+  response.prepare_payload();
+  if (method == http::verb::head) response.body().clear();
+  return response;
+}
 
-  if (path == "/") return {isGet ? TextReply(200, "Brisklane game server\n") : NotAllowed("GET")};
+RequestPlan RequestHandler::Plan(const HttpRequest& request) const {
+  // HEAD is GET without the body, which Frame leaves out.
+  const bool isGet = request.method() == http::verb::get || request.method() == http::verb::head;
+  const std::string_view path = PathOf(ViewOf(request.target()));
+  constexpr auto kGetMethods = "GET, HEAD";
+
+  if (path == "/") return {isGet ? TextReply(200, "Brisklane game server\n") : NotAllowed(kGetMethods)};
   if (path.starts_with(protocol::endpoints::kPicturesPrefix)) {
-    if (!isGet) return {NotAllowed("GET")};
+    if (!isGet) return {NotAllowed(kGetMethods)};
     auto picture = pictures_.Load(path.substr(protocol::endpoints::kPicturesPrefix.size()));
     if (!picture) return {TextReply(404, "Not Found")};
     HttpReply reply;
@@ -51,7 +67,7 @@ RequestPlan RequestHandler::Plan(const HttpRequest& request) const {
   if (!route) return {TextReply(404, "Not Found")};
   const bool wantGet = route->method == HttpMethod::Get;
   if (wantGet != isGet || (!isGet && request.method() != http::verb::post)) {
-    return {NotAllowed(wantGet ? "GET" : "POST")};
+    return {NotAllowed(wantGet ? kGetMethods : "POST")};
   }
   return {std::nullopt, route};
 }

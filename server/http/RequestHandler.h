@@ -16,6 +16,7 @@ class PictureFiles;
 class ServerLog;
 
 using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 
 // An answer before it is framed as an HTTP response.
 struct HttpReply {
@@ -51,6 +52,10 @@ class RequestHandler {
   const PictureFiles& pictures_;
   ServerLog& log_;
 };
+
+// `reply` framed as the response to a request with `method`. The answer to HEAD is the answer
+// to GET without its body: it keeps the body's Content-Length and sends none of it.
+HttpResponse Frame(HttpReply reply, boost::beast::http::verb method, bool keepAlive);
 
 // The path of a request target: the part before any "?".
 std::string_view PathOf(std::string_view target);

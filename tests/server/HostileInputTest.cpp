@@ -67,5 +67,40 @@ TEST_F(HostileInputTest, EachIsRefusedAndTheNextClientIsAnswered) {
   }
 }
 
+TEST_F(HostileInputTest, HeadIsAnsweredWithoutABodySoTheNextAnswerKeepsItsFrame) {
+  struct Case {
+    std::string target;
+    unsigned status;
+    const char* allow;
+  };
+  const Case cases[] = {
+      {"/", 200, ""},
+      {std::string(paths::kGetComps), 200, ""},
+      {std::string(paths::kPicturesPrefix) + "missing.png", 404, ""},
+      {std::string(paths::kSignUp), 405, "POST"},
+  };
+  RawConnection connection(Client().Port());
+  for (const auto& c : cases) {
+    BRISK_ROW(c.target);
+    const auto get = Client().Get(c.target);
+    ASSERT_TRUE(connection.Send("HEAD " + c.target + " HTTP/1.1\r\nHost: x\r\n\r\nGET / HTTP/1.1\r\nHost: x\r\n\r\n"));
+    const auto head = connection.Read(true);
+    ASSERT_TRUE(head.has_value());
+    EXPECT_EQ(head->status, c.status);
+    if (c.status != 405) {
+      EXPECT_NE(head->header.find("Content-Length: " + std::to_string(get.body.size()) + "\r\n"), std::string::npos)
+          << head->header;
+    }
+    if (*c.allow) {
+      EXPECT_NE(head->header.find(std::string("Allow: ") + c.allow), std::string::npos) << head->header;
+    }
+    const auto next = connection.Read();
+    ASSERT_TRUE(next.has_value());
+    EXPECT_EQ(next->status, 200u);
+    EXPECT_EQ(next->body, "Brisklane game server\n") << "the answer after HEAD starts where HEAD's ended";
+  }
+  EXPECT_EQ(Client().Send("POST", "/", "").allow, "GET, HEAD");
+}
+
 }  // namespace
 }  // namespace brisk::server::testing
