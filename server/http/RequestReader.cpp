@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "server/http/HttpLimits.h"
 
@@ -26,6 +28,40 @@ std::size_t FieldBytes(const HttpRequest& request) {
   return bytes;
 }
 
+std::string_view TrimWhitespace(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  return text;
+}
+
+// A request body is framed by chunked alone or by Content-Length. Codings before "chunked" are
+// not implemented (501); a list that does not end in "chunked" gives no reliable end of the
+// body (400): a proxy in front that reads it otherwise would see another request than this
+// server, so both are refused and the connection ends.
+std::optional<HttpReply> TransferEncodingRefusal(const HttpRequest& header) {
+  const auto [first, last] = header.equal_range(http::field::transfer_encoding);
+  if (first == last) return std::nullopt;
+  std::vector<std::string_view> codings;  // their names, without parameters
+  for (auto field = first; field != last; ++field) {
+    std::string_view list(field->value().data(), field->value().size());
+    while (!list.empty()) {
+      const auto comma = list.find(',');
+      const auto item = list.substr(0, comma);
+      const auto name = TrimWhitespace(item.substr(0, item.find(';')));
+      if (!name.empty()) codings.push_back(name);
+      list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
+    }
+  }
+  const auto isChunked = [](std::string_view coding) { return boost::beast::iequals({coding.data(), coding.size()}, "chunked"); };
+  const auto chunkedCount = std::count_if(codings.begin(), codings.end(), isChunked);
+  if (codings.size() == 1 && chunkedCount == 1) return std::nullopt;
+  HttpReply reply = !codings.empty() && isChunked(codings.back()) && chunkedCount == 1
+                        ? TextReply(501, "Transfer codings other than chunked are not supported")
+                        : TextReply(400, "Bad request: the body must be chunked or have a Content-Length");
+  reply.close = true;
+  return reply;
+}
+
 }  // namespace
 
 RequestReader::RequestReader()
@@ -47,6 +83,7 @@ void RequestReader::StartRequest() {
   headerReported_ = false;
   roomExhausted_ = false;
   error_ = {};
+  framingRefusal_.reset();
 }
 
 boost::asio::mutable_buffer RequestReader::Room() {
@@ -70,6 +107,7 @@ RequestReader::Progress RequestReader::Parse() {
     if (parser_->is_header_done() && !headerReported_) {
       headerReported_ = true;
       headerFieldBytes_ = FieldBytes(parser_->get());
+      if ((framingRefusal_ = TransferEncodingRefusal(parser_->get()))) return Fail(http::error::bad_transfer_encoding);
       parser_->eager(true);
       return Progress::HeaderDone;
     }
@@ -97,6 +135,7 @@ RequestReader::Progress RequestReader::EndOfStream() {
 
 std::optional<HttpReply> RequestReader::Refusal() const {
   const auto kib = [](std::size_t bytes) { return " (at most " + std::to_string(bytes / 1024) + " KiB)"; };
+  if (framingRefusal_) return framingRefusal_;
   HttpReply reply;
   if (error_ == http::error::end_of_stream || error_ == http::error::partial_message) return std::nullopt;
   if (error_ == http::error::body_limit) {

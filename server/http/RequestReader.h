@@ -71,6 +71,7 @@ class RequestReader {
   std::size_t headerFieldBytes_ = 0;
   bool roomExhausted_ = false;
   boost::beast::error_code error_;
+  std::optional<HttpReply> framingRefusal_;  // a header this server does not take
 };
 
 }  // namespace brisk::server

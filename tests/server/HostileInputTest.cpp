@@ -12,13 +12,18 @@ namespace {
 
 namespace paths = protocol::endpoints;
 
+// A POST to a script with `framing` as its Transfer-Encoding and `body` as sent.
+std::string PostWithCodings(const std::string& framing, const std::string& body) {
+  return "POST " + std::string(paths::kUserLoginEmail) +
+         " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n" + framing + "\r\n" + body;
+}
 // A chunked POST to a script whose chunks, extensions and trailer are `chunkedBody`.
 std::string ChunkedPost(const std::string& chunkedBody) {
-  return "POST " + std::string(paths::kUserLoginEmail) +
-         " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-         "Transfer-Encoding: chunked\r\n\r\n" +
-         chunkedBody;
+  return PostWithCodings("Transfer-Encoding: chunked\r\n", chunkedBody);
 }
+// A body that a reader taking it as chunked sees as one field, and any other reader as a
+// request of its own.
+const std::string kSmuggled = "32\r\nGET /Brisklane/ServerPHP/GetComps.php HTTP/1.1\r\n\r\n\r\n0\r\n\r\n";
 
 class HostileInputTest : public ServerTest {
  protected:
@@ -35,6 +40,15 @@ TEST_F(HostileInputTest, EachIsRefusedAndTheNextClientIsAnswered) {
     unsigned status;  // 0: the connection ends without an answer
   };
   const Case cases[] = {
+      {"chunked after another coding", PostWithCodings("Transfer-Encoding: gzip, chunked\r\n", kSmuggled), 501},
+      {"chunked after another coding in its own field",
+       PostWithCodings("Transfer-Encoding: gzip\r\nTransfer-Encoding: chunked\r\n", kSmuggled), 501},
+      {"a coding after chunked", PostWithCodings("Transfer-Encoding: chunked, identity\r\n", kSmuggled), 400},
+      {"identity alone", PostWithCodings("Transfer-Encoding: identity\r\n", kSmuggled), 400},
+      {"chunked twice", PostWithCodings("Transfer-Encoding: chunked, chunked\r\n", kSmuggled), 400},
+      {"chunked with a Content-Length", PostWithCodings("Content-Length: 4\r\nTransfer-Encoding: chunked\r\n", kSmuggled),
+       400},
+      {"chunked in any case, with spaces", PostWithCodings("Transfer-Encoding:  Chunked \r\n", "0\r\n\r\n"), 200},
       {"a short trailer is fine", ChunkedPost("5\r\nEmail\r\n0\r\nX-Note: fine\r\n\r\n"), 200},
       {"trailer field value of 65534 bytes", ChunkedPost("0\r\nX-Pad: " + std::string(65534, 'v') + "\r\n\r\n"), 400},
       {"trailer field name of 65534 bytes", ChunkedPost("0\r\n" + std::string(65534, 'n') + ": v\r\n\r\n"), 400},
@@ -62,6 +76,10 @@ TEST_F(HostileInputTest, EachIsRefusedAndTheNextClientIsAnswered) {
     } else {
       ASSERT_TRUE(answer.has_value());
       EXPECT_EQ(answer->status, c.status) << answer->body;
+      // A refused request ends its connection, so nothing of its body is read as a request.
+      if (answer->status >= 400) {
+        EXPECT_TRUE(connection.WaitForClose());
+      }
     }
     ExpectStillServing();
   }
