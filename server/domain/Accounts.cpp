@@ -22,7 +22,7 @@ constexpr std::string_view kSignUpScript = "SignUp.php";
 std::string MakeHandle(std::string_view name) {
   auto first = TrimSpaces(name);
   first = first.substr(0, first.find(' '));
-  return std::string(first.substr(0, 30)) + std::to_string(1000 + randombytes_uniform(9000));
+  return std::string(LeadingCharacters(first, 30)) + std::to_string(1000 + randombytes_uniform(9000));
 }
 
 std::string FirstFieldProblem(const SignUpForm& form) {

@@ -78,6 +78,52 @@ TEST_F(AccountScriptsTest, SignUpRefusals) {
   EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "b@example.com"}})), "Error");
 }
 
+TEST_F(AccountScriptsTest, NamesAreUtf8TextCountedInCharacters) {
+  std::string hundredAlphas, hundredAndOne;
+  for (int i = 0; i < 100; ++i) hundredAlphas += "\xCE\xB1";
+  hundredAndOne = hundredAlphas + "\xCE\xB1";
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string refusal;  // empty: stored and read back unchanged
+  };
+  const Case cases[] = {
+      {"Greek", "\xCE\x91\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB1\xCE\xBD\xCE\xB4\xCF\x81\xCE\xBF\xCF\x82", ""},
+      {"accented", "Jos\xC3\xA9 M\xC3\xBCller", ""},
+      {"emoji", "Zo\xC3\xAB \xF0\x9F\x9A\xB2", ""},
+      {"100 two-byte letters", hundredAlphas, ""},
+      {"101 two-byte letters", hundredAndOne, "Error: Name is too long (at most 100 characters)"},
+      {"60000 raw 0x80 bytes", std::string(60000, '\x80'), "Error: Name is not valid UTF-8 text"},
+      {"a Latin-1 byte", "Jos\xE9", "Error: Name is not valid UTF-8 text"},
+      {"a cut sequence", "Ann\xCE", "Error: Name is not valid UTF-8 text"},
+      {"an overlong slash", "Ann\xC0\xAF", "Error: Name is not valid UTF-8 text"},
+      {"a surrogate", "Ann\xED\xA0\x80", "Error: Name is not valid UTF-8 text"},
+      {"past U+10FFFF", "Ann\xF4\x90\x80\x80", "Error: Name is not valid UTF-8 text"},
+      {"C1 next line", "Ann\xC2\x85Lee", "Error: Name must not contain control characters such as a line break"},
+      {"C1 control", "Ann\xC2\x9B", "Error: Name must not contain control characters such as a line break"},
+      {"U+2028", "Ann\xE2\x80\xA8Lee", "Error: Name must not contain control characters such as a line break"},
+      {"U+2029", "Ann\xE2\x80\xA9", "Error: Name must not contain control characters such as a line break"},
+  };
+  int account = 0;
+  for (const auto& c : cases) {
+    BRISK_ROW(c.what);
+    const std::string email = "utf8." + std::to_string(++account) + "@example.com";
+    // Sent unescaped, as an attacker may: the form decoder passes bytes other than "%", "+", "&"
+    // and "=" through as they are.
+    const auto reply = Client()
+                           .PostRaw(paths::kSignUp, "Namestring=" + c.name + "&" +
+                                                        SignUpForm("", "Lee", email).Encode().substr(std::string("Namestring=&").size()))
+                           .body;
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(reply, c.refusal);
+      continue;
+    }
+    ASSERT_FALSE(GetDataValue(reply, "UserID:").empty()) << reply;
+    const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, email}}));
+    EXPECT_EQ(GetDataValue(record, "Name:"), c.name);
+  }
+}
+
 TEST_F(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
   const std::string name = "Robert' OR '1'='1' -- DROP TABLE players";
   const std::string surname = "O'Brien \"Bobby\" %27 \xC3\xA9";
