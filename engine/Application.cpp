@@ -105,7 +105,7 @@ std::shared_ptr<ScreenLoad> Application::LoadScreenAsync(std::string_view name) 
   return load;
 }
 
-RoutineHandle Application::StartCoroutine(Routine routine) { return routines_->Start(std::move(routine), nullptr); }
+RoutineHandle Application::StartFrame(detail::StartableFrame frame) { return routines_->Start(frame, nullptr); }
 
 void Application::AddPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
 

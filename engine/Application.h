@@ -33,6 +33,7 @@
 #include "engine/ScreenLoad.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
+#include "engine/WorkerPool.h"
 
 namespace brisk::engine {
 
@@ -118,7 +119,12 @@ class Application {
 
   // --- Routines ---
   // Starts a routine owned by the application itself: screen loads do not end it.
-  RoutineHandle StartCoroutine(Routine routine);
+  template <class T>
+  RoutineHandle StartCoroutine(Routine<T> routine) {
+    return StartFrame(routine.Release());
+  }
+  // The worker pool for background jobs (its threads start with the first job).
+  WorkerPool& Workers() { return workers_; }
 
   // --- Main loop ---
   // Adds a callback run every frame in the pumps step (for example the platform's Pump).
@@ -165,6 +171,7 @@ class Application {
   detail::RoutineScheduler& Routines() { return *routines_; }
 
  private:
+  RoutineHandle StartFrame(detail::StartableFrame frame);
   void FinishQuit();
   void Render(const std::string& screenshotPath, std::string& error);
   float NextFrameTime();
@@ -175,6 +182,7 @@ class Application {
   std::unique_ptr<detail::RoutineScheduler> routines_;
   std::unique_ptr<detail::World> world_;
   std::unique_ptr<Input> input_;
+  WorkerPool workers_;
   std::map<std::string, ScreenBuilder, std::less<>> screens_;
   std::vector<std::function<void()>> pumps_;
   std::function<void(float)> physicsStep_;

@@ -22,14 +22,17 @@ void Component::SetEnabled(bool enabled) {
   App().ObjectWorld().RefreshComponent(*this);
 }
 
-RoutineHandle Component::StartCoroutine(Routine routine) {
+RoutineHandle Component::StartFrame(detail::StartableFrame frame) {
   // Awake may start routines, so this asks the object rather than the OnEnable state.
   if (destroyed_ || !enabled_ || !object_->ActiveInHierarchy()) {
     App().Log(LogLevel::kWarning, "Routine not started: " + object_->Path() + " is inactive");
+    if (frame.frame) frame.frame.destroy();
     return {};
   }
-  return App().Routines().Start(std::move(routine), this);
+  return App().Routines().Start(frame, this);
 }
+
+WorkerPool& Component::Workers() const { return App().Workers(); }
 
 void Component::StopAllCoroutines() { App().Routines().StopOwnedBy(this); }
 

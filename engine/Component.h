@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/BackgroundJob.h"
 #include "engine/Routine.h"
 
 namespace brisk::engine {
@@ -28,6 +29,7 @@ class FadeGroup;
 class GameObject;
 class Graphic;
 class RectTransform;
+class WorkerPool;
 
 namespace detail {
 class World;
@@ -59,12 +61,21 @@ class Component {
   bool IsActiveAndEnabled() const { return active_; }
 
   // Starts `routine` owned by this component and runs it at once up to its first wait. On an
-  // inactive component the routine is not run and the returned handle is already done.
-  RoutineHandle StartCoroutine(Routine routine);
+  // inactive component the routine is not run and the returned handle is already done. A value
+  // the routine returns is dropped (await the routine instead to get it).
+  template <class T>
+  RoutineHandle StartCoroutine(Routine<T> routine) {
+    return StartFrame(routine.Release());
+  }
   // Ends one routine of this component.
   void StopCoroutine(RoutineHandle& routine) { routine.Stop(); }
   // Ends every routine this component owns.
   void StopAllCoroutines();
+  // Runs `function` on the application's worker pool; await the returned job for its result.
+  template <class F>
+  auto RunInBackground(F function) const {
+    return engine::RunInBackground(Workers(), std::move(function));
+  }
 
   // The name of the component's type, as the tree dump shows it (the class name without its
   // namespace). Override to give another name.
@@ -91,6 +102,9 @@ class Component {
  private:
   friend class detail::World;
   friend class GameObject;
+
+  RoutineHandle StartFrame(detail::StartableFrame frame);
+  WorkerPool& Workers() const;
 
   GameObject* object_ = nullptr;
   bool enabled_ = true;

@@ -17,6 +17,7 @@ GameObject::GameObject(detail::World& world, std::string name, GameObject* paren
 }
 
 GameObject::~GameObject() {
+  if (life_) life_->object = nullptr;
   // Children first, then components: a component's destructor may still look at its children.
   children_.clear();
   components_.clear();
@@ -68,6 +69,13 @@ GameObject* GameObject::Child(std::size_t index) const {
   }
   return nullptr;
 }
+
+const std::shared_ptr<detail::ObjectLife>& GameObject::Life() {
+  if (!life_) life_ = std::make_shared<detail::ObjectLife>(detail::ObjectLife{destroyed_ ? nullptr : this});
+  return life_;
+}
+
+ObjectHandle::ObjectHandle(GameObject& object) : life_(object.Life()) {}
 
 GameObject& GameObject::AddChild(std::string name) { return world_.Create(std::move(name), this); }
 

@@ -14,7 +14,9 @@
 
 #include "engine/Component.h"
 #include "engine/Geometry.h"
+#include "engine/ObjectHandle.h"
 #include "engine/RectTransform.h"
+#include "engine/detail/ObjectLife.h"
 
 namespace brisk::engine {
 
@@ -89,14 +91,19 @@ class GameObject {
   std::string Path() const;
   // The application the object lives in.
   Application& App() const;
+  // A handle that empties when this object is destroyed.
+  ObjectHandle Handle() { return ObjectHandle(*this); }
 
  private:
   friend class detail::World;
   friend class Application;
+  friend class ObjectHandle;
   GameObject(detail::World& world, std::string name, GameObject* parent);
 
   Component& Attach(std::unique_ptr<Component> component);
   void RefreshActive(bool parentActive);
+  // Made with the first handle; most objects never get one.
+  const std::shared_ptr<detail::ObjectLife>& Life();
 
   detail::World& world_;
   std::string name_;
@@ -104,6 +111,7 @@ class GameObject {
   std::vector<std::unique_ptr<GameObject>> children_;
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform rect_;
+  std::shared_ptr<detail::ObjectLife> life_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;

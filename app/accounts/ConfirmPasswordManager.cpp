@@ -8,6 +8,7 @@
 #include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyTags.h"
 #include "protocol/TaggedReply.h"
 
 namespace brisk::app::accounts {
@@ -24,7 +25,7 @@ void ConfirmPasswordManager::Start() {
 
 void ConfirmPasswordManager::CheckPassword() { StartCoroutine(Check()); }
 
-engine::Routine ConfirmPasswordManager::Check() {
+engine::Routine<> ConfirmPasswordManager::Check() {
   namespace fields = protocol::fields;
   const std::string typed = widgets::TextOf(password);
   protocol::UrlForm form;
@@ -36,7 +37,7 @@ engine::Routine ConfirmPasswordManager::Check() {
   if (!AnswerArrived(context_, request->Outcome(), ErrorText)) co_return;
   const std::string& reply = request->Outcome().text;
   LogReply(context_, reply);
-  const std::string token = protocol::GetDataValue(reply, "Token:");
+  const std::string token = protocol::GetDataValue(reply, protocol::tags::kToken);
   if (token.empty()) {
     widgets::ShowStatus(ErrorText, "Password Incorrect Please Try Again");
     co_await engine::WaitForSeconds{3.0f};

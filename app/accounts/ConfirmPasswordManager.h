@@ -32,7 +32,7 @@ class ConfirmPasswordManager : public engine::Component {
   // Sends the typed password with the stored e-mail to "ConfirmLogin.php". A session token in the
   // reply is the match: the token and a fresh verifier are stored, "Success", 0.5 seconds,
   // auto-login, "MainMenu". Any other reply shows "Password Incorrect Please Try Again" for 3 seconds.
-  engine::Routine Check();
+  engine::Routine<> Check();
 
  protected:
   void Start() override;

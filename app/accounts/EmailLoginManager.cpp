@@ -7,8 +7,9 @@
 #include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyRecords.h"
+#include "protocol/ReplyTags.h"
 #include "protocol/ReplyTexts.h"
-#include "protocol/TaggedReply.h"
 
 namespace brisk::app::accounts {
 
@@ -27,7 +28,7 @@ void EmailLoginManager::EmailEntered() {
   StartCoroutine(SendEmail(UserEmail));
 }
 
-engine::Routine EmailLoginManager::SendEmail(std::string email) {
+engine::Routine<> EmailLoginManager::SendEmail(std::string email) {
   widgets::ShowStatus(ErrorText, "Signing in...");
   context_.Log().Log("Checking If user exists");
   protocol::UrlForm form;
@@ -48,7 +49,7 @@ engine::Routine EmailLoginManager::SendEmail(std::string email) {
   }
 }
 
-engine::Routine EmailLoginManager::ShowUnknownUser() {
+engine::Routine<> EmailLoginManager::ShowUnknownUser() {
   widgets::ShowStatus(ErrorText, "User does not exist Please register");
   co_await engine::WaitForSeconds{3.0f};
   if (ErrorText) ErrorText->SetText({});
@@ -60,7 +61,7 @@ void EmailLoginManager::CheckEmail(std::string useridFGA, std::string identityTo
   StartCoroutine(SendData(std::move(useridFGA), std::move(identityToken)));
 }
 
-engine::Routine EmailLoginManager::SendData(std::string userfgastring, std::string identityToken) {
+engine::Routine<> EmailLoginManager::SendData(std::string userfgastring, std::string identityToken) {
   namespace fields = protocol::fields;
   widgets::ShowStatus(ErrorText, "Signing in...");
   context_.Log().Log("Checking If user exists");
@@ -83,15 +84,16 @@ engine::Routine EmailLoginManager::SendData(std::string userfgastring, std::stri
 
 bool EmailLoginManager::StoreRecord() {
   if (wwwText.empty()) return false;
-  statusstring = protocol::GetDataValue(wwwText, "Done:");
-  userIDstring = protocol::GetDataValue(wwwText, "UserID:");
-  namestring = protocol::GetDataValue(wwwText, "Name:");
-  surnametring = protocol::GetDataValue(wwwText, "Surname:");
-  emailtring = protocol::GetDataValue(wwwText, "Email:");
-  Ticket = protocol::GetDataValue(wwwText, "Tickets:");
-  Coin = protocol::GetDataValue(wwwText, "Coins:");
-  tokenstring = protocol::GetDataValue(wwwText, "Token:");
-  if (wwwText.find("UserID:") == std::string::npos) return false;
+  protocol::AccountRecord record = protocol::AccountRecord::Read(wwwText);
+  statusstring = std::move(record.done);
+  userIDstring = std::move(record.userID);
+  namestring = std::move(record.name);
+  surnametring = std::move(record.surname);
+  emailtring = std::move(record.email);
+  Ticket = std::move(record.tickets);
+  Coin = std::move(record.coins);
+  tokenstring = std::move(record.token);
+  if (wwwText.find(protocol::tags::kUserID) == std::string::npos) return false;
 
   platform::SettingsStore& settings = context_.Settings();
   settings.SetText(keys::UserID, userIDstring);
@@ -122,7 +124,7 @@ void EmailLoginManager::ShowErrorText() {
   widgets::ShowStatus(ErrorText, "Something went wrong please try again");
 }
 
-engine::Routine EmailLoginManager::UserRevoked() {
+engine::Routine<> EmailLoginManager::UserRevoked() {
   widgets::ShowStatus(ErrorText, "Something went wrong please re-register");
   co_await engine::WaitForSeconds{0.3f};
   if (LS) LS->Loadscene(std::string(screens::LandingScreen));

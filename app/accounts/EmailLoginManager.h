@@ -35,12 +35,12 @@ class EmailLoginManager : public engine::Component {
   // The continue button: asks the server for the account of the typed e-mail.
   void EmailEntered();
   // The e-mail exchange with "UserLoginEmail.php".
-  engine::Routine SendEmail(std::string email);
+  engine::Routine<> SendEmail(std::string email);
   // Logs in by external sign-in id: stores "PlayerIDFGA" and sends the id with the provider's
   // signed identity token.
   void CheckEmail(std::string useridFGA, std::string identityToken = {});
   // The external-id exchange with "UserLoginFGA.php".
-  engine::Routine SendData(std::string userfgastring, std::string identityToken);
+  engine::Routine<> SendData(std::string userfgastring, std::string identityToken);
   // Stores the record of `wwwText`, arms auto-login and fades to "MainMenu".
   void GetName();
   // Stores the record of `wwwText` and fades to "LoginConfirm".
@@ -48,7 +48,7 @@ class EmailLoginManager : public engine::Component {
   // "Something went wrong please try again".
   void ShowErrorText();
   // "Something went wrong please re-register", 0.3 seconds, then "LandingScreen".
-  engine::Routine UserRevoked();
+  engine::Routine<> UserRevoked();
 
  protected:
   void Start() override;
@@ -58,7 +58,7 @@ class EmailLoginManager : public engine::Component {
   // Takes the record's values out of `wwwText` and stores them; false (nothing stored) when the
   // reply carries no "UserID:".
   bool StoreRecord();
-  engine::Routine ShowUnknownUser();
+  engine::Routine<> ShowUnknownUser();
 
   AppContext& context_;
 };

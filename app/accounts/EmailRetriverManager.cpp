@@ -40,13 +40,13 @@ void EmailRetriverManager::ShowErrorText() {
   widgets::ShowStatus(ErrorText, "Something went wrong please try again");
 }
 
-engine::Routine EmailRetriverManager::UserRevoked() {
+engine::Routine<> EmailRetriverManager::UserRevoked() {
   widgets::ShowStatus(ErrorText, "Something went wrong please re-register");
   co_await engine::WaitForSeconds{0.3f};
   if (LS) LS->Loadscene(std::string(screens::LandingScreen));
 }
 
-engine::Routine EmailRetriverManager::UserFound() {
+engine::Routine<> EmailRetriverManager::UserFound() {
   widgets::ShowStatus(ErrorText, "User exists please login");
   co_await engine::WaitForSeconds{3.0f};
   if (ErrorText) ErrorText->SetText({});

@@ -38,9 +38,9 @@ class EmailRetriverManager : public engine::Component {
   // "Something went wrong please try again".
   void ShowErrorText();
   // "Something went wrong please re-register", 0.3 seconds, then "LandingScreen".
-  engine::Routine UserRevoked();
+  engine::Routine<> UserRevoked();
   // "User exists please login" for 3 seconds.
-  engine::Routine UserFound();
+  engine::Routine<> UserFound();
 
  protected:
   void Start() override;

@@ -11,6 +11,8 @@
 #include "app/core/Widgets.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyRecords.h"
+#include "protocol/ReplyTags.h"
 #include "protocol/ReplyTexts.h"
 #include "protocol/TaggedReply.h"
 
@@ -69,7 +71,7 @@ void SignUpManager::SendData() {
                           userIDFGAstring, TextOf(CellNo)));
 }
 
-engine::Routine SignUpManager::SendData(std::string givenName, std::string familyName, std::string emailAddress,
+engine::Routine<> SignUpManager::SendData(std::string givenName, std::string familyName, std::string emailAddress,
                                         std::string typedPassword, std::string referral, std::string userfgastring,
                                         std::string cell) {
   namespace fields = protocol::fields;
@@ -96,7 +98,7 @@ engine::Routine SignUpManager::SendData(std::string givenName, std::string famil
     widgets::ShowStatus(ErrorText, "Error Try Again");
   } else if (wwwText == kEmailInUse || wwwText == kInvalidEmail) {
     widgets::ShowStatus(ErrorText, std::string(kEmailInUse));
-  } else if (protocol::GetDataValue(wwwText, "UserID:").empty()) {
+  } else if (protocol::GetDataValue(wwwText, protocol::tags::kUserID).empty()) {
     // A refusal ("Error", or "Error: " and the field at fault) creates no account: storing its
     // empty identity would log the player in as nobody.
     widgets::ShowStatus(ErrorText, wwwText.starts_with("Error: ") ? wwwText : std::string("Error Try Again"));
@@ -110,12 +112,13 @@ engine::Routine SignUpManager::SendData(std::string givenName, std::string famil
 
 void SignUpManager::GetName() {
   if (!wwwText.empty()) {
-    statusstring = protocol::GetDataValue(wwwText, "Done:");
-    userIDstring = protocol::GetDataValue(wwwText, "UserID:");
-    namestring = protocol::GetDataValue(wwwText, "Name:");
-    surnametring = protocol::GetDataValue(wwwText, "Surname:");
-    emailtring = protocol::GetDataValue(wwwText, "Email:");
-    tokenstring = protocol::GetDataValue(wwwText, "Token:");
+    protocol::AccountRecord record = protocol::AccountRecord::Read(wwwText);
+    statusstring = std::move(record.done);
+    userIDstring = std::move(record.userID);
+    namestring = std::move(record.name);
+    surnametring = std::move(record.surname);
+    emailtring = std::move(record.email);
+    tokenstring = std::move(record.token);
   }
   platform::SettingsStore& settings = context_.Settings();
   settings.SetText(keys::UserID, userIDstring);

@@ -49,7 +49,7 @@ class SignUpManager : public engine::Component {
   void SendData();
   // The exchange with "SignUp.php"; parameters by value, as every routine takes them. With an
   // external sign-in id it also sends, last, the identity token held for that id (empty if none).
-  engine::Routine SendData(std::string givenName, std::string familyName, std::string emailAddress,
+  engine::Routine<> SendData(std::string givenName, std::string familyName, std::string emailAddress,
                            std::string typedPassword, std::string referral, std::string userfgastring,
                            std::string cell);
   // Stores the new player from `wwwText` (and, after SendData, the verifier of the password sent)

@@ -49,7 +49,7 @@ void UpdateProfileScript::ChangePassword() {
   StartCoroutine(UpdatePassword(UserID, Email, newpass, oldpass));
 }
 
-engine::Routine UpdateProfileScript::UpdatePassword(std::string userid, std::string email, std::string newpass,
+engine::Routine<> UpdateProfileScript::UpdatePassword(std::string userid, std::string email, std::string newpass,
                                                     std::string oldpass) {
   namespace fields = protocol::fields;
   widgets::ShowStatus(ErrorText, "Sending...");

@@ -43,7 +43,7 @@ class UpdateProfileScript : public engine::Component {
   // Sends the change to "UpdatePassword.php". On the reply "Password updated" stores a verifier of
   // `newpass`, shows "Done" and after 1 second reloads "SettingsScene"; any other reply shows
   // "Error Please Try Again" and changes nothing. A network error only logs.
-  engine::Routine UpdatePassword(std::string userid, std::string email, std::string newpass, std::string oldpass);
+  engine::Routine<> UpdatePassword(std::string userid, std::string email, std::string newpass, std::string oldpass);
 
  protected:
   void Start() override;

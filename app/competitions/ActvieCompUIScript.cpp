@@ -31,12 +31,12 @@ void ActvieCompUIScript::ConnectToDB() {
   StartCoroutine(GetLocalData());
 }
 
-engine::Routine ActvieCompUIScript::GetLocalData() {
+engine::Routine<> ActvieCompUIScript::GetLocalData() {
   MarkReady();
   co_return;
 }
 
-engine::Routine ActvieCompUIScript::RemoveActiveComp(std::string /*ID*/, std::string CompName) {
+engine::Routine<> ActvieCompUIScript::RemoveActiveComp(std::string /*ID*/, std::string CompName) {
   if (db == nullptr) co_return;
   const int deleted = db->DeleteRow(kEnteredCompetition, Condition{"CompName", std::move(CompName), Comparison::EqualTo});
   if (deleted >= 1) co_await engine::NextFrame{};

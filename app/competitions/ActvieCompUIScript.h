@@ -37,7 +37,7 @@ class ActvieCompUIScript : public engine::Component {
   void ConnectToDB();
   // Deletes every EnteredCompetition row whose CompName is `CompName` (`ID` takes no part); waits
   // one frame when a row went.
-  engine::Routine RemoveActiveComp(std::string ID, std::string CompName);
+  engine::Routine<> RemoveActiveComp(std::string ID, std::string CompName);
 
  protected:
   void OnEnable() override;
@@ -45,7 +45,7 @@ class ActvieCompUIScript : public engine::Component {
   void Start() override;
 
  private:
-  engine::Routine GetLocalData();
+  engine::Routine<> GetLocalData();
   void MarkReady();
 
   AppContext& context_;

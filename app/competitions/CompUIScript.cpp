@@ -11,7 +11,7 @@
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
-#include "protocol/TaggedReply.h"
+#include "protocol/ReplyRecords.h"
 
 namespace brisk::app::competitions {
 namespace {
@@ -95,7 +95,7 @@ void CompUIScript::RunEndedHandling() {
   StartCoroutine(GetWinner(ID, CompName));
 }
 
-engine::Routine CompUIScript::GetWinner(std::string Compid, std::string Compname) {
+engine::Routine<> CompUIScript::GetWinner(std::string Compid, std::string Compname) {
   protocol::UrlForm form;
   form.Add(std::string(protocol::fields::kId), std::move(Compid));
   form.Add(std::string(protocol::fields::kWinnerCompName), std::move(Compname));
@@ -104,8 +104,9 @@ engine::Routine CompUIScript::GetWinner(std::string Compid, std::string Compname
   if (!AnswerArrived(context_, request->Outcome(), nullptr)) co_return;
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText);
-  const bool winnerKnown = wwwText != protocol::kNoData;
-  if (winnerKnown) CompWinner = "@" + protocol::GetDataValue(wwwText, "Winner:");
+  const std::optional<protocol::WinnerRecord> winner = protocol::WinnerRecord::Read(wwwText);
+  const bool winnerKnown = winner.has_value();
+  if (winnerKnown) CompWinner = "@" + winner->winner;
   SetShown(ViewWinner, winnerKnown);
   SetShown(EnterButtonGB, !winnerKnown);
   ShowEnded();
@@ -130,9 +131,10 @@ void CompUIScript::GoToCompInfo() {
 
 void CompUIScript::GotoEndedCompScene() { StartCoroutine(RemoveCompCard()); }
 
-engine::Routine CompUIScript::RemoveCompCard() {
+engine::Routine<> CompUIScript::RemoveCompCard() {
   auto* entered = MMGB != nullptr ? MMGB->GetComponent<ActvieCompUIScript>() : nullptr;
-  if (entered != nullptr) co_await entered->RemoveActiveComp(ID, CompName);
+  // The removal runs on the entered list's own component, so it ends with that list.
+  if (entered != nullptr) co_await entered->StartCoroutine(entered->RemoveActiveComp(ID, CompName));
   if (SceneManager != nullptr) SceneManager->Loadscene(std::string(screens::EndedCompetition));
 }
 

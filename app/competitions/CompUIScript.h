@@ -96,9 +96,9 @@ class CompUIScript : public engine::Component {
   std::string getSecsLeft(int year, int month, int day, int hours, int minutes, int seconds);
 
   // The winner exchange with the server; runs once per card when an entered card has ended.
-  engine::Routine GetWinner(std::string Compid, std::string Compname);
+  engine::Routine<> GetWinner(std::string Compid, std::string Compname);
   // Removes the card's competition from the entered list, then opens "EndedCompetition".
-  engine::Routine RemoveCompCard();
+  engine::Routine<> RemoveCompCard();
 
   // The end moment parsed at set-up; nullopt for a malformed end date (the card never counts).
   const std::optional<LocalMoment>& EndMoment() const { return endMoment_; }

@@ -10,6 +10,7 @@
 #include "app/competitions/PictureFit.h"
 #include "app/competitions/WalletTotalsView.h"
 #include "app/core/AppContext.h"
+#include "app/core/CachedPicture.h"
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
 #include "app/core/ServerExchange.h"
@@ -17,6 +18,8 @@
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyRecords.h"
+#include "protocol/ReplyTags.h"
 #include "protocol/ReplyTexts.h"
 #include "protocol/TaggedReply.h"
 
@@ -25,13 +28,10 @@ namespace {
 
 namespace fields = protocol::fields;
 namespace replies = protocol::replies;
+namespace tags = protocol::tags;
 using protocol::GetDataValue;
 
 std::string TrueFalse(bool value) { return value ? "True" : "False"; }
-
-std::string Value(const std::shared_ptr<DatabaseReader>& reader, std::string_view column) {
-  return reader->GetTextValue(column).value_or(std::string{});
-}
 
 Condition IdEquals(const std::string& id) { return Condition{"ID", id, Comparison::EqualTo}; }
 
@@ -101,7 +101,7 @@ bool MainManagerScript::CreateTable() {
   return created;
 }
 
-engine::Routine MainManagerScript::CheckNewContent(std::string uid, std::string uname, std::string uemail) {
+engine::Routine<> MainManagerScript::CheckNewContent(std::string uid, std::string uname, std::string uemail) {
   protocol::UrlForm form;
   form.Add(std::string(fields::kId), std::move(uid));
   form.Add(std::string(fields::kEmail), std::move(uemail));
@@ -117,15 +117,13 @@ engine::Routine MainManagerScript::CheckNewContent(std::string uid, std::string 
 
 void MainManagerScript::GetCurrencyUpdate(const std::string& reply) {
   context_.Log().Log("Getting CurrencyUpdate");
-  const std::string content = GetDataValue(reply, "NoNewContent:");
-  const std::string coins = GetDataValue(reply, "Coins:");
-  const std::string tickets = GetDataValue(reply, "Tickets:");
-  if (content != replies::kNoNewContent && content != replies::kNewContent) return;
+  const protocol::NewContentRecord check = protocol::NewContentRecord::Read(reply);
+  if (check.content != replies::kNoNewContent && check.content != replies::kNewContent) return;
 
-  context_.Settings().SetText(keys::TicketTotal, tickets);
-  context_.Settings().SetText(keys::CoinTotal, coins);
+  context_.Settings().SetText(keys::TicketTotal, check.tickets);
+  context_.Settings().SetText(keys::CoinTotal, check.coins);
   if (WalletTotals != nullptr) WalletTotals->Refresh();
-  if (content == replies::kNoNewContent) {
+  if (check.content == replies::kNoNewContent) {
     if (dbconnected) {
       StartCoroutine(GetLocalData());
       gettinglocaldata = true;
@@ -142,7 +140,7 @@ void MainManagerScript::RetryCatalogue() {
   catalogueRequest_ = StartCoroutine(GetData());
 }
 
-engine::Routine MainManagerScript::GetData() {
+engine::Routine<> MainManagerScript::GetData() {
   context_.Log().Log("Starting Content Search");
   auto request = GetFromServer(context_, LoginURL);
   co_await engine::WaitFor(request);
@@ -163,7 +161,7 @@ int MainManagerScript::CountUncachedRecords() const {
   std::unordered_set<std::string> seen;
   int uncached = 0;
   for (int i = 0; i < ArrayLenght; ++i) {
-    std::string id = GetDataValue(Data[static_cast<std::size_t>(i)], "ID:");
+    std::string id = GetDataValue(Data[static_cast<std::size_t>(i)], tags::kID);
     if (!seen.insert(id).second) continue;
     auto reader = db->Select(kCompetitionInfo, {"Id"}, IdEquals(id));
     if (reader == nullptr || !reader->NextRow()) ++uncached;
@@ -171,27 +169,17 @@ int MainManagerScript::CountUncachedRecords() const {
   return uncached;
 }
 
-engine::Routine MainManagerScript::GetName() {
+engine::Routine<> MainManagerScript::GetName() {
   context_.Log().Log("Spliting Data");
   downloadsTotal_ = CountUncachedRecords();
   downloadsDone_ = 0;
   for (int i = 0; i < ArrayLenght; ++i) {
-    const std::string& record = Data[static_cast<std::size_t>(i)];
-    ID = GetDataValue(record, "ID:");
-    CompName = GetDataValue(record, "CompName:");
-    CompEndDate = GetDataValue(record, "CompEndDate:");
-    TicketAmount = GetDataValue(record, "TicketAmount:");
-    CompDescription = GetDataValue(record, "CompDescription:");
-    CompQuestion = GetDataValue(record, "CompQuestion:");
-    CompAnswer = GetDataValue(record, "CompAnswer:");
-    CompRules = GetDataValue(record, "CompRules:");
-    UILocation = GetDataValue(record, "UILocation:");
-
-    auto existing = db->Select(kCompetitionInfo, {"Id"}, IdEquals(ID));
+    CompetitionRecord record =
+        CompetitionRecord::FromCatalogue(protocol::CatalogueRecord::Read(Data[static_cast<std::size_t>(i)]));
+    auto existing = db->Select(kCompetitionInfo, {"Id"}, IdEquals(record.ID));
     if (existing != nullptr && existing->NextRow()) continue;
     ShowProgress(downloadsDone_ + 1, std::max(downloadsTotal_, downloadsDone_ + 1));
-    co_await DownloadImageFromServer(ID, CompName, CompEndDate, TicketAmount, CompDescription, CompRules, UILocation,
-                                     "false", CompQuestion, CompAnswer);
+    co_await DownloadImageFromServer(std::move(record));
     ++downloadsDone_;
   }
   StartCoroutine(GetLocalData());
@@ -199,76 +187,63 @@ engine::Routine MainManagerScript::GetName() {
   MarkOpenListReady();
 }
 
-engine::Routine MainManagerScript::GetLocalData() {
+engine::Routine<> MainManagerScript::GetLocalData() {
   context_.Log().Log("No New Content get from local DB");
   auto rows = db->GetAllData(kCompetitionInfo);
   while (rows != nullptr && rows->NextRow()) {
-    ID = Value(rows, "ID");
-    CompName = Value(rows, "CompName");
-    CompEndDate = Value(rows, "CompEndDate");
-    TicketAmount = Value(rows, "TicketAmount");
-    CompDescription = Value(rows, "CompDescription");
-    CompQuestion = Value(rows, "CompQuestion");
-    CompAnswer = Value(rows, "CompAnswer");
-    CompRules = Value(rows, "CompRules");
-    UILocation = Value(rows, "UILocation");
-    CompEnded = Value(rows, "CompEnded");
-    context_.Log().Log("Ui Location: " + UILocation);
-    co_await LoadUIInScene(ID, CompName, CompEndDate, TicketAmount, CompDescription, CompRules, UILocation, CompEnded,
-                           CompQuestion, CompAnswer);
+    CompetitionRecord record = CompetitionRecord::FromRow(*rows);
+    context_.Log().Log("Ui Location: " + record.UILocation);
+    co_await LoadUIInScene(std::move(record));
   }
-  UpdateLoc.clear();
   if (ACUIS != nullptr) ACUIS->ConnectToDB();
   MarkOpenListReady();
 }
 
-engine::Routine MainManagerScript::LoadUIInScene(std::string id, std::string compName, std::string endDate,
-                                                 std::string ticketAmount, std::string description,
-                                                 std::string rules, std::string newloc, std::string compended,
-                                                 std::string compQ, std::string compA) {
-  if (compended != "false") co_return;
+engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record) {
+  if (record.CompEnded != "false") co_return;
   engine::GameObject& card = App().Instantiate(CompUIGB, OpenCompContentGB);
   card.Rect().SetScale(kCardScale);
-  if (auto* script = card.GetComponent<CompUIScript>()) {
-    script->ID = id;
-    script->CompName = compName;
-    script->CompEndDate = endDate;
-    script->TicketAmount = ticketAmount;
-    script->CompDescription = description;
-    script->CompRules = rules;
-    script->UILocation = newloc;
-    script->CompQuestion = compQ;
-    script->CompAnswer = compA;
-    script->iscompfinished = false;
-  }
+  auto* script = card.GetComponent<CompUIScript>();
+  if (script == nullptr) co_return;
+  script->ID = record.ID;
+  script->CompName = record.CompName;
+  script->CompEndDate = record.CompEndDate;
+  script->TicketAmount = record.TicketAmount;
+  script->CompDescription = record.CompDescription;
+  script->CompRules = record.CompRules;
+  script->UILocation = record.UILocation;
+  script->CompQuestion = record.CompQuestion;
+  script->CompAnswer = record.CompAnswer;
+  script->iscompfinished = false;
+  // The card may be gone by the time its picture is ready (the player left the menu).
+  engine::ComponentHandle<CompUIScript> cardHandle(*script);
 
+  const std::string& newloc = record.UILocation;
   context_.Log().Log("File Loc: " + newloc);
   if (!newloc.empty() && context_.Files().Exists(newloc)) {
     context_.Log().Log("File Is There");
-    co_await ShowPicture(&card, "file://" + newloc);
+    co_await ShowPicture(cardHandle, "file://" + newloc);
     co_return;
   }
   context_.Log().Log("File Does Not Exists");
-  // A refetch that fails must not leave the card with the picture fetched for another card.
-  UpdateLoc.clear();
-  co_await GetNewNewNameForComp(id, compName);
+  // A refetch that fails yields no path, so the card never shows a picture fetched for another.
+  const std::string fresh = co_await GetNewNewNameForComp(record.ID, record.CompName);
   context_.Log().Log("Returned");
-  UpdateLoc = "file://" + UpdateLoc;
-  context_.Log().Log("NewLoc: " + UpdateLoc);
-  co_await ShowPicture(&card, UpdateLoc);
+  const std::string address = "file://" + fresh;
+  context_.Log().Log("NewLoc: " + address);
+  co_await ShowPicture(cardHandle, address);
 }
 
-engine::Routine MainManagerScript::ShowPicture(engine::GameObject* card, std::string url) {
-  auto request = context_.Http().GetImage(url);
-  co_await engine::WaitFor(request);
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (outcome.Failed()) {
-    context_.Log().Log(outcome.errorText);
+engine::Routine<> MainManagerScript::ShowPicture(engine::ComponentHandle<CompUIScript> card, std::string address) {
+  auto load = LoadCachedPicture(App().Workers(), std::move(address));
+  CachedPicture picture = co_await std::move(load);
+  if (!picture.image) {
+    context_.Log().Log(picture.errorText);
     co_return;
   }
-  auto* script = card->GetComponent<CompUIScript>();
+  CompUIScript* script = card.Get();
   if (script != nullptr && script->UIImage != nullptr) {
-    script->UIImage->SetImage(CropToAspect(outcome.image, kCardPictureAspect));
+    script->UIImage->SetImage(CropToAspect(picture.image, kCardPictureAspect));
     script->UIImage->colour = engine::colours::kWhite;
   }
 }
@@ -298,86 +273,71 @@ bool MainManagerScript::SaveDownloadedPicture(const platform::HttpOutcome& outco
   return true;
 }
 
-engine::Routine MainManagerScript::DownloadImageFromServer(std::string id, std::string compName,
-                                                           std::string endDate, std::string ticketAmount,
-                                                           std::string description, std::string rules,
-                                                           std::string pictureName, std::string compended,
-                                                           std::string compQ, std::string compA) {
+engine::Routine<bool> MainManagerScript::DownloadImageFromServer(CompetitionRecord record) {
   context_.Log().Log("Starting to Download Image");
-  const auto savePath = PicturePath(pictureName);
-  if (!savePath) co_return;
-  co_await _downloadImage(PictureUrl(pictureName), *savePath, id, compName, endDate, ticketAmount,
-                          description, rules, compended, compQ, compA);
+  const auto savePath = PicturePath(record.UILocation);
+  if (!savePath) co_return false;
+  const std::string url = PictureUrl(record.UILocation);
+  co_return co_await _downloadImage(url, *savePath, std::move(record));
 }
 
-engine::Routine MainManagerScript::_downloadImage(std::string url, std::string savePath, std::string id,
-                                                  std::string compName, std::string endDate,
-                                                  std::string ticketAmount, std::string description,
-                                                  std::string rules, std::string /*compended*/,
-                                                  std::string compQ, std::string compA) {
+engine::Routine<bool> MainManagerScript::_downloadImage(std::string url, std::string savePath,
+                                                        CompetitionRecord record) {
   auto request = context_.Http().GetImage(url);
   co_await engine::WaitFor(request);
-  if (!SaveDownloadedPicture(request->Outcome(), savePath)) co_return;
-  AddRow(id, compName, endDate, ticketAmount, description, rules, savePath, compQ, compA);
+  if (!SaveDownloadedPicture(request->Outcome(), savePath)) co_return false;
+  record.UILocation = savePath;
+  AddRow(record);
+  co_return true;
 }
 
-void MainManagerScript::AddRow(const std::string& id, const std::string& compName, const std::string& endDate,
-                               const std::string& ticketAmount, const std::string& description,
-                               const std::string& rules, const std::string& pictureName,
-                               const std::string& question, const std::string& answer) {
-  const int inserted = db->Insert(kCompetitionInfo, {{"ID", id},
-                                                     {"CompName", compName},
-                                                     {"CompEndDate", endDate},
-                                                     {"TicketAmount", ticketAmount},
-                                                     {"CompDescription", description},
-                                                     {"CompRules", rules},
-                                                     {"UILocation", pictureName},
-                                                     {"CompEnded", "false"},
-                                                     {"CompQuestion", question},
-                                                     {"CompAnswer", answer}});
-  if (inserted == 1) context_.Log().Log("Record Inserted!");
+void MainManagerScript::AddRow(const CompetitionRecord& record) {
+  CompetitionRecord row = record;
+  row.CompEnded = "false";
+  if (db->Insert(kCompetitionInfo, row.CompetitionInfoRow()) == 1) context_.Log().Log("Record Inserted!");
 }
 
-engine::Routine MainManagerScript::GetNewNewNameForComp(std::string id, std::string compname) {
+engine::Routine<std::string> MainManagerScript::GetNewNewNameForComp(std::string id, std::string compname) {
   context_.Log().Log("Getting New Image hold on");
   protocol::UrlForm form;
   form.Add(std::string(fields::kId), id);
   form.Add(std::string(fields::kName), compname);
   auto request = PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kGetNewCompName), form);
   co_await engine::WaitFor(request);
-  if (!AnswerArrived(context_, request->Outcome(), ErrorText, OnNetworkError::LogOnly)) co_return;
+  if (!AnswerArrived(context_, request->Outcome(), ErrorText, OnNetworkError::LogOnly)) co_return std::string{};
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText, "New Image Loc: ");
-  UILocation = GetDataValue(wwwText, "UILocation:");
-  context_.Log().Log("New Image Loc Name: " + UILocation);
-  co_await DownloadNewImageFromServer(std::move(id), std::move(compname), UILocation);
+  std::string pictureName = GetDataValue(wwwText, tags::kUILocation);
+  context_.Log().Log("New Image Loc Name: " + pictureName);
+  co_return co_await DownloadNewImageFromServer(std::move(id), std::move(compname), std::move(pictureName));
 }
 
-engine::Routine MainManagerScript::DownloadNewImageFromServer(std::string id, std::string compName,
-                                                              std::string UILoc) {
+engine::Routine<std::string> MainManagerScript::DownloadNewImageFromServer(std::string id, std::string compName,
+                                                                           std::string UILoc) {
   context_.Log().Log("Starting to Download New Image");
   const auto savePath = PicturePath(UILoc);
-  if (!savePath) co_return;
-  co_await _downloadNewImage(PictureUrl(UILoc), *savePath, std::move(id), std::move(compName));
+  if (!savePath) co_return std::string{};
+  const std::string url = PictureUrl(UILoc);
+  co_return co_await _downloadNewImage(url, *savePath, std::move(id), std::move(compName));
 }
 
-engine::Routine MainManagerScript::_downloadNewImage(std::string url, std::string savePath, std::string id,
-                                                     std::string compName) {
+engine::Routine<std::string> MainManagerScript::_downloadNewImage(std::string url, std::string savePath,
+                                                                  std::string id, std::string compName) {
   context_.Log().Log("Getting New Image From Server");
   auto request = context_.Http().GetImage(url);
   co_await engine::WaitFor(request);
-  if (!SaveDownloadedPicture(request->Outcome(), savePath)) co_return;
+  if (!SaveDownloadedPicture(request->Outcome(), savePath)) co_return std::string{};
   co_await UpdateCompUiLoc(std::move(id), std::move(compName), savePath);
+  co_return savePath;
 }
 
-engine::Routine MainManagerScript::UpdateCompUiLoc(std::string id, std::string /*Compname*/, std::string path) {
+engine::Routine<> MainManagerScript::UpdateCompUiLoc(std::string id, std::string /*Compname*/, std::string path) {
   db->Update(kCompetitionInfo, {{"UILocation", path}}, IdEquals(id));
   db->Update(kEnteredCompetition, {{"UILocation", path}}, IdEquals(id));
-  UpdateLoc = path;
   co_await engine::WaitForSeconds{0.1f};
 }
 
-engine::Routine MainManagerScript::UpdateDBDownloadStatus(std::string id, std::string name, std::string email) {
+engine::Routine<> MainManagerScript::UpdateDBDownloadStatus(std::string id, std::string name, std::string email) {
   if (gettinglocaldata) co_return;
   protocol::UrlForm form;
   form.Add(std::string(fields::kId), std::move(id));

@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
+#include "app/competitions/CompetitionRecord.h"
 #include "app/competitions/FrameClock.h"
 #include "app/core/DatabaseErrorEvent.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
+#include "engine/ObjectHandle.h"
 #include "engine/Template.h"
 #include "platform/HttpClient.h"
 
@@ -28,6 +30,7 @@ class LocalDatabase;
 namespace brisk::app::competitions {
 
 class ActvieCompUIScript;
+class CompUIScript;
 class WalletTotalsView;
 
 class MainManagerScript : public engine::Component {
@@ -55,8 +58,6 @@ class MainManagerScript : public engine::Component {
   ActvieCompUIScript* ACUIS = nullptr;
   // The open-competition card.
   engine::Template CompUIGB;
-  // The path of a picture fetched again for a card.
-  std::string UpdateLoc;
 
   // Also wired by the screen: the loading screen's progress line ("Downloading 3 of 12") and the
   // wallet display refreshed when the totals are stored. Either may be null. Non-owning.
@@ -75,23 +76,20 @@ class MainManagerScript : public engine::Component {
   void DisposeDB();
 
   // Walks the catalogue records one after another and caches the new ones.
-  engine::Routine GetName();
-  // Caches a new competition: downloads its picture, saves it and inserts its row.
-  engine::Routine DownloadImageFromServer(std::string ID, std::string CompName, std::string CompEndDate,
-                                          std::string TicketAmount, std::string CompDescription,
-                                          std::string CompRules, std::string UILocation, std::string compended,
-                                          std::string compQ, std::string compA);
+  engine::Routine<> GetName();
+  // Caches a new competition: downloads its picture, saves it and inserts its row. True when the
+  // row was inserted.
+  engine::Routine<bool> DownloadImageFromServer(CompetitionRecord record);
   // Downloads the picture named `UILoc` for a competition whose cached file has gone, and repoints
-  // both tables at it.
-  engine::Routine DownloadNewImageFromServer(std::string ID, std::string CompName, std::string UILoc);
+  // both tables at it. Yields the new file's path, empty when it failed.
+  engine::Routine<std::string> DownloadNewImageFromServer(std::string ID, std::string CompName, std::string UILoc);
   // Inserts a catalogue row with CompEnded "false"; logs "Record Inserted!".
-  void AddRow(const std::string& ID, const std::string& CompName, const std::string& CompEndDate,
-              const std::string& TicketAmount, const std::string& CompDescription, const std::string& CompRules,
-              const std::string& UILocation, const std::string& CompQ, const std::string& CompA);
+  void AddRow(const CompetitionRecord& record);
   // Asks the server for the current picture name of a competition and fetches that picture.
-  engine::Routine GetNewNewNameForComp(std::string id, std::string compname);
+  // Yields the new file's path, empty when it failed.
+  engine::Routine<std::string> GetNewNewNameForComp(std::string id, std::string compname);
   // Tells the server that the player holds the current catalogue (not on the local path).
-  engine::Routine UpdateDBDownloadStatus(std::string id, std::string name, std::string email);
+  engine::Routine<> UpdateDBDownloadStatus(std::string id, std::string name, std::string email);
 
   // The phone's local time of this frame, shared by every card of the screen.
   FrameClock& CountdownClock() { return clock_; }
@@ -111,19 +109,15 @@ class MainManagerScript : public engine::Component {
   void CreateDB();
   void ConnectToDB();
   bool CreateTable();
-  engine::Routine CheckNewContent(std::string uid, std::string uname, std::string uemail);
-  engine::Routine GetData();
-  engine::Routine GetLocalData();
-  engine::Routine LoadUIInScene(std::string ID, std::string CompName, std::string CompEndDate,
-                                std::string TicketAmount, std::string CompDescription, std::string CompRules,
-                                std::string newloc, std::string compended, std::string compQ, std::string compA);
-  engine::Routine _downloadImage(std::string url, std::string savePath, std::string ID, std::string CompName,
-                                 std::string CompEndDate, std::string TicketAmount, std::string CompDescription,
-                                 std::string CompRules, std::string compended, std::string compQ,
-                                 std::string compA);
-  engine::Routine _downloadNewImage(std::string url, std::string savePath, std::string ID, std::string CompName);
-  engine::Routine UpdateCompUiLoc(std::string id, std::string Compname, std::string path);
-  engine::Routine ShowPicture(engine::GameObject* card, std::string url);
+  engine::Routine<> CheckNewContent(std::string uid, std::string uname, std::string uemail);
+  engine::Routine<> GetData();
+  engine::Routine<> GetLocalData();
+  engine::Routine<> LoadUIInScene(CompetitionRecord record);
+  engine::Routine<bool> _downloadImage(std::string url, std::string savePath, CompetitionRecord record);
+  engine::Routine<std::string> _downloadNewImage(std::string url, std::string savePath, std::string ID,
+                                                 std::string CompName);
+  engine::Routine<> UpdateCompUiLoc(std::string id, std::string Compname, std::string path);
+  engine::Routine<> ShowPicture(engine::ComponentHandle<CompUIScript> card, std::string address);
 
   void SetError(const std::string& text);
   void ShowProgress(int done, int total);
@@ -136,9 +130,6 @@ class MainManagerScript : public engine::Component {
   int CountUncachedRecords() const;
 
   AppContext& context_;
-  // The record being worked on.
-  std::string ID, CompName, CompEndDate, TicketAmount, CompDescription, CompQuestion, CompAnswer, CompRules,
-      UILocation, CompEnded;
   std::string LoginURL;
   std::shared_ptr<LocalDatabase> db;
   bool isTableCreated = false;

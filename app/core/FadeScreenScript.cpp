@@ -13,7 +13,7 @@ void FadeScreenScript::Update() {
   StartCoroutine(ShowTrackingPrompt());
 }
 
-engine::Routine FadeScreenScript::ShowTrackingPrompt() {
+engine::Routine<> FadeScreenScript::ShowTrackingPrompt() {
   co_await engine::WaitForSeconds{kTrackingPromptDelaySeconds};
   if (AppTrackManager != nullptr) AppTrackManager->SetActive(true);
 }

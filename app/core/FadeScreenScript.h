@@ -29,7 +29,7 @@ class FadeScreenScript : public engine::Component {
   void Update() override;
 
  private:
-  engine::Routine ShowTrackingPrompt();
+  engine::Routine<> ShowTrackingPrompt();
 
   bool Loaded = false;
 };

@@ -37,7 +37,7 @@ void SceneReload::SetAlpha(float alpha) {
   FadePanal->blocksRaycasts = alpha > 0.0f;
 }
 
-engine::Routine SceneReload::FadeToClearRoutine() {
+engine::Routine<> SceneReload::FadeToClearRoutine() {
   while (FadePanal != nullptr && FadePanal->alpha > 0.0f) {
     SetAlpha(FadePanal->alpha - App().GetTime().DeltaTime() * Speed);
     co_await engine::NextFrame{};
@@ -45,7 +45,7 @@ engine::Routine SceneReload::FadeToClearRoutine() {
   if (FadePanal != nullptr && FadePanal->alpha < 0.0f) SetAlpha(0.0f);
 }
 
-engine::Routine SceneReload::FadeToDarkRoutine() {
+engine::Routine<> SceneReload::FadeToDarkRoutine() {
   while (FadePanal != nullptr && FadePanal->alpha < 1.0f) {
     SetAlpha(FadePanal->alpha + App().GetTime().DeltaTime() * Speed);
     co_await engine::NextFrame{};

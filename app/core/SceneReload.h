@@ -38,8 +38,8 @@ class SceneReload : public engine::Component {
   void Start() override;
 
  private:
-  engine::Routine FadeToClearRoutine();
-  engine::Routine FadeToDarkRoutine();
+  engine::Routine<> FadeToClearRoutine();
+  engine::Routine<> FadeToDarkRoutine();
   void SetAlpha(float alpha);
 
   engine::RoutineHandle fade_;

@@ -2,8 +2,8 @@
 // cached (the no-new-content path: rows read, cards made, each picture loaded from its file one
 // after another, as the menu does), beside decoding the same 100 picture files alone.
 //
-// The menu runs on the real platform (curl's worker reads and decodes the "file://" pictures),
-// headless, frames back to back. The new-content check goes to a closed port and fails at once;
+// The menu runs on the real platform, headless: frames back to back (/0), and frames paced every
+// real 1/60 s as in a window (/1), where every frame a step of the walk waits for costs 16.7 ms. The new-content check goes to a closed port and fails at once;
 // its "NoNewContent" answer is then handed to the menu directly, so the figure is the local path.
 
 #include <benchmark/benchmark.h>
@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "app/competitions/CompetitionTables.h"
 #include "app/competitions/MainManagerScript.h"
@@ -65,7 +66,26 @@ CachedCatalogue& Catalogue() {
   return catalogue;
 }
 
+// Runs frames until `done` holds: back to back, or one every real 1/60 s. False after `limit`.
+bool RunFramesUntil(engine::Application& app, bool paced, const std::function<bool()>& done,
+                    std::chrono::seconds limit, std::int64_t& frames) {
+  using Clock = std::chrono::steady_clock;
+  const auto start = Clock::now();
+  auto next = start;
+  while (!done()) {
+    if (Clock::now() - start > limit) return false;
+    app.RunFrame();
+    ++frames;
+    if (paced) {
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
+    }
+  }
+  return true;
+}
+
 void BM_MenuLoadToOpenCompReady(benchmark::State& state) {
+  const bool paced = state.range(0) == 1;
   platform::PlatformConfig config;
   config.dataDirectory = Catalogue().dir;
   config.serverBaseUrl = "http://127.0.0.1:9";  // the discard port: nothing answers
@@ -82,19 +102,21 @@ void BM_MenuLoadToOpenCompReady(benchmark::State& state) {
   app.AddPump([&device] { device.Pump(); });
   app::RegisterAppScreens(context);
 
+  std::int64_t frames = 0;
   for (auto _ : state) {
     app.LoadScreen("MainMenu");
     app.RunFrame();
     auto* manager = app.Find("Manager")->GetComponent<app::competitions::MainManagerScript>();
     manager->GetCurrencyUpdate("NoNewContent:NoNewContent|Coins:1|Tickets:1");
-    const bool ready = app.RunUntil([&app] {
+    const bool ready = RunFramesUntil(app, paced, [&app] {
       auto* loading = app.FindComponent<app::FadeScreenScript>();
       return loading != nullptr && loading->IsOpenCompReady;
-    }, {1000000, std::chrono::seconds(60)});
+    }, std::chrono::seconds(60), frames);
     if (!ready) state.SkipWithError("the open list was never ready");
   }
   app::LocalDatabase::Shared()->Dispose();
   state.counters["competitions"] = kCompetitions;
+  state.counters["frames"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kAvgIterations);
 }
 
 void BM_DecodeThePicturesAlone(benchmark::State& state) {
@@ -104,7 +126,7 @@ void BM_DecodeThePicturesAlone(benchmark::State& state) {
   state.counters["competitions"] = kCompetitions;
 }
 
-BENCHMARK(BM_MenuLoadToOpenCompReady)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_MenuLoadToOpenCompReady)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 BENCHMARK(BM_DecodeThePicturesAlone)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace

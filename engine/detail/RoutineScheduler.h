@@ -1,33 +1,19 @@
 #pragma once
-// Runs routines: starts them, resumes those whose wait is over once per frame, and ends them.
+// Runs routines: starts them, resumes those whose wait is over once per frame, applies their time
+// limits, and ends them.
 
 #include <coroutine>
 #include <memory>
 #include <vector>
 
 #include "engine/Routine.h"
+#include "engine/detail/RoutineState.h"
 
 namespace brisk::engine {
 class Time;
 }
 
 namespace brisk::engine::detail {
-
-class RoutineScheduler;
-
-// One routine's bookkeeping; outlives the coroutine frame so handles can still ask IsDone.
-class RoutineState {
- public:
-  Routine::Handle frame;            // null once the routine ended
-  const Component* owner = nullptr; // null: owned by the application
-  RoutineScheduler* scheduler = nullptr;
-  Wait wait;
-  std::shared_ptr<RoutineState> child;  // a routine it started by awaiting it, ended with it
-  bool running = false;
-  bool stopRequested = false;
-
-  bool Done() const { return !frame; }
-};
 
 class RoutineScheduler {
  public:
@@ -36,8 +22,12 @@ class RoutineScheduler {
 
   const Time& GetTime() const { return time_; }
 
-  // Takes `routine`, runs it up to its first wait and returns its handle.
-  RoutineHandle Start(Routine routine, const Component* owner);
+  // Takes `frame`, runs it up to its first wait and returns its handle.
+  RoutineHandle Start(StartableFrame frame, const Component* owner);
+  // Records the wait the routine of `state` is suspended at, in `frame`.
+  void Suspend(RoutineState& state, std::coroutine_handle<> frame, Wait wait);
+  // Has `waiter` looked at again in the routine pass as soon as `target` ends.
+  void WakeWhenEnded(RoutineState& waiter, const std::shared_ptr<RoutineState>& target);
   void Stop(RoutineState& state);
   void StopOwnedBy(const Component* owner);
   void StopAll();
@@ -48,11 +38,15 @@ class RoutineScheduler {
 
  private:
   void Resume(const std::shared_ptr<RoutineState>& state);
-  void EndFrame(RoutineState& state);
-  bool Ready(RoutineState& state) const;
+  void End(RoutineState& state);
+  bool Ready(const RoutineState& state) const;
+  // Unwinds the chain to the outermost frame whose time limit passed; false when none did.
+  bool ExpireLimit(RoutineState& state);
+  void DrainWakes();
 
   const Time& time_;
   std::vector<std::shared_ptr<RoutineState>> live_;
+  std::vector<std::weak_ptr<RoutineState>> wakes_;
 };
 
 }  // namespace brisk::engine::detail

@@ -106,6 +106,7 @@ void World::Destroy(GameObject& object) {
 void World::MarkDestroyed(GameObject& object) {
   object.destroyed_ = true;
   object.activeInHierarchy_ = false;
+  if (object.life_) object.life_->object = nullptr;
   for (std::size_t i = 0; i < object.components_.size(); ++i) {
     Component& component = *object.components_[i];
     component.destroyed_ = true;

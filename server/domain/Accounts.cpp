@@ -2,7 +2,7 @@
 
 #include <sodium.h>
 
-#include "server/domain/ReplyTags.h"
+#include "protocol/ReplyTags.h"
 #include "server/domain/SessionTokens.h"
 #include "server/domain/TextRules.h"
 
@@ -26,7 +26,7 @@ std::string MakeHandle(std::string_view name) {
 }
 
 std::string FirstFieldProblem(const SignUpForm& form) {
-  using namespace tags;
+  using namespace protocol::tags;
   struct Check {
     std::string_view label, value;
     std::size_t maxLength;

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "protocol/ReplyTags.h"
 #include "server/domain/EndDate.h"
-#include "server/domain/ReplyTags.h"
 #include "server/domain/TextRules.h"
 
 namespace brisk::server {
 
 std::string CompetitionProblem(const NewCompetition& c) {
-  using namespace tags;
+  using namespace protocol::tags;
   struct Check {
     std::string_view label, value;
     std::size_t maxLength;
@@ -42,7 +42,7 @@ std::string CompetitionProblem(const NewCompetition& c) {
 
 std::string ComingSoonNameProblem(std::string_view name) {
   if (TrimSpaces(name).empty()) return "the name must not be empty";
-  return FieldProblem("the name", name, 100, TagsAfter(tags::kComingSoonRecord, tags::kCompName));
+  return FieldProblem("the name", name, 100, TagsAfter(protocol::tags::kComingSoonRecord, protocol::tags::kCompName));
 }
 
 Result<std::vector<Competition>> Catalogue::Open() { return store_.OpenCompetitions(clock_.NowLocal()); }

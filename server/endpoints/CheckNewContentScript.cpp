@@ -1,7 +1,6 @@
 #include "protocol/FormFields.h"
-#include "protocol/TaggedReply.h"
+#include "protocol/ReplyRecords.h"
 #include "server/domain/Catalogue.h"
-#include "server/domain/ReplyTags.h"
 #include "server/endpoints/ScriptSupport.h"
 
 namespace brisk::server {
@@ -13,11 +12,9 @@ std::string CheckNewContentScript(const UrlForm& form, const RequestContext&, Ga
   if (!player) return std::string(replies::kError);
   auto isNew = services.catalogue.HasNewContent(*player);
   if (!isNew) return Fault(services, kScript, isNew.ErrorText(), replies::kError);
-  protocol::TaggedReplyBuilder reply;
-  reply.Add(tags::kNoNewContent, *isNew ? replies::kNewContent : replies::kNoNewContent)
-      .Add(tags::kCoins, std::to_string(player->coins))
-      .Add(tags::kTickets, std::to_string(player->tickets));
-  return reply.Take();
+  const protocol::NewContentRecord record{std::string(*isNew ? replies::kNewContent : replies::kNoNewContent),
+                                          std::to_string(player->coins), std::to_string(player->tickets)};
+  return protocol::ReplyOf(record);
 }
 
 }  // namespace brisk::server

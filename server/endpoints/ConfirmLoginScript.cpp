@@ -1,7 +1,7 @@
 #include "protocol/FormFields.h"
+#include "protocol/ReplyTags.h"
 #include "protocol/TaggedReply.h"
 #include "server/domain/Accounts.h"
-#include "server/domain/ReplyTags.h"
 #include "server/endpoints/ScriptSupport.h"
 
 namespace brisk::server {

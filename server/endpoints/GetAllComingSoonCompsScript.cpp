@@ -1,6 +1,5 @@
 #include "protocol/FormFields.h"
-#include "protocol/TaggedReply.h"
-#include "server/domain/ReplyTags.h"
+#include "protocol/ReplyRecords.h"
 #include "server/domain/Votes.h"
 #include "server/endpoints/ScriptSupport.h"
 
@@ -10,7 +9,8 @@ std::string GetAllComingSoonCompsScript(const UrlForm& form, const RequestContex
   auto total = services.votes.Total(form.Get(protocol::fields::kComingSoonName));
   if (!total) return Fault(services, "GetAllComingSoonComps.php", total.ErrorText(), protocol::kNoData);
   if (!*total) return std::string(protocol::kNoData);
-  return protocol::TaggedReplyBuilder().Add(tags::kVoteTotal, std::to_string(**total)).Take();
+  // The tile knows its competition's name: the reply carries only the total.
+  return protocol::ReplyOf(protocol::VoteTotalRecord{{}, std::to_string(**total)});
 }
 
 }  // namespace brisk::server

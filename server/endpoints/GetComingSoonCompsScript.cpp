@@ -1,6 +1,5 @@
 #include "protocol/FormFields.h"
-#include "protocol/TaggedReply.h"
-#include "server/domain/ReplyTags.h"
+#include "protocol/ReplyRecords.h"
 #include "server/domain/Votes.h"
 #include "server/endpoints/ScriptSupport.h"
 
@@ -11,7 +10,7 @@ std::string GetComingSoonCompsScript(const UrlForm& form, const RequestContext&,
   auto total = services.votes.Total(name);
   if (!total) return Fault(services, "GetComingSoonComps.php", total.ErrorText(), protocol::kNoData);
   if (!*total) return std::string(protocol::kNoData);
-  return protocol::TaggedReplyBuilder().Add(tags::kCompName, name).Add(tags::kVoteTotal, std::to_string(**total)).Take();
+  return protocol::ReplyOf(protocol::VoteTotalRecord{std::string(name), std::to_string(**total)});
 }
 
 }  // namespace brisk::server

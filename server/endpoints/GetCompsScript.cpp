@@ -1,6 +1,5 @@
-#include "protocol/TaggedReply.h"
+#include "protocol/ReplyRecords.h"
 #include "server/domain/Catalogue.h"
-#include "server/domain/ReplyTags.h"
 #include "server/endpoints/ScriptSupport.h"
 
 namespace brisk::server {
@@ -11,16 +10,9 @@ std::string GetCompsScript(const UrlForm&, const RequestContext&, GameServices& 
   if (open->empty()) return std::string(protocol::kNoData);
   protocol::TaggedReplyBuilder reply;
   for (const auto& c : *open) {
-    reply.Add(tags::kID, std::to_string(c.id))
-        .Add(tags::kCompName, c.name)
-        .Add(tags::kCompEndDate, c.endDate)
-        .Add(tags::kTicketAmount, std::to_string(c.ticketAmount))
-        .Add(tags::kCompDescription, c.description)
-        .Add(tags::kCompQuestion, c.question)
-        .Add(tags::kCompAnswer, c.answer)
-        .Add(tags::kCompRules, c.rules)
-        .Add(tags::kUILocation, c.picture)
-        .EndRecord();
+    protocol::CatalogueRecord{std::to_string(c.id), c.name, c.endDate, std::to_string(c.ticketAmount), c.description,
+                              c.question, c.answer, c.rules, c.picture}
+        .AppendTo(reply);
   }
   return reply.Take();
 }

@@ -1,7 +1,6 @@
 #include "protocol/FormFields.h"
-#include "protocol/TaggedReply.h"
+#include "protocol/ReplyRecords.h"
 #include "server/domain/Catalogue.h"
-#include "server/domain/ReplyTags.h"
 #include "server/endpoints/ScriptSupport.h"
 
 namespace brisk::server {
@@ -11,7 +10,7 @@ std::string GetWinnerForEndCompsScript(const UrlForm& form, const RequestContext
   auto winner = services.catalogue.WinnerOf(form.Get(protocol::fields::kId));
   if (!winner) return Fault(services, "GetWinnerForEndComps.php", winner.ErrorText(), protocol::kNoData);
   if (!*winner) return std::string(protocol::kNoData);
-  return protocol::TaggedReplyBuilder().Add(tags::kWinner, **winner).Take();
+  return protocol::ReplyOf(protocol::WinnerRecord{**winner});
 }
 
 }  // namespace brisk::server

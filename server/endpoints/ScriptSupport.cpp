@@ -1,9 +1,8 @@
 #include "server/endpoints/ScriptSupport.h"
 
 #include "protocol/FormFields.h"
-#include "protocol/TaggedReply.h"
+#include "protocol/ReplyRecords.h"
 #include "server/domain/Accounts.h"
-#include "server/domain/ReplyTags.h"
 #include "server/http/ServerLog.h"
 
 namespace brisk::server {
@@ -23,16 +22,16 @@ std::optional<Player> ActingPlayer(GameServices& services, const UrlForm& form, 
   return *player;
 }
 
-std::string AccountRecord(const Player& player, bool withTotals, std::string_view token) {
-  protocol::TaggedReplyBuilder reply;
-  reply.Add(tags::kDone, replies::kSuccess)
-      .Add(tags::kUserID, std::to_string(player.id))
-      .Add(tags::kName, player.name)
-      .Add(tags::kSurname, player.surname)
-      .Add(tags::kEmail, player.email);
-  if (withTotals) reply.Add(tags::kTickets, std::to_string(player.tickets)).Add(tags::kCoins, std::to_string(player.coins));
-  if (!token.empty()) reply.Add(tags::kToken, token);
-  return reply.Take();
+std::string AccountReply(const Player& player, bool withTotals, std::string_view token) {
+  const protocol::AccountRecord record{std::string(replies::kSuccess),
+                                       std::to_string(player.id),
+                                       player.name,
+                                       player.surname,
+                                       player.email,
+                                       std::to_string(player.tickets),
+                                       std::to_string(player.coins),
+                                       std::string(token)};
+  return protocol::ReplyOf(record, withTotals);
 }
 
 }  // namespace brisk::server

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "protocol/ReplyTags.h"
 #include "protocol/ReplyTexts.h"
 #include "server/Result.h"
 #include "server/endpoints/Scripts.h"
@@ -14,6 +15,7 @@
 namespace brisk::server {
 
 namespace replies = protocol::replies;
+namespace tags = protocol::tags;
 
 // Logs a fault of `script` and returns `refusal`, the reply the script gives when it cannot act.
 std::string Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal);
@@ -23,8 +25,8 @@ std::string Fault(GameServices& services, std::string_view script, const std::st
 std::optional<Player> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
                                    std::string_view emailField, std::string_view script);
 
-// The account record "Done:|UserID:|Name:|Surname:|Email:", then totals when `withTotals`,
-// then "Token:" when `token` is not empty.
-std::string AccountRecord(const Player& player, bool withTotals, std::string_view token);
+// The account record of `player`: "Done:|UserID:|Name:|Surname:|Email:", then totals when
+// `withTotals`, then "Token:" when `token` is not empty.
+std::string AccountReply(const Player& player, bool withTotals, std::string_view token);
 
 }  // namespace brisk::server

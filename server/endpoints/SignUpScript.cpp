@@ -18,7 +18,7 @@ std::string SignUpScript(const UrlForm& form, const RequestContext&, GameService
   auto result = services.accounts.SignUp(signUp);
   if (!result) return Fault(services, "SignUp.php", result.ErrorText(), replies::kError);
   switch (result->outcome) {
-    case SignUpOutcome::Created: return AccountRecord(result->player, false, result->token);
+    case SignUpOutcome::Created: return AccountReply(result->player, false, result->token);
     case SignUpOutcome::InvalidEmail: return std::string(replies::kInvalidEmail);
     case SignUpOutcome::EmailTaken: return std::string(replies::kEmailInUse);
     case SignUpOutcome::BadField: return std::string(replies::kError) + ": " + result->problem;

@@ -9,7 +9,7 @@ std::string UserLoginEmailScript(const UrlForm& form, const RequestContext&, Gam
   auto player = services.accounts.FindByEmail(form.Get(protocol::fields::kSignUpEmail));
   if (!player) return Fault(services, "UserLoginEmail.php", player.ErrorText(), replies::kError);
   if (!*player) return std::string(replies::kError);
-  return AccountRecord(**player, true, {});
+  return AccountReply(**player, true, {});
 }
 
 }  // namespace brisk::server

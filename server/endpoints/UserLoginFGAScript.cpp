@@ -9,7 +9,7 @@ std::string UserLoginFGAScript(const UrlForm& form, const RequestContext&, GameS
   auto signedIn = services.accounts.LoginWithExternalId(form.Get(fields::kExternalId), form.Get(fields::kIdentityToken));
   if (!signedIn) return Fault(services, "UserLoginFGA.php", signedIn.ErrorText(), replies::kError);
   if (!*signedIn) return std::string(replies::kError);
-  return AccountRecord((*signedIn)->player, true, (*signedIn)->token);
+  return AccountReply((*signedIn)->player, true, (*signedIn)->token);
 }
 
 }  // namespace brisk::server

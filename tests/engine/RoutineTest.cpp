@@ -30,7 +30,7 @@ class Worker : public Component {
  public:
   explicit Worker(Trace& trace) : trace_(trace) {}
 
-  Routine Steps() {
+  Routine<> Steps() {
     CleanUp guard{&trace_};
     trace_.steps.push_back("a");
     co_await NextFrame{};
@@ -39,38 +39,38 @@ class Worker : public Component {
     trace_.steps.push_back("c");
   }
 
-  Routine Child(int frames) {
+  Routine<> Child(int frames) {
     for (int i = 0; i < frames; ++i) co_await NextFrame{};
     trace_.steps.push_back("child done");
   }
 
-  Routine Parent() {
+  Routine<> Parent() {
     trace_.steps.push_back("parent start");
     co_await Child(3);
     trace_.steps.push_back("parent after child");
   }
 
-  Routine Waiter(RoutineHandle other) {
+  Routine<> Waiter(RoutineHandle other) {
     co_await other;
     trace_.steps.push_back("other ended");
   }
 
-  Routine ScaledWait() {
+  Routine<> ScaledWait() {
     co_await WaitForSeconds{1.0f};
     trace_.steps.push_back("scaled");
   }
 
-  Routine RealWait() {
+  Routine<> RealWait() {
     co_await WaitForSecondsRealtime{1.0f};
     trace_.steps.push_back("real");
   }
 
-  Routine JobWait(std::shared_ptr<FakeJob> job) {
+  Routine<> JobWait(std::shared_ptr<FakeJob> job) {
     co_await WaitFor(job);
     trace_.steps.push_back("job");
   }
 
-  Routine SelfDestruct() {
+  Routine<> SelfDestruct() {
     Object().SetActive(false);
     trace_.steps.push_back("after deactivating");  // runs: a routine is ended at its next wait
     co_await NextFrame{};
@@ -133,12 +133,12 @@ TEST_F(RoutineFixture, ARoutineThatEndsItsOwnerRunsToItsNextWaitOnly) {
   EXPECT_EQ(trace.steps, (std::vector<std::string>{"after deactivating"}));
 }
 
-TEST_F(RoutineFixture, AwaitingAChildRoutineResumesWhenTheChildEnds) {
+TEST_F(RoutineFixture, AwaitingAChildRoutineResumesInTheFrameTheChildEnds) {
   worker.StartCoroutine(worker.Parent());
   EXPECT_EQ(trace.steps, (std::vector<std::string>{"parent start"}));
   app.RunFrames(2);
   EXPECT_EQ(trace.steps.size(), 1u);
-  app.RunFrames(2);
+  app.RunFrame();
   EXPECT_EQ(trace.steps, (std::vector<std::string>{"parent start", "child done", "parent after child"}));
 }
 

@@ -1,12 +1,13 @@
 #pragma once
-// The tags of the server's tagged replies, and the order in which each reply carries them.
-// A value may not hold a tag that the same reply is read by after it (the reader finds the
-// first occurrence of a tag anywhere), so the orders below also drive the checks at entry.
+// The tags of the game server's tagged replies, as both programs write and read them, and the
+// order in which each reply carries them. A value may not hold a tag that the same reply is read by
+// after it (the reader finds the first occurrence of a tag anywhere), so the server checks what it
+// stores against the orders below.
 
 #include <array>
 #include <string_view>
 
-namespace brisk::server::tags {
+namespace brisk::protocol::tags {
 
 inline constexpr std::string_view kDone = "Done:";
 inline constexpr std::string_view kUserID = "UserID:";
@@ -41,4 +42,4 @@ inline constexpr std::array kCatalogueRecord = {kID,           kCompName,     kC
 // One coming-soon competition.
 inline constexpr std::array kComingSoonRecord = {kCompName, kVoteTotal};
 
-}  // namespace brisk::server::tags
+}  // namespace brisk::protocol::tags

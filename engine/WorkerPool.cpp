@@ -1,0 +1,52 @@
+#include "engine/WorkerPool.h"
+
+#include <algorithm>
+
+namespace brisk::engine {
+
+namespace {
+constexpr std::size_t kMaxDefaultThreads = 4;
+}
+
+WorkerPool::WorkerPool(std::size_t threads) : threadCount_(threads) {
+  if (threadCount_ == 0) {
+    const std::size_t cores = std::max(1u, std::thread::hardware_concurrency());
+    threadCount_ = std::clamp<std::size_t>(cores - 1, 1, kMaxDefaultThreads);
+  }
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  for (std::thread& thread : threads_) thread.join();
+}
+
+void WorkerPool::Submit(std::function<void()> work) {
+  {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(work));
+    // Threads start on demand: most screens never run a background job.
+    if (threads_.size() < threadCount_ && threads_.size() < queue_.size()) threads_.emplace_back([this] { RunWorker(); });
+  }
+  wake_.notify_one();
+}
+
+void WorkerPool::RunWorker() {
+  for (;;) {
+    std::function<void()> work;
+    {
+      std::unique_lock lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (stopping_) return;
+      work = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    work();
+  }
+}
+
+}  // namespace brisk::engine

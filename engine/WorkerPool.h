@@ -1,0 +1,39 @@
+#pragma once
+// A small pool of worker threads for background jobs (password hashing, picture decoding). Work is
+// taken in the order it was given. The pool's threads start with the first job.
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace brisk::engine {
+
+class WorkerPool {
+ public:
+  // `threads` 0 picks one less than the machine's cores, at least 1 and at most 4.
+  explicit WorkerPool(std::size_t threads = 0);
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+  // Drops work not yet begun and waits for the work under way.
+  ~WorkerPool();
+
+  // Queues `work` to run on a worker thread. It must touch no state of the main loop.
+  void Submit(std::function<void()> work);
+  std::size_t ThreadCount() const { return threadCount_; }
+
+ private:
+  void RunWorker();
+
+  std::size_t threadCount_;
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> queue_;
+  std::vector<std::thread> threads_;
+  bool stopping_ = false;
+};
+
+}  // namespace brisk::engine

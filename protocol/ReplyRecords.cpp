@@ -1,0 +1,70 @@
+#include "protocol/ReplyRecords.h"
+
+#include "protocol/ReplyTags.h"
+
+namespace brisk::protocol {
+
+AccountRecord AccountRecord::Read(std::string_view reply) {
+  return {GetDataValue(reply, tags::kDone),    GetDataValue(reply, tags::kUserID), GetDataValue(reply, tags::kName),
+          GetDataValue(reply, tags::kSurname), GetDataValue(reply, tags::kEmail),  GetDataValue(reply, tags::kTickets),
+          GetDataValue(reply, tags::kCoins),   GetDataValue(reply, tags::kToken)};
+}
+
+void AccountRecord::AppendTo(TaggedReplyBuilder& reply, bool withTotals) const {
+  reply.Add(tags::kDone, done)
+      .Add(tags::kUserID, userID)
+      .Add(tags::kName, name)
+      .Add(tags::kSurname, surname)
+      .Add(tags::kEmail, email);
+  if (withTotals) reply.Add(tags::kTickets, tickets).Add(tags::kCoins, coins);
+  if (!token.empty()) reply.Add(tags::kToken, token);
+}
+
+NewContentRecord NewContentRecord::Read(std::string_view reply) {
+  return {GetDataValue(reply, tags::kNoNewContent), GetDataValue(reply, tags::kCoins),
+          GetDataValue(reply, tags::kTickets)};
+}
+
+void NewContentRecord::AppendTo(TaggedReplyBuilder& reply) const {
+  reply.Add(tags::kNoNewContent, content).Add(tags::kCoins, coins).Add(tags::kTickets, tickets);
+}
+
+CatalogueRecord CatalogueRecord::Read(std::string_view record) {
+  return {GetDataValue(record, tags::kID),           GetDataValue(record, tags::kCompName),
+          GetDataValue(record, tags::kCompEndDate),  GetDataValue(record, tags::kTicketAmount),
+          GetDataValue(record, tags::kCompDescription), GetDataValue(record, tags::kCompQuestion),
+          GetDataValue(record, tags::kCompAnswer),   GetDataValue(record, tags::kCompRules),
+          GetDataValue(record, tags::kUILocation)};
+}
+
+void CatalogueRecord::AppendTo(TaggedReplyBuilder& reply) const {
+  reply.Add(tags::kID, id)
+      .Add(tags::kCompName, compName)
+      .Add(tags::kCompEndDate, compEndDate)
+      .Add(tags::kTicketAmount, ticketAmount)
+      .Add(tags::kCompDescription, compDescription)
+      .Add(tags::kCompQuestion, compQuestion)
+      .Add(tags::kCompAnswer, compAnswer)
+      .Add(tags::kCompRules, compRules)
+      .Add(tags::kUILocation, uiLocation)
+      .EndRecord();
+}
+
+std::optional<WinnerRecord> WinnerRecord::Read(std::string_view reply) {
+  if (reply == kNoData) return std::nullopt;
+  return WinnerRecord{GetDataValue(reply, tags::kWinner)};
+}
+
+void WinnerRecord::AppendTo(TaggedReplyBuilder& reply) const { reply.Add(tags::kWinner, winner); }
+
+std::optional<VoteTotalRecord> VoteTotalRecord::Read(std::string_view reply) {
+  if (reply == kNoData) return std::nullopt;
+  return VoteTotalRecord{GetDataValue(reply, tags::kCompName), GetDataValue(reply, tags::kVoteTotal)};
+}
+
+void VoteTotalRecord::AppendTo(TaggedReplyBuilder& reply) const {
+  if (!compName.empty()) reply.Add(tags::kCompName, compName);
+  reply.Add(tags::kVoteTotal, voteTotal);
+}
+
+}  // namespace brisk::protocol

@@ -1,0 +1,90 @@
+#pragma once
+// The replies of a fixed shape, as typed records. Every value is text exactly as it travels: a
+// reader takes each tag with GetDataValue, so a missing tag reads as empty text and nothing is
+// trimmed or checked; a writer adds the tags in the order of ReplyTags.h.
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "protocol/TaggedReply.h"
+
+namespace brisk::protocol {
+
+// The account record of sign-up and both logins: "Done:|UserID:|Name:|Surname:|Email:", then
+// "Tickets:|Coins:" after a login, then "Token:" when a session was opened.
+struct AccountRecord {
+  std::string done;
+  std::string userID;
+  std::string name;
+  std::string surname;
+  std::string email;
+  std::string tickets;
+  std::string coins;
+  std::string token;
+
+  static AccountRecord Read(std::string_view reply);
+  // Leaves out the totals when `withTotals` is false, and "Token:" when `token` is empty.
+  void AppendTo(TaggedReplyBuilder& reply, bool withTotals) const;
+};
+
+// The new-content check's reply: "NoNewContent:" is "NoNewContent" or "NewContent", then the
+// player's totals.
+struct NewContentRecord {
+  std::string content;
+  std::string coins;
+  std::string tickets;
+
+  static NewContentRecord Read(std::string_view reply);
+  void AppendTo(TaggedReplyBuilder& reply) const;
+};
+
+// One competition of the catalogue: one piece of the catalogue reply's record split. `uiLocation`
+// is the picture's file name on the server.
+struct CatalogueRecord {
+  std::string id;
+  std::string compName;
+  std::string compEndDate;
+  std::string ticketAmount;
+  std::string compDescription;
+  std::string compQuestion;
+  std::string compAnswer;
+  std::string compRules;
+  std::string uiLocation;
+
+  // `record` is one piece of SplitRecords, without its ";".
+  static CatalogueRecord Read(std::string_view record);
+  // Appends the record and the ";" that ends it.
+  void AppendTo(TaggedReplyBuilder& reply) const;
+};
+
+// The winner of an ended competition, as its public handle.
+struct WinnerRecord {
+  std::string winner;
+
+  // nullopt when the reply is exactly "No Data" (no winner yet).
+  static std::optional<WinnerRecord> Read(std::string_view reply);
+  void AppendTo(TaggedReplyBuilder& reply) const;
+};
+
+// The vote total of a coming-soon competition. The reply that answers for one tile carries only
+// "VoteTotal:", so `compName` is empty there; the vote panel's reply names the competition first.
+struct VoteTotalRecord {
+  std::string compName;
+  std::string voteTotal;
+
+  // nullopt when the reply is exactly "No Data" (no such competition).
+  static std::optional<VoteTotalRecord> Read(std::string_view reply);
+  // Leaves out "CompName:" when `compName` is empty.
+  void AppendTo(TaggedReplyBuilder& reply) const;
+};
+
+// A reply that holds `record` alone; `options` go to its AppendTo.
+template <class Record, class... Options>
+std::string ReplyOf(const Record& record, Options... options) {
+  TaggedReplyBuilder reply;
+  record.AppendTo(reply, options...);
+  return reply.Take();
+}
+
+}  // namespace brisk::protocol
