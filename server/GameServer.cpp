@@ -27,8 +27,7 @@ class GameServer::Impl {
   explicit Impl(ServerConfig config)
       : config_(std::move(config)),
         clock_(config_.clock),
-        hasher_(config_.passwordCost),
-        limiter_(config_.maxFailedPasswordChecks, config_.failedCheckWindowSeconds) {}
+        hasher_(config_.passwordCost) {}
 
   ~Impl() { Stop(); }
 
@@ -47,7 +46,8 @@ class GameServer::Impl {
     if (!identity) return Error{identity.ErrorText()};
     identity_ = std::move(*identity);
 
-    accounts_.emplace(*store_, clock_, hasher_, limiter_, *identity_);
+    limiter_.emplace(*store_);
+    accounts_.emplace(*store_, clock_, hasher_, *limiter_, *identity_);
     wallet_.emplace(*store_, clock_);
     catalogue_.emplace(*store_, clock_);
     entries_.emplace(*store_, clock_);
@@ -63,6 +63,7 @@ class GameServer::Impl {
     settings.networkThreads = config_.networkThreads;
     settings.heavyWorkers = config_.heavyWorkers;
     settings.maxConnections = config_.maxConnections;
+    settings.maxAnswerHold = config_.maxAnswerHold;
     return http_->Start(settings);
   }
 
@@ -75,9 +76,9 @@ class GameServer::Impl {
   ServerConfig config_;
   Clock clock_;
   PasswordHasher hasher_;
-  FailedCheckLimiter limiter_;
   std::unique_ptr<ServerLog> log_;
   std::unique_ptr<Store> store_;
+  std::optional<FailedCheckLimiter> limiter_;
   std::unique_ptr<IdentityTokenVerifier> identity_;
   std::optional<Accounts> accounts_;
   std::optional<Wallet> wallet_;

@@ -14,6 +14,7 @@
 //
 // Link only `brisk_server`.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -37,8 +38,8 @@ struct ServerConfig {
   unsigned heavyWorkers = 0;               // password-hashing workers; 0: up to 4 (64 MiB each at Interactive)
   std::size_t maxConnections = kMaxConnections;  // served at once; more are answered 503
   PasswordCost passwordCost = PasswordCost::Interactive;
-  int maxFailedPasswordChecks = 10;        // per account and per address...
-  std::int64_t failedCheckWindowSeconds = 15 * 60;  // ...within this window
+  // A refused password check is answered after its address's delay, but never later than this.
+  std::chrono::milliseconds maxAnswerHold = kMaxAnswerHold;
   IdentityProviderSettings identityProvider;        // external sign-in; no key file: refused
   Clock::Source clock;                     // seconds since the epoch; empty: the system clock
 };

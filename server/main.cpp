@@ -126,11 +126,6 @@ int main(int argc, char** argv) {
   serve->add_option("--password-cost", cost, "Argon2id limits for new verifiers: interactive or moderate")
       ->check(CLI::IsMember({"interactive", "moderate"}))
       ->capture_default_str();
-  serve->add_option("--max-failed-password-checks", config.maxFailedPasswordChecks,
-                    "failed password checks allowed per account and per address within the window")
-      ->capture_default_str();
-  serve->add_option("--failed-check-window", config.failedCheckWindowSeconds, "that window, in seconds")
-      ->capture_default_str();
   serve->add_option("--apple-jwks", jwks, "JWKS file of the external sign-in provider's keys (none: external sign-in refused)");
   serve->add_option("--apple-issuer", config.identityProvider.issuer, "expected issuer of identity tokens")
       ->capture_default_str();

@@ -42,8 +42,9 @@ std::string UpdateComingSoonCompsScript(const UrlForm& form, const RequestContex
 std::string UpdateCurrencyScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 std::string SignUpScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 std::string UserLoginEmailScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+// The two scripts that check a password hold their refusals back (ScriptReply::hold).
+ScriptReply ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 std::string UserLoginFGAScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 
 }  // namespace brisk::server

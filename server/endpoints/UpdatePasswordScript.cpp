@@ -4,7 +4,7 @@
 
 namespace brisk::server {
 
-std::string UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services) {
+ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services) {
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "UpdatePassword.php";
   const auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail, kScript);
@@ -12,7 +12,8 @@ std::string UpdatePasswordScript(const UrlForm& form, const RequestContext& cont
   auto changed = services.accounts.ChangePassword(*player, form.Get(fields::kOldPassword), form.Get(fields::kPassword),
                                                   context.peerAddress);
   if (!changed) return Fault(services, kScript, changed.ErrorText(), replies::kError);
-  return std::string(*changed ? replies::kPasswordUpdated : replies::kError);
+  if (!changed->accepted) return RefusedPasswordCheck(*changed);
+  return std::string(replies::kPasswordUpdated);
 }
 
 }  // namespace brisk::server

@@ -25,6 +25,9 @@ inline constexpr auto kHeaderDeadline = std::chrono::seconds(15);
 inline constexpr auto kBodyDeadline = std::chrono::seconds(30);
 // For writing one answer.
 inline constexpr auto kSendDeadline = std::chrono::seconds(30);
+// An answer that a script holds back (a refused password check) waits at most this long, which
+// is within the app's 10 second request timeout.
+inline constexpr std::chrono::milliseconds kMaxAnswerHold = std::chrono::seconds(5);
 // After a refusal that ends the connection, what the peer still sends is read and dropped for
 // this long (and up to kLingerBytes), so that the refusal reaches it before the connection closes.
 inline constexpr auto kLingerTime = std::chrono::seconds(2);

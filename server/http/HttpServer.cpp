@@ -42,6 +42,7 @@ struct Front {
   asio::thread_pool& heavyPool;
   std::atomic<int> heavyPending{0};
   std::atomic<std::size_t> connections{0};  // served connections open now
+  std::chrono::milliseconds maxAnswerHold{0};
 };
 
 // The connection cap, lowered so that served connections never take the descriptors the rest
@@ -174,6 +175,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void Send(HttpReply reply) {
+    const auto hold = std::min(reply.hold, front_.maxAnswerHold);
+    if (hold.count() > 0) {
+      reply.hold = {};
+      holdTimer_.expires_after(hold);
+      holdTimer_.async_wait([self = shared_from_this(), reply = std::move(reply)](beast::error_code) mutable {
+        self->Send(std::move(reply));
+      });
+      return;
+    }
     response_ = Frame(std::move(reply), verb_, keepAlive_);
     keepAlive_ = response_.keep_alive();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
@@ -225,6 +235,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string path_;
   bool keepAlive_ = true;
   std::chrono::steady_clock::time_point started_;
+  asio::steady_timer holdTimer_{stream_.get_executor()};
   std::unique_ptr<char[]> lingerBuffer_;
   std::size_t lingered_ = 0;
 };
@@ -255,6 +266,7 @@ class HttpServer::Impl {
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
     front_.emplace(handler_, log_, *heavyPool_);
+    front_->maxAnswerHold = settings.maxAnswerHold;
     maxConnections_ = ConnectionCap(settings.maxConnections);
     if (maxConnections_ < settings.maxConnections) {
       log_.Problem("at most " + std::to_string(maxConnections_) + " connections, not " +

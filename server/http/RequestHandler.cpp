@@ -83,7 +83,10 @@ HttpReply RequestHandler::RunScript(const Route& route, const HttpRequest& reque
   try {
     const auto form = protocol::UrlForm::Decode(request.body());
     if (!form) return TextReply(200, route.refusal);
-    return TextReply(200, route.handler(*form, context));
+    auto answer = route.handler(*form, context);
+    auto reply = TextReply(200, std::move(answer.body));
+    reply.hold = answer.hold;
+    return reply;
   } catch (const std::exception& error) {
     return fault(error.what());
   } catch (...) {

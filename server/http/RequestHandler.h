@@ -4,6 +4,7 @@
 
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@ struct HttpReply {
   std::string body;
   std::string allow;   // for 405
   bool close = false;  // end the connection after this answer
+  std::chrono::milliseconds hold{0};  // wait this long before sending it
 };
 
 HttpReply TextReply(unsigned status, std::string body);

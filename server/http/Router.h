@@ -2,6 +2,7 @@
 // The script table: which path runs which handler, with which method, and whether the handler is
 // heavy (password hashing) and so runs off the network threads.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,8 +20,18 @@ struct RequestContext {
 enum class HttpMethod { Get, Post };
 enum class HandlerCost { Light, Heavy };
 
-// A script's reply text; scripts always answer 200, their refusals are texts.
-using ScriptHandler = std::function<std::string(const protocol::UrlForm& form, const RequestContext& context)>;
+// A script's answer: its reply text (scripts answer 200, their refusals are texts too), and how
+// long the front waits before sending it.
+struct ScriptReply {
+  ScriptReply() = default;
+  ScriptReply(std::string text) : body(std::move(text)) {}  // NOLINT: implicit, most scripts only answer a text
+  std::string body;
+  // A refused password check waits its address's delay, so that guessing is slow; the front
+  // caps the wait and no thread waits with it.
+  std::chrono::milliseconds hold{0};
+};
+
+using ScriptHandler = std::function<ScriptReply(const protocol::UrlForm& form, const RequestContext& context)>;
 
 struct Route {
   HttpMethod method = HttpMethod::Post;

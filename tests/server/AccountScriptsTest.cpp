@@ -6,6 +6,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "server/domain/FailedCheckLimiter.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -175,13 +176,23 @@ TEST_F(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
   EXPECT_NE(log.find("ConfirmLogin.php"), std::string::npos);
 }
 
-TEST_F(AccountScriptsTest, FailedPasswordChecksAreLimitedPerAccount) {
+TEST_F(AccountScriptsTest, WrongTriesFromOneAddressDoNotLockTheRightPasswordFromAnother) {
   SignUp("Ann", "ann@example.com", "right");
-  const auto confirm = [&](const char* password) {
-    return Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, "ann@example.com"}, {fields::kPassword, password}}));
+  const auto confirm = [&](const char* from, const char* password) {
+    return TestHttpClient(Client().Port(), from)
+        .Post(paths::kConfirmLogin, Form({{fields::kSignUpEmail, "ann@example.com"}, {fields::kPassword, password}}))
+        .body;
   };
-  for (int i = 0; i < config_.maxFailedPasswordChecks; ++i) EXPECT_EQ(confirm("wrong"), "Error");
-  EXPECT_EQ(confirm("right"), "Error") << "the right password must wait once the limit is reached";
+  // More wrong tries within the hour than the old lock allowed (10), each after its delay, so
+  // that every one of them is checked and counted.
+  for (int failures = 1; failures <= 12; ++failures) {
+    EXPECT_EQ(confirm("127.0.0.2", "wrong"), "Error");
+    AdvanceClock(FailedCheckLimiter::DelayAfter(failures));
+  }
+  EXPECT_EQ(confirm("127.0.0.2", "wrong"), "Error");
+  EXPECT_EQ(confirm("127.0.0.2", "right"), "Error") << "the guessing address waits out its delay";
+  EXPECT_EQ(GetDataValue(confirm("127.0.0.1", "right"), "Token:").size(), 43u) << "another address is not slowed";
+  EXPECT_EQ(GetDataValue(confirm("127.0.0.1", "right"), "Token:").size(), 43u);
 }
 
 TEST_F(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword) {

@@ -1,11 +1,16 @@
-// A script that throws ends only its own request: answered 500, logged with the request line and
-// never the form, and the front goes on serving, light and heavy scripts alike.
+// What the front does with what a script answers, on scripts of the test's own: a script that
+// throws ends only its own request (answered 500, logged with the request line and never the
+// form, and the front goes on serving, light and heavy scripts alike); an answer held back waits
+// on a timer, within the front's cap, while other requests go on.
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
+#include <vector>
 
 #include "server/http/HttpServer.h"
 #include "server/http/PictureFiles.h"
@@ -16,7 +21,7 @@
 namespace brisk::server::testing {
 namespace {
 
-class ScriptFaultTest : public ::testing::Test {
+class ScriptAnswersTest : public ::testing::Test {
  protected:
   void SetUp() override {
     char name[] = "/tmp/brisk-fault-test-XXXXXX";
@@ -33,6 +38,12 @@ class ScriptFaultTest : public ::testing::Test {
                                             return "got " + std::string(form.Get("a"));
                                           }});
     }
+    router_.Add("/held", Route{HttpMethod::Post, HandlerCost::Light, "Error",
+                               [](const protocol::UrlForm& form, const RequestContext&) {
+                                 ScriptReply reply("held");
+                                 reply.hold = std::chrono::seconds(std::stoi(std::string(form.Get("seconds"))));
+                                 return reply;
+                               }});
     auto log = ServerLog::Open(dir_ / "server.log");
     ASSERT_TRUE(log.Ok());
     log_ = std::move(*log);
@@ -42,6 +53,7 @@ class ScriptFaultTest : public ::testing::Test {
     settings.port = 0;
     settings.networkThreads = 2;
     settings.heavyWorkers = 1;
+    settings.maxAnswerHold = std::chrono::milliseconds(1500);
     auto port = http_->Start(settings);
     ASSERT_TRUE(port.Ok()) << port.ErrorText();
     client_.emplace(*port);
@@ -64,7 +76,7 @@ class ScriptFaultTest : public ::testing::Test {
   std::optional<TestHttpClient> client_;
 };
 
-TEST_F(ScriptFaultTest, AThrowingScriptIsAnswered500AndLoggedAndTheServerGoesOn) {
+TEST_F(ScriptAnswersTest, AThrowingScriptIsAnswered500AndLoggedAndTheServerGoesOn) {
   for (const std::string kind : {"light", "heavy"}) {
     SCOPED_TRACE(kind);
     for (int i = 0; i < 3; ++i) {
@@ -82,6 +94,27 @@ TEST_F(ScriptFaultTest, AThrowingScriptIsAnswered500AndLoggedAndTheServerGoesOn)
   const auto log = Log();
   EXPECT_EQ(log.find("secret"), std::string::npos) << "the form reached the log";
   EXPECT_EQ(log.find("q=1"), std::string::npos) << "the query reached the log";
+}
+
+TEST_F(ScriptAnswersTest, AHeldAnswerWaitsItsTimeWithinTheCapWhileOthersAreServed) {
+  using Clock = std::chrono::steady_clock;
+  std::vector<std::thread> held;
+  std::atomic<int> answered{0};
+  const auto started = Clock::now();
+  // More held answers than the front has network threads: none of them occupies one.
+  for (int i = 0; i < 4; ++i) {
+    held.emplace_back([&] {
+      if (client_->PostRaw("/held", "seconds=3600").body == "held") ++answered;
+    });
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(client_->PostRaw("/works-light", "a=2").body, "got 2");
+  EXPECT_EQ(answered.load(), 0) << "the held answers still wait";
+  for (auto& thread : held) thread.join();
+  const auto took = Clock::now() - started;
+  EXPECT_EQ(answered.load(), 4);
+  EXPECT_GE(took, std::chrono::milliseconds(1500)) << "held for the cap";
+  EXPECT_LT(took, std::chrono::seconds(60)) << "the cap, not the hour the script asked for";
 }
 
 }  // namespace
