@@ -164,7 +164,8 @@ bool Accounts::ProvesExternalId(std::string_view externalId, std::string_view id
 }
 
 Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std::string_view oldPassword,
-                                                      std::string_view newPassword, const std::string& address) {
+                                                      std::string_view newPassword, const std::string& address,
+                                                      std::string_view keptSession) {
   if (oldPassword.empty() || newPassword.empty() || newPassword.size() > kMaxPasswordLength) {
     return PasswordCheckOutcome{};
   }
@@ -173,6 +174,10 @@ Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std:
   const auto verifier = hasher_.MakeVerifier(newPassword);
   if (verifier.empty()) return Error{"password hashing ran out of memory"};
   if (auto stored = store_.SetPasswordVerifier(player.id, verifier); !stored) return Error{stored.ErrorText()};
+  // Whoever held another session, perhaps with the old password, holds nothing now.
+  if (auto ended = store_.EndOtherSessions(player.id, SessionTokenHash(keptSession)); !ended) {
+    return Error{ended.ErrorText()};
+  }
   return checked;
 }
 
@@ -191,7 +196,26 @@ Result<std::optional<Player>> Accounts::Authenticate(std::string_view token, std
 
 Result<std::optional<PlayerId>> Accounts::SessionPlayer(std::string_view token) {
   if (!LooksLikeSessionToken(token)) return std::optional<PlayerId>();
-  return store_.FindSession(SessionTokenHash(token));
+  const auto hash = SessionTokenHash(token);
+  auto session = store_.FindSession(hash);
+  if (!session) return Error{session.ErrorText()};
+  if (!*session) return std::optional<PlayerId>();
+  const auto now = clock_.Now();
+  const auto idle = now - (*session)->lastUsedAt;
+  if (idle > kSessionIdleLimitSeconds) {
+    if (auto ended = store_.EndSession(hash); !ended) return Error{ended.ErrorText()};
+    return std::optional<PlayerId>();
+  }
+  // Last use is kept to the hour: a write per session and hour, not per request.
+  if (idle >= kSessionUseResolutionSeconds) {
+    if (auto touched = store_.TouchSession(hash, now); !touched) return Error{touched.ErrorText()};
+  }
+  return std::optional<PlayerId>((*session)->player);
+}
+
+Result<bool> Accounts::Logout(std::string_view token) {
+  if (!LooksLikeSessionToken(token)) return false;
+  return store_.EndSession(SessionTokenHash(token));
 }
 
 Result<std::string> Accounts::IssueSession(PlayerId player) {

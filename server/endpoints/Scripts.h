@@ -46,5 +46,6 @@ std::string UserLoginEmailScript(const UrlForm& form, const RequestContext& cont
 ScriptReply ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 std::string UserLoginFGAScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+std::string LogoutScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 
 }  // namespace brisk::server

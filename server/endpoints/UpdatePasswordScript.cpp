@@ -10,7 +10,7 @@ ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& cont
   const auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail, kScript);
   if (!player) return std::string(replies::kError);
   auto changed = services.accounts.ChangePassword(*player, form.Get(fields::kOldPassword), form.Get(fields::kPassword),
-                                                  context.peerAddress);
+                                                  context.peerAddress, form.Get(fields::kToken));
   if (!changed) return Fault(services, kScript, changed.ErrorText(), replies::kError);
   if (!changed->accepted) return RefusedPasswordCheck(*changed);
   return std::string(replies::kPasswordUpdated);

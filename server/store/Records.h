@@ -79,6 +79,11 @@ struct ComingSoon {
   std::int64_t voteTotal = 0;
 };
 
+struct SessionRecord {
+  PlayerId player = 0;
+  std::int64_t lastUsedAt = 0;  // when it was last used, to the domain's precision
+};
+
 // Where the password checks of one player from one peer address stand.
 struct PasswordCheckState {
   std::int64_t addressFailures = 0;     // wrong passwords from this address in the window asked for

@@ -16,7 +16,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 2> kMigrations = {
+constexpr std::array<const char*, 3> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -97,6 +97,11 @@ CREATE TABLE password_failures(
   address TEXT NOT NULL,
   failed_at INTEGER NOT NULL);
 CREATE INDEX password_failures_player ON password_failures(player_id, failed_at);
+)sql",
+    R"sql(
+ALTER TABLE sessions ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;
+UPDATE sessions SET last_used_at = created_at;
+CREATE INDEX sessions_player ON sessions(player_id);
 )sql",
 };
 
@@ -394,14 +399,42 @@ Status SqliteStore::AddSession(const std::string& tokenHash, PlayerId player, st
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->Run("INSERT INTO sessions(token_hash, player_id, created_at) VALUES (?1, ?2, ?3)",
+  return (*db)->Run("INSERT INTO sessions(token_hash, player_id, created_at, last_used_at) VALUES (?1, ?2, ?3, ?3)",
                     SqliteBlob{tokenHash}, player, at);
 }
 
-Result<std::optional<PlayerId>> SqliteStore::FindSession(const std::string& tokenHash) {
+Result<std::optional<SessionRecord>> SqliteStore::FindSession(const std::string& tokenHash) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow("SELECT player_id FROM sessions WHERE token_hash = ?1", FirstInt, SqliteBlob{tokenHash});
+  return (*db)->OneRow(
+      "SELECT player_id, last_used_at FROM sessions WHERE token_hash = ?1",
+      [](const SqliteQuery& q) { return SessionRecord{q.Int(0), q.Int(1)}; }, SqliteBlob{tokenHash});
+}
+
+Status SqliteStore::TouchSession(const std::string& tokenHash, std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return (*db)->Run("UPDATE sessions SET last_used_at = ?2 WHERE token_hash = ?1 AND last_used_at < ?2",
+                    SqliteBlob{tokenHash}, at);
+}
+
+Result<bool> SqliteStore::EndSession(const std::string& tokenHash) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  if (auto s = (*db)->Run("DELETE FROM sessions WHERE token_hash = ?1", SqliteBlob{tokenHash}); !s) {
+    return Error{s.ErrorText()};
+  }
+  return (*db)->Changes() > 0;
+}
+
+Status SqliteStore::EndOtherSessions(PlayerId player, const std::string& keptTokenHash) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return (*db)->Run("DELETE FROM sessions WHERE player_id = ?1 AND token_hash <> ?2", player,
+                    SqliteBlob{keptTokenHash});
 }
 
 Result<bool> SqliteStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,

@@ -39,7 +39,10 @@ class SqliteStore final : public Store {
   Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) override;
 
   Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
-  Result<std::optional<PlayerId>> FindSession(const std::string& tokenHash) override;
+  Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) override;
+  Status TouchSession(const std::string& tokenHash, std::int64_t at) override;
+  Result<bool> EndSession(const std::string& tokenHash) override;
+  Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
 
   Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
                          const std::string& script) override;

@@ -48,9 +48,15 @@ class Store {
   // an address the player has succeeded from.
   virtual Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) = 0;
 
-  // Sessions, known only by the hash of their token.
+  // Sessions, known only by the hash of their token. A new one counts as used at `at`.
   virtual Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) = 0;
-  virtual Result<std::optional<PlayerId>> FindSession(const std::string& tokenHash) = 0;
+  virtual Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) = 0;
+  // Records that the session was used at `at`.
+  virtual Status TouchSession(const std::string& tokenHash, std::int64_t at) = 0;
+  // Ends one session; false when there was none.
+  virtual Result<bool> EndSession(const std::string& tokenHash) = 0;
+  // Ends every session of `player` but the one of `keptTokenHash`.
+  virtual Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) = 0;
 
   // Wallet: replaces both totals and appends the change to the ledger in one transaction.
   // False when the player is unknown.
