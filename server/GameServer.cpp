@@ -14,6 +14,7 @@
 #include "server/endpoints/Scripts.h"
 #include "server/http/HttpServer.h"
 #include "server/http/PictureFiles.h"
+#include "server/http/RequestHandler.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
 #include "server/store/SqliteStore.h"
@@ -31,7 +32,8 @@ class GameServer::Impl {
 
   ~Impl() { Stop(); }
 
-  Result<std::uint16_t> Start() {
+  Status Open() {
+    if (requests_) return Error{"the server is open already"};
     if (sodium_init() < 0) return Error{"libsodium could not start"};
     auto log = ServerLog::Open(config_.logPath);
     if (!log) return Error{log.ErrorText()};
@@ -55,8 +57,15 @@ class GameServer::Impl {
     services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *log_});
     RegisterScripts(router_, *services_);
     pictures_.emplace(config_.picturesDir);
+    requests_.emplace(router_, *pictures_, *log_);
+    return Done{};
+  }
 
-    http_.emplace(router_, *pictures_, *log_);
+  const RequestHandler& Requests() const { return *requests_; }
+
+  Result<std::uint16_t> Start() {
+    if (auto opened = Open(); !opened) return Error{opened.ErrorText()};
+    http_.emplace(*requests_, *log_);
     HttpServerSettings settings;
     settings.address = config_.address;
     settings.port = config_.port;
@@ -88,12 +97,15 @@ class GameServer::Impl {
   std::optional<GameServices> services_;
   Router router_;
   std::optional<PictureFiles> pictures_;
+  std::optional<RequestHandler> requests_;
   std::optional<HttpServer> http_;
 };
 
 GameServer::GameServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
 GameServer::~GameServer() = default;
 
+Status GameServer::Open() { return impl_->Open(); }
+const RequestHandler& GameServer::Requests() const { return impl_->Requests(); }
 Result<std::uint16_t> GameServer::Start() { return impl_->Start(); }
 void GameServer::Stop() { impl_->Stop(); }
 

@@ -28,6 +28,8 @@
 
 namespace brisk::server {
 
+class RequestHandler;
+
 struct ServerConfig {
   std::string address = "127.0.0.1";
   std::uint16_t port = 8080;               // 0 picks a free port; Start() returns it
@@ -54,6 +56,11 @@ class GameServer {
 
   // Opens the database, binds and starts serving; returns the bound port. Call once.
   Result<std::uint16_t> Start();
+  // Opens the database and builds every script without listening, for a harness that hands
+  // parsed requests to Requests() itself. Call once, instead of Start.
+  Status Open();
+  // What the server answers parsed requests with; valid after Open() or Start().
+  const RequestHandler& Requests() const;
   // Stops serving and joins every thread; the database stays as written. Safe to call twice.
   void Stop();
 

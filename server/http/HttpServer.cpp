@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "server/http/HttpLimits.h"
-#include "server/http/PictureFiles.h"
 #include "server/http/RequestHandler.h"
 #include "server/http/RequestReader.h"
 #include "server/http/ServerLog.h"
@@ -244,8 +243,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
 class HttpServer::Impl {
  public:
-  Impl(const Router& router, const PictureFiles& pictures, ServerLog& log)
-      : handler_(router, pictures, log), log_(log) {}
+  Impl(const RequestHandler& requests, ServerLog& log) : handler_(requests), log_(log) {}
 
   ~Impl() { Stop(); }
 
@@ -353,7 +351,7 @@ class HttpServer::Impl {
         ->Refuse(TextReply(503, "Too many connections, try again shortly"));
   }
 
-  RequestHandler handler_;
+  const RequestHandler& handler_;
   ServerLog& log_;
   asio::io_context io_;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_{asio::make_work_guard(io_)};
@@ -369,8 +367,8 @@ class HttpServer::Impl {
   std::atomic<bool> stopped_{false};
 };
 
-HttpServer::HttpServer(const Router& router, const PictureFiles& pictures, ServerLog& log)
-    : impl_(std::make_unique<Impl>(router, pictures, log)) {}
+HttpServer::HttpServer(const RequestHandler& requests, ServerLog& log)
+    : impl_(std::make_unique<Impl>(requests, log)) {}
 
 HttpServer::~HttpServer() = default;
 

@@ -13,8 +13,7 @@
 
 namespace brisk::server {
 
-class Router;
-class PictureFiles;
+class RequestHandler;
 class ServerLog;
 
 struct HttpServerSettings {
@@ -31,8 +30,8 @@ struct HttpServerSettings {
 
 class HttpServer {
  public:
-  // The router, pictures and log must outlive the server.
-  HttpServer(const Router& router, const PictureFiles& pictures, ServerLog& log);
+  // The handler and the log must outlive the server.
+  HttpServer(const RequestHandler& requests, ServerLog& log);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

@@ -14,6 +14,7 @@
 
 #include "server/http/HttpServer.h"
 #include "server/http/PictureFiles.h"
+#include "server/http/RequestHandler.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
 #include "support/TestHttpClient.h"
@@ -48,7 +49,8 @@ class ScriptAnswersTest : public ::testing::Test {
     ASSERT_TRUE(log.Ok());
     log_ = std::move(*log);
     pictures_.emplace(dir_);
-    http_.emplace(router_, *pictures_, *log_);
+    requests_.emplace(router_, *pictures_, *log_);
+    http_.emplace(*requests_, *log_);
     HttpServerSettings settings;
     settings.port = 0;
     settings.networkThreads = 2;
@@ -72,6 +74,7 @@ class ScriptAnswersTest : public ::testing::Test {
   Router router_;
   std::unique_ptr<ServerLog> log_;
   std::optional<PictureFiles> pictures_;
+  std::optional<RequestHandler> requests_;
   std::optional<HttpServer> http_;
   std::optional<TestHttpClient> client_;
 };
