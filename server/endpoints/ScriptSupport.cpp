@@ -13,7 +13,7 @@ std::string Fault(GameServices& services, std::string_view script, const std::st
 }
 
 ScriptReply RefusedPasswordCheck(const PasswordCheckOutcome& outcome) {
-  ScriptReply reply(std::string(replies::kError));
+  ScriptReply reply{std::string(replies::kError)};
   reply.hold = std::chrono::seconds(outcome.refusalHoldSeconds);
   return reply;
 }

@@ -36,12 +36,15 @@ constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 
 // Shared by every connection: the request handling, the worker pool and the log.
 struct Front {
+  Front(const RequestHandler& requests, ServerLog& serverLog, asio::thread_pool& pool, std::chrono::milliseconds maxHold)
+      : handler(requests), log(serverLog), heavyPool(pool), maxAnswerHold(maxHold) {}
+
   const RequestHandler& handler;
   ServerLog& log;
   asio::thread_pool& heavyPool;
   std::atomic<int> heavyPending{0};
+  std::chrono::milliseconds maxAnswerHold;
   std::atomic<std::size_t> connections{0};  // served connections open now
-  std::chrono::milliseconds maxAnswerHold{0};
 };
 
 // The connection cap, lowered so that served connections never take the descriptors the rest
@@ -263,8 +266,7 @@ class HttpServer::Impl {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
-    front_.emplace(handler_, log_, *heavyPool_);
-    front_->maxAnswerHold = settings.maxAnswerHold;
+    front_.emplace(handler_, log_, *heavyPool_, settings.maxAnswerHold);
     maxConnections_ = ConnectionCap(settings.maxConnections);
     if (maxConnections_ < settings.maxConnections) {
       log_.Problem("at most " + std::to_string(maxConnections_) + " connections, not " +
