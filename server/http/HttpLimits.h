@@ -17,6 +17,8 @@ inline constexpr std::size_t kMaxChunkExtensionBytes = 1024;
 
 // Connections served at once; more are answered 503 and closed.
 inline constexpr std::size_t kMaxConnections = 4096;
+// Heavy requests (password hashing) waiting for a worker; more are answered 503, not queued.
+inline constexpr int kMaxHeavyPending = 256;
 
 // From the connection (or the end of the last answer) until the header is whole: also how long
 // an idle keep-alive connection stays open.

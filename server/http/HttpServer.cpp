@@ -26,8 +26,6 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 constexpr std::size_t kLingerChunkBytes = 4096;
-// Heavy requests waiting for a worker beyond this are answered 503 rather than queued.
-constexpr int kMaxHeavyPending = 256;
 
 // Descriptors kept free of connections for the database, the log and the pictures.
 constexpr std::size_t kReservedDescriptors = 128;

@@ -12,19 +12,25 @@
 #include <fstream>
 #include <string_view>
 
-#include "FuzzTempDir.h"
 #include "server/GameServer.h"
 #include "server/http/RequestHandler.h"
 #include "server/http/RequestReader.h"
+#include "support/TempDir.h"
 
 namespace {
+
+// Removed when the run ends.
+const std::filesystem::path& TempDirectory() {
+  static const brisk::test::TempDir dir;
+  return dir.Path();
+}
 
 using namespace brisk::server;
 namespace http = boost::beast::http;
 
 const RequestHandler& Requests() {
   static GameServer* server = [] {
-    const auto& dir = brisk::fuzz::FuzzTempDir();
+    const auto& dir = TempDirectory();
     ServerConfig config;
     config.databasePath = dir / "server.db";
     config.picturesDir = dir / "pictures";

@@ -10,11 +10,17 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
-#include "FuzzTempDir.h"
 #include "server/domain/IdentityTokenVerifier.h"
+#include "support/TempDir.h"
 #include "support/TestIdentityProvider.h"
 
 namespace {
+
+// Removed when the run ends.
+const std::filesystem::path& TempDirectory() {
+  static const brisk::test::TempDir dir;
+  return dir.Path();
+}
 
 using namespace brisk::server;
 using brisk::server::testing::TestIdentityProvider;
@@ -34,7 +40,7 @@ Keys& TheKeys() {
   static Keys* keys = [] {
     if (sodium_init() < 0) std::abort();
     auto* made = new Keys;
-    const auto jwks = brisk::fuzz::FuzzTempDir() / "jwks.json";
+    const auto jwks = TempDirectory() / "jwks.json";
     std::ofstream(jwks) << made->trusted.Jwks("key-1").dump();
     auto verifier = IdentityTokenVerifier::Load({jwks, kIssuer, kAudience});
     if (!verifier) {

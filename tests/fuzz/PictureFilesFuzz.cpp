@@ -7,17 +7,23 @@
 #include <fstream>
 #include <string_view>
 
-#include "FuzzTempDir.h"
 #include "server/http/PictureFiles.h"
+#include "support/TempDir.h"
 
 namespace {
+
+// Removed when the run ends.
+const std::filesystem::path& TempDirectory() {
+  static const brisk::test::TempDir dir;
+  return dir.Path();
+}
 
 using brisk::server::PictureFiles;
 
 const PictureFiles& Pictures() {
   static PictureFiles* pictures = [] {
     namespace fs = std::filesystem;
-    const auto root = brisk::fuzz::FuzzTempDir();
+    const auto root = TempDirectory();
     const auto dir = root / "pictures";
     fs::create_directories(dir / "sub" / "deeper");
     std::ofstream(dir / "a.png") << "INSIDE a";

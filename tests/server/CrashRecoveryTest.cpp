@@ -14,6 +14,7 @@
 #include "server/admin/AdminCommands.h"
 #include "server/store/SqliteStore.h"
 #include "support/ServerProcess.h"
+#include "support/TempDir.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -44,18 +45,11 @@ protocol::UrlForm CurrencyForm(const TestPlayer& player, std::int64_t coins) {
 class CrashRecoveryTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/brisk-crash-test-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
     auto store = SqliteStore::Open(Db());
     ASSERT_TRUE(store.Ok()) << store.ErrorText();
     Clock clock;
     AdminCommands admin(**store, clock, dir_ / "pictures");
     ASSERT_TRUE(admin.AddComingSoon("Tablet", "0").Ok());
-  }
-  void TearDown() override {
-    server_.Kill();
-    std::filesystem::remove_all(dir_);
   }
   std::filesystem::path Db() const { return dir_ / "server.db"; }
   std::uint16_t StartServer() {
@@ -64,7 +58,8 @@ class CrashRecoveryTest : public ::testing::Test {
                          dir_ / "server.err");
   }
 
-  std::filesystem::path dir_;
+  test::TempDir tempDir_;
+  const std::filesystem::path& dir_ = tempDir_.Path();
   ServerProcess server_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "server/domain/FailedCheckLimiter.h"
 #include "server/store/SqliteStore.h"
+#include "support/TempDir.h"
 
 namespace brisk::server {
 namespace {
@@ -15,9 +16,6 @@ namespace {
 class FailedCheckLimiterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/brisk-limiter-test-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
     auto store = SqliteStore::Open(dir_ / "server.db");
     ASSERT_TRUE(store.Ok()) << store.ErrorText();
     store_ = std::move(*store);
@@ -30,12 +28,6 @@ class FailedCheckLimiterTest : public ::testing::Test {
     player_ = created->id;
     limiter_.emplace(*store_);
   }
-  void TearDown() override {
-    limiter_.reset();
-    store_.reset();
-    std::filesystem::remove_all(dir_);
-  }
-
   CheckAdmission Admit(const std::string& address) {
     auto admission = limiter_->Admit(player_, address, now_);
     EXPECT_TRUE(admission.Ok()) << admission.ErrorText();
@@ -53,7 +45,8 @@ class FailedCheckLimiterTest : public ::testing::Test {
     EXPECT_TRUE(limiter_->RecordSuccess(player_, address, now_).Ok());
   }
 
-  std::filesystem::path dir_;
+  test::TempDir tempDir_;
+  const std::filesystem::path& dir_ = tempDir_.Path();
   std::unique_ptr<SqliteStore> store_;
   std::optional<FailedCheckLimiter> limiter_;
   PlayerId player_ = 0;

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <fstream>
 #include <iterator>
-#include <atomic>
 #include <stdexcept>
 #include <thread>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "server/http/RequestHandler.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
+#include "support/TempDir.h"
 #include "support/TestHttpClient.h"
 
 namespace brisk::server::testing {
@@ -25,9 +26,6 @@ namespace {
 class ScriptAnswersTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char name[] = "/tmp/brisk-fault-test-XXXXXX";
-    ASSERT_NE(mkdtemp(name), nullptr);
-    dir_ = name;
     for (const auto cost : {HandlerCost::Light, HandlerCost::Heavy}) {
       const std::string kind = cost == HandlerCost::Light ? "light" : "heavy";
       router_.Add("/throws-" + kind,
@@ -60,17 +58,14 @@ class ScriptAnswersTest : public ::testing::Test {
     ASSERT_TRUE(port.Ok()) << port.ErrorText();
     client_.emplace(*port);
   }
-  void TearDown() override {
-    http_.reset();
-    std::filesystem::remove_all(dir_);
-  }
   std::string Log() {
     log_->Flush();
     std::ifstream in(dir_ / "server.log");
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   }
 
-  std::filesystem::path dir_;
+  test::TempDir tempDir_;
+  const std::filesystem::path& dir_ = tempDir_.Path();
   Router router_;
   std::unique_ptr<ServerLog> log_;
   std::optional<PictureFiles> pictures_;
