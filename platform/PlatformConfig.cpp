@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace brisk::platform {
 namespace {
@@ -11,12 +12,14 @@ namespace {
 constexpr std::string_view kDataDirOption = "--data-dir";
 constexpr std::string_view kServerOption = "--server";
 constexpr std::string_view kReachabilityOption = "--reachability";
+constexpr std::string_view kAppleSignInOption = "--apple-sign-in";
 
 // The settings a run can take from each source; unset ones fall through to the next source.
 struct ConfigValues {
   std::optional<std::string> dataDirectory;
   std::optional<std::string> serverBaseUrl;
   std::optional<std::string> reachability;
+  std::optional<std::string> appleSignIn;
 };
 
 std::optional<std::string> Lookup(const Environment& env, const std::string& name) {
@@ -47,7 +50,8 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
   const std::pair<std::string_view, std::optional<std::string>*> options[] = {
       {kDataDirOption, &values.dataDirectory},
       {kServerOption, &values.serverBaseUrl},
-      {kReachabilityOption, &values.reachability}};
+      {kReachabilityOption, &values.reachability},
+      {kAppleSignInOption, &values.appleSignIn}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -98,6 +102,8 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.serverBaseUrl = value;
     } else if (name == "reachability") {
       values.reachability = value;
+    } else if (name == "apple-sign-in") {
+      values.appleSignIn = value;
     } else {
       errors.push_back(where + ": unknown setting \"" + std::string(name) + "\".");
     }
@@ -114,7 +120,25 @@ std::optional<std::string> NormaliseServerUrl(std::string url) {
   return url;
 }
 
+// The command line wins over the environment, which wins over the config file.
+std::optional<std::string> Winner(const std::optional<std::string>& commandLine,
+                                  const std::optional<std::string>& environment,
+                                  const std::optional<std::string>& file) {
+  return commandLine ? commandLine : environment ? environment : file;
+}
+
 }  // namespace
+
+bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode) {
+  if (text == "unsupported") {
+    mode = AppleSignInMode::Unsupported;
+  } else if (text == "simulated") {
+    mode = AppleSignInMode::Simulated;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& forced) {
   if (text.empty() || text == "auto") {
@@ -133,10 +157,17 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 
 Environment ProcessEnvironment() {
   Environment env;
-  for (const char* name : {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "XDG_DATA_HOME", "HOME"}) {
-    if (const char* value = std::getenv(name)) env.emplace(name, value);
+  for (const char* name :
+       {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "XDG_DATA_HOME", "HOME"}) {
+    if (auto value = ProcessVariable(name)) env.emplace(name, std::move(*value));
   }
   return env;
+}
+
+std::optional<std::string> ProcessVariable(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
 }
 
 PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const Environment& env) {
@@ -160,11 +191,10 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
   if (error) parse.config.dataDirectory = dataDirectory->lexically_normal();
 
   const ConfigValues file = ReadConfigFile(parse.config.dataDirectory / kConfigFileName, parse.errors);
-  const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY")};
+  const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY"),
+                             Lookup(env, "BRISK_APPLE_SIGN_IN")};
 
-  const std::optional<std::string> server = commandLine.serverBaseUrl ? commandLine.serverBaseUrl
-                                            : fromEnv.serverBaseUrl   ? fromEnv.serverBaseUrl
-                                                                      : file.serverBaseUrl;
+  const auto server = Winner(commandLine.serverBaseUrl, fromEnv.serverBaseUrl, file.serverBaseUrl);
   if (server) {
     if (auto url = NormaliseServerUrl(*server)) {
       parse.config.serverBaseUrl = *url;
@@ -174,12 +204,16 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
     }
   }
 
-  const std::optional<std::string> reachability = commandLine.reachability ? commandLine.reachability
-                                                  : fromEnv.reachability   ? fromEnv.reachability
-                                                                           : file.reachability;
+  const auto reachability = Winner(commandLine.reachability, fromEnv.reachability, file.reachability);
   if (reachability && !ParseReachabilityMode(*reachability, parse.config.forcedReachability)) {
     parse.errors.push_back("Unknown reachability \"" + *reachability +
                            "\": use \"reachable\", \"not reachable\" or \"auto\".");
+  }
+
+  const auto appleSignIn = Winner(commandLine.appleSignIn, fromEnv.appleSignIn, file.appleSignIn);
+  if (appleSignIn && !ParseAppleSignInMode(*appleSignIn, parse.config.appleSignIn)) {
+    parse.errors.push_back("Unknown Sign in with Apple mode \"" + *appleSignIn +
+                           "\": use \"unsupported\" or \"simulated\".");
   }
   return parse;
 }
@@ -193,10 +227,13 @@ std::string PlatformConfigHelp() {
          ")\n"
          "  --reachability MODE   \"reachable\" or \"not reachable\" pins the network state for tests\n"
          "                        and demos; \"auto\" (the default) reads the device's links\n"
-         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY stand in for the options.\n"
+         "  --apple-sign-in MODE  \"unsupported\" (the default: this desktop has no Sign in with Apple)\n"
+         "                        or \"simulated\", a stand-in for demos with a key in the data directory\n"
+         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN stand in\n"
+         "for the options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
-         " with lines \"server = URL\" and \"reachability = MODE\".\n"
+         " with lines \"server = URL\", \"reachability = MODE\" and \"apple-sign-in = MODE\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

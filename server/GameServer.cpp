@@ -17,7 +17,6 @@
 #include "server/http/RequestHandler.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
-#include "server/store/SqliteStore.h"
 
 namespace brisk::server {
 
@@ -41,7 +40,7 @@ class GameServer::Impl {
     std::error_code error;
     std::filesystem::create_directories(config_.picturesDir, error);
     if (error) return Error{"cannot create the pictures directory " + config_.picturesDir.string() + ": " + error.message()};
-    auto store = SqliteStore::Open(config_.databasePath);
+    auto store = OpenStore(config_.database, config_.databasePoolSize);
     if (!store) return Error{store.ErrorText()};
     store_ = std::move(*store);
     auto identity = IdentityTokenVerifier::Load(config_.identityProvider);
@@ -73,6 +72,7 @@ class GameServer::Impl {
     settings.heavyWorkers = config_.heavyWorkers;
     settings.maxConnections = config_.maxConnections;
     settings.maxAnswerHold = config_.maxAnswerHold;
+    settings.trustedProxies = config_.trustedProxies;
     return http_->Start(settings);
   }
 

@@ -2,7 +2,6 @@
 
 #include <string_view>
 
-#include "app/accounts/AppleSignInService.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/ServerExchange.h"
@@ -26,7 +25,7 @@ void LogoutScript::logout() {
     settings.SetText(key, "");
   }
   settings.SetInt(keys::AutoLogin, 0);
-  ForgetIdentityToken(context_);
+  context_.IdentityToken().Forget();
   if (SceneChange) SceneChange->Loadscene(std::string(screens::LandingScreen));
 }
 

@@ -3,11 +3,12 @@
 #include "app/competitions/ActvieCompUIScript.h"
 #include "app/competitions/CompCardTemplate.h"
 #include "app/competitions/MainManagerScript.h"
-#include "app/competitions/WalletIcons.h"
-#include "app/competitions/WalletTotalsView.h"
+#include "app/core/Icons.h"
 #include "app/core/ScreenChrome.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
+#include "app/wallet/CurrencyManagerScript.h"
+#include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
 #include "engine/VerticalList.h"
 
@@ -23,20 +24,6 @@ constexpr float kHeaderTop = 120.0f;
 constexpr float kListTop = 470.0f;
 constexpr float kTabBarHeight = 220.0f;
 
-// One wallet total: a glassy pill holding an icon and the number.
-Label& AddTotalPill(GameObject& parent, std::string name, float right, bool coin) {
-  engine::Panel& pill = widgets::AddShape(parent, name + "Pill", theme::kSecondary, 50.0f);
-  pill.Rect().Place(anchors::kTopRight, {-right, kHeaderTop}, {250.0f, 100.0f});
-  GameObject& icon = coin ? AddCoinIcon(pill.Object()) : AddTicketIcon(pill.Object(), {38, 50, 76, 255});
-  icon.Rect().Place(anchors::kLeft, {24.0f, 0.0f}, coin ? Vec2{64.0f, 64.0f} : Vec2{76.0f, 54.0f});
-  Label& total = widgets::AddText(pill.Object(), std::move(name), "0", 50.0f, theme::kText);
-  total.SetBold(true);
-  total.wrap = false;
-  total.align = engine::TextAlign::kRight;
-  total.Rect().Stretch(100.0f, 0.0f, 32.0f, 0.0f);
-  return total;
-}
-
 void AddHeader(GameObject& root, AppContext& context) {
   GameObject& header = root.AddChild("Header");
   Label& brand = widgets::AddText(header, "BrandText", "Brisklane", 56.0f, theme::kSelected);
@@ -44,9 +31,7 @@ void AddHeader(GameObject& root, AppContext& context) {
   brand.wrap = false;
   brand.Rect().Place(anchors::kTopLeft, {theme::kScreenMargin, kHeaderTop}, {420.0f, 100.0f});
 
-  auto& wallet = header.AddComponent<WalletTotalsView>(context);
-  wallet.CoinsText = &AddTotalPill(header, "CoinTotalText", theme::kScreenMargin, true);
-  wallet.TicketsText = &AddTotalPill(header, "TicketTotalText", theme::kScreenMargin + 280.0f, false);
+  wallet::AddWalletPills(header, header.AddComponent<wallet::CurrencyManagerScript>(context), kHeaderTop);
 
   Label& title = widgets::AddText(header, "TitleText", "Open competitions", theme::kTitleSize * 0.85f, theme::kText);
   title.SetBold(true);
@@ -70,7 +55,7 @@ void AddTabBar(GameObject& root) {
   GameObject& tab = bar.Object().AddChild("OpenTab");
   tab.Rect().Place(anchors::kTop, {0.0f, 28.0f}, {420.0f, 130.0f});
   widgets::AddShape(tab, "Highlight", theme::kSelected.Faded(0.18f), 65.0f);
-  AddTicketIcon(tab, {30, 56, 86, 255}).Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 50.0f});
+  widgets::AddTicketIcon(tab, {30, 56, 86, 255}).Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 50.0f});
   Label& caption = widgets::AddText(tab, "Caption", "Competitions", 40.0f, theme::kSelected);
   caption.SetBold(true);
   caption.wrap = false;
@@ -87,7 +72,7 @@ GameObject& AddNotice(GameObject& root, MainManagerScript& manager) {
 
   engine::Panel& badge = widgets::AddShape(body, "NoticeBadge", theme::kGold, 80.0f);
   widgets::PlaceCentred(badge.Rect(), 70.0f, {160.0f, 160.0f});
-  AddTicketIcon(badge.Object(), theme::kGold).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {90.0f, 64.0f});
+  widgets::AddTicketIcon(badge.Object(), theme::kGold).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {90.0f, 64.0f});
 
   Label& title = widgets::AddTitle(body, "NoticeTitle", "Welcome to Brisklane", 270.0f);
   title.colour = theme::kTextOnCard;
@@ -146,7 +131,7 @@ void BuildMainMenu(AppContext& context) {
   manager.OpenCompContentGB = &list.Object();
   manager.LoadingScreen = chrome.fadeScreen;
   manager.LoadingProgressText = chrome.loadingLabel;
-  manager.WalletTotals = root.FindChild("Header")->GetComponent<WalletTotalsView>();
+  manager.CM = root.FindChild("Header")->GetComponent<wallet::CurrencyManagerScript>();
   entries.ActiveCompUIGB = MakeEnteredCompCardTemplate(context);
   entries.ActiveCompContentGB = &entered;
   entries.LoadingScreen = chrome.fadeScreen;

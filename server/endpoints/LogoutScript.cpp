@@ -5,7 +5,7 @@
 namespace brisk::server {
 
 // The token alone names the session; whoever holds it may end it.
-std::string LogoutScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply LogoutScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   auto ended = services.accounts.Logout(form.Get(protocol::fields::kToken));
   if (!ended) return Fault(services, "Logout.php", ended.ErrorText(), replies::kError);
   return std::string(*ended ? replies::kLoggedOut : replies::kError);

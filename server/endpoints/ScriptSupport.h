@@ -19,13 +19,14 @@ struct PasswordCheckOutcome;
 namespace replies = protocol::replies;
 namespace tags = protocol::tags;
 
-// Logs a fault of `script` and returns `refusal`, the reply the script gives when it cannot act.
-std::string Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal);
+// Logs a storage fault of `script` and answers 503 with `refusal`, the reply the script gives when
+// it cannot act.
+ScriptReply Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal);
 
 // The player the request acts for: the session in "tokenstring" must be the player named by the
-// id and e-mail fields. nullopt when refused (a fault is logged).
-std::optional<Player> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
-                                   std::string_view emailField, std::string_view script);
+// id and e-mail fields. nullopt when refused; an error when the storage failed.
+Result<std::optional<Player>> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
+                                           std::string_view emailField);
 
 // The reply to a password check that was not accepted: "Error", held as the limiter asks.
 ScriptReply RefusedPasswordCheck(const PasswordCheckOutcome& outcome);

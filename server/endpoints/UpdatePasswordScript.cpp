@@ -7,9 +7,11 @@ namespace brisk::server {
 ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services) {
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "UpdatePassword.php";
-  const auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail, kScript);
-  if (!player) return std::string(replies::kError);
-  auto changed = services.accounts.ChangePassword(*player, form.Get(fields::kOldPassword), form.Get(fields::kPassword),
+  const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
+  if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
+  if (!*acting) return std::string(replies::kError);
+  const Player& player = **acting;
+  auto changed = services.accounts.ChangePassword(player, form.Get(fields::kOldPassword), form.Get(fields::kPassword),
                                                   context.peerAddress, form.Get(fields::kToken));
   if (!changed) return Fault(services, kScript, changed.ErrorText(), replies::kError);
   if (!changed->accepted) return RefusedPasswordCheck(*changed);

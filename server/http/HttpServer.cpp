@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -32,14 +33,17 @@ constexpr std::size_t kReservedDescriptors = 128;
 // How long accepting pauses after a failed accept, such as when descriptors run out.
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 
-// Shared by every connection: the request handling, the worker pool and the log.
+// Shared by every connection: the request handling, the worker pool, the log and the trusted
+// proxies.
 struct Front {
-  Front(const RequestHandler& requests, ServerLog& serverLog, asio::thread_pool& pool, std::chrono::milliseconds maxHold)
-      : handler(requests), log(serverLog), heavyPool(pool), maxAnswerHold(maxHold) {}
+  Front(const RequestHandler& requests, ServerLog& serverLog, asio::thread_pool& pool, std::chrono::milliseconds maxHold,
+        std::vector<std::string> proxies)
+      : handler(requests), log(serverLog), heavyPool(pool), trustedProxies(std::move(proxies)), maxAnswerHold(maxHold) {}
 
   const RequestHandler& handler;
   ServerLog& log;
   asio::thread_pool& heavyPool;
+  std::vector<std::string> trustedProxies;
   std::atomic<int> heavyPending{0};
   std::chrono::milliseconds maxAnswerHold;
   std::atomic<std::size_t> connections{0};  // served connections open now
@@ -54,6 +58,21 @@ std::size_t ConnectionCap(std::size_t wanted) {
   return open > kReservedDescriptors ? std::min(wanted, open - kReservedDescriptors) : 0;
 }
 
+// The client of a request from `peer`: the last address of X-Forwarded-For when `peer` is a
+// trusted proxy (the one that proxy appended), otherwise `peer` itself.
+std::string ClientAddress(const std::string& peer, std::string_view forwardedFor, const Front& front) {
+  if (forwardedFor.empty() ||
+      std::find(front.trustedProxies.begin(), front.trustedProxies.end(), peer) == front.trustedProxies.end()) {
+    return peer;
+  }
+  auto last = forwardedFor.substr(forwardedFor.rfind(',') + 1);
+  while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+  while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+  beast::error_code error;
+  const auto address = asio::ip::make_address(std::string(last), error);
+  return error ? peer : address.to_string();
+}
+
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
   // A `served` connection counts towards the cap until it is destroyed.
@@ -62,6 +81,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     beast::error_code error;
     const auto peer = stream_.socket().remote_endpoint(error);
     peer_ = error ? std::string("?") : peer.address().to_string();
+    client_ = peer_;
     if (served_) front_.connections.fetch_add(1);
   }
   ~Connection() {
@@ -127,7 +147,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     Advance(reader_.Parse());
   }
 
-  // The method and path for the access log, from the header.
+  // The method and path for the access log, and the client the scripts and the log name, from
+  // the header.
   void NameRequest() {
     const auto& request = reader_.Request();
     const auto method = request.method_string();
@@ -135,6 +156,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     verb_ = request.method();
     const auto target = request.target();
     path_ = std::string(PathOf(std::string_view(target.data(), target.size())));
+    const auto forwarded = request["X-Forwarded-For"];
+    client_ = ClientAddress(peer_, std::string_view(forwarded.data(), forwarded.size()), front_);
   }
 
   void OnReadFailure() {
@@ -171,7 +194,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   HttpReply RunScript(const Route& route) {
-    return front_.handler.RunScript(route, reader_.Request(), RequestContext{peer_});
+    return front_.handler.RunScript(route, reader_.Request(), RequestContext{client_});
   }
 
   void Send(HttpReply reply) {
@@ -187,7 +210,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     response_ = Frame(std::move(reply), verb_, keepAlive_);
     keepAlive_ = response_.keep_alive();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
-    front_.log.Access(peer_, method_, path_, response_.result_int(), response_.body().size(), took);
+    front_.log.Access(client_, method_, path_, response_.result_int(), response_.body().size(), took);
     stream_.expires_after(kSendDeadline);
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (error) return self->Close();
@@ -195,6 +218,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       self->method_.clear();
       self->path_.clear();
       self->verb_ = http::verb::unknown;
+      self->client_ = self->peer_;
       self->ReadRequest();
     });
   }
@@ -230,6 +254,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   RequestReader reader_;
   http::response<http::string_body> response_;
   std::string peer_;
+  std::string client_;  // peer_, or the address a trusted proxy forwarded for
   std::string method_;
   http::verb verb_ = http::verb::unknown;
   std::string path_;
@@ -264,7 +289,7 @@ class HttpServer::Impl {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
-    front_.emplace(handler_, log_, *heavyPool_, settings.maxAnswerHold);
+    front_.emplace(handler_, log_, *heavyPool_, settings.maxAnswerHold, settings.trustedProxies);
     maxConnections_ = ConnectionCap(settings.maxConnections);
     if (maxConnections_ < settings.maxConnections) {
       log_.Problem("at most " + std::to_string(maxConnections_) + " connections, not " +

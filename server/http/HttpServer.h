@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/Result.h"
 #include "server/http/HttpLimits.h"
@@ -26,6 +27,9 @@ struct HttpServerSettings {
   std::size_t maxConnections = kMaxConnections;
   // The longest a script's answer is held back (ScriptReply::hold).
   std::chrono::milliseconds maxAnswerHold = kMaxAnswerHold;
+  // Load balancers whose X-Forwarded-For is believed: for their requests the client is the
+  // header's last address. Everyone else's header is ignored, so no client can pick its address.
+  std::vector<std::string> trustedProxies;
 };
 
 class HttpServer {

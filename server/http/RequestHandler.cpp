@@ -84,7 +84,7 @@ HttpReply RequestHandler::RunScript(const Route& route, const HttpRequest& reque
     const auto form = protocol::UrlForm::Decode(request.body());
     if (!form) return TextReply(200, route.refusal);
     auto answer = route.handler(*form, context);
-    auto reply = TextReply(200, std::move(answer.body));
+    auto reply = TextReply(answer.status, std::move(answer.body));
     reply.hold = answer.hold;
     return reply;
   } catch (const std::exception& error) {

@@ -20,11 +20,19 @@ struct RequestContext {
 enum class HttpMethod { Get, Post };
 enum class HandlerCost { Light, Heavy };
 
-// A script's answer: its reply text (scripts answer 200, their refusals are texts too), and how
-// long the front waits before sending it.
+// A script's answer: 200 with its reply text (refusals are texts too), or 503 with the script's
+// refusal when the storage failed, so that a fault never passes for an answer; and how long the
+// front waits before sending it.
 struct ScriptReply {
   ScriptReply() = default;
-  ScriptReply(std::string text) : body(std::move(text)) {}  // NOLINT: implicit, most scripts only answer a text
+  ScriptReply(std::string text) : body(std::move(text)) {}  // NOLINT: implicit by design
+  // The answer while the storage is out of reach: 503, with `refusal` for clients that read bodies.
+  static ScriptReply Unavailable(std::string refusal) {
+    ScriptReply reply(std::move(refusal));
+    reply.status = 503;
+    return reply;
+  }
+  unsigned status = 200;
   std::string body;
   // A refused password check waits its address's delay, so that guessing is slow; the front
   // caps the wait and no thread waits with it.

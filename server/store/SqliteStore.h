@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/store/Store.h"
+#include "server/store/detail/StoreRows.h"
 
 namespace brisk::server {
 namespace detail {
@@ -69,8 +70,13 @@ class SqliteStore final : public Store {
 
   Result<bool> IsEmpty() override;
 
+  Status ReadAllRows(const RowVisitor& visit) override;
+  Result<std::unique_ptr<StoreFill>> BeginFill() override;
+
  private:
-  class Lease;
+  using Lease = detail::Lease<SqliteStore, detail::SqliteConnection>;
+  friend Lease;
+  class Fill;
   explicit SqliteStore(std::filesystem::path file);
   Result<Lease> Acquire();
   void Release(std::unique_ptr<detail::SqliteConnection> connection);

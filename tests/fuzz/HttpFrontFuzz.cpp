@@ -32,7 +32,7 @@ const RequestHandler& Requests() {
   static GameServer* server = [] {
     const auto& dir = TempDirectory();
     ServerConfig config;
-    config.databasePath = dir / "server.db";
+    config.database = (dir / "server.db").string();
     config.picturesDir = dir / "pictures";
     config.logPath = dir / "server.log";
     config.passwordCost = PasswordCost::TestOnly;

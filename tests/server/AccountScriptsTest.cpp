@@ -7,6 +7,7 @@
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
 #include "server/domain/FailedCheckLimiter.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -29,7 +30,7 @@ protocol::UrlForm SignUpForm(const std::string& name, const std::string& surname
 
 class AccountScriptsTest : public ServerTest {};
 
-TEST_F(AccountScriptsTest, SignUpAnswersTheRecordWithATokenAndStartingTotals) {
+TEST_P(AccountScriptsTest, SignUpAnswersTheRecordWithATokenAndStartingTotals) {
   const auto reply = Reply(paths::kSignUp, SignUpForm("Ann", "Lee", " Ann@Example.com "));
   EXPECT_EQ(GetDataValue(reply, "Done:"), "Success");
   EXPECT_FALSE(GetDataValue(reply, "UserID:").empty());
@@ -43,7 +44,7 @@ TEST_F(AccountScriptsTest, SignUpAnswersTheRecordWithATokenAndStartingTotals) {
   EXPECT_EQ(GetDataValue(record, "Coins:"), "10");
 }
 
-TEST_F(AccountScriptsTest, SignUpRefusals) {
+TEST_P(AccountScriptsTest, SignUpRefusals) {
   SignUp("Ann", "ann@example.com");
   struct Case {
     const char* what;
@@ -72,14 +73,14 @@ TEST_F(AccountScriptsTest, SignUpRefusals) {
        "Error: Name is too long (at most 100 characters)"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Reply(paths::kSignUp, c.form), c.reply);
   }
   // None of the refusals made an account.
   EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "b@example.com"}})), "Error");
 }
 
-TEST_F(AccountScriptsTest, NamesAreUtf8TextCountedInCharacters) {
+TEST_P(AccountScriptsTest, NamesAreUtf8TextCountedInCharacters) {
   std::string hundredAlphas, hundredAndOne;
   for (int i = 0; i < 100; ++i) hundredAlphas += "\xCE\xB1";
   hundredAndOne = hundredAlphas + "\xCE\xB1";
@@ -107,7 +108,7 @@ TEST_F(AccountScriptsTest, NamesAreUtf8TextCountedInCharacters) {
   };
   int account = 0;
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     const std::string email = "utf8." + std::to_string(++account) + "@example.com";
     // Sent unescaped, as an attacker may: the form decoder passes bytes other than "%", "+", "&"
     // and "=" through as they are.
@@ -125,7 +126,7 @@ TEST_F(AccountScriptsTest, NamesAreUtf8TextCountedInCharacters) {
   }
 }
 
-TEST_F(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
+TEST_P(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
   const std::string name = "Robert' OR '1'='1' -- DROP TABLE players";
   const std::string surname = "O'Brien \"Bobby\" %27 \xC3\xA9";
   const auto reply = Reply(paths::kSignUp, SignUpForm(name, surname, "bobby.o'brien@example.com"));
@@ -136,7 +137,7 @@ TEST_F(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
   EXPECT_EQ(GetDataValue(record, "Email:"), "bobby.o'brien@example.com");
 }
 
-TEST_F(AccountScriptsTest, LoginRecordCarriesNoPasswordMaterial) {
+TEST_P(AccountScriptsTest, LoginRecordCarriesNoPasswordMaterial) {
   const auto player = SignUp("Ann", "ann@example.com", "hunter22");
   const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "ann@example.com"}}));
   EXPECT_EQ(record, "Done:Success|UserID:" + player.id + "|Name:Ann|Surname:Tester|Email:ann@example.com|Tickets:1|Coins:10");
@@ -145,7 +146,7 @@ TEST_F(AccountScriptsTest, LoginRecordCarriesNoPasswordMaterial) {
   EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, ""}})), "Error");
 }
 
-TEST_F(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
+TEST_P(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
   SignUp("Ann", "ann@example.com", "Right Pass");
   struct Case {
     const char* email;
@@ -159,7 +160,7 @@ TEST_F(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
       {"", "", false},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(std::string(c.email) + " / " + c.password);
+    const test::TableCase row(c.email, c.password);
     const auto reply = Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, c.email}, {fields::kPassword, c.password}}));
     if (c.token) {
       EXPECT_EQ(GetDataValue(reply, "Token:").size(), 43u) << reply;
@@ -176,7 +177,7 @@ TEST_F(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
   EXPECT_NE(log.find("ConfirmLogin.php"), std::string::npos);
 }
 
-TEST_F(AccountScriptsTest, WrongTriesFromOneAddressDoNotLockTheRightPasswordFromAnother) {
+TEST_P(AccountScriptsTest, WrongTriesFromOneAddressDoNotLockTheRightPasswordFromAnother) {
   SignUp("Ann", "ann@example.com", "right");
   const auto confirm = [&](const char* from, const char* password) {
     return TestHttpClient(Client().Port(), from)
@@ -195,7 +196,33 @@ TEST_F(AccountScriptsTest, WrongTriesFromOneAddressDoNotLockTheRightPasswordFrom
   EXPECT_EQ(GetDataValue(confirm("127.0.0.1", "right"), "Token:").size(), 43u);
 }
 
-TEST_F(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword) {
+// Behind a load balancer every peer is the balancer: the limiter counts the client it names, and
+// only when the balancer is trusted, so no client can choose its own address.
+TEST_P(AccountScriptsTest, FailedChecksCountTheAddressATrustedProxyForwardsFor) {
+  const auto confirm = [&](const char* email, const char* password, const char* client) {
+    const auto form = Form({{fields::kSignUpEmail, email}, {fields::kPassword, password}});
+    return Client().Send("POST", paths::kConfirmLogin, form.Encode(), {{"X-Forwarded-For", client}}).body;
+  };
+  // Past the free failures the address waits before its next check.
+  const auto failFrom = [&](const char* email, const char* client) {
+    for (int i = 0; i <= kFreeFailures; ++i) EXPECT_EQ(confirm(email, "wrong", client), "Error");
+  };
+
+  SignUp("Ann", "ann@example.com", "ann right");
+  failFrom("ann@example.com", "198.51.100.7");  // not trusted: the failures count against 127.0.0.1
+  EXPECT_EQ(confirm("ann@example.com", "ann right", "203.0.113.9"), "Error");
+
+  StopServer();
+  config_.trustedProxies = {"127.0.0.1"};
+  StartServer();
+  SignUp("Cara", "cara@example.com", "cara right");
+  failFrom("cara@example.com", "10.0.0.1, 198.51.100.8");
+  EXPECT_EQ(confirm("cara@example.com", "cara right", "198.51.100.8"), "Error") << "the forwarded client waits";
+  EXPECT_NE(GetDataValue(confirm("cara@example.com", "cara right", "198.51.100.9"), "Token:"), "")
+      << "another forwarded client does not";
+}
+
+TEST_P(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword) {
   const auto ann = SignUp("Ann", "ann@example.com", "old pass");
   const auto ben = SignUp("Ben", "ben@example.com", "ben pass");
   const auto change = [&](const std::string& id, const std::string& email, const std::string& old,
@@ -221,7 +248,7 @@ TEST_F(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword
       {"old password no longer right", ann.id, ann.email, "old pass", "x", ann.token, "Error"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(change(c.id, c.email, c.old, c.fresh, c.token), c.reply);
   }
   const auto confirm = [&](const char* password) {
@@ -230,6 +257,8 @@ TEST_F(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword
   EXPECT_EQ(confirm("old pass"), "Error");
   EXPECT_NE(GetDataValue(confirm("new pass"), "Token:"), "");
 }
+
+BRISK_ON_EVERY_STORE(AccountScriptsTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

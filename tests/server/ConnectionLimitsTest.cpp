@@ -36,7 +36,7 @@ class ConnectionLimitsTest : public ServerTest {
   }
 };
 
-TEST_F(ConnectionLimitsTest, PastTheCapConnectionsAreRefusedWith503UntilOneCloses) {
+TEST_P(ConnectionLimitsTest, PastTheCapConnectionsAreRefusedWith503UntilOneCloses) {
   StopServer();
   config_.maxConnections = 3;
   StartServer();
@@ -93,7 +93,7 @@ class DescriptorDrought {
   std::vector<int> filler_;
 };
 
-TEST_F(ConnectionLimitsTest, OutOfDescriptorsTheServerWaitsAndThenServesTheWaitingClient) {
+TEST_P(ConnectionLimitsTest, OutOfDescriptorsTheServerWaitsAndThenServesTheWaitingClient) {
   auto drought = std::make_unique<DescriptorDrought>();
   drought->FreeOne();
   RawConnection waiting(Client().Port());  // taken by the kernel, not yet by the server
@@ -117,6 +117,8 @@ TEST_F(ConnectionLimitsTest, OutOfDescriptorsTheServerWaitsAndThenServesTheWaiti
   EXPECT_GE(tries, 1u);
   EXPECT_LT(tries, 100u);
 }
+
+BRISK_ON_SQLITE_ONLY(ConnectionLimitsTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

@@ -3,6 +3,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -36,7 +37,7 @@ class EntriesAndWinnersTest : public ServerTest {
   }
 };
 
-TEST_F(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSessions) {
+TEST_P(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSessions) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
   const auto open = AddCompetition("Open", 3600);
@@ -55,7 +56,7 @@ TEST_F(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSes
       {"no token", open, "", "Error"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Enter(ann, c.competition, c.token), c.reply);
   }
   EXPECT_EQ(EntryCount(open), 2);
@@ -67,7 +68,7 @@ TEST_F(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSes
   EXPECT_EQ(EntryCount(open), 2);
 }
 
-TEST_F(EntriesAndWinnersTest, WinnerIsNoDataUntilDrawnThenAHandleWithoutEmailOrSurname) {
+TEST_P(EntriesAndWinnersTest, WinnerIsNoDataUntilDrawnThenAHandleWithoutEmailOrSurname) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto id = AddCompetition("Soon over", 60);
   EXPECT_EQ(Enter(ann, id, ann.token), "Entry recorded");
@@ -84,7 +85,7 @@ TEST_F(EntriesAndWinnersTest, WinnerIsNoDataUntilDrawnThenAHandleWithoutEmailOrS
   EXPECT_EQ(Enter(ann, id, ann.token), "Error") << "ended";
 }
 
-TEST_F(EntriesAndWinnersTest, ALongGreekGivenNameIsCutOnCharactersInTheWinnersHandle) {
+TEST_P(EntriesAndWinnersTest, ALongGreekGivenNameIsCutOnCharactersInTheWinnersHandle) {
   std::string givenName;
   for (int i = 0; i < 40; ++i) givenName += "\xCE\xB1";  // α, two bytes each
   const auto alpha = SignUp(givenName + " Beta", "alpha@example.com");
@@ -99,6 +100,8 @@ TEST_F(EntriesAndWinnersTest, ALongGreekGivenNameIsCutOnCharactersInTheWinnersHa
   EXPECT_EQ(handle.substr(60).find_first_not_of("0123456789"), std::string::npos) << handle;
   EXPECT_NE(drawn->find(handle), std::string::npos) << *drawn;
 }
+
+BRISK_ON_EVERY_STORE(EntriesAndWinnersTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

@@ -1,4 +1,4 @@
-// The limiter over a real SQLite store with a clock the test moves: the slow-down grows per
+// The limiter over each real store with a clock the test moves: the slow-down grows per
 // address, other addresses are not slowed, and addresses that never succeeded share an hourly
 // bound that an address the player logged in from does not feel.
 
@@ -7,16 +7,23 @@
 #include <filesystem>
 
 #include "server/domain/FailedCheckLimiter.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/OpenStore.h"
 #include "support/TempDir.h"
+#include "support/TestServer.h"
 
-namespace brisk::server {
+namespace brisk::server::testing {
 namespace {
 
-class FailedCheckLimiterTest : public ::testing::Test {
+class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override {
-    auto store = SqliteStore::Open(dir_ / "server.db");
+    if (GetParam() == StoreKind::Postgres) {
+      if (auto skip = PostgresSkipReason()) GTEST_SKIP() << *skip;
+    }
+    auto database = TestDatabase::Create(GetParam(), dir_);
+    ASSERT_TRUE(database.Ok()) << database.ErrorText();
+    database_ = std::move(*database);
+    auto store = OpenStore(database_->Location(), 2);
     ASSERT_TRUE(store.Ok()) << store.ErrorText();
     store_ = std::move(*store);
     NewPlayer ann;
@@ -47,13 +54,14 @@ class FailedCheckLimiterTest : public ::testing::Test {
 
   test::TempDir tempDir_;
   const std::filesystem::path& dir_ = tempDir_.Path();
-  std::unique_ptr<SqliteStore> store_;
+  std::unique_ptr<TestDatabase> database_;
+  std::unique_ptr<Store> store_;
   std::optional<FailedCheckLimiter> limiter_;
   PlayerId player_ = 0;
   std::int64_t now_ = 1'900'000'000;
 };
 
-TEST_F(FailedCheckLimiterTest, TheDelayGrowsWithEachFailureFromOneAddressAndOnlyThere) {
+TEST_P(FailedCheckLimiterTest, TheDelayGrowsWithEachFailureFromOneAddressAndOnlyThere) {
   const std::int64_t expected[] = {0, 0, 0, 2, 4, 8, 16, 32, 64, 128, 256, 512, 900, 900};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
     SCOPED_TRACE("failure " + std::to_string(i + 1));
@@ -72,7 +80,7 @@ TEST_F(FailedCheckLimiterTest, TheDelayGrowsWithEachFailureFromOneAddressAndOnly
   Succeed("10.0.0.3");
 }
 
-TEST_F(FailedCheckLimiterTest, ChecksSentSideBySideFromOneAddressTakeTurns) {
+TEST_P(FailedCheckLimiterTest, ChecksSentSideBySideFromOneAddressTakeTurns) {
   for (int i = 0; i < 3; ++i) Fail("10.0.0.1");
   const auto first = Admit("10.0.0.1");
   const auto second = Admit("10.0.0.1");
@@ -81,7 +89,7 @@ TEST_F(FailedCheckLimiterTest, ChecksSentSideBySideFromOneAddressTakeTurns) {
   EXPECT_EQ(second.refusalHoldSeconds, 2);
 }
 
-TEST_F(FailedCheckLimiterTest, TheRightPasswordClearsItsAddressesDelay) {
+TEST_P(FailedCheckLimiterTest, TheRightPasswordClearsItsAddressesDelay) {
   for (int i = 0; i < 6; ++i) {
     Fail("10.0.0.1");
     now_ += 900;
@@ -90,7 +98,7 @@ TEST_F(FailedCheckLimiterTest, TheRightPasswordClearsItsAddressesDelay) {
   EXPECT_EQ(Fail("10.0.0.1"), 0) << "the count starts again";
 }
 
-TEST_F(FailedCheckLimiterTest, NewAddressesShareAnHourlyBoundThatAKnownAddressDoesNotFeel) {
+TEST_P(FailedCheckLimiterTest, NewAddressesShareAnHourlyBoundThatAKnownAddressDoesNotFeel) {
   Succeed("192.0.2.7");  // the player's own address
   for (int i = 0; i < kNewAddressFailuresPerWindow; ++i) Fail("10.0." + std::to_string(i / 2) + ".1");
   const auto fresh = Admit("10.9.9.9");
@@ -106,5 +114,7 @@ TEST_F(FailedCheckLimiterTest, NewAddressesShareAnHourlyBoundThatAKnownAddressDo
   Succeed("10.9.9.8");
 }
 
+BRISK_ON_EVERY_STORE(FailedCheckLimiterTest);
+
 }  // namespace
-}  // namespace brisk::server
+}  // namespace brisk::server::testing

@@ -5,6 +5,7 @@
 
 #include "protocol/Endpoints.h"
 #include "support/RawConnection.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -33,7 +34,7 @@ class HostileInputTest : public ServerTest {
   }
 };
 
-TEST_F(HostileInputTest, EachIsRefusedAndTheNextClientIsAnswered) {
+TEST_P(HostileInputTest, EachIsRefusedAndTheNextClientIsAnswered) {
   struct Case {
     const char* what;
     std::string request;
@@ -66,7 +67,7 @@ TEST_F(HostileInputTest, EachIsRefusedAndTheNextClientIsAnswered) {
        }()), 400},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     RawConnection connection(Client().Port());
     ASSERT_TRUE(connection.IsOpen());
     connection.Send(c.request);
@@ -85,7 +86,7 @@ TEST_F(HostileInputTest, EachIsRefusedAndTheNextClientIsAnswered) {
   }
 }
 
-TEST_F(HostileInputTest, HeadIsAnsweredWithoutABodySoTheNextAnswerKeepsItsFrame) {
+TEST_P(HostileInputTest, HeadIsAnsweredWithoutABodySoTheNextAnswerKeepsItsFrame) {
   struct Case {
     std::string target;
     unsigned status;
@@ -99,7 +100,7 @@ TEST_F(HostileInputTest, HeadIsAnsweredWithoutABodySoTheNextAnswerKeepsItsFrame)
   };
   RawConnection connection(Client().Port());
   for (const auto& c : cases) {
-    BRISK_ROW(c.target);
+    const test::TableCase row(c.target);
     const auto get = Client().Get(c.target);
     ASSERT_TRUE(connection.Send("HEAD " + c.target + " HTTP/1.1\r\nHost: x\r\n\r\nGET / HTTP/1.1\r\nHost: x\r\n\r\n"));
     const auto head = connection.Read(true);
@@ -119,6 +120,8 @@ TEST_F(HostileInputTest, HeadIsAnsweredWithoutABodySoTheNextAnswerKeepsItsFrame)
   }
   EXPECT_EQ(Client().Send("POST", "/", "").allow, "GET, HEAD");
 }
+
+BRISK_ON_SQLITE_ONLY(HostileInputTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

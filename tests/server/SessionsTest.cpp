@@ -4,6 +4,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -34,7 +35,7 @@ class SessionsTest : public ServerTest {
   std::string Logout(const std::string& token) { return Reply(paths::kLogout, Form({{fields::kToken, token}})); }
 };
 
-TEST_F(SessionsTest, LogoutEndsItsOwnSessionOnly) {
+TEST_P(SessionsTest, LogoutEndsItsOwnSessionOnly) {
   const auto ann = SignUp("Ann", "ann@example.com", "ann pass");
   const auto other = NewSession(ann);
   const auto ben = SignUp("Ben", "ben@example.com", "ben pass");
@@ -48,13 +49,13 @@ TEST_F(SessionsTest, LogoutEndsItsOwnSessionOnly) {
   };
   const Case refused[] = {{"ended already", ann.token}, {"unknown", std::string(43, 'A')}, {"not a token", "x"}, {"none", ""}};
   for (const auto& c : refused) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Logout(c.token), "Error");
   }
   EXPECT_TRUE(Works(ann, other));
 }
 
-TEST_F(SessionsTest, APasswordChangeEndsEveryOtherSessionOfThePlayer) {
+TEST_P(SessionsTest, APasswordChangeEndsEveryOtherSessionOfThePlayer) {
   const auto ann = SignUp("Ann", "ann@example.com", "old pass");
   const auto phone = NewSession(ann);
   const auto tablet = NewSession(ann);
@@ -71,7 +72,7 @@ TEST_F(SessionsTest, APasswordChangeEndsEveryOtherSessionOfThePlayer) {
   EXPECT_TRUE(Works(ben, ben.token)) << "other players keep theirs";
 }
 
-TEST_F(SessionsTest, ASessionUnusedFor90DaysEnds) {
+TEST_P(SessionsTest, ASessionUnusedFor90DaysEnds) {
   const auto ann = SignUp("Ann", "ann@example.com", "ann pass");
   const auto spare = NewSession(ann);
   AdvanceClock(89 * kDay);
@@ -85,6 +86,8 @@ TEST_F(SessionsTest, ASessionUnusedFor90DaysEnds) {
   EXPECT_FALSE(Works(ann, ann.token)) << "an ended session stays ended";
   EXPECT_EQ(Logout(ann.token), "Error");
 }
+
+BRISK_ON_EVERY_STORE(SessionsTest);
 
 }  // namespace
 }  // namespace brisk::server::testing
