@@ -20,6 +20,8 @@ done
 ulimit -n "$(ulimit -Hn)"
 [ "$(ulimit -n)" -gt $((CONNECTIONS + 256)) ] || { echo "soak: the open-file limit is below $CONNECTIONS" >&2; exit 1; }
 
+# shellcheck source=lib.sh
+source "$HERE/lib.sh"
 WORK=$(mktemp -d /tmp/brisk-soak-XXXXXX)
 SERVER_PID=""
 cleanup() {
@@ -33,23 +35,9 @@ memory() {  # the server's resident memory now and at its peak, in MiB
     "/proc/$SERVER_PID/status"
 }
 
-"$SERVER" admin seed-demo --db "$WORK/server.db" --pictures "$WORK/pictures" >/dev/null
-"$SERVER" serve --listen 127.0.0.1:0 --db "$WORK/server.db" --pictures "$WORK/pictures" --log "$WORK/server.log" \
-  >"$WORK/server.out" 2>"$WORK/server.err" &
-SERVER_PID=$!
-for _ in $(seq 100); do grep -q '^listening on' "$WORK/server.out" 2>/dev/null && break; sleep 0.05; done
-PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$WORK/server.out")
-[ -n "$PORT" ] || { echo "soak: the server did not start:" >&2; cat "$WORK/server.err" >&2; exit 1; }
-BASE=http://127.0.0.1:$PORT/Brisklane/ServerPHP
-
-REPLY=$(curl -s "$BASE/SignUp.php" --data "Namestring=Soak&Surnamestring=Player&Emailstring=soak%40example.com&Cellstring=1&Passwordstring=soak-$RANDOM$RANDOM&ReferralCodestring=&useridfgastring=")
-USER_ID=$(sed -n 's/.*UserID:\([0-9]*\).*/\1/p' <<<"$REPLY")
-TOKEN=$(sed -n 's/.*Token:\([A-Za-z0-9_-]*\).*/\1/p' <<<"$REPLY")
-[ -n "$USER_ID" ] && [ -n "$TOKEN" ] || { echo "soak: sign-up failed: $REPLY" >&2; exit 1; }
-export CHECK_BODY="idstring=$USER_ID&emailstring=soak%40example.com&namestring=Soak&tokenstring=$TOKEN"
-export CURRENCY_BODY="userIDstring=$USER_ID&userEmailstring=soak%40example.com&ticketstring=5&coinsstring=50&tokenstring=$TOKEN"
-[ "$(curl -s "$BASE/UpdateCurrency.php" --data "$CURRENCY_BODY")" = "Record updated successfully" ] ||
-  { echo "soak: UpdateCurrency.php refused the soak body" >&2; exit 1; }
+start_game_server
+sign_up_bench_player Soak
+export CHECK_BODY CURRENCY_BODY
 
 BEFORE=$(memory)
 wrk -t"$THREADS" -c"$CONNECTIONS" -d"${DURATION}s" --timeout 10s --latency -s "$HERE/soak.lua" "http://127.0.0.1:$PORT/" \
