@@ -52,7 +52,9 @@ std::optional<HttpReply> TransferEncodingRefusal(const HttpRequest& header) {
       list = comma == std::string_view::npos ? std::string_view{} : list.substr(comma + 1);
     }
   }
-  const auto isChunked = [](std::string_view coding) { return boost::beast::iequals({coding.data(), coding.size()}, "chunked"); };
+  const auto isChunked = [](std::string_view coding) {
+    return boost::beast::iequals({coding.data(), coding.size()}, "chunked");
+  };
   const auto chunkedCount = std::count_if(codings.begin(), codings.end(), isChunked);
   if (codings.size() == 1 && chunkedCount == 1) return std::nullopt;
   HttpReply reply = !codings.empty() && isChunked(codings.back()) && chunkedCount == 1
@@ -107,13 +109,16 @@ RequestReader::Progress RequestReader::Parse() {
     if (parser_->is_header_done() && !headerReported_) {
       headerReported_ = true;
       headerFieldBytes_ = FieldBytes(parser_->get());
-      if ((framingRefusal_ = TransferEncodingRefusal(parser_->get()))) return Fail(http::error::bad_transfer_encoding);
+      framingRefusal_ = TransferEncodingRefusal(parser_->get());
+      if (framingRefusal_) return Fail(http::error::bad_transfer_encoding);
       parser_->eager(true);
       return Progress::HeaderDone;
     }
     if (parser_->is_done()) {
       // Trailer fields join the header's; a trailer that came in one read is counted here.
-      if (FieldBytes(parser_->get()) - headerFieldBytes_ > kMaxTrailerBytes) return Fail(http::error::buffer_overflow);
+      if (FieldBytes(parser_->get()) - headerFieldBytes_ > kMaxTrailerBytes) {
+        return Fail(http::error::buffer_overflow);
+      }
       return Progress::RequestDone;
     }
     if (buffer_.size() == 0) return Progress::NeedMore;

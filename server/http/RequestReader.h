@@ -51,8 +51,6 @@ class RequestReader {
 
   // The header after HeaderDone, the whole request after RequestDone.
   const HttpRequest& Request() const { return parser_->get(); }
-  // True when nothing of a request has been received since StartRequest.
-  bool IsIdle() const { return !parser_->got_some() && buffer_.size() == 0; }
   // After Failed: the answer owed to the peer, or nullopt when the peer only went away mid-request.
   std::optional<HttpReply> Refusal() const;
 

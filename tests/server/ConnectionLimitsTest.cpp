@@ -94,6 +94,10 @@ class DescriptorDrought {
 };
 
 TEST_P(ConnectionLimitsTest, OutOfDescriptorsTheServerWaitsAndThenServesTheWaitingClient) {
+#ifdef __SANITIZE_ADDRESS__
+  // The sanitizers' own checks open pipes; without a free descriptor they report false faults.
+  GTEST_SKIP() << "needs every descriptor of the process, which the sanitizers' checks use too";
+#endif
   auto drought = std::make_unique<DescriptorDrought>();
   drought->FreeOne();
   RawConnection waiting(Client().Port());  // taken by the kernel, not yet by the server
