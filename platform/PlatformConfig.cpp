@@ -13,6 +13,7 @@ constexpr std::string_view kDataDirOption = "--data-dir";
 constexpr std::string_view kServerOption = "--server";
 constexpr std::string_view kReachabilityOption = "--reachability";
 constexpr std::string_view kAppleSignInOption = "--apple-sign-in";
+constexpr std::string_view kComingSoonOption = "--coming-soon";
 
 // The settings a run can take from each source; unset ones fall through to the next source.
 struct ConfigValues {
@@ -20,6 +21,7 @@ struct ConfigValues {
   std::optional<std::string> serverBaseUrl;
   std::optional<std::string> reachability;
   std::optional<std::string> appleSignIn;
+  std::optional<std::string> comingSoon;
 };
 
 std::optional<std::string> Lookup(const Environment& env, const std::string& name) {
@@ -51,7 +53,8 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
       {kDataDirOption, &values.dataDirectory},
       {kServerOption, &values.serverBaseUrl},
       {kReachabilityOption, &values.reachability},
-      {kAppleSignInOption, &values.appleSignIn}};
+      {kAppleSignInOption, &values.appleSignIn},
+      {kComingSoonOption, &values.comingSoon}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -104,6 +107,8 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.reachability = value;
     } else if (name == "apple-sign-in") {
       values.appleSignIn = value;
+    } else if (name == "coming-soon") {
+      values.comingSoon = value;
     } else {
       errors.push_back(where + ": unknown setting \"" + std::string(name) + "\".");
     }
@@ -140,6 +145,20 @@ bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode) {
   return true;
 }
 
+std::optional<std::vector<std::string>> ParseComingSoonNames(std::string_view text) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(';', start);
+    const std::string_view name = Trim(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (name.empty()) return std::nullopt;
+    names.emplace_back(name);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (names.size() != kComingSoonCount) return std::nullopt;
+  return names;
+}
+
 bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& forced) {
   if (text.empty() || text == "auto") {
     forced.reset();
@@ -158,7 +177,8 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 Environment ProcessEnvironment() {
   Environment env;
   for (const char* name :
-       {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "XDG_DATA_HOME", "HOME"}) {
+       {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "BRISK_COMING_SOON",
+        "XDG_DATA_HOME", "HOME"}) {
     if (auto value = ProcessVariable(name)) env.emplace(name, std::move(*value));
   }
   return env;
@@ -192,7 +212,7 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
 
   const ConfigValues file = ReadConfigFile(parse.config.dataDirectory / kConfigFileName, parse.errors);
   const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY"),
-                             Lookup(env, "BRISK_APPLE_SIGN_IN")};
+                             Lookup(env, "BRISK_APPLE_SIGN_IN"), Lookup(env, "BRISK_COMING_SOON")};
 
   const auto server = Winner(commandLine.serverBaseUrl, fromEnv.serverBaseUrl, file.serverBaseUrl);
   if (server) {
@@ -215,6 +235,15 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
     parse.errors.push_back("Unknown Sign in with Apple mode \"" + *appleSignIn +
                            "\": use \"unsupported\" or \"simulated\".");
   }
+
+  if (const auto comingSoon = Winner(commandLine.comingSoon, fromEnv.comingSoon, file.comingSoon)) {
+    if (auto names = ParseComingSoonNames(*comingSoon)) {
+      parse.config.comingSoonNames = std::move(*names);
+    } else {
+      parse.errors.push_back("The coming-soon setting needs " + std::to_string(kComingSoonCount) +
+                             " competition names separated by \";\": \"" + *comingSoon + "\".");
+    }
+  }
   return parse;
 }
 
@@ -229,11 +258,15 @@ std::string PlatformConfigHelp() {
          "                        and demos; \"auto\" (the default) reads the device's links\n"
          "  --apple-sign-in MODE  \"unsupported\" (the default: this desktop has no Sign in with Apple)\n"
          "                        or \"simulated\", a stand-in for demos with a key in the data directory\n"
-         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN stand in\n"
-         "for the options.\n"
+         "  --coming-soon \"A; B; C\"  the three coming-soon competitions whose votes the main menu\n"
+         "                        shows (default the demo catalogue's: Electric Scooter; Beach\n"
+         "                        Holiday; Tablet)\n"
+         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN,\n"
+         "BRISK_COMING_SOON stand in for the options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
-         " with lines \"server = URL\", \"reachability = MODE\" and \"apple-sign-in = MODE\".\n"
+         " with lines \"server = URL\", \"reachability = MODE\", \"apple-sign-in = MODE\" and\n"
+         "\"coming-soon = A; B; C\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

@@ -24,12 +24,18 @@ inline constexpr char kLogFileName[] = "brisklane.log";
 // so; the simulated service stands in for demos (see SimulatedAppleSignIn.h).
 enum class AppleSignInMode { Unsupported, Simulated };
 
+// The coming-soon competitions whose vote totals the app shows, unless a setting names others:
+// the three of the demo catalogue.
+inline const std::vector<std::string> kDefaultComingSoonNames = {"Electric Scooter", "Beach Holiday", "Tablet"};
+inline constexpr std::size_t kComingSoonCount = 3;
+
 struct PlatformConfig {
   std::filesystem::path dataDirectory;                      // absolute once parsed
   std::string serverBaseUrl = kDefaultServerBaseUrl;        // no trailing "/"
   std::optional<Reachability> forcedReachability;           // nullopt: probe the real links
   AppleSignInMode appleSignIn = AppleSignInMode::Unsupported;
   bool logToStderr = true;
+  std::vector<std::string> comingSoonNames = kDefaultComingSoonNames;  // kComingSoonCount names
 };
 
 // Environment variables by name; see ProcessEnvironment().
@@ -62,5 +68,9 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 
 // Parses "unsupported" and "simulated" into `mode`. False for anything else.
 bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode);
+
+// Splits "A; B; C" at ";" into kComingSoonCount trimmed names; nullopt for another count or an
+// empty name.
+std::optional<std::vector<std::string>> ParseComingSoonNames(std::string_view text);
 
 }  // namespace brisk::platform

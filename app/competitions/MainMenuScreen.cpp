@@ -2,14 +2,17 @@
 
 #include "app/competitions/ActvieCompUIScript.h"
 #include "app/competitions/CompCardTemplate.h"
+#include "app/competitions/ComingSoonPage.h"
 #include "app/competitions/MainManagerScript.h"
 #include "app/core/Icons.h"
 #include "app/core/ScreenChrome.h"
+#include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
+#include "engine/UiBuilder.h"
 #include "engine/VerticalList.h"
 
 namespace brisk::app::competitions {
@@ -42,8 +45,69 @@ void AddHeader(GameObject& root, AppContext& context) {
   widgets::PlaceRow(subtitle.Rect(), 372.0f, 60.0f);
 }
 
-// The bottom bar where the menu's tabs sit; the open competitions are the page shown.
-void AddTabBar(GameObject& root) {
+enum class TabIcon { kTicket, kClock, kCoin };
+
+GameObject& AddTabIcon(GameObject& tab, TabIcon kind) {
+  switch (kind) {
+    case TabIcon::kCoin:
+      return widgets::AddCoinIcon(tab);
+    case TabIcon::kClock:
+      return widgets::AddClockIcon(tab, theme::kGold);
+    case TabIcon::kTicket:
+      break;
+  }
+  return widgets::AddTicketIcon(tab, theme::kBackgroundRaised);
+}
+
+constexpr int kTabSlots = 4;
+constexpr float kTabBarInset = 20.0f;
+constexpr float kTabWidth = (theme::kCanvasWidth - 2.0f * kTabBarInset) / kTabSlots;
+
+// One entry of the bottom bar, a quarter of its width: an icon over a caption.
+engine::Button& AddTabButton(GameObject& bar, std::string name, std::string caption, int slot, TabIcon iconKind) {
+  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 33.0f);
+  tab.normalColour = {0, 0, 0, 0};
+  tab.pressedColour = theme::kSecondaryPressed;
+  tab.cornerRadius = 60.0f;
+  tab.Rect().Place(anchors::kTopLeft, {kTabBarInset + kTabWidth * static_cast<float>(slot), 20.0f},
+                   {kTabWidth, 170.0f});
+  if (Label* text = tab.Caption()) {
+    text->SetBold(true);
+    text->colour = theme::kMutedText;
+    text->verticalAlign = engine::VerticalAlign::kBottom;
+    text->Rect().Stretch(0.0f, 0.0f, 0.0f, 24.0f);
+  }
+  const Vec2 iconSize = iconKind == TabIcon::kTicket ? Vec2{80.0f, 58.0f} : Vec2{64.0f, 64.0f};
+  AddTabIcon(tab.Object(), iconKind).Rect().Place(anchors::kTop, {0.0f, 22.0f}, iconSize);
+  return tab;
+}
+
+// The pages the bar's tabs switch between, with the header lines that name them.
+struct MenuPages {
+  GameObject* open = nullptr;
+  GameObject* soon = nullptr;
+  Label* title = nullptr;
+  Label* subtitle = nullptr;
+  engine::Button* openTab = nullptr;
+  engine::Button* soonTab = nullptr;
+
+  void Show(bool showSoon) const {
+    open->SetActive(!showSoon);
+    soon->SetActive(showSoon);
+    title->SetText(showSoon ? "Coming soon" : "Open competitions");
+    subtitle->SetText(showSoon ? "Spend a coin to vote for what comes next"
+                               : "Enter with your tickets before the clock runs out");
+    for (engine::Button* tab : {openTab, soonTab}) {
+      const bool selected = (tab == soonTab) == showSoon;
+      tab->normalColour = selected ? theme::kSelected.Faded(0.18f) : engine::Colour{0, 0, 0, 0};
+      tab->Caption()->colour = selected ? theme::kSelected : theme::kMutedText;
+    }
+  }
+};
+
+// The bottom bar where the menu's tabs sit: the open competitions (shown first) and the coming-soon
+// tiles are pages of the menu; the exchange and the coin drop open their own screens.
+void AddTabBar(GameObject& root, LoadScene& switcher, MenuPages pages) {
   engine::Panel& bar = widgets::AddShape(root, "TabBar", theme::kBackgroundRaised, 0.0f);
   bar.raycastTarget = true;
   bar.Rect().anchorMin = {0.0f, 1.0f};
@@ -52,14 +116,18 @@ void AddTabBar(GameObject& root) {
   bar.Rect().position = {0.0f, 0.0f};
   bar.Rect().size = {0.0f, kTabBarHeight};
 
-  GameObject& tab = bar.Object().AddChild("OpenTab");
-  tab.Rect().Place(anchors::kTop, {0.0f, 28.0f}, {420.0f, 130.0f});
-  widgets::AddShape(tab, "Highlight", theme::kSelected.Faded(0.18f), 65.0f);
-  widgets::AddTicketIcon(tab, {30, 56, 86, 255}).Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 50.0f});
-  Label& caption = widgets::AddText(tab, "Caption", "Competitions", 40.0f, theme::kSelected);
-  caption.SetBold(true);
-  caption.wrap = false;
-  caption.Rect().Stretch(150.0f, 0.0f, 20.0f, 0.0f);
+  pages.openTab = &AddTabButton(bar.Object(), "OpenTab", "Competitions", 0, TabIcon::kTicket);
+  pages.soonTab = &AddTabButton(bar.Object(), "SoonTab", "Coming soon", 1, TabIcon::kClock);
+  pages.openTab->onClick = [pages] { pages.Show(false); };
+  pages.soonTab->onClick = [pages] { pages.Show(true); };
+  pages.Show(false);
+
+  AddTabButton(bar.Object(), "ExchangeTab", "Exchange", 2, TabIcon::kCoin).onClick = [&switcher] {
+    switcher.Loadscene(std::string(screens::TicketExchange));
+  };
+  AddTabButton(bar.Object(), "CoinDropButton", "Coin drop", 3, TabIcon::kCoin).onClick = [&switcher] {
+    switcher.Loadscene(std::string(screens::CoinDrop));
+  };
 }
 
 // The one-time notice: a card over a dimmed menu with a dismiss button.
@@ -121,7 +189,15 @@ void BuildMainMenu(AppContext& context) {
   entered.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
   entered.SetActive(false);
 
-  AddTabBar(root);
+  // The coming-soon page; its vote panel lies over the whole menu, the tab bar included.
+  GameObject& soon = root.AddChild("SoonCompContentGB");
+  soon.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
+
+  GameObject& header = *root.FindChild("Header");
+  MenuPages pages{&list.Object(), &soon, header.FindChild("TitleText")->GetComponent<Label>(),
+                  header.FindChild("SubtitleText")->GetComponent<Label>()};
+  AddTabBar(root, *chrome.loadScene, pages);
+  AddComingSoonVoting(soon, root, context);
 
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);

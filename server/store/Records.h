@@ -94,7 +94,7 @@ struct PasswordCheckState {
 
 enum class CreatePlayerOutcome { Created, EmailTaken, ExternalIdTaken };
 enum class EntryOutcome { Recorded, UnknownOrClosed };
-enum class VoteOutcome { Counted, UnknownName, TotalTooHigh };
+enum class VoteOutcome { Counted, UnknownName, TotalTooHigh, NoCoins };
 enum class DrawOutcome { Drawn, UnknownCompetition, NotEnded, AlreadyDrawn, NoEntries };
 
 struct CreatedPlayer {

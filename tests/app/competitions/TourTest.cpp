@@ -1,0 +1,82 @@
+// The offscreen tour (tools/tour.script) played against the real game server with the demo
+// catalogue: a new player registers, plays a coin drop, buys a ticket, votes, logs out and in again
+// and changes the password. Afterwards the server's books must agree with what the phone did.
+
+#include <fstream>
+#include <sstream>
+
+#include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+#include "app/core/session/SessionRunner.h"
+#include "app/core/session/SessionScript.h"
+#include "server/store/SqliteStore.h"
+#include "support/app/AppHarness.h"
+#include "support/app/InProcessGameServer.h"
+
+namespace brisk::app {
+namespace {
+
+constexpr char kTourEmail[] = "tour.walker@example.com";
+
+std::string ReadTour() {
+  std::ifstream in(std::string(BRISK_SOURCE_DIR) + "/tools/tour.script");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TourTest : public test::AppTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(demo.Started()) << demo.Problem();
+    UseLoopbackServer(demo.BaseUrl());
+    ASSERT_TRUE(App().LoadScreen(screens::LandingScreen));
+  }
+
+  test::InProcessGameServer demo{test::GameServerOptions{.demoCatalogue = true}};
+};
+
+TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
+  const session::ParseResult tour = session::ParseSessionScript(ReadTour(), [](std::string_view name) {
+    return name == "BRISK_TOUR_EMAIL" ? std::optional<std::string>(kTourEmail) : std::nullopt;
+  });
+  ASSERT_EQ(tour.error, "");
+  ASSERT_FALSE(tour.steps.empty());
+  session::SessionOptions options;
+  options.log = &Log();
+  session::SessionRunner runner(App(), options);
+  const session::SessionResult result = runner.Run(tour.steps);
+  ASSERT_TRUE(result.passed) << result.message;
+
+  auto store = server::SqliteStore::Open(demo.DatabasePath());
+  ASSERT_TRUE(store) << store.ErrorText();
+  const server::PlayerId id = std::stoll(Settings().GetText(keys::UserID));
+  auto player = (*store)->FindPlayer(id);
+  ASSERT_TRUE(player && *player);
+  EXPECT_EQ(std::to_string((*player)->tickets), Settings().GetText(keys::TicketTotal));
+  EXPECT_EQ(std::to_string((*player)->coins), Settings().GetText(keys::CoinTotal));
+  EXPECT_EQ((*player)->tickets, 2) << "the new player's ticket and the one bought";
+  EXPECT_EQ((*player)->coins, 1) << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote";
+
+  // The books: the purchase, the vote's coin taken with the vote, and the app's wallet update after
+  // the vote sending the totals the server already held.
+  auto ledger = (*store)->Ledger(id);
+  ASSERT_TRUE(ledger);
+  std::vector<std::string> changes;
+  for (const auto& entry : *ledger) {
+    changes.push_back(entry.script + " " + std::to_string(entry.oldTickets) + "/" + std::to_string(entry.oldCoins) +
+                      " -> " + std::to_string(entry.newTickets) + "/" + std::to_string(entry.newCoins));
+  }
+  ASSERT_GE(changes.size(), 4u) << ::testing::PrintToString(changes);
+  EXPECT_EQ(changes.front(), "SignUp.php 0/0 -> 1/10");
+  EXPECT_EQ(std::vector<std::string>(changes.end() - 3, changes.end()),
+            (std::vector<std::string>{"UpdateCurrency.php 1/7 -> 2/2", "UpdateComingSoonComps.php 2/2 -> 2/1",
+                                      "UpdateCurrency.php 2/1 -> 2/1"}))
+      << ::testing::PrintToString(changes);
+  auto votes = (*store)->VoteTotal("Electric Scooter");
+  ASSERT_TRUE(votes && *votes);
+  EXPECT_EQ(**votes, 42);
+}
+
+}  // namespace
+}  // namespace brisk::app
