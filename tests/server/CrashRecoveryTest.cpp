@@ -12,6 +12,7 @@
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
 #include "server/admin/AdminCommands.h"
+#include "server/domain/TextRules.h"
 #include "server/store/SqliteStore.h"
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
@@ -67,9 +68,7 @@ TEST_F(CrashRecoveryTest, EveryAcknowledgedWriteSurvivesAKill) {
   const auto port = StartServer();
   ASSERT_NE(port, 0) << "see " << (dir_ / "server.err");
   TestHttpClient client(port);
-  std::vector<TestPlayer> players;
-  for (std::size_t i = 0; i < kPlayers; ++i) {
-    const std::string email = "crash" + std::to_string(i) + "@example.com";
+  const auto signUp = [&](const std::string& email) {
     const auto reply = client.Post(paths::kSignUp, Form({{fields::kSignUpName, "P"},
                                                          {fields::kSignUpSurname, "Q"},
                                                          {fields::kSignUpEmail, email},
@@ -78,8 +77,17 @@ TEST_F(CrashRecoveryTest, EveryAcknowledgedWriteSurvivesAKill) {
                                                          {fields::kReferralCode, ""},
                                                          {fields::kExternalId, ""}}))
                            .body;
-    players.push_back({GetDataValue(reply, "UserID:"), "P", email, "pw", GetDataValue(reply, "Token:")});
-    ASSERT_FALSE(players.back().token.empty()) << reply;
+    TestPlayer player{GetDataValue(reply, "UserID:"), "P", email, "pw", GetDataValue(reply, "Token:")};
+    EXPECT_FALSE(player.token.empty()) << reply;
+    return player;
+  };
+  std::vector<TestPlayer> players, voters;
+  for (std::size_t i = 0; i < kPlayers; ++i) players.push_back(signUp("crash" + std::to_string(i) + "@example.com"));
+  // Each vote costs its voter a coin; voters start rich enough for any run.
+  for (std::size_t i = 0; i < kVoters; ++i) {
+    voters.push_back(signUp("voter" + std::to_string(i) + "@example.com"));
+    ASSERT_EQ(client.Post(paths::kUpdateCurrency, CurrencyForm(voters.back(), kMaxTotal)).body,
+              "Record updated successfully");
   }
 
   std::vector<Acknowledged> wallets(kPlayers), votes(kVoters);
@@ -103,7 +111,7 @@ TEST_F(CrashRecoveryTest, EveryAcknowledgedWriteSurvivesAKill) {
     load.emplace_back([&, i] {
       auto& acked = votes[i];
       const auto vote =
-          Form({{fields::kComingSoonName, "Tablet"}, {fields::kVoteTotal, "1"}, {fields::kToken, players[i].token}});
+          Form({{fields::kComingSoonName, "Tablet"}, {fields::kVoteTotal, "1"}, {fields::kToken, voters[i].token}});
       while (serverUp) {
         acked.inFlight = true;
         const auto answer = client.Post(paths::kUpdateComingSoonComps, vote);
@@ -147,9 +155,16 @@ TEST_F(CrashRecoveryTest, EveryAcknowledgedWriteSurvivesAKill) {
         << "the session from before the kill still works";
   }
   std::int64_t ackedVotes = 0, inFlightVotes = 0;
-  for (const auto& voter : votes) {
-    ackedVotes += voter.last;
-    inFlightVotes += voter.inFlight ? 1 : 0;
+  for (std::size_t i = 0; i < kVoters; ++i) {
+    SCOPED_TRACE("voter " + std::to_string(i));
+    const auto& acked = votes[i];
+    ackedVotes += acked.last;
+    inFlightVotes += acked.inFlight ? 1 : 0;
+    // Each counted vote took its coin in the same transaction.
+    const auto record = after.Post(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, voters[i].email}})).body;
+    const auto coins = std::stoll(GetDataValue(record, "Coins:"));
+    EXPECT_LE(coins, kMaxTotal - acked.last);
+    EXPECT_GE(coins, kMaxTotal - acked.last - (acked.inFlight ? 1 : 0));
   }
   EXPECT_GT(ackedVotes, 10) << "the load ran";
   const auto total = std::stoll(GetDataValue(
