@@ -1,11 +1,15 @@
 #include "platform/Platform.h"
 
+#include "platform/AccelerometerPedometer.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/FakeHttpClient.h"
+#include "platform/FakeStepSource.h"
+#include "platform/IioAccelerometer.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/SimulatedAppleSignIn.h"
+#include "platform/SimulatedWalker.h"
 
 namespace brisk::platform {
 
@@ -25,10 +29,23 @@ std::unique_ptr<SignInWithApple> DesktopAppleSignIn(const PlatformConfig& config
   return std::make_unique<UnsupportedSignInWithApple>();
 }
 
+std::unique_ptr<StepCounter> DesktopStepCounter(const PlatformConfig& config) {
+  if (config.stepCounter == StepCounterMode::Simulated) {
+    return std::make_unique<StepCounter>(std::make_unique<SimulatedWalker>(config.walkerPace));
+  }
+  if (config.stepCounter == StepCounterMode::Device) {
+    if (auto accelerometer = FindAccelerometer(kIioDevicesFolder)) {
+      return std::make_unique<StepCounter>(std::make_unique<AccelerometerPedometer>(std::move(accelerometer)));
+    }
+  }
+  return std::make_unique<StepCounter>(std::make_unique<NoStepSource>());
+}
+
 }  // namespace
 
 void Platform::Pump() {
   if (http) http->Pump();
+  if (stepCounter) stepCounter->Pump();
 }
 
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
@@ -64,6 +81,8 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
   reachability->Force(config.forcedReachability);
   platform->reachability = std::move(reachability);
   platform->appleSignIn = DesktopAppleSignIn(config, *platform->log, result.warnings);
+  platform->stepCounter = DesktopStepCounter(config);
+  platform->log->Log("Step counter: " + platform->stepCounter->Source().Description());
 
   for (const std::string& warning : result.warnings) platform->log->Warning(warning);
   result.platform = std::move(platform);
@@ -97,6 +116,9 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
   fake.reachability = reachability.get();
   platform->reachability = std::move(reachability);
   platform->appleSignIn = std::make_unique<UnsupportedSignInWithApple>();
+  auto stepSource = std::make_unique<FakeStepSource>();
+  fake.stepSource = stepSource.get();
+  platform->stepCounter = std::make_unique<StepCounter>(std::move(stepSource));
 
   fake.platform = std::move(platform);
   return fake;

@@ -13,10 +13,12 @@
 #include "platform/Reachability.h"
 #include "platform/SettingsStore.h"
 #include "platform/SignInWithApple.h"
+#include "platform/StepCounter.h"
 
 namespace brisk::platform {
 
 class FakeHttpClient;
+class FakeStepSource;
 class MemoryLogSink;
 class MemorySettingsStore;
 class SimulatedAppleSignIn;
@@ -32,8 +34,9 @@ struct Platform {
   std::unique_ptr<NetworkReachability> reachability;
   // Never null: where the platform has no service, one that says so.
   std::unique_ptr<SignInWithApple> appleSignIn;
-  // Later services take their places here: ads, step counter, push, URL opener and the tracking
-  // prompt.
+  // Never null: on a device with no step counting, one that never calls back.
+  std::unique_ptr<StepCounter> stepCounter;
+  // Later services take their places here: ads, push, URL opener and the tracking prompt.
 
   // Main loop, once per frame: hands the results that worker threads finished to the main thread.
   void Pump();
@@ -48,7 +51,8 @@ struct DesktopPlatformResult {
 // The real services: creates the data directory, opens the log file and the settings file in it,
 // starts the HTTP worker, and picks the Sign in with Apple service of `config.appleSignIn` (the
 // simulated one reads or makes its demo key in the data directory; when it cannot, the service
-// is unsupported and a warning says why). Call early in main(), before other threads start.
+// is unsupported and a warning says why) and the step counter of `config.stepCounter`. Call
+// early in main(), before other threads start.
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config);
 
 // A platform of fakes for tests, with typed access to each fake.
@@ -59,6 +63,7 @@ struct FakePlatform {
   FakeReachability* reachability = nullptr;
   MemoryLogSink* logLines = nullptr;
   SimulatedAppleSignIn* appleSignIn = nullptr;  // null until UseSimulatedAppleSignIn
+  FakeStepSource* stepSource = nullptr;         // the step counter's source: take readings with it
 
   // Makes a simulated Sign in with Apple service the platform's, in place of the one before, and
   // returns it for steering. Clients made earlier keep the service they came from.
@@ -68,7 +73,7 @@ struct FakePlatform {
 // Memory settings, scripted HTTP, fake reachability and a log kept in memory; files are real, in
 // `config.dataDirectory` (created when missing; give each test its own temporary directory).
 // Sign in with Apple is unsupported, as on this desktop, until the test calls
-// UseSimulatedAppleSignIn.
+// UseSimulatedAppleSignIn. The step counter counts what the test takes through `stepSource`.
 FakePlatform MakeFakePlatform(PlatformConfig config = {});
 
 }  // namespace brisk::platform

@@ -10,6 +10,7 @@
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
+#include "app/wallet/StepCounterScreen.h"
 #include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
 #include "engine/UiBuilder.h"
@@ -45,7 +46,7 @@ void AddHeader(GameObject& root, AppContext& context) {
   widgets::PlaceRow(subtitle.Rect(), 372.0f, 60.0f);
 }
 
-enum class TabIcon { kTicket, kClock, kCoin };
+enum class TabIcon { kTicket, kClock, kCoin, kSteps };
 
 GameObject& AddTabIcon(GameObject& tab, TabIcon kind) {
   switch (kind) {
@@ -53,19 +54,21 @@ GameObject& AddTabIcon(GameObject& tab, TabIcon kind) {
       return widgets::AddCoinIcon(tab);
     case TabIcon::kClock:
       return widgets::AddClockIcon(tab, theme::kGold);
+    case TabIcon::kSteps:
+      return wallet::AddFootprintIcon(tab, theme::kGold);
     case TabIcon::kTicket:
       break;
   }
   return widgets::AddTicketIcon(tab, theme::kBackgroundRaised);
 }
 
-constexpr int kTabSlots = 4;
+constexpr int kTabSlots = 5;
 constexpr float kTabBarInset = 20.0f;
 constexpr float kTabWidth = (theme::kCanvasWidth - 2.0f * kTabBarInset) / kTabSlots;
 
-// One entry of the bottom bar, a quarter of its width: an icon over a caption.
+// One entry of the bottom bar, a fifth of its width: an icon over a caption.
 engine::Button& AddTabButton(GameObject& bar, std::string name, std::string caption, int slot, TabIcon iconKind) {
-  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 33.0f);
+  engine::Button& tab = engine::ui::AddButton(bar, std::move(name), std::move(caption), 29.0f);
   tab.normalColour = {0, 0, 0, 0};
   tab.pressedColour = theme::kSecondaryPressed;
   tab.cornerRadius = 60.0f;
@@ -75,7 +78,9 @@ engine::Button& AddTabButton(GameObject& bar, std::string name, std::string capt
     text->SetBold(true);
     text->colour = theme::kMutedText;
     text->verticalAlign = engine::VerticalAlign::kBottom;
-    text->Rect().Stretch(0.0f, 0.0f, 0.0f, 24.0f);
+    // One line: five captions share the bar, the longest a little wider than its tab.
+    text->wrap = false;
+    text->Rect().Stretch(-6.0f, 0.0f, -6.0f, 26.0f);
   }
   const Vec2 iconSize = iconKind == TabIcon::kTicket ? Vec2{80.0f, 58.0f} : Vec2{64.0f, 64.0f};
   AddTabIcon(tab.Object(), iconKind).Rect().Place(anchors::kTop, {0.0f, 22.0f}, iconSize);
@@ -106,7 +111,7 @@ struct MenuPages {
 };
 
 // The bottom bar where the menu's tabs sit: the open competitions (shown first) and the coming-soon
-// tiles are pages of the menu; the exchange and the coin drop open their own screens.
+// tiles are pages of the menu; the exchange, the coin drop and the step screen open their own.
 void AddTabBar(GameObject& root, LoadScene& switcher, MenuPages pages) {
   engine::Panel& bar = widgets::AddShape(root, "TabBar", theme::kBackgroundRaised, 0.0f);
   bar.raycastTarget = true;
@@ -127,6 +132,9 @@ void AddTabBar(GameObject& root, LoadScene& switcher, MenuPages pages) {
   };
   AddTabButton(bar.Object(), "CoinDropButton", "Coin drop", 3, TabIcon::kCoin).onClick = [&switcher] {
     switcher.Loadscene(std::string(screens::CoinDrop));
+  };
+  AddTabButton(bar.Object(), "StepsButton", "Steps", 4, TabIcon::kSteps).onClick = [&switcher] {
+    switcher.Loadscene(std::string(screens::StepCounter));
   };
 }
 

@@ -1,6 +1,7 @@
 // The offscreen tour (tools/tour.script) played against the real game server with the demo
-// catalogue: a new player registers, plays a coin drop, buys a ticket, votes, logs out and in again
-// and changes the password. Afterwards the server's books must agree with what the phone did.
+// catalogue: a new player registers, plays a coin drop, buys a ticket, votes, walks and converts the
+// steps, logs out and in again and changes the password. Afterwards the server's books must agree
+// with what the phone did.
 
 #include <fstream>
 #include <sstream>
@@ -9,6 +10,8 @@
 #include "app/core/SettingsKeys.h"
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
+#include "platform/SimulatedWalker.h"
+#include "platform/StepCounter.h"
 #include "server/store/SqliteStore.h"
 #include "support/app/AppHarness.h"
 #include "support/app/InProcessGameServer.h"
@@ -30,6 +33,9 @@ class TourTest : public test::AppTest {
   void SetUp() override {
     ASSERT_TRUE(demo.Started()) << demo.Problem();
     UseLoopbackServer(demo.BaseUrl());
+    // As "./brisk run" plays it: a simulated walker that walks only when the tour says so.
+    Platform().stepCounter =
+        std::make_unique<platform::StepCounter>(std::make_unique<platform::SimulatedWalker>(0.0));
     ASSERT_TRUE(App().LoadScreen(screens::LandingScreen));
   }
 
@@ -44,6 +50,10 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   ASSERT_FALSE(tour.steps.empty());
   session::SessionOptions options;
   options.log = &Log();
+  options.walk = [this](int steps) {
+    Platform().stepCounter->Walker()->Walk(steps);
+    return std::string();
+  };
   session::SessionRunner runner(App(), options);
   const session::SessionResult result = runner.Run(tour.steps);
   ASSERT_TRUE(result.passed) << result.message;
@@ -56,10 +66,11 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   EXPECT_EQ(std::to_string((*player)->tickets), Settings().GetText(keys::TicketTotal));
   EXPECT_EQ(std::to_string((*player)->coins), Settings().GetText(keys::CoinTotal));
   EXPECT_EQ((*player)->tickets, 2) << "the new player's ticket and the one bought";
-  EXPECT_EQ((*player)->coins, 1) << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote";
+  EXPECT_EQ((*player)->coins, 7)
+      << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote, and 6 for 1,250 steps";
 
-  // The books: the purchase, the vote's coin taken with the vote, and the app's wallet update after
-  // the vote sending the totals the server already held.
+  // The books: the purchase, the vote's coin taken with the vote, the app's wallet update after
+  // the vote sending the totals the server already held, and the steps' coins.
   auto ledger = (*store)->Ledger(id);
   ASSERT_TRUE(ledger);
   std::vector<std::string> changes;
@@ -69,9 +80,10 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   }
   ASSERT_GE(changes.size(), 4u) << ::testing::PrintToString(changes);
   EXPECT_EQ(changes.front(), "SignUp.php 0/0 -> 1/10");
-  EXPECT_EQ(std::vector<std::string>(changes.end() - 3, changes.end()),
+  ASSERT_GE(changes.size(), 5u) << ::testing::PrintToString(changes);
+  EXPECT_EQ(std::vector<std::string>(changes.end() - 4, changes.end()),
             (std::vector<std::string>{"UpdateCurrency.php 1/7 -> 2/2", "UpdateComingSoonComps.php 2/2 -> 2/1",
-                                      "UpdateCurrency.php 2/1 -> 2/1"}))
+                                      "UpdateCurrency.php 2/1 -> 2/1", "UpdateCurrency.php 2/1 -> 2/7"}))
       << ::testing::PrintToString(changes);
   auto votes = (*store)->VoteTotal("Electric Scooter");
   ASSERT_TRUE(votes && *votes);
