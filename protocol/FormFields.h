@@ -55,4 +55,6 @@ inline constexpr std::string_view kIdentityToken = "identitytokenstring";
 inline constexpr std::string_view kOldPassword = "OldPasswordstring";
 // and "tokenstring".
 
+// Logout.php: "tokenstring" alone; the session it names ends.
+
 }  // namespace brisk::protocol::fields

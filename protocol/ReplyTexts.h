@@ -8,6 +8,7 @@ namespace brisk::protocol::replies {
 inline constexpr std::string_view kError = "Error";
 inline constexpr std::string_view kRecordUpdated = "Record updated successfully";
 inline constexpr std::string_view kPasswordUpdated = "Password updated";
+inline constexpr std::string_view kLoggedOut = "Logged out";
 inline constexpr std::string_view kEmailInUse = "This email is already being used";
 inline constexpr std::string_view kInvalidEmail = "Invalid email address";
 inline constexpr std::string_view kEntryRecorded = "Entry recorded";

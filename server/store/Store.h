@@ -49,9 +49,32 @@ class Store {
   virtual Status SetPasswordVerifier(PlayerId id, const std::string& verifier) = 0;
   virtual Result<std::vector<Player>> ListPlayers() = 0;
 
-  // Sessions, known only by the hash of their token.
+  // Password checks, counted per player and peer address so that every server on one database
+  // slows the same guesser down. The state of checks of `player` from `address`, counting
+  // failures after `since`.
+  virtual Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address,
+                                                    std::int64_t since) = 0;
+  // Claims the next check from `address`: moves its next-check time from `expected` (as
+  // PasswordChecks read it) to `nextCheckAt`. False when another check claimed it first.
+  virtual Result<bool> ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
+                                          std::int64_t nextCheckAt) = 0;
+  // Counts a wrong password from `address` at `at`, and forgets the player's failures (and
+  // addresses with nothing else to remember) from before `forgetBefore`.
+  virtual Status RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
+                                       std::int64_t forgetBefore) = 0;
+  // The right password from `address` at `at`: its failures and its delay are cleared, and it is
+  // an address the player has succeeded from.
+  virtual Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) = 0;
+
+  // Sessions, known only by the hash of their token. A new one counts as used at `at`.
   virtual Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) = 0;
-  virtual Result<std::optional<PlayerId>> FindSession(const std::string& tokenHash) = 0;
+  virtual Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) = 0;
+  // Records that the session was used at `at`.
+  virtual Status TouchSession(const std::string& tokenHash, std::int64_t at) = 0;
+  // Ends one session; false when there was none.
+  virtual Result<bool> EndSession(const std::string& tokenHash) = 0;
+  // Ends every session of `player` but the one of `keptTokenHash`.
+  virtual Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) = 0;
 
   // Wallet: replaces both totals and appends the change to the ledger in one transaction.
   // False when the player is unknown.

@@ -142,6 +142,22 @@ TEST_P(EntriesAndWinnersTest, AnEntryNeedsTheRightAnswerAndTakesItsTickets) {
   EXPECT_EQ(Tickets(ann), "2");
 }
 
+TEST_P(EntriesAndWinnersTest, ALongGreekGivenNameIsCutOnCharactersInTheWinnersHandle) {
+  std::string givenName;
+  for (int i = 0; i < 40; ++i) givenName += "\xCE\xB1";  // α, two bytes each
+  const auto alpha = SignUp(givenName + " Beta", "alpha@example.com");
+  const auto id = AddCompetition("Greek", 60);
+  EXPECT_EQ(Enter(alpha, id, alpha.token), "Entry recorded");
+  AdvanceClock(61);
+  const auto drawn = Admin().DrawWinner(std::stoll(id));
+  ASSERT_TRUE(drawn.Ok()) << drawn.ErrorText();
+  const auto handle = protocol::GetDataValue(Winner(id), "Winner:");
+  ASSERT_EQ(handle.size(), 60u + 4u) << handle;
+  EXPECT_EQ(handle.substr(0, 60), givenName.substr(0, 60)) << "thirty whole letters";
+  EXPECT_EQ(handle.substr(60).find_first_not_of("0123456789"), std::string::npos) << handle;
+  EXPECT_NE(drawn->find(handle), std::string::npos) << *drawn;
+}
+
 BRISK_ON_EVERY_STORE(EntriesAndWinnersTest);
 
 }  // namespace
