@@ -23,5 +23,6 @@ inline constexpr std::string_view kUserLoginEmail = "/Brisklane/ServerPHP/UserLo
 inline constexpr std::string_view kConfirmLogin = "/Brisklane/ServerPHP/ConfirmLogin.php";
 inline constexpr std::string_view kUserLoginFGA = "/Brisklane/ServerPHP/UserLoginFGA.php";
 inline constexpr std::string_view kUpdatePassword = "/Brisklane/ServerPHP/UpdatePassword.php";
+inline constexpr std::string_view kLogout = "/Brisklane/ServerPHP/Logout.php";
 
 }  // namespace brisk::protocol::endpoints
