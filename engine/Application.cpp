@@ -116,6 +116,8 @@ void Application::AddPump(std::function<void()> pump, std::function<bool()> busy
 
 void Application::WakeMainLoop() { waker_->Wake(); }
 
+void Application::AddFrameEnd(std::function<void()> hook) { frameEnds_.push_back(std::move(hook)); }
+
 void Application::RunPumps() {
   // Index loop: a pump may add another.
   for (std::size_t i = 0; i < pumps_.size(); ++i) pumps_[i].run();
@@ -186,6 +188,7 @@ void Application::RunFrame() {
     world_->FreeDestroyed();
     load->Finish(loaded);
   }
+  for (std::size_t i = 0; i < frameEnds_.size(); ++i) frameEnds_[i]();
 
   std::string path = std::exchange(screenshotPath_, {});
   std::string error;

@@ -17,7 +17,8 @@
 //                While something is in flight the loop sleeps until a pump's worker or a job
 //                wakes it (WakeMainLoop), so a chain of requests runs at the network's pace.
 //   8. end       objects destroyed this frame are freed (OnDestroy), then a pending
-//                asynchronous screen load happens
+//                asynchronous screen load happens, then the AddFrameEnd callbacks run (the
+//                platform writes the frame's changed settings here, in one write)
 //   9. render    layout, then drawing (layout only when headless); a requested screenshot is taken
 // A paced Run() spends the rest of each frame in the same loop (RunIdleUntil) instead of sleeping.
 // All of it runs on the calling thread; nothing here is thread-safe.
@@ -144,6 +145,8 @@ class Application {
   // hand over; the frame's budget loop waits for that work (the service calls WakeMainLoop when
   // some finishes).
   void AddPump(std::function<void()> pump, std::function<bool()> busy = {});
+  // Adds a callback run once at the end of every frame, after the frees and a pending load.
+  void AddFrameEnd(std::function<void()> hook);
   // Any thread: work a pump or a background job hands over has finished; a budget loop waiting
   // for it goes on at once.
   void WakeMainLoop();
@@ -221,6 +224,7 @@ class Application {
     std::function<bool()> busy;
   };
   std::vector<Pump> pumps_;
+  std::vector<std::function<void()>> frameEnds_;
 
   std::string currentScreen_;
   std::shared_ptr<ScreenLoad> pendingLoad_;

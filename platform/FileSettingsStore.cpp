@@ -67,6 +67,12 @@ FileSettingsStore::OpenResult FileSettingsStore::Open(const std::filesystem::pat
 FileSettingsStore::FileSettingsStore(std::filesystem::path path, SettingsMap values, Logger* logger)
     : path_(std::move(path)), values_(std::move(values)), logger_(logger) {}
 
+FileSettingsStore::~FileSettingsStore() { Flush(); }
+
+void FileSettingsStore::Flush() {
+  if (dirty_) WriteFile();
+}
+
 std::string FileSettingsStore::GetText(std::string_view key) const {
   const auto it = values_.find(key);
   if (it == values_.end()) return {};
@@ -93,7 +99,7 @@ void FileSettingsStore::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);
   if (it == values_.end()) return;
   values_.erase(it);
-  WriteFile();
+  dirty_ = true;
 }
 
 void FileSettingsStore::Store(std::string_view key, SettingsValue value) {
@@ -105,13 +111,16 @@ void FileSettingsStore::Store(std::string_view key, SettingsValue value) {
   } else {
     values_.emplace(std::string(key), std::move(value));
   }
-  WriteFile();
+  dirty_ = true;
 }
 
 void FileSettingsStore::WriteFile() {
   const std::string text = detail::FormatSettingsFile(values_);
   const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
   lastWriteError_ = detail::ReplaceFileAtomically(path_, {data, text.size()});
+  // After a failure the next change writes again (not every Flush: a failing disk is not retried,
+  // nor warned about, once a frame).
+  dirty_ = false;
   if (!lastWriteError_.empty() && logger_ != nullptr) {
     logger_->Warning("Settings not saved: " + lastWriteError_);
   }

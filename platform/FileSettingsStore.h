@@ -1,5 +1,8 @@
 #pragma once
-// The settings store of a real run: one human-readable file, rewritten atomically on each change.
+// The settings store of a real run: one human-readable file, rewritten atomically by Flush when
+// something changed since the last one. The app flushes at the end of every frame, so the changes
+// of one frame cost one write, and a crash in the middle of a frame loses at most that frame's
+// changes (the file on disk is always a whole earlier version).
 //
 // File format, one value per line, keys in byte order:
 //   text UserID=42
@@ -39,9 +42,12 @@ class FileSettingsStore final : public SettingsStore {
   void SetInt(std::string_view key, int value) override;
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
+  void Flush() override;
+  // Flushes what is left.
+  ~FileSettingsStore() override;
 
-  // Empty after a successful write; otherwise why the last write failed (the value stays in memory
-  // and the next change writes the file again).
+  // Empty after a successful write; otherwise why the last write failed (the values stay in memory
+  // and the next Flush writes the file again).
   const std::string& LastWriteError() const { return lastWriteError_; }
   const std::filesystem::path& Path() const { return path_; }
 
@@ -54,6 +60,7 @@ class FileSettingsStore final : public SettingsStore {
   SettingsMap values_;
   Logger* logger_;
   std::string lastWriteError_;
+  bool dirty_ = false;  // changed since the file was last written
 };
 
 }  // namespace brisk::platform

@@ -48,6 +48,10 @@ void Platform::Pump() {
   if (stepCounter) stepCounter->Pump();
 }
 
+void Platform::EndFrame() {
+  if (settings) settings->Flush();
+}
+
 bool Platform::Busy() const { return http != nullptr && http->InFlight() > 0; }
 
 void Platform::SetOnResultArrived(std::function<void()> wake) {

@@ -41,6 +41,8 @@ struct Platform {
   // Main loop, once or more a frame: hands the results that worker threads finished to the main
   // thread.
   void Pump();
+  // Main loop, at the end of every frame: the frame's changed settings are written, in one write.
+  void EndFrame();
   // True while requests are in flight that a later Pump will complete.
   bool Busy() const;
   // `wake` is called on a worker thread whenever a result arrives for Pump (the main loop's wake).

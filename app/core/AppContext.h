@@ -19,13 +19,15 @@ class AppContext {
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
 
-  // Registers the platform's pump with the engine's frame budget loop: results that arrive while
-  // the loop waits wake it, so a routine awaiting a request goes on the moment it completes.
+  // Registers the platform with the engine's frames: its pump in the frame's budget loop (results
+  // that arrive while the loop waits wake it, so a routine awaiting a request goes on the moment
+  // it completes), and its end of frame (the frame's settings written in one write).
   void PumpPlatformEachFrame() const {
     platform::Platform* device = &platform_;
     engine::Application* engine = &engine_;
     device->SetOnResultArrived([engine] { engine->WakeMainLoop(); });
     engine_.AddPump([device] { device->Pump(); }, [device] { return device->Busy(); });
+    engine_.AddFrameEnd([device] { device->EndFrame(); });
   }
 
   platform::Platform& Platform() const { return platform_; }

@@ -42,14 +42,31 @@ void BM_SettingsSetUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsSetUnchanged);
 
-// A change writes the whole file through a flushed temporary file and a rename.
+// A frame with one change: the end of the frame writes the whole file through a flushed temporary
+// file and a rename.
 void BM_SettingsSetChanged(benchmark::State& state) {
   test::TempDir dir;
   auto store = TypicalStore(dir / "settings.txt");
   int n = 0;
-  for (auto _ : state) store->SetText("CoinTotal", std::to_string(++n));
+  for (auto _ : state) {
+    store->SetText("CoinTotal", std::to_string(++n));
+    store->Flush();
+  }
 }
 BENCHMARK(BM_SettingsSetChanged)->Unit(benchmark::kMicrosecond);
+
+// A competition card's hand-over: nine keys changed in one frame, written once at its end.
+void BM_SettingsNineKeyHandOver(benchmark::State& state) {
+  test::TempDir dir;
+  auto store = TypicalStore(dir / "settings.txt");
+  int n = 0;
+  for (auto _ : state) {
+    ++n;
+    for (int key = 0; key < 9; ++key) store->SetText("HandOver" + std::to_string(key), std::to_string(n));
+    store->Flush();
+  }
+}
+BENCHMARK(BM_SettingsNineKeyHandOver)->Unit(benchmark::kMicrosecond);
 
 void BM_ReachabilityEachFrame(benchmark::State& state) {
   platform::LinkReachability reachability;

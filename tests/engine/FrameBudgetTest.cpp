@@ -131,5 +131,22 @@ TEST(FrameBudgetTest, ABackgroundJobThatFinishesWithinTheBudgetResumesInThatFram
   EXPECT_EQ(walker.steps, 7);
 }
 
+TEST(FrameBudgetTest, FrameEndCallbacksRunOnceAFrameWhateverThePumpsDid) {
+  Application app = WithBudget(std::chrono::seconds(10));
+  Network network;
+  int pumps = 0;
+  int ends = 0;
+  app.AddPump([&] {
+    ++pumps;
+    network.Pump();
+  });
+  app.AddFrameEnd([&] { ++ends; });
+  auto& walker = app.CreateObject("Walker").AddComponent<Walker>(network);
+  walker.StartCoroutine(walker.Walk(5));
+  app.RunFrames(2);
+  EXPECT_GT(pumps, 2);
+  EXPECT_EQ(ends, 2);
+}
+
 }  // namespace
 }  // namespace brisk::engine

@@ -127,6 +127,7 @@ TEST(FileSettingsStore, AnUnfinishedWriteLeavesTheCommittedFileIntact) {
   EXPECT_EQ(store->GetText("CoinTotal"), "10");
   EXPECT_FALSE(store->HasKey("Ticke"));
   store->SetText("TicketTotal", "3");
+  store->Flush();
   EXPECT_FALSE(std::filesystem::exists(dir / "settings.txt.tmp"));
   auto reopened = OpenStore(path);
   EXPECT_EQ(reopened->GetText("CoinTotal"), "10");
@@ -139,18 +140,44 @@ TEST(FileSettingsStore, AnUnchangedValueIsNotRewritten) {
   auto store = OpenStore(path);
   store->SetText("Name", "Ann");
   store->SetInt("MainMenuNotice", 1);
+  store->Flush();
   const struct stat before = StatOf(path);
 
   store->SetText("Name", "Ann");
   store->SetInt("MainMenuNotice", 1);
   store->DeleteKey("NeverThere");
+  store->Flush();
   const struct stat same = StatOf(path);
   EXPECT_EQ(same.st_ino, before.st_ino);
   EXPECT_EQ(same.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
   EXPECT_EQ(same.st_mtim.tv_sec, before.st_mtim.tv_sec);
 
   store->SetText("Name", "Lee");
+  store->Flush();
   EXPECT_NE(StatOf(path).st_ino, before.st_ino) << "a change replaces the file";
+}
+
+TEST(FileSettingsStore, ChangesUntilAFlushAreWrittenTogetherInOneReplace) {
+  test::TempDir dir;
+  const auto path = dir / "settings.txt";
+  auto store = OpenStore(path);
+  store->SetText("Name", "Ann");
+  store->Flush();
+  const struct stat before = StatOf(path);
+
+  store->SetText("Name", "Lee");
+  store->SetInt("CoinTotal", 12);
+  store->DeleteKey("Name");
+  store->SetText("Name", "Kim");
+  EXPECT_EQ(StatOf(path).st_ino, before.st_ino) << "nothing written before the flush";
+  EXPECT_EQ(OpenStore(path)->GetText("Name"), "Ann") << "the file is the whole earlier version";
+  EXPECT_EQ(store->GetText("Name"), "Kim") << "readable at once";
+
+  store->Flush();
+  EXPECT_NE(StatOf(path).st_ino, before.st_ino);
+  auto reopened = OpenStore(path);
+  EXPECT_EQ(reopened->GetText("Name"), "Kim");
+  EXPECT_EQ(reopened->GetInt("CoinTotal"), 12);
 }
 
 TEST(FileSettingsStore, BrokenLinesAreSkippedReportedAndKept) {
@@ -172,10 +199,12 @@ TEST(FileSettingsStore, AFailedWriteKeepsTheValueAndSaysWhy) {
   test::TempDir dir;
   auto store = OpenStore(dir / "no-such-dir" / "settings.txt");
   store->SetText("UserID", "7");
+  store->Flush();
   EXPECT_EQ(store->GetText("UserID"), "7");
   EXPECT_NE(store->LastWriteError(), "");
   std::filesystem::create_directory(dir / "no-such-dir");
   store->SetText("UserID", "7");  // the same value is written again, since the file is behind
+  store->Flush();
   EXPECT_EQ(store->LastWriteError(), "");
   EXPECT_EQ(OpenStore(dir / "no-such-dir" / "settings.txt")->GetText("UserID"), "7");
 }

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Prints the speed table of bench/README.md from this build's benchmarks: each row runs its
+# benchmarks once (google-benchmark's repetitions give the median and range) and prints the
+# figure, its reference and the ratio.
+#   bench/table.sh BUILD_DIR        (./brisk bench builds release and runs it)
+set -euo pipefail
+BUILD=${1:?usage: table.sh BUILD_DIR}
+REPS=${BRISK_BENCH_REPETITIONS:-3}
+
+# median_ms BINARY FILTER: the median real time in ms over $REPS repetitions, then the range.
+median_ms() {
+  "$BUILD/bench/$1" --benchmark_filter="$2" --benchmark_repetitions="$REPS" \
+    --benchmark_format=csv 2>/dev/null |
+    awk -F, '/^"/ && $1 !~ /_(mean|median|stddev|cv)"$/ {
+      t = $3; u = $5
+      if (u == "ns") t /= 1e6; else if (u == "us") t /= 1e3; else if (u == "s") t *= 1e3
+      print t
+    }' | sort -g | awk '{ v[++n] = $1 } END {
+      if (n == 0) { print "- - -"; exit }
+      printf "%.3f %.3f %.3f\n", v[int((n + 1) / 2)], v[1], v[n]
+    }'
+}
+
+row() {  # row LABEL FIGURE_MS_TRIPLE REFERENCE_LABEL REFERENCE_MS GOAL
+  read -r m lo hi <<<"$2"
+  local ratio="-"
+  if [[ "$4" != "-" && "$m" != "-" ]]; then ratio=$(awk -v a="$m" -v b="$4" 'BEGIN { printf "%.2f", a / b }'); fi
+  printf '| %s | %s ms (%s-%s) | %s | %s | %s |\n' "$1" "$m" "$lo" "$hi" "$3" "$ratio" "$5"
+}
+
+echo "| figure | median (range) of $REPS | reference | ratio | goal |"
+echo "|---|---|---|---|---|"
+echo "| first main-menu visit, 100 new competitions, paced ÷ curl | not measured yet | | | ≤ 1.5 |"
+paced=$(median_ms app/bench_app_menu_load 'BM_MenuLoadToOpenCompReady/1')
+unpaced=$(median_ms app/bench_app_menu_load 'BM_MenuLoadToOpenCompReady/0')
+decode=$(median_ms app/bench_app_menu_load 'BM_DecodeThePicturesAlone')
+read -r decodeMs _ <<<"$decode"
+row "second visit (100 cached), paced" "$paced" "decoding alone ${decodeMs} ms" "$decodeMs" "≤ 1.5"
+row "second visit (100 cached), headless" "$unpaced" "decoding alone ${decodeMs} ms" "$decodeMs" "-"
+row "a frame with 1,000 counting cards, headless" \
+  "$(median_ms app/bench_app_cards 'BM_CountingCardsFrame/cards:1000/clockStepMs:16/counting:1$')" "a frame, 16.7 ms" 16.667 "≤ 0.33 ms"
+row "1,000 changing labels, software renderer offscreen" \
+  "$(median_ms engine/bench_engine_frame 'BM_OffscreenThousandChangingLabels')" "a frame, 16.7 ms" 16.667 "≤ 5 ms"
+echo "| the frame that hashes a password | not measured yet | | | ≤ 33 ms |"
+row "a changed setting (whole file, fsync)" \
+  "$(median_ms platform/bench_platform 'BM_SettingsSetChanged')" "-" "-" "-"
+row "a card's nine-key hand-over (its settings writes)" \
+  "$(median_ms platform/bench_platform 'BM_SettingsNineKeyHandOver')" "-" "-" "≤ 1 ms"
+echo
+echo "Server rows (bench/server/server_vs_nginx.sh, bench/server/stores.sh): to be added here."
