@@ -29,6 +29,8 @@ void ConfirmPasswordManager::CheckPassword() { StartCoroutine(Check()); }
 engine::Routine<> ConfirmPasswordManager::Check() {
   namespace fields = protocol::fields;
   const std::string typed = widgets::TextOf(password);
+  // Shown through the server's check and the making of the verifier on the worker pool.
+  widgets::ShowStatus(ErrorText, "Signing in...");
   protocol::UrlForm form;
   form.Add(std::string(fields::kSignUpEmail), Email).Add(std::string(fields::kPassword), typed);
   platform::HttpRequestPtr request =
@@ -47,6 +49,7 @@ engine::Routine<> ConfirmPasswordManager::Check() {
   }
   platform::SettingsStore& settings = context_.Settings();
   settings.SetText(keys::Token, token);
+  widgets::ShowStatus(ErrorText, "Signing in...");  // the answer cleared it; the hash takes a moment
   auto verifier = MakePasswordVerifierInBackground(App().Workers(), typed);
   Password = co_await std::move(verifier);
   settings.SetText(keys::Pass, Password);

@@ -105,6 +105,7 @@ engine::Routine<> SignUpManager::SendData(std::string givenName, std::string fam
   } else {
     // The settings screen tests the old password against "Pass", so the new player needs the
     // verifier of the password the account was made with (the one sent, whatever the input holds now).
+    widgets::ShowStatus(ErrorText, "Sending...");  // the answer cleared it; the hash takes a moment
     auto verifier = MakePasswordVerifierInBackground(App().Workers(), typedPassword);
     passwordVerifier_ = co_await std::move(verifier);
     GetName();

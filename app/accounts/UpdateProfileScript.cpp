@@ -38,6 +38,8 @@ void UpdateProfileScript::ChangePassword() {
 }
 
 engine::Routine<> UpdateProfileScript::CheckEntries(std::string oldpass, std::string newpass, std::string confirm) {
+  // The check of the old password hashes it on the worker pool; the screen is busy from here on.
+  widgets::ShowStatus(ErrorText, "Sending...");
   auto match = PasswordMatchesInBackground(App().Workers(), oldpass, Password);
   if (!co_await std::move(match)) {
     widgets::ShowStatus(ErrorText, "Old Password Is Incorrect");

@@ -96,9 +96,13 @@ TEST_F(EmailLoginTest, ConfirmedPasswordStoresTokenAndVerifierThenEntersTheMainM
   FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpReply("Token:tok-7"));
   Type("PasswordInput", "Pw 7");
   EXPECT_EQ(Control<engine::TextInput>("PasswordInput").DisplayText().find("Pw"), std::string::npos) << "masked";
+  FakeHttp().Hold(true);
   Press("ConfirmButton");
-  // The verifier of the confirmed password is made on the worker pool before "Success".
-  ASSERT_TRUE(RunUntil([&] { return !ErrorText().empty(); }));
+  EXPECT_EQ(ErrorText(), "Signing in...");
+  FakeHttp().Hold(false);
+  // The verifier of the confirmed password is made on the worker pool before "Success"; the screen
+  // stays busy meanwhile.
+  ASSERT_TRUE(RunUntil([&] { return ErrorText() != "Signing in..."; }));
   EXPECT_EQ(ErrorText(), "Success");
   EXPECT_TRUE(ShowsSuccess());
   EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 0) << "armed only after the 0.5 second wait";
@@ -148,7 +152,7 @@ TEST_F(EmailLoginTest, AFailureRightAfterSuccessShowsInTheErrorColour) {
   FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpReply("Token:tok-7"));
   Type("PasswordInput", "Pw 7");
   Press("ConfirmButton");
-  ASSERT_TRUE(RunUntil([&] { return !ErrorText().empty(); }));
+  ASSERT_TRUE(RunUntil([&] { return ErrorText() == "Success"; }));
   ASSERT_TRUE(ShowsSuccess());
   FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpTimeout());
   Press("ConfirmButton");  // again, during the wait before the main menu

@@ -29,8 +29,9 @@ class PasswordChangeTest : public test::AppTest {
     Type("NewPassword", newPassword);
     Type("ConfirmPassword", confirmation);
     Press("ChangePasswordButton");
-    // The old password is checked against its verifier on the worker pool.
-    EXPECT_TRUE(RunUntil([&] { return !ErrorText().empty(); }));
+    // The old password is checked against its verifier on the worker pool under "Sending...";
+    // the check ends in a message, or in the change sent (still "Sending...").
+    EXPECT_TRUE(RunUntil([&] { return ErrorText() != "Sending..." || !FakeHttp().CallsTo(UpdateUrl()).empty(); }));
   }
   // Runs until the message line changes from `shown`: the new verifier is made in the background.
   void RunWhileShowing(const std::string& shown) {
