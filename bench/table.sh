@@ -30,7 +30,12 @@ row() {  # row LABEL FIGURE_MS_TRIPLE REFERENCE_LABEL REFERENCE_MS GOAL
 
 echo "| figure | median (range) of $REPS | reference | ratio | goal |"
 echo "|---|---|---|---|---|"
-echo "| first main-menu visit, 100 new competitions, paced ÷ curl | not measured yet | | | ≤ 1.5 |"
+curl=$(median_ms app/bench_app_first_visit 'BM_CurlFetchesTheSameResources')
+read -r curlMs _ <<<"$curl"
+row "first main-menu visit, 100 new competitions, paced" "$(median_ms app/bench_app_first_visit 'BM_FirstVisitToOpenCompReady/1')" \
+  "curl, same 101 resources ${curlMs} ms" "$curlMs" "≤ 1.5"
+row "first main-menu visit, 100 new competitions, headless" "$(median_ms app/bench_app_first_visit 'BM_FirstVisitToOpenCompReady/0')" \
+  "curl ${curlMs} ms" "$curlMs" "-"
 paced=$(median_ms app/bench_app_menu_load 'BM_MenuLoadToOpenCompReady/1')
 unpaced=$(median_ms app/bench_app_menu_load 'BM_MenuLoadToOpenCompReady/0')
 decode=$(median_ms app/bench_app_menu_load 'BM_DecodeThePicturesAlone')
