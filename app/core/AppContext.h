@@ -16,16 +16,21 @@ class AppContext {
  public:
   // Neither is owned; both must outlive the context.
   AppContext(platform::Platform& platform, engine::Application& engine) : platform_(platform), engine_(engine) {}
+  // Unhooks the HTTP worker's wake from the engine, which may go before the platform.
+  ~AppContext() {
+    if (wakesEngine_) platform_.SetOnResultArrived({});
+  }
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
 
   // Registers the platform with the engine's frames: its pump in the frame's budget loop (results
   // that arrive while the loop waits wake it, so a routine awaiting a request goes on the moment
   // it completes), and its end of frame (the frame's settings written in one write).
-  void PumpPlatformEachFrame() const {
+  void PumpPlatformEachFrame() {
     platform::Platform* device = &platform_;
     engine::Application* engine = &engine_;
     device->SetOnResultArrived([engine] { engine->WakeMainLoop(); });
+    wakesEngine_ = true;
     engine_.AddPump([device] { device->Pump(); }, [device] { return device->Busy(); });
     engine_.AddFrameEnd([device] { device->EndFrame(); });
   }
@@ -52,6 +57,7 @@ class AppContext {
   platform::Platform& platform_;
   engine::Application& engine_;
   HeldIdentityToken identityToken_;
+  bool wakesEngine_ = false;
 };
 
 }  // namespace brisk::app

@@ -196,12 +196,9 @@ void CurlWorker::CollectFinished() {
     any = true;
   }
   if (!any) return;
-  std::function<void()> onFinished;
-  {
-    std::lock_guard lock(mutex_);
-    onFinished = onFinished_;
-  }
-  if (onFinished) onFinished();
+  // Called under the lock, so that once SetOnFinished({}) returned the old callback never runs.
+  std::lock_guard lock(mutex_);
+  if (onFinished_) onFinished_();
 }
 
 HttpOutcome CurlWorker::MakeOutcome(Transfer& transfer, int result) {

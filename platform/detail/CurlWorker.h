@@ -41,7 +41,8 @@ class CurlWorker {
   void Submit(TransferOrder order);
   // Any thread: the transfers finished since the last call, in the order they finished.
   std::vector<FinishedTransfer> TakeFinished();
-  // Called on the worker thread after transfers finished (any thread may set it).
+  // Called on the worker thread after transfers finished (any thread may set it; once set to
+  // empty, the old one is not running and never runs again).
   void SetOnFinished(std::function<void()> onFinished);
   // Ends the thread and every transfer still running; returns the requests that will never finish.
   std::vector<HttpRequestPtr> Stop();

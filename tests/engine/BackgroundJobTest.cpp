@@ -35,6 +35,15 @@ class Hasher : public Component {
     outcome_.result = std::move(result);
   }
 
+  // As Hash, with a job slow enough that the routine is surely suspended on it.
+  Routine<> HashSlowly(std::string text) {
+    auto job = RunInBackground([text] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      return "hash of " + text;
+    });
+    outcome_.result = co_await std::move(job);
+  }
+
   Routine<> Both() {
     auto first = RunInBackground([] { return 1; });
     auto second = RunInBackground([] { return 2; });
@@ -80,7 +89,7 @@ TEST(BackgroundJobTest, AJobWhoseRoutineEndedStillFinishesAndItsResultIsDropped)
     ran = true;
     return 0;
   });
-  hasher.StartCoroutine(hasher.Hash("never read"));
+  hasher.StartCoroutine(hasher.HashSlowly("never read"));
   app.Destroy(hasher.Object());
   EXPECT_TRUE(RunUntilDone(app, [&] { return ran.load() && slow.IsDone(); }));
   app.RunFrames(2);
