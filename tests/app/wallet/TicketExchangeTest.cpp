@@ -1,6 +1,10 @@
 // The exchange screen's offers against a scripted server on loopback: what a purchase sends and
 // stores, and what the player sees in the offer's row.
 
+#include <atomic>
+#include <chrono>
+#include <thread>
+
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "app/wallet/PurchaseItemInfo.h"
@@ -48,12 +52,21 @@ class ExchangeApp : public test::AppHarness {
 TEST(TicketExchangeTest, ACoinTotalEqualToThePriceBuysAndLeavesNoCoins) {
   ExchangeApp app;
   test::ScriptedGameServer& server = app.StartScriptedServer();
-  server.SetReply(kUpdateCurrency, "Record updated successfully");
+  // The answer waits until the test has seen the row loading: on loopback it would otherwise come
+  // within the frame that sent the request.
+  std::atomic<bool> answer{false};
+  server.SetHandler(kUpdateCurrency, [&answer](const protocol::UrlForm&) {
+    for (int i = 0; i < 500 && !answer; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    test::StubReply reply;
+    reply.body = "Record updated successfully";
+    return reply;
+  });
   app.OpenWith("1", "5");
   EXPECT_EQ(app.Offer(1).CoinPrice, 5);
   EXPECT_EQ(app.Offer(1).ticketQ, 1);
   app.Buy(1);
   EXPECT_EQ(app.Offer(1).State(), PurchaseRowState::Loading);
+  answer = true;
   ASSERT_TRUE(app.RunUntilState(1, PurchaseRowState::Done));
   EXPECT_EQ(app.Stored(keys::TicketTotal), "2");
   EXPECT_EQ(app.Stored(keys::CoinTotal), "0");
