@@ -8,6 +8,8 @@
 #include "app/core/ScreenChrome.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
+#include "app/menus/MenuTabs.h"
+#include "app/menus/NavigationBar.h"
 #include "engine/Panel.h"
 #include "engine/VerticalList.h"
 
@@ -20,8 +22,7 @@ using engine::Vec2;
 namespace anchors = engine::anchors;
 
 constexpr float kHeaderTop = 120.0f;
-constexpr float kListTop = 470.0f;
-constexpr float kTabBarHeight = 220.0f;
+constexpr float kTabsTop = 270.0f;
 
 // One wallet total: a glassy pill holding an icon and the number.
 Label& AddTotalPill(GameObject& parent, std::string name, float right, bool coin) {
@@ -48,33 +49,6 @@ void AddHeader(GameObject& root, AppContext& context) {
   wallet.CoinsText = &AddTotalPill(header, "CoinTotalText", theme::kScreenMargin, true);
   wallet.TicketsText = &AddTotalPill(header, "TicketTotalText", theme::kScreenMargin + 280.0f, false);
 
-  Label& title = widgets::AddText(header, "TitleText", "Open competitions", theme::kTitleSize * 0.85f, theme::kText);
-  title.SetBold(true);
-  title.wrap = false;
-  widgets::PlaceRow(title.Rect(), 270.0f, 100.0f);
-  Label& subtitle = widgets::AddText(header, "SubtitleText", "Enter with your tickets before the clock runs out",
-                                     theme::kSmallSize, theme::kMutedText);
-  widgets::PlaceRow(subtitle.Rect(), 372.0f, 60.0f);
-}
-
-// The bottom bar where the menu's tabs sit; the open competitions are the page shown.
-void AddTabBar(GameObject& root) {
-  engine::Panel& bar = widgets::AddShape(root, "TabBar", theme::kBackgroundRaised, 0.0f);
-  bar.raycastTarget = true;
-  bar.Rect().anchorMin = {0.0f, 1.0f};
-  bar.Rect().anchorMax = {1.0f, 1.0f};
-  bar.Rect().pivot = {0.5f, 1.0f};
-  bar.Rect().position = {0.0f, 0.0f};
-  bar.Rect().size = {0.0f, kTabBarHeight};
-
-  GameObject& tab = bar.Object().AddChild("OpenTab");
-  tab.Rect().Place(anchors::kTop, {0.0f, 28.0f}, {420.0f, 130.0f});
-  widgets::AddShape(tab, "Highlight", theme::kSelected.Faded(0.18f), 65.0f);
-  AddTicketIcon(tab, {30, 56, 86, 255}).Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 50.0f});
-  Label& caption = widgets::AddText(tab, "Caption", "Competitions", 40.0f, theme::kSelected);
-  caption.SetBold(true);
-  caption.wrap = false;
-  caption.Rect().Stretch(150.0f, 0.0f, 20.0f, 0.0f);
 }
 
 // The one-time notice: a card over a dimmed menu with a dismiss button.
@@ -126,17 +100,15 @@ void BuildMainMenu(AppContext& context) {
 
   AddHeader(root, context);
 
-  engine::VerticalList& list = root.AddChild("OpenCompContentGB").AddComponent<engine::VerticalList>(48.0f);
-  list.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
-  list.padding = {0.0f, 20.0f, 0.0f, 80.0f};
+  menus::MenuPages pages =
+      menus::AddMenuTabs(root, context, {.top = kTabsTop, .bottom = menus::kNavigationBarHeight});
+  engine::VerticalList& list = menus::AddPageList(*pages.open, "OpenCompContentGB");
+  menus::AddEmptyPageNote(*pages.active, "Enter an open competition and it waits here until its winner is drawn.");
+  GameObject& entered = menus::AddPageList(*pages.active, "ActiveCompContentGB").Object();
+  menus::ShowNoteWhileEmpty(*pages.active, entered);
+  menus::AddEmptyPageNote(*pages.soon, "The competitions coming next will be listed here for your votes.");
 
-  // The entered list's page; the menu's tabs show it.
-  GameObject& entered = root.AddChild("ActiveCompContentGB");
-  entered.AddComponent<engine::VerticalList>(48.0f);
-  entered.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
-  entered.SetActive(false);
-
-  AddTabBar(root);
+  menus::AddNavigationBar(root, *chrome.loadScene, menus::MainMenuDestinations());
 
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);
@@ -152,6 +124,7 @@ void BuildMainMenu(AppContext& context) {
   entries.LoadingScreen = chrome.fadeScreen;
 
   manager.NoticeGB = &AddNotice(root, manager);
+  menus::AddTabNotices(root.AddChild("TabNotices"), *pages.selector);
   AddCatalogueStatus(*chrome.loadingScreen, manager);
 }
 

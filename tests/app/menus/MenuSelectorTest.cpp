@@ -1,0 +1,158 @@
+// The main menu's tabs: the moves of indicator and panel, the one-time notices and a tab pressed
+// during a move, on a MenuSelector wired as the menu wires it (frames of 1/60 s).
+
+#include "app/menus/MenuSelector.h"
+
+#include <gtest/gtest.h>
+
+#include "app/core/SettingsKeys.h"
+#include "app/menus/MenuTabs.h"
+#include "../core/AppTestFixture.h"
+#include "engine/Scrollbar.h"
+#include "engine/UiBuilder.h"
+
+namespace brisk::app::menus {
+namespace {
+
+class MenuSelectorTest : public testing::AppTest {
+ protected:
+  MenuSelectorTest() {
+    engine::GameObject& root = app.CreateObject("Canvas");
+    MenuPages pages = AddMenuTabs(root, context, {.top = 270.0f, .bottom = 230.0f});
+    AddTabNotices(root.AddChild("TabNotices"), *pages.selector);
+    selector = pages.selector;
+    app.RunFrame();  // set-up
+  }
+
+  float Indicator() const { return selector->SB->Value(); }
+  float Panel() const { return selector->RT->position.x; }
+  bool Shown(engine::GameObject* notice) const { return notice->ActiveInHierarchy(); }
+  // Runs the frames one move of `Speed` seconds takes, and one more for the routine to end.
+  void RunMove() { app.RunFrames(static_cast<int>(selector->Speed * 60.0f) + 2); }
+
+  MenuSelector* selector = nullptr;
+};
+
+TEST_F(MenuSelectorTest, OpensOnTheOpenPageWithBothNoticesHidden) {
+  EXPECT_FLOAT_EQ(Indicator(), 0.5f);
+  EXPECT_FLOAT_EQ(selector->CurrentVal, 0.5f);
+  EXPECT_EQ(Panel(), 0.0f);
+  EXPECT_FALSE(Shown(selector->ActiveCompNotice));
+  EXPECT_FALSE(Shown(selector->soonCompNotice));
+  EXPECT_FLOAT_EQ(kPageWidth, 1150.0f);
+}
+
+TEST_F(MenuSelectorTest, EachMoveEndsExactlyOnItsTabAfterOneSecond) {
+  struct Case {
+    const char* tab;
+    void (MenuSelector::*go)();
+    float indicator, position;
+  };
+  const Case cases[] = {
+      {"Active", &MenuSelector::GoToActive, 0.0f, 1150.0f},
+      {"Soon", &MenuSelector::GoToSoon, 1.0f, -1150.0f},
+      {"Open", &MenuSelector::GoToOpen, 0.5f, 0.0f},
+      {"Soon from Open", &MenuSelector::GoToSoon, 1.0f, -1150.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    (selector->*c.go)();
+    app.RunFrames(30);  // half way: still moving
+    EXPECT_NE(Panel(), c.position);
+    app.RunFrames(31);
+    EXPECT_EQ(Indicator(), c.indicator);
+    EXPECT_EQ(Panel(), c.position);
+    app.RunFrame();
+    EXPECT_EQ(selector->CurrentVal, c.indicator);
+    EXPECT_EQ(selector->CurrentVal1, c.position);
+  }
+}
+
+TEST_F(MenuSelectorTest, MovesGoOnWhileTheTimeScaleIsZero) {
+  app.GetTime().SetTimeScale(0.0f);
+  selector->GoToSoon();
+  RunMove();
+  EXPECT_EQ(Panel(), -1150.0f);
+  EXPECT_EQ(Indicator(), 1.0f);
+}
+
+TEST_F(MenuSelectorTest, FirstVisitShowsEachNoticeAfterATenthOfASecondAndTheSecondHidesIt) {
+  struct Case {
+    const char* tab;
+    void (MenuSelector::*go)();
+    engine::GameObject* MenuSelector::*notice;
+    std::string_view key;
+  };
+  const Case cases[] = {
+      {"Active", &MenuSelector::GoToActive, &MenuSelector::ActiveCompNotice, keys::ActiveCompInt},
+      {"Soon", &MenuSelector::GoToSoon, &MenuSelector::soonCompNotice, keys::SoonCompInt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    engine::GameObject* notice = selector->*c.notice;
+    (selector->*c.go)();
+    app.RunFrames(5);
+    EXPECT_FALSE(Shown(notice)) << "before 0.1 s";
+    app.RunFrames(2);
+    EXPECT_TRUE(Shown(notice));
+    EXPECT_EQ(fake.settings->GetInt(c.key), 1);
+    RunMove();
+    selector->GoToOpen();
+    RunMove();
+    (selector->*c.go)();
+    app.RunFrames(7);
+    EXPECT_FALSE(Shown(notice)) << "second visit";
+    RunMove();
+  }
+}
+
+TEST_F(MenuSelectorTest, SetSeenBeforeTheFirstVisitSuppressesTheNotice) {
+  selector->SetSeenOpen();
+  selector->SetSeenSoon();
+  selector->GoToActive();
+  app.RunFrames(10);
+  EXPECT_FALSE(Shown(selector->ActiveCompNotice));
+  RunMove();
+  selector->GoToSoon();
+  app.RunFrames(10);
+  EXPECT_FALSE(Shown(selector->soonCompNotice));
+}
+
+TEST_F(MenuSelectorTest, TheOpenTabNeverShowsANotice) {
+  selector->GoToOpen();
+  RunMove();
+  EXPECT_FALSE(Shown(selector->ActiveCompNotice));
+  EXPECT_FALSE(Shown(selector->soonCompNotice));
+  EXPECT_EQ(fake.settings->GetInt(keys::ActiveCompInt), 0);
+  EXPECT_EQ(fake.settings->GetInt(keys::SoonCompInt), 0);
+}
+
+TEST_F(MenuSelectorTest, ATabPressedMidMoveJumpsBackToTheLastRestingPageAndSlidesOn) {
+  selector->GoToActive();
+  app.RunFrames(30);
+  ASSERT_GT(Panel(), 0.0f);
+  selector->GoToSoon();
+  // The new moves start from the last resting page (Open), writing after the old ones.
+  EXPECT_NEAR(Panel(), -1150.0f / 60.0f, 0.01f);
+  EXPECT_NEAR(Indicator(), 0.5f + 0.5f / 60.0f, 1e-4f);
+  app.RunFrames(31);
+  // The old moves have ended and recorded what the newer ones wrote.
+  EXPECT_NEAR(selector->CurrentVal1, -1150.0f * 31.0f / 60.0f, 1.0f);
+  app.RunFrames(31);
+  EXPECT_EQ(Panel(), -1150.0f);
+  EXPECT_EQ(selector->CurrentVal1, -1150.0f);
+  EXPECT_EQ(selector->CurrentVal, 1.0f);
+}
+
+TEST_F(MenuSelectorTest, TabButtonsReachTheSelectorThroughThePointer) {
+  app.GetInput().Press(*app.Find("SoonTabButton"));
+  RunMove();
+  EXPECT_EQ(Panel(), -1150.0f);
+  EXPECT_TRUE(Shown(selector->soonCompNotice));
+  app.GetInput().Press(*app.Find("SoonCompNoticeButton"));
+  app.RunFrames(2);
+  EXPECT_FALSE(Shown(selector->soonCompNotice));
+}
+
+}  // namespace
+}  // namespace brisk::app::menus
