@@ -44,6 +44,11 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
   auto reachability = std::make_unique<LinkReachability>();
   reachability->Force(config.forcedReachability);
   platform->reachability = std::move(reachability);
+  if (config.simulatedUrlOpener) {
+    platform->urlOpener = std::make_unique<SimulatedUrlOpener>(*platform->log);
+  } else {
+    platform->urlOpener = std::make_unique<SystemUrlOpener>();
+  }
 
   for (const std::string& warning : result.warnings) platform->log->Warning(warning);
   result.platform = std::move(platform);
@@ -76,6 +81,10 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
       config.forcedReachability.value_or(Reachability::ReachableViaLocalNetwork));
   fake.reachability = reachability.get();
   platform->reachability = std::move(reachability);
+
+  auto urlOpener = std::make_unique<FakeUrlOpener>();
+  fake.urlOpener = urlOpener.get();
+  platform->urlOpener = std::move(urlOpener);
 
   fake.platform = std::move(platform);
   return fake;

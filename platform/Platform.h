@@ -12,6 +12,7 @@
 #include "platform/PlatformConfig.h"
 #include "platform/Reachability.h"
 #include "platform/SettingsStore.h"
+#include "platform/UrlOpener.h"
 
 namespace brisk::platform {
 
@@ -27,8 +28,9 @@ struct Platform {
   std::unique_ptr<Files> files;
   std::unique_ptr<HttpClient> http;
   std::unique_ptr<NetworkReachability> reachability;
-  // Later services take their places here: ads, step counter, Sign in with Apple, push, URL
-  // opener and the tracking prompt.
+  std::unique_ptr<UrlOpener> urlOpener;
+  // Later services take their places here: ads, step counter, Sign in with Apple, push and the
+  // tracking prompt.
 
   // Main loop, once per frame: hands the results that worker threads finished to the main thread.
   void Pump();
@@ -51,6 +53,7 @@ struct FakePlatform {
   FakeHttpClient* http = nullptr;
   FakeReachability* reachability = nullptr;
   MemoryLogSink* logLines = nullptr;
+  FakeUrlOpener* urlOpener = nullptr;
 };
 
 // Memory settings, scripted HTTP, fake reachability and a log kept in memory; files are real, in

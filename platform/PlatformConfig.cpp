@@ -1,5 +1,6 @@
 #include "platform/PlatformConfig.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -11,12 +12,20 @@ namespace {
 constexpr std::string_view kDataDirOption = "--data-dir";
 constexpr std::string_view kServerOption = "--server";
 constexpr std::string_view kReachabilityOption = "--reachability";
+constexpr std::string_view kWebsiteOption = "--website";
+constexpr std::string_view kSupportEmailOption = "--support-email";
+constexpr std::string_view kPushAppIdOption = "--push-app-id";
+constexpr std::string_view kUrlOpenerOption = "--url-opener";
 
 // The settings a run can take from each source; unset ones fall through to the next source.
 struct ConfigValues {
   std::optional<std::string> dataDirectory;
   std::optional<std::string> serverBaseUrl;
   std::optional<std::string> reachability;
+  std::optional<std::string> websiteUrl;
+  std::optional<std::string> supportEmail;
+  std::optional<std::string> pushAppId;
+  std::optional<std::string> urlOpener;
 };
 
 std::optional<std::string> Lookup(const Environment& env, const std::string& name) {
@@ -47,7 +56,11 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
   const std::pair<std::string_view, std::optional<std::string>*> options[] = {
       {kDataDirOption, &values.dataDirectory},
       {kServerOption, &values.serverBaseUrl},
-      {kReachabilityOption, &values.reachability}};
+      {kReachabilityOption, &values.reachability},
+      {kWebsiteOption, &values.websiteUrl},
+      {kSupportEmailOption, &values.supportEmail},
+      {kPushAppIdOption, &values.pushAppId},
+      {kUrlOpenerOption, &values.urlOpener}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -98,6 +111,14 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.serverBaseUrl = value;
     } else if (name == "reachability") {
       values.reachability = value;
+    } else if (name == "website") {
+      values.websiteUrl = value;
+    } else if (name == "support-email") {
+      values.supportEmail = value;
+    } else if (name == "push-app-id") {
+      values.pushAppId = value;
+    } else if (name == "url-opener") {
+      values.urlOpener = value;
     } else {
       errors.push_back(where + ": unknown setting \"" + std::string(name) + "\".");
     }
@@ -112,6 +133,67 @@ std::optional<std::string> NormaliseServerUrl(std::string url) {
   if (!http || url.size() <= hostStart || url[hostStart] == '/') return std::nullopt;
   while (url.size() > hostStart && url.back() == '/') url.pop_back();
   return url;
+}
+
+// An address with one "@" between a local part and a host, and nothing a mail URL would misread.
+bool IsMailAddress(std::string_view text) {
+  const auto at = text.find('@');
+  if (at == 0 || at == std::string_view::npos || at + 1 >= text.size() || text.find('@', at + 1) != std::string_view::npos) {
+    return false;
+  }
+  return text.find_first_of(" \t\r\n?&#%/\\\"<>") == std::string_view::npos;
+}
+
+// The 36-character text form of a GUID: hex digits in groups of 8-4-4-4-12.
+bool IsGuid(std::string_view text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const char c = text[i];
+    if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// The first value set, from the command line, then the environment, then the config file.
+std::optional<std::string> FirstOf(const std::optional<std::string>& commandLine, const std::optional<std::string>& env,
+                                   const std::optional<std::string>& file) {
+  return commandLine ? commandLine : env ? env : file;
+}
+
+// Reads the link, push and URL-opener settings into `config`.
+void ApplyServiceSettings(const ConfigValues& commandLine, const Environment& env, const ConfigValues& file,
+                          PlatformConfig& config, std::vector<std::string>& errors) {
+  if (auto website = FirstOf(commandLine.websiteUrl, Lookup(env, "BRISK_WEBSITE_URL"), file.websiteUrl)) {
+    auto url = NormaliseServerUrl(*website);
+    if (url && url->find('/', url->find("://") + 3) == std::string::npos) {
+      config.websiteUrl = *url;
+    } else {
+      errors.push_back("The web site URL must be http:// or https:// and a host, with no path: \"" + *website + "\".");
+    }
+  }
+  if (auto mail = FirstOf(commandLine.supportEmail, Lookup(env, "BRISK_SUPPORT_EMAIL"), file.supportEmail)) {
+    if (IsMailAddress(*mail)) {
+      config.supportEmail = *mail;
+    } else {
+      errors.push_back("The support address must be one plain e-mail address: \"" + *mail + "\".");
+    }
+  }
+  if (auto appId = FirstOf(commandLine.pushAppId, Lookup(env, "BRISK_PUSH_APP_ID"), file.pushAppId)) {
+    if (IsGuid(*appId)) {
+      config.pushAppId = *appId;
+    } else {
+      errors.push_back("The push application id must be a GUID such as " + std::string(kDefaultPushAppId) + ": \"" +
+                       *appId + "\".");
+    }
+  }
+  if (auto opener = FirstOf(commandLine.urlOpener, Lookup(env, "BRISK_URL_OPENER"), file.urlOpener)) {
+    if (*opener == "system" || *opener == "simulated") {
+      config.simulatedUrlOpener = *opener == "simulated";
+    } else {
+      errors.push_back("Unknown URL opener \"" + *opener + "\": use \"system\" or \"simulated\".");
+    }
+  }
 }
 
 }  // namespace
@@ -133,7 +215,8 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 
 Environment ProcessEnvironment() {
   Environment env;
-  for (const char* name : {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "XDG_DATA_HOME", "HOME"}) {
+  for (const char* name : {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_WEBSITE_URL",
+                           "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER", "XDG_DATA_HOME", "HOME"}) {
     if (const char* value = std::getenv(name)) env.emplace(name, value);
   }
   return env;
@@ -181,6 +264,7 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
     parse.errors.push_back("Unknown reachability \"" + *reachability +
                            "\": use \"reachable\", \"not reachable\" or \"auto\".");
   }
+  ApplyServiceSettings(commandLine, env, file, parse.config, parse.errors);
   return parse;
 }
 
@@ -193,10 +277,21 @@ std::string PlatformConfigHelp() {
          ")\n"
          "  --reachability MODE   \"reachable\" or \"not reachable\" pins the network state for tests\n"
          "                        and demos; \"auto\" (the default) reads the device's links\n"
-         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY stand in for the options.\n"
+         "  --website URL         the product web site, scheme and host (default " +
+         std::string(kDefaultWebsiteUrl) +
+         ")\n"
+         "  --support-email ADDR  the support address the mail button writes to (default " +
+         std::string(kDefaultSupportEmail) +
+         ")\n"
+         "  --push-app-id GUID    the app's id at the push service\n"
+         "  --url-opener MODE     \"system\" (the default) hands links to the desktop; \"simulated\"\n"
+         "                        only logs them, for demos and scripted sessions without a desktop\n"
+         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_WEBSITE_URL,\n"
+         "BRISK_SUPPORT_EMAIL, BRISK_PUSH_APP_ID, BRISK_URL_OPENER stand in for the options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
-         " with lines \"server = URL\" and \"reachability = MODE\".\n"
+         " with lines \"server = URL\", \"reachability = MODE\", \"website = URL\",\n"
+         "\"support-email = ADDR\", \"push-app-id = GUID\" and \"url-opener = MODE\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

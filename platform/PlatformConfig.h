@@ -1,5 +1,6 @@
 #pragma once
-// The platform's settings for one run: data directory, server base URL and forced reachability,
+// The platform's settings for one run: data directory, server base URL, forced reachability, the
+// product web site and support address, the push application id and the URL opener,
 // read from the command line, the environment and an optional config file in the data directory.
 
 #include <filesystem>
@@ -13,6 +14,10 @@
 namespace brisk::platform {
 
 inline constexpr char kDefaultServerBaseUrl[] = "http://127.0.0.1:8080";
+inline constexpr char kDefaultWebsiteUrl[] = "https://brisklane.app";
+inline constexpr char kDefaultSupportEmail[] = "support@brisklane.app";
+// The app's id at the push service; the game server is given the same id.
+inline constexpr char kDefaultPushAppId[] = "6f1c2b4e-3d5a-4e7b-9c8d-0a1b2c3d4e5f";
 // The optional config file, looked for in the data directory.
 inline constexpr char kConfigFileName[] = "brisklane.conf";
 inline constexpr char kSettingsFileName[] = "settings.txt";
@@ -23,6 +28,10 @@ struct PlatformConfig {
   std::string serverBaseUrl = kDefaultServerBaseUrl;        // no trailing "/"
   std::optional<Reachability> forcedReachability;           // nullopt: probe the real links
   bool logToStderr = true;
+  std::string websiteUrl = kDefaultWebsiteUrl;             // scheme and host, no trailing path
+  std::string supportEmail = kDefaultSupportEmail;
+  std::string pushAppId = kDefaultPushAppId;               // a GUID in its 36-character form
+  bool simulatedUrlOpener = false;                         // log links instead of opening them
 };
 
 // Environment variables by name; see ProcessEnvironment().

@@ -1,0 +1,49 @@
+#include "app/menus/SettingsExtras.h"
+
+#include <string>
+
+#include "app/core/AppContext.h"
+#include "app/core/Theme.h"
+#include "app/core/Widgets.h"
+#include "app/menus/BuyDevDrinkScript.h"
+#include "app/menus/SendMail.h"
+#include "app/menus/TsAndCsURLScript.h"
+#include "engine/Button.h"
+
+namespace brisk::app::menus {
+namespace {
+
+using engine::GameObject;
+namespace anchors = engine::anchors;
+
+constexpr float kRowHeight = 110.0f;
+constexpr float kLinkGap = 24.0f;
+
+// A small glassy pill, `column` of `columns` across the content column.
+engine::Button& AddLinkButton(GameObject& row, std::string name, std::string caption, int column, int columns) {
+  engine::Button& button = widgets::AddSecondaryButton(row, std::move(name), std::move(caption), 0.0f);
+  engine::RectTransform& rect = button.Rect();
+  rect.anchorMin = {static_cast<float>(column) / columns, 0.0f};
+  rect.anchorMax = {static_cast<float>(column + 1) / columns, 1.0f};
+  rect.pivot = {0.5f, 0.5f};
+  rect.position = {0.0f, 0.0f};
+  rect.size = {-kLinkGap, 0.0f};
+  button.cornerRadius = kRowHeight * 0.5f;
+  if (engine::Label* caption = button.Caption()) caption->SetFontSize(theme::kSmallSize);
+  return button;
+}
+
+}  // namespace
+
+void AddSettingsExtras(GameObject& root, GameObject& controllers, AppContext& context, float top) {
+  GameObject& links = root.AddChild("LinkButtons");
+  widgets::PlaceRow(links.Rect(), top + kRowHeight + 30.0f, kRowHeight, theme::kScreenMargin - kLinkGap * 0.5f);
+  auto& terms = controllers.AddComponent<TsAndCsURLScript>(context);
+  auto& website = controllers.AddComponent<BuyDevDrinkScript>(context);
+  auto& mail = controllers.AddComponent<SendMail>(context);
+  AddLinkButton(links, "TermsButton", "Terms", 0, 3).onClick = [&terms] { terms.OpenURL(); };
+  AddLinkButton(links, "WebsiteButton", "Web site", 1, 3).onClick = [&website] { website.OpenURL(); };
+  AddLinkButton(links, "EmailUsButton", "Email us", 2, 3).onClick = [&mail] { mail.EmailUs(); };
+}
+
+}  // namespace brisk::app::menus
