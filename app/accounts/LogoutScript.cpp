@@ -1,21 +1,14 @@
 #include "app/accounts/LogoutScript.h"
 
-#include <string_view>
-
 #include "app/accounts/AppleSignInService.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
-#include "app/core/SettingsKeys.h"
+#include "app/core/SessionRefusal.h"
 
 namespace brisk::app::accounts {
 
 void LogoutScript::logout() {
-  platform::SettingsStore& settings = context_.Settings();
-  for (std::string_view key : {keys::UserID, keys::Name, keys::Surname, keys::Email, keys::PlayerEmail,
-                               keys::PlayerName, keys::PlayerSurname, keys::Token}) {
-    settings.SetText(key, "");
-  }
-  settings.SetInt(keys::AutoLogin, 0);
+  ForgetPlayer(context_);
   ForgetIdentityToken(context_);
   if (SceneChange) SceneChange->Loadscene(std::string(screens::LandingScreen));
 }

@@ -9,7 +9,7 @@ std::string CheckNewContentScript(const UrlForm& form, const RequestContext&, Ga
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "CheckNewContent.php";
   const auto player = ActingPlayer(services, form, fields::kId, fields::kEmail, kScript);
-  if (!player) return std::string(replies::kError);
+  if (!player) return std::string(replies::kSessionRefused);
   auto isNew = services.catalogue.HasNewContent(*player);
   if (!isNew) return Fault(services, kScript, isNew.ErrorText(), replies::kError);
   const protocol::NewContentRecord record{std::string(*isNew ? replies::kNewContent : replies::kNoNewContent),

@@ -9,7 +9,7 @@ std::string EnterCompScript(const UrlForm& form, const RequestContext&, GameServ
   constexpr std::string_view kScript = "EnterComp.php";
   if (form.Get(fields::kCompName).empty()) return std::string(replies::kError);
   const auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail, kScript);
-  if (!player) return std::string(replies::kError);
+  if (!player) return std::string(replies::kSessionRefused);
   auto entered = services.entries.Enter(*player, form.Get(fields::kCompID));
   if (!entered) return Fault(services, kScript, entered.ErrorText(), replies::kError);
   return std::string(*entered ? replies::kEntryRecorded : replies::kError);

@@ -21,7 +21,8 @@ namespace tags = protocol::tags;
 std::string Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal);
 
 // The player the request acts for: the session in "tokenstring" must be the player named by the
-// id and e-mail fields. nullopt when refused (a fault is logged).
+// id and e-mail fields. nullopt when refused (a fault is logged); the script then answers
+// replies::kSessionRefused, or empty text for UpdateCurrency.php.
 std::optional<Player> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
                                    std::string_view emailField, std::string_view script);
 

@@ -8,7 +8,7 @@ std::string UpdateCompUIScript(const UrlForm& form, const RequestContext&, GameS
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "UpdateCompUI.php";
   const auto player = ActingPlayer(services, form, fields::kId, fields::kEmail, kScript);
-  if (!player) return std::string(replies::kError);
+  if (!player) return std::string(replies::kSessionRefused);
   auto marked = services.catalogue.MarkTaken(*player);
   if (!marked) return Fault(services, kScript, marked.ErrorText(), replies::kError);
   return std::string(*marked ? replies::kRecordUpdated : replies::kError);

@@ -8,7 +8,7 @@ std::string UpdatePasswordScript(const UrlForm& form, const RequestContext& cont
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "UpdatePassword.php";
   const auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail, kScript);
-  if (!player) return std::string(replies::kError);
+  if (!player) return std::string(replies::kSessionRefused);
   auto changed = services.accounts.ChangePassword(*player, form.Get(fields::kOldPassword), form.Get(fields::kPassword),
                                                   context.peerAddress);
   if (!changed) return Fault(services, kScript, changed.ErrorText(), replies::kError);

@@ -99,8 +99,8 @@ TEST_F(CatalogueScriptsTest, PlayerScriptsRefuseOtherSessions) {
   };
   for (const auto& c : cases) {
     BRISK_ROW(c.what);
-    EXPECT_EQ(Reply(paths::kCheckNewContent, c.form), "Error");
-    EXPECT_EQ(Reply(paths::kUpdateCompUI, c.form), "Error");
+    EXPECT_EQ(Reply(paths::kCheckNewContent, c.form), "Error: session");
+    EXPECT_EQ(Reply(paths::kUpdateCompUI, c.form), "Error: session");
   }
 }
 

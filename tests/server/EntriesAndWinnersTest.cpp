@@ -51,8 +51,8 @@ TEST_F(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSes
       {"closed", closed, ann.token, "Error"},
       {"unknown", "4242", ann.token, "Error"},
       {"not a number", "1; DROP TABLE entries", ann.token, "Error"},
-      {"another player's token", open, ben.token, "Error"},
-      {"no token", open, "", "Error"},
+      {"another player's token", open, ben.token, "Error: session"},
+      {"no token", open, "", "Error: session"},
   };
   for (const auto& c : cases) {
     BRISK_ROW(c.what);
