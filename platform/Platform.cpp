@@ -1,15 +1,20 @@
 #include "platform/Platform.h"
 
 #include "platform/CurlHttpClient.h"
+#include "platform/DbusNotificationDisplay.h"
+#include "platform/FakePushService.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"
+#include "platform/ServerPushChannel.h"
+#include "protocol/Endpoints.h"
 
 namespace brisk::platform {
 
 void Platform::Pump() {
   if (http) http->Pump();
+  if (push) push->Pump();
 }
 
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
@@ -49,6 +54,11 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
   } else {
     platform->urlOpener = std::make_unique<SystemUrlOpener>();
   }
+  platform->push = std::make_unique<PushService>(
+      std::make_unique<ServerPushChannel>(config.serverBaseUrl + std::string(protocol::endpoints::kPushChannel),
+                                          *platform->log),
+      std::make_unique<DbusNotificationDisplay>("Brisklane", *platform->log),
+      config.dataDirectory / kPushPermissionFileName, *platform->log);
 
   for (const std::string& warning : result.warnings) platform->log->Warning(warning);
   result.platform = std::move(platform);
@@ -85,6 +95,13 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
   auto urlOpener = std::make_unique<FakeUrlOpener>();
   fake.urlOpener = urlOpener.get();
   platform->urlOpener = std::move(urlOpener);
+
+  auto pushChannel = std::make_unique<FakePushChannel>();
+  auto display = std::make_unique<FakeNotificationDisplay>();
+  fake.pushChannel = pushChannel.get();
+  fake.notificationDisplay = display.get();
+  platform->push = std::make_unique<PushService>(std::move(pushChannel), std::move(display),
+                                                 config.dataDirectory / kPushPermissionFileName, *platform->log);
 
   fake.platform = std::move(platform);
   return fake;

@@ -10,6 +10,7 @@
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/PlatformConfig.h"
+#include "platform/PushService.h"
 #include "platform/Reachability.h"
 #include "platform/SettingsStore.h"
 #include "platform/UrlOpener.h"
@@ -17,6 +18,8 @@
 namespace brisk::platform {
 
 class FakeHttpClient;
+class FakeNotificationDisplay;
+class FakePushChannel;
 class MemoryLogSink;
 class MemorySettingsStore;
 
@@ -29,7 +32,8 @@ struct Platform {
   std::unique_ptr<HttpClient> http;
   std::unique_ptr<NetworkReachability> reachability;
   std::unique_ptr<UrlOpener> urlOpener;
-  // Later services take their places here: ads, step counter, Sign in with Apple, push and the
+  std::unique_ptr<PushService> push;
+  // Later services take their places here: ads, step counter, Sign in with Apple and the
   // tracking prompt.
 
   // Main loop, once per frame: hands the results that worker threads finished to the main thread.
@@ -43,7 +47,8 @@ struct DesktopPlatformResult {
 };
 
 // The real services: creates the data directory, opens the log file and the settings file in it,
-// starts the HTTP worker. Call early in main(), before other threads start.
+// starts the HTTP worker and the push channel to the server. Call early in main(), before other
+// threads start.
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config);
 
 // A platform of fakes for tests, with typed access to each fake.
@@ -54,6 +59,8 @@ struct FakePlatform {
   FakeReachability* reachability = nullptr;
   MemoryLogSink* logLines = nullptr;
   FakeUrlOpener* urlOpener = nullptr;
+  FakePushChannel* pushChannel = nullptr;
+  FakeNotificationDisplay* notificationDisplay = nullptr;
 };
 
 // Memory settings, scripted HTTP, fake reachability and a log kept in memory; files are real, in

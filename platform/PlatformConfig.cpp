@@ -243,7 +243,9 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
   if (error) parse.config.dataDirectory = dataDirectory->lexically_normal();
 
   const ConfigValues file = ReadConfigFile(parse.config.dataDirectory / kConfigFileName, parse.errors);
-  const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY")};
+  ConfigValues fromEnv;
+  fromEnv.serverBaseUrl = Lookup(env, "BRISK_SERVER_URL");
+  fromEnv.reachability = Lookup(env, "BRISK_REACHABILITY");
 
   const std::optional<std::string> server = commandLine.serverBaseUrl ? commandLine.serverBaseUrl
                                             : fromEnv.serverBaseUrl   ? fromEnv.serverBaseUrl

@@ -22,6 +22,8 @@ inline constexpr char kDefaultPushAppId[] = "6f1c2b4e-3d5a-4e7b-9c8d-0a1b2c3d4e5
 inline constexpr char kConfigFileName[] = "brisklane.conf";
 inline constexpr char kSettingsFileName[] = "settings.txt";
 inline constexpr char kLogFileName[] = "brisklane.log";
+// Where the push service keeps the player's answer to the notification permission.
+inline constexpr char kPushPermissionFileName[] = "push-permission.txt";
 
 struct PlatformConfig {
   std::filesystem::path dataDirectory;                      // absolute once parsed

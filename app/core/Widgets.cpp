@@ -19,6 +19,15 @@ void PlaceRow(engine::RectTransform& rect, float top, float height, float margin
   rect.size = {-2.0f * margin, height};
 }
 
+void PlaceColumn(engine::RectTransform& rect, int column, int columns, float gap) {
+  const float share = 1.0f / static_cast<float>(columns);
+  rect.anchorMin = {share * static_cast<float>(column), 0.0f};
+  rect.anchorMax = {share * static_cast<float>(column + 1), 1.0f};
+  rect.pivot = {0.5f, 0.5f};
+  rect.position = {0.0f, 0.0f};
+  rect.size = {-gap, 0.0f};
+}
+
 void PlaceCentred(engine::RectTransform& rect, float top, Vec2 size) { rect.Place(anchors::kTop, {0.0f, top}, size); }
 
 engine::Panel& AddShape(engine::GameObject& parent, std::string name, engine::Colour colour, float radius) {

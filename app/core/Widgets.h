@@ -33,6 +33,9 @@ namespace brisk::app::widgets {
 // --- Placement ---
 // Spans the parent's width less `margin` on each side; `top` below the parent's top, `height` tall.
 void PlaceRow(engine::RectTransform& rect, float top, float height, float margin = theme::kScreenMargin);
+// Column `column` (0-based) of `columns` equal columns across the parent, its full height, less
+// `gap` canvas units across (half on each side), for rows of tabs or buttons.
+void PlaceColumn(engine::RectTransform& rect, int column, int columns, float gap = 0.0f);
 // A fixed-size rectangle whose top edge is `top` below the parent's top, centred across.
 void PlaceCentred(engine::RectTransform& rect, float top, engine::Vec2 size);
 

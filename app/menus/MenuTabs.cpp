@@ -27,9 +27,7 @@ constexpr float kStripMargin = 60.0f;
 
 engine::Button& AddTab(GameObject& strip, std::string name, std::string caption, int column) {
   engine::Button& tab = engine::ui::AddButton(strip, std::move(name), std::move(caption), theme::kButtonTextSize * 0.9f);
-  tab.Rect().anchorMin = {column / 3.0f, 0.0f};
-  tab.Rect().anchorMax = {(column + 1) / 3.0f, 1.0f};
-  tab.Rect().size = {-12.0f, 0.0f};
+  widgets::PlaceColumn(tab.Rect(), column, 3, 12.0f);
   tab.normalColour = engine::colours::kClear;
   tab.pressedColour = theme::kSecondaryPressed;
   tab.cornerRadius = kTabHeight * 0.5f;

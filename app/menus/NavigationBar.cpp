@@ -25,9 +25,8 @@ constexpr float kIconSize = 92.0f;
 void AddDestination(GameObject& bar, const NavigationDestination& destination, int index, int count,
                     LoadScene& switcher) {
   engine::Button& button = engine::ui::AddButton(bar, std::string(destination.buttonName), "", theme::kTinySize);
-  button.Rect().anchorMin = {static_cast<float>(index) / count, 0.0f};
-  button.Rect().anchorMax = {static_cast<float>(index + 1) / count, 1.0f};
-  button.Rect().size = {-24.0f, -40.0f};
+  widgets::PlaceColumn(button.Rect(), index, count, 24.0f);
+  button.Rect().size.y = -40.0f;
   button.normalColour = engine::colours::kClear;
   button.pressedColour = theme::kSecondaryPressed;
   button.cornerRadius = 40.0f;

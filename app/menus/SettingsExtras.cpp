@@ -20,14 +20,9 @@ constexpr float kRowHeight = 110.0f;
 constexpr float kLinkGap = 24.0f;
 
 // A small glassy pill, `column` of `columns` across the content column.
-engine::Button& AddLinkButton(GameObject& row, std::string name, std::string caption, int column, int columns) {
-  engine::Button& button = widgets::AddSecondaryButton(row, std::move(name), std::move(caption), 0.0f);
-  engine::RectTransform& rect = button.Rect();
-  rect.anchorMin = {static_cast<float>(column) / columns, 0.0f};
-  rect.anchorMax = {static_cast<float>(column + 1) / columns, 1.0f};
-  rect.pivot = {0.5f, 0.5f};
-  rect.position = {0.0f, 0.0f};
-  rect.size = {-kLinkGap, 0.0f};
+engine::Button& AddLinkButton(GameObject& row, std::string name, std::string text, int column, int columns) {
+  engine::Button& button = widgets::AddSecondaryButton(row, std::move(name), std::move(text), 0.0f);
+  widgets::PlaceColumn(button.Rect(), column, columns, kLinkGap);
   button.cornerRadius = kRowHeight * 0.5f;
   if (engine::Label* caption = button.Caption()) caption->SetFontSize(theme::kSmallSize);
   return button;
