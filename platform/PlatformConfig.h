@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/Reachability.h"
+#include "protocol/Endpoints.h"
 
 namespace brisk::platform {
 
@@ -17,7 +18,7 @@ inline constexpr char kDefaultServerBaseUrl[] = "http://127.0.0.1:8080";
 inline constexpr char kDefaultWebsiteUrl[] = "https://brisklane.app";
 inline constexpr char kDefaultSupportEmail[] = "support@brisklane.app";
 // The app's id at the push service; the game server is given the same id.
-inline constexpr char kDefaultPushAppId[] = "6f1c2b4e-3d5a-4e7b-9c8d-0a1b2c3d4e5f";
+inline constexpr std::string_view kDefaultPushAppId = protocol::endpoints::kDefaultPushAppId;
 // The optional config file, looked for in the data directory.
 inline constexpr char kConfigFileName[] = "brisklane.conf";
 inline constexpr char kSettingsFileName[] = "settings.txt";
@@ -32,7 +33,7 @@ struct PlatformConfig {
   bool logToStderr = true;
   std::string websiteUrl = kDefaultWebsiteUrl;             // scheme and host, no trailing path
   std::string supportEmail = kDefaultSupportEmail;
-  std::string pushAppId = kDefaultPushAppId;               // a GUID in its 36-character form
+  std::string pushAppId{kDefaultPushAppId};                // a GUID in its 36-character form
   bool simulatedUrlOpener = false;                         // log links instead of opening them
 };
 

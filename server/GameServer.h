@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "protocol/Endpoints.h"
 #include "server/Result.h"
 #include "server/domain/Clock.h"
 #include "server/domain/IdentityTokenVerifier.h"
@@ -39,6 +40,7 @@ struct ServerConfig {
   std::int64_t failedCheckWindowSeconds = 15 * 60;  // ...within this window
   IdentityProviderSettings identityProvider;        // external sign-in; no key file: refused
   Clock::Source clock;                     // seconds since the epoch; empty: the system clock
+  std::string pushAppId{protocol::endpoints::kDefaultPushAppId};  // the only id the push channel accepts
 };
 
 class GameServer {

@@ -9,6 +9,7 @@
 
 #include "server/GameServer.h"
 #include "server/admin/AdminCommands.h"
+#include "server/store/PushOutbox.h"
 #include "server/store/SqliteStore.h"
 
 namespace {
@@ -117,6 +118,8 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   serve->add_option("--failed-check-window", config.failedCheckWindowSeconds, "that window, in seconds")
       ->capture_default_str();
+  serve->add_option("--push-app-id", config.pushAppId, "the push application id the app's push channel must name")
+      ->capture_default_str();
   serve->add_option("--apple-jwks", jwks, "JWKS file of the external sign-in provider's keys (none: external sign-in refused)");
   serve->add_option("--apple-issuer", config.identityProvider.issuer, "expected issuer of identity tokens")
       ->capture_default_str();
@@ -183,6 +186,27 @@ int main(int argc, char** argv) {
   AddAdminOptions(ledger, options, false);
   ledger->add_option("--player", player, "player id")->required();
   ledger->callback([&] { chosen = [&](AdminCommands& a) { return a.PlayerLedger(player); }; });
+
+  NotificationInput notification;
+  PlayerId notifyPlayer = 0;
+  auto* notify = admin->add_subcommand(
+      "send-notification", "Send a push notification to one player or to all, through the running server");
+  AddAdminOptions(notify, options, false);
+  notify->add_option("--title", notification.title, "the notification's title")->required();
+  notify->add_option("--body", notification.body, "its text");
+  auto* toPlayer = notify->add_option("--player", notifyPlayer, "the player's id");
+  bool everyone = false;
+  auto* toAll = notify->add_flag("--all", everyone, "every player");
+  toPlayer->excludes(toAll);
+  notify->callback([&, toPlayer] {
+    if (!toPlayer->count() && !everyone) throw CLI::ValidationError("send-notification", "give --player ID or --all");
+    if (toPlayer->count()) notification.player = notifyPlayer;
+    chosen = [&](AdminCommands& a) -> Result<std::string> {
+      auto outbox = PushOutbox::Open(options.db);
+      if (!outbox) return Error{outbox.ErrorText()};
+      return a.SendNotification(**outbox, notification);
+    };
+  });
 
   CLI11_PARSE(app, argc, argv);
 

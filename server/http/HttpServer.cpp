@@ -2,6 +2,7 @@
 
 #include "server/http/HttpServer.h"
 
+#include <array>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "protocol/Endpoints.h"
+#include "protocol/ReplyTexts.h"
+#include "server/http/EventFeed.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
@@ -27,6 +30,11 @@ constexpr auto kIdleTimeout = std::chrono::seconds(30);
 constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 // Heavy requests waiting for a worker beyond this are answered 503 rather than queued.
 constexpr int kMaxHeavyPending = 256;
+// An open event stream gets a comment this often, so that both ends notice a dead connection.
+constexpr auto kStreamPingInterval = std::chrono::seconds(15);
+constexpr std::string_view kStreamHead =
+    "HTTP/1.1 200 OK\r\nServer: brisklane\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n"
+    "Connection: close\r\n\r\n: open\n\n";
 
 struct Reply {
   unsigned status = 200;
@@ -141,6 +149,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
       reply.body = std::move(picture->bytes);
       return Send(std::move(reply));
     }
+    if (const StreamHandler* stream = front_.router.FindStream(path)) {
+      if (request.method() != http::verb::post) return Send(NotAllowed("POST"));
+      const auto form = protocol::UrlForm::Decode(request.body());
+      StreamStart start = form ? (*stream)(*form, RequestContext{peer_})
+                               : StreamStart{nullptr, std::string(protocol::replies::kError)};
+      if (!start.feed) return Send(TextReply(200, std::move(start.refusal)));
+      return StartStream(std::move(start.feed));
+    }
     const Route* route = front_.router.Find(path);
     if (!route) return Send(TextReply(404, "Not Found"));
     const bool wantGet = route->method == HttpMethod::Get;
@@ -195,6 +211,61 @@ class Connection : public std::enable_shared_from_this<Connection> {
     });
   }
 
+  // The connection now only writes the feed's events, a ping now and then, until either side
+  // closes it; it reads only to notice that the client has gone.
+  void StartStream(std::shared_ptr<EventFeed> feed) {
+    feed_ = std::move(feed);
+    stream_.expires_never();
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
+    front_.log.Access(peer_, method_, path_, 200, 0, took);
+    std::weak_ptr<Connection> weak = shared_from_this();
+    feed_->SetWaker([weak] {
+      if (auto self = weak.lock()) asio::post(self->stream_.get_executor(), [self] { self->WriteFeed(); });
+    });
+    queued_.assign(kStreamHead);
+    WriteFeed();
+    pingTimer_.emplace(stream_.get_executor());
+    Ping();
+    WatchForHangUp();
+  }
+
+  void WriteFeed() {
+    if (!feed_ || feed_->IsClosed()) return;
+    for (std::string& event : feed_->Take()) queued_ += event;
+    if (writing_ || queued_.empty()) return;
+    writing_ = true;
+    sending_ = std::exchange(queued_, {});
+    asio::async_write(stream_, asio::buffer(sending_), [self = shared_from_this()](beast::error_code error, std::size_t) {
+      self->writing_ = false;
+      if (error) return self->EndStream();
+      self->WriteFeed();
+    });
+  }
+
+  void Ping() {
+    pingTimer_->expires_after(kStreamPingInterval);
+    pingTimer_->async_wait([self = shared_from_this()](beast::error_code error) {
+      if (error || !self->feed_ || self->feed_->IsClosed()) return;
+      self->queued_ += ": ping\n\n";
+      self->WriteFeed();
+      self->Ping();
+    });
+  }
+
+  void WatchForHangUp() {
+    stream_.async_read_some(asio::buffer(hangUp_), [self = shared_from_this()](beast::error_code error, std::size_t) {
+      if (error) return self->EndStream();
+      self->WatchForHangUp();
+    });
+  }
+
+  void EndStream() {
+    if (!feed_ || feed_->IsClosed()) return;
+    feed_->Close();
+    if (pingTimer_) pingTimer_->cancel();
+    Close();
+  }
+
   void Close() {
     beast::error_code ignored;
     stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
@@ -211,6 +282,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string path_;
   bool keepAlive_ = true;
   std::chrono::steady_clock::time_point started_;
+  // An event stream's state.
+  std::shared_ptr<EventFeed> feed_;
+  std::string queued_;
+  std::string sending_;
+  bool writing_ = false;
+  std::optional<asio::steady_timer> pingTimer_;
+  std::array<char, 256> hangUp_{};
 };
 
 }  // namespace
