@@ -21,6 +21,7 @@
 #include "app/core/Theme.h"
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
+#include "app/menus/PushPresentation.h"
 #include "engine/Application.h"
 #include "engine/SdlRenderer.h"
 #include "platform/LogSinks.h"
@@ -208,6 +209,7 @@ int main(int argc, char** argv) {
   app::AppContext context(device, engine);
   engine.AddPump([&device] { device.Pump(); });
   app::RegisterAppScreens(context);
+  app::menus::InstallPushPresentation(context);
   if (!engine.LoadScreen(app::screens::LandingScreen)) return Fail(kExitStartFailed, "cannot build the start screen.");
   app::AddNoInternetOverlay(context);
 

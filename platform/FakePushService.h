@@ -14,10 +14,12 @@ class FakePushChannel : public PushChannel {
  public:
   void Subscribe(const Subscriber& subscriber) override { subscriptions.push_back(subscriber); }
   std::vector<PushNotification> TakeArrived() override { return std::exchange(incoming, {}); }
+  bool IsOpen() const override { return open; }
 
   // What the test sends: handed over at the service's next Pump.
   std::vector<PushNotification> incoming;
   std::vector<Subscriber> subscriptions;
+  bool open = false;
 };
 
 class FakeNotificationDisplay : public NotificationDisplay {

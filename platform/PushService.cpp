@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <span>
+#include <utility>
 
 #include "platform/Log.h"
 #include "platform/detail/AtomicFile.h"
@@ -13,6 +14,7 @@ constexpr char kGranted[] = "granted";
 constexpr char kDenied[] = "denied";
 // Opened notifications are looked up among the last ones shown.
 constexpr std::size_t kShownKept = 32;
+constexpr unsigned kPumpsPerSubscriberCheck = 30;
 
 std::optional<bool> ReadPermission(const std::filesystem::path& file) {
   std::ifstream in(file);
@@ -65,10 +67,15 @@ void PushService::PromptForPushNotificationsWithUserResponse(PermissionResponse 
     if (response) response(false);
     return;
   }
-  permissionDialog([alive = std::weak_ptr<bool>(alive_), this, response = std::move(response)](bool accepted) {
+  // A second ask while the dialog is up waits for the same answer.
+  const bool dialogUp = !waitingForAnswer_.empty();
+  waitingForAnswer_.push_back(response ? std::move(response) : [](bool) {});
+  if (dialogUp) return;
+  permissionDialog([alive = std::weak_ptr<bool>(alive_), this](bool accepted) {
     if (alive.expired()) return;
     StorePermission(accepted);
-    if (response) response(accepted);
+    log_.Log(std::string("Push notification permission: ") + (accepted ? kGranted : kDenied));
+    for (PermissionResponse& waiting : std::exchange(waitingForAnswer_, {})) waiting(accepted);
   });
 }
 
@@ -86,13 +93,18 @@ void PushService::Pump() {
     for (const std::string& id : display_->TakeOpened()) Opened(id);
   }
   if (!running_ || !channel_) return;
-  if (subscriber) {
+  // Who is logged in changes only on a login or logout: a look twice a second is soon enough.
+  if (subscriber && pumps_++ % kPumpsPerSubscriberCheck == 0) {
     PushChannel::Subscriber wanted = subscriber();
     wanted.appId = appId_;
     if (wanted != subscribed_) {
       channel_->Subscribe(wanted);
       subscribed_ = std::move(wanted);
     }
+  }
+  if (channel_->IsOpen() != channelOpen_) {
+    channelOpen_ = !channelOpen_;
+    log_.Log(channelOpen_ ? "Push channel open" : "Push channel closed");
   }
   for (const PushNotification& notification : channel_->TakeArrived()) {
     log_.Log("Push notification arrived: " + notification.title);

@@ -60,6 +60,8 @@ class PushChannel {
   virtual std::vector<PushNotification> TakeArrived() = 0;
   // True once the server refused the subscriber's session; cleared by the next Subscribe.
   virtual bool SessionRefused() const { return false; }
+  // True while the stream is open and notifications can arrive.
+  virtual bool IsOpen() const { return false; }
 };
 
 // Where notifications are shown outside the app: the desktop's notification service, or a fake.
@@ -142,6 +144,9 @@ class PushService {
   InFocusDisplay inFocus_ = InFocusDisplay::InAppAlert;
   PushChannel::Subscriber subscribed_;
   std::vector<PushNotification> shown_;  // the last few shown, to find an opened one by id
+  std::vector<PermissionResponse> waitingForAnswer_;  // while the dialog is up; one dialog at a time
+  bool channelOpen_ = false;
+  unsigned pumps_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -33,6 +33,11 @@ struct StreamState {
   std::string data;     // the "data:" lines of the event being read
   std::string refusal;  // the body of a reply that is not a stream
 
+  void StreamOpened() {
+    isEventStream = true;
+    channel.connected_ = true;
+  }
+
   void Line(std::string_view line) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) return Dispatch();
@@ -79,7 +84,7 @@ std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count, void* use
   std::string line(bytes, size * count);
   std::transform(line.begin(), line.end(), line.begin(), [](unsigned char c) { return std::tolower(c); });
   if (line.starts_with("content-type:") && line.find(kEventStreamType) != std::string::npos) {
-    static_cast<StreamState*>(user)->isEventStream = true;
+    static_cast<StreamState*>(user)->StreamOpened();
   }
   return size * count;
 }
@@ -139,16 +144,10 @@ void ServerPushChannel::Run() {
       subscriber = wanted_;
       generation = generation_;
     }
-    switch (Stream(subscriber, generation)) {
-      case StreamEnd::Stopped:
-        retrySeconds = kFirstRetrySeconds;
-        break;
-      case StreamEnd::Refused:
-        retrySeconds = kFirstRetrySeconds;
-        break;
-      case StreamEnd::Dropped:
-        if (!WaitForChange(generation, retrySeconds)) retrySeconds = std::min(retrySeconds * 2, kLastRetrySeconds);
-        break;
+    if (Stream(subscriber, generation) != StreamEnd::Dropped) {
+      retrySeconds = kFirstRetrySeconds;
+    } else if (!WaitForChange(generation, retrySeconds)) {
+      retrySeconds = std::min(retrySeconds * 2, kLastRetrySeconds);
     }
   }
 }
@@ -185,7 +184,6 @@ ServerPushChannel::StreamEnd ServerPushChannel::Stream(const Subscriber& subscri
                      return stream->channel.stop_ || stream->channel.generation_ != stream->generation ? 1 : 0;
                    });
 
-  connected_ = true;
   const CURLcode code = curl_easy_perform(easy);
   connected_ = false;
   long status = 0;

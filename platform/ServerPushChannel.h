@@ -30,8 +30,7 @@ class ServerPushChannel : public PushChannel {
   void Subscribe(const Subscriber& subscriber) override;
   std::vector<PushNotification> TakeArrived() override;
   bool SessionRefused() const override;
-  // True while the server's stream is open (for tests and diagnostics).
-  bool Connected() const { return connected_; }
+  bool IsOpen() const override { return connected_; }
 
  private:
   enum class StreamEnd { Dropped, Refused, Stopped };

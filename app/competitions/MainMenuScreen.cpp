@@ -8,8 +8,10 @@
 #include "app/core/ScreenChrome.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
+#include "app/menus/FirstNotiPrompt.h"
 #include "app/menus/MenuTabs.h"
 #include "app/menus/NavigationBar.h"
+#include "app/menus/NotificationManger.h"
 #include "engine/Panel.h"
 #include "engine/VerticalList.h"
 
@@ -125,6 +127,8 @@ void BuildMainMenu(AppContext& context) {
 
   manager.NoticeGB = &AddNotice(root, manager);
   menus::AddTabNotices(root.AddChild("TabNotices"), *pages.selector);
+  managerObject.AddComponent<menus::NotificationManger>(context);
+  menus::AddFirstNotiPrompt(root.AddChild("Prompts"), context, manager.NoticeGB, chrome.fadeScreen);
   AddCatalogueStatus(*chrome.loadingScreen, manager);
 }
 

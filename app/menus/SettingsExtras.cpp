@@ -6,6 +6,7 @@
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/menus/BuyDevDrinkScript.h"
+#include "app/menus/NotificationTurnOnOff.h"
 #include "app/menus/SendMail.h"
 #include "app/menus/TsAndCsURLScript.h"
 #include "engine/Button.h"
@@ -31,6 +32,20 @@ engine::Button& AddLinkButton(GameObject& row, std::string name, std::string tex
 }  // namespace
 
 void AddSettingsExtras(GameObject& root, GameObject& controllers, AppContext& context, float top) {
+  GameObject& notifications = root.AddChild("NotificationsRow");
+  widgets::PlaceRow(notifications.Rect(), top, kRowHeight);
+  auto& turnOnOff = controllers.AddComponent<NotificationTurnOnOff>(context);
+  turnOnOff.NotiIsOn = context.Platform().push->Permission() == true;
+  engine::Label& label = widgets::AddText(notifications, "NotiText", "", theme::kBodySize, theme::kText);
+  label.wrap = false;
+  label.Rect().Stretch(0.0f, 0.0f, 360.0f, 0.0f);
+  turnOnOff.NotiText = &label;
+  engine::Button& turnOn = widgets::AddSecondaryButton(notifications, "TurnNotiOnButton", "Turn on", 0.0f);
+  turnOn.Rect().Place(anchors::kRight, {0.0f, 0.0f}, {330.0f, kRowHeight});
+  turnOn.cornerRadius = kRowHeight * 0.5f;
+  if (engine::Label* caption = turnOn.Caption()) caption->SetFontSize(theme::kSmallSize);
+  turnOn.onClick = [&turnOnOff] { turnOnOff.TurnNotiOn(); };
+
   GameObject& links = root.AddChild("LinkButtons");
   widgets::PlaceRow(links.Rect(), top + kRowHeight + 30.0f, kRowHeight, theme::kScreenMargin - kLinkGap * 0.5f);
   auto& terms = controllers.AddComponent<TsAndCsURLScript>(context);

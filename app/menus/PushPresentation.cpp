@@ -1,0 +1,114 @@
+#include "app/menus/PushPresentation.h"
+
+#include <string>
+#include <utility>
+
+#include "app/core/AppContext.h"
+#include "app/core/SettingsKeys.h"
+#include "app/core/Theme.h"
+#include "app/core/Widgets.h"
+#include "app/menus/InAppNotificationBanner.h"
+#include "engine/Application.h"
+#include "engine/Panel.h"
+#include "engine/UiBuilder.h"
+
+namespace brisk::app::menus {
+namespace {
+
+using engine::GameObject;
+using engine::Label;
+namespace anchors = engine::anchors;
+
+constexpr char kBannerName[] = "PushBanner";
+
+// The app's mark: a teal disc with its initial.
+void AddAppMark(GameObject& parent, float size) {
+  engine::Panel& badge = widgets::AddShape(parent, "AppMark", theme::kPrimary, size * 0.5f);
+  badge.Rect().Place(anchors::kLeft, {36.0f, 0.0f}, {size, size});
+  Label& initial = widgets::AddText(badge.Object(), "AppMarkText", "B", size * 0.6f, theme::kTextOnPrimary);
+  initial.SetBold(true);
+  initial.align = engine::TextAlign::kCentre;
+}
+
+}  // namespace
+
+GameObject& ShowNotificationPermissionDialog(AppContext& context, platform::PermissionResponse respond) {
+  engine::Application& app = context.Engine();
+  GameObject& dialog = app.CreateObject("NotificationPermission");
+  dialog.AddComponent<engine::Panel>(theme::kScrim);
+  engine::Panel& card = widgets::AddCard(dialog, "PermissionCard");
+  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {945.0f, 880.0f});
+  GameObject& body = card.Object();
+
+  engine::Panel& icon = widgets::AddShape(body, "PermissionIcon", theme::kGold, 70.0f);
+  widgets::PlaceCentred(icon.Rect(), 70.0f, {140.0f, 140.0f});
+  Label& bell = widgets::AddText(icon.Object(), "PermissionMark", "!", 90.0f, theme::kTextOnPrimary);
+  bell.SetBold(true);
+  bell.align = engine::TextAlign::kCentre;
+  Label& title = widgets::AddTitle(body, "PermissionTitle", "Allow notifications?", 250.0f);
+  title.colour = theme::kTextOnCard;
+  title.SetFontSize(theme::kHeadingSize);
+  Label& text = widgets::AddBodyText(
+      body, "PermissionText", "Brisklane would like to tell you about new competitions, winners and prizes.", 370.0f,
+      160.0f);
+  text.colour = theme::kMutedOnCard;
+
+  auto answer = [&app, &dialog, respond = std::move(respond)](bool accepted) {
+    app.Destroy(dialog);
+    if (respond) respond(accepted);
+  };
+  widgets::AddPrimaryButton(body, "AllowNotificationsButton", "Allow", 560.0f).onClick = [answer] { answer(true); };
+  engine::Button& decline = widgets::AddSecondaryButton(body, "DontAllowNotificationsButton", "Don't Allow", 730.0f);
+  decline.normalColour = theme::kCardMuted;
+  decline.pressedColour = {220, 228, 240, 255};
+  if (Label* caption = decline.Caption()) caption->colour = theme::kTextOnCard;
+  widgets::PlaceRow(decline.Rect(), 730.0f, 120.0f);
+  decline.onClick = [answer] { answer(false); };
+  return dialog;
+}
+
+GameObject& ShowInAppNotification(AppContext& context, const platform::PushNotification& notification,
+                                  std::function<void()> opened) {
+  engine::Application& app = context.Engine();
+  if (GameObject* earlier = app.Find(kBannerName)) app.Destroy(*earlier);
+  GameObject& banner = app.CreateObject(kBannerName);
+  auto& closer = banner.AddComponent<InAppNotificationBanner>();
+
+  engine::Button& card = engine::ui::AddButton(banner, "PushBannerButton", "", theme::kSmallSize);
+  card.Rect().Place(anchors::kTop, {0.0f, 60.0f}, {1005.0f, 250.0f});
+  card.normalColour = theme::kCard;
+  card.pressedColour = theme::kCardMuted;
+  card.cornerRadius = theme::kCardRadius;
+  if (Label* empty = card.Caption()) empty->Object().SetActive(false);
+  card.onClick = [&closer, opened = std::move(opened)] {
+    if (opened) opened();
+    closer.Close();
+  };
+  GameObject& face = card.Object();
+  AddAppMark(face, 120.0f);
+  Label& title = widgets::AddText(face, "PushTitle", notification.title, theme::kBodySize, theme::kTextOnCard);
+  title.SetBold(true);
+  title.wrap = false;
+  title.Rect().Place(anchors::kTopLeft, {190.0f, 40.0f}, {780.0f, 70.0f});
+  Label& body = widgets::AddText(face, "PushBody", notification.body, theme::kSmallSize, theme::kMutedOnCard);
+  body.Rect().Place(anchors::kTopLeft, {190.0f, 115.0f}, {780.0f, 110.0f});
+  return banner;
+}
+
+void InstallPushPresentation(AppContext& context) {
+  platform::PushService& push = *context.Platform().push;
+  push.permissionDialog = [&context](platform::PermissionResponse respond) {
+    ShowNotificationPermissionDialog(context, std::move(respond));
+  };
+  push.inAppPresenter = [&context](const platform::PushNotification& notification, std::function<void()> opened) {
+    ShowInAppNotification(context, notification, std::move(opened));
+  };
+  push.raiseWindow = [&context] { context.Engine().GetRenderer().RaiseWindow(); };
+  push.subscriber = [&context] {
+    const platform::SettingsStore& settings = context.Settings();
+    return platform::PushChannel::Subscriber{{}, settings.GetText(keys::UserID), settings.GetText(keys::Email),
+                                             settings.GetText(keys::Token)};
+  };
+}
+
+}  // namespace brisk::app::menus
