@@ -93,6 +93,7 @@ std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count, void* use
 
 ServerPushChannel::ServerPushChannel(std::string channelUrl, Logger& log) : url_(std::move(channelUrl)), log_(log) {
   curl_global_init(CURL_GLOBAL_DEFAULT);
+  multi_ = curl_multi_init();
   thread_ = std::thread([this] { Run(); });
 }
 
@@ -102,7 +103,9 @@ ServerPushChannel::~ServerPushChannel() {
     stop_ = true;
   }
   changed_.notify_all();
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
   thread_.join();
+  curl_multi_cleanup(static_cast<CURLM*>(multi_));
   curl_global_cleanup();
 }
 
@@ -115,6 +118,7 @@ void ServerPushChannel::Subscribe(const Subscriber& subscriber) {
     ++generation_;
   }
   changed_.notify_all();
+  curl_multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 std::vector<PushNotification> ServerPushChannel::TakeArrived() {
@@ -175,30 +179,46 @@ ServerPushChannel::StreamEnd ServerPushChannel::Stream(const Subscriber& subscri
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kSilentStreamSeconds);
-  // Checked a few times a second: ends the stream when the channel stops or the subscriber changes.
-  curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &state);
-  curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION,
-                   +[](void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) -> int {
-                     const auto* stream = static_cast<StreamState*>(user);
-                     return stream->channel.stop_ || stream->channel.generation_ != stream->generation ? 1 : 0;
-                   });
 
-  const CURLcode code = curl_easy_perform(easy);
+  // A multi handle, so that Subscribe and the destructor can wake the wait at once.
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  curl_multi_add_handle(multi, easy);
+  CURLcode code = CURLE_OK;
+  bool ended = false;
+  while (!ended) {
+    int running = 0;
+    curl_multi_perform(multi, &running);
+    int queued = 0;
+    while (CURLMsg* message = curl_multi_info_read(multi, &queued)) {
+      if (message->msg == CURLMSG_DONE) {
+        code = message->data.result;
+        ended = true;
+      }
+    }
+    if (ended || running == 0) break;
+    if (stop_ || generation_ != generation) {
+      code = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+  }
   connected_ = false;
   long status = 0;
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+  curl_multi_remove_handle(multi, easy);
   curl_easy_cleanup(easy);
 
   if (stop_) return StreamEnd::Stopped;
   if (generation_ != generation) return StreamEnd::Stopped;
   if (code == CURLE_OK && !state.isEventStream && status == 200) {
-    log_.Warning("The push channel was refused: " + state.refusal);
-    std::lock_guard lock(mutex_);
-    if (generation_ == generation) {
-      refused_ = true;
-      refusal_ = state.refusal;
+    {
+      std::lock_guard lock(mutex_);
+      if (generation_ == generation) {
+        refused_ = true;
+        refusal_ = state.refusal;
+      }
     }
+    log_.Warning("The push channel was refused: " + state.refusal);
     return StreamEnd::Refused;
   }
   if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK) {

@@ -52,6 +52,7 @@ class ServerPushChannel : public PushChannel {
   bool refused_ = false;
   std::string refusal_;  // the server's text when it refused
   std::vector<PushNotification> arrived_;
+  void* multi_ = nullptr;  // the CURLM the stream runs in; only curl_multi_wakeup crosses threads
   std::thread thread_;
 };
 
