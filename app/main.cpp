@@ -2,7 +2,6 @@
 // start screen and runs the main loop, or plays a scripted session without a person.
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -14,8 +13,9 @@
 #include <system_error>
 #include <vector>
 
+#include "app/AppScreens.h"
 #include "app/core/AppContext.h"
-#include "app/core/AppScreens.h"
+#include "app/core/EngineLog.h"
 #include "app/core/NoInternetOverlay.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
@@ -105,31 +105,12 @@ bool WantsHelp(int argc, char** argv) {
   return false;
 }
 
-// Script variables come from the environment.
-std::optional<std::string> EnvironmentVariable(std::string_view name) {
-  const char* value = std::getenv(std::string(name).c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
 std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
-}
-
-platform::LogLevel ToPlatform(engine::LogLevel level) {
-  switch (level) {
-    case engine::LogLevel::kWarning:
-      return platform::LogLevel::Warning;
-    case engine::LogLevel::kError:
-      return platform::LogLevel::Error;
-    case engine::LogLevel::kLog:
-      break;
-  }
-  return platform::LogLevel::Log;
 }
 
 int Fail(int code, const std::string& message) {
@@ -160,7 +141,7 @@ int main(int argc, char** argv) {
   if (options.script) {
     const std::optional<std::string> text = ReadFile(*options.script);
     if (!text) return Fail(kExitUsage, "cannot read the script " + options.script->string() + ".");
-    app::session::ParseResult script = app::session::ParseSessionScript(*text, EnvironmentVariable);
+    app::session::ParseResult script = app::session::ParseSessionScript(*text, platform::ProcessVariable);
     if (!script.error.empty()) return Fail(kExitUsage, options.script->string() + ": " + script.error);
     steps = std::move(script.steps);
   }
@@ -184,9 +165,7 @@ int main(int argc, char** argv) {
 
   engine::ApplicationOptions engineOptions;
   engineOptions.background = app::theme::kBackground;
-  engineOptions.logSink = [&device](engine::LogLevel level, std::string_view line) {
-    device.log->Write(ToPlatform(level), line);
-  };
+  engineOptions.logSink = app::EngineLogTo(*device.log);
   // A person's run follows the real clock; a scripted one advances a fixed 1/60 s per frame.
   const bool scripted = options.script.has_value();
   engineOptions.fixedFrameTime = scripted ? 1.0f / 60.0f : 0.0f;

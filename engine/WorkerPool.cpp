@@ -19,6 +19,7 @@ WorkerPool::~WorkerPool() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    pending_ -= queue_.size();
     queue_.clear();
   }
   wake_.notify_all();
@@ -29,6 +30,7 @@ void WorkerPool::Submit(std::function<void()> work) {
   {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(work));
+    ++pending_;
     // Threads start on demand: most screens never run a background job.
     if (threads_.size() < threadCount_ && threads_.size() < queue_.size()) threads_.emplace_back([this] { RunWorker(); });
   }
@@ -46,6 +48,7 @@ void WorkerPool::RunWorker() {
       queue_.pop_front();
     }
     work();
+    --pending_;
   }
 }
 

@@ -2,6 +2,7 @@
 // A small pool of worker threads for background jobs (password hashing, picture decoding). Work is
 // taken in the order it was given. The pool's threads start with the first job.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -24,6 +25,8 @@ class WorkerPool {
   // Queues `work` to run on a worker thread. It must touch no state of the main loop.
   void Submit(std::function<void()> work);
   std::size_t ThreadCount() const { return threadCount_; }
+  // Work given and not yet finished (queued or running).
+  std::size_t Pending() const { return pending_.load(std::memory_order_acquire); }
 
  private:
   void RunWorker();
@@ -33,6 +36,7 @@ class WorkerPool {
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
   std::vector<std::thread> threads_;
+  std::atomic<std::size_t> pending_{0};
   bool stopping_ = false;
 };
 

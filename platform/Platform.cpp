@@ -8,9 +8,28 @@
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ServerPushChannel.h"
+#include "platform/SimulatedAppleSignIn.h"
 #include "protocol/Endpoints.h"
 
 namespace brisk::platform {
+
+namespace {
+
+std::unique_ptr<SignInWithApple> DesktopAppleSignIn(const PlatformConfig& config, Logger& log,
+                                                    std::vector<std::string>& warnings) {
+  if (config.appleSignIn == AppleSignInMode::Simulated) {
+    std::string error;
+    if (auto demo = MakeDemoAppleSignIn(config.dataDirectory, error)) {
+      log.Log("Simulated Sign in with Apple; the demo server trusts " +
+              (config.dataDirectory / kDemoAppleJwksFileName).string());
+      return demo;
+    }
+    warnings.push_back("Simulated Sign in with Apple is off: " + error);
+  }
+  return std::make_unique<UnsupportedSignInWithApple>();
+}
+
+}  // namespace
 
 void Platform::Pump() {
   if (http) http->Pump();
@@ -49,6 +68,7 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
   auto reachability = std::make_unique<LinkReachability>();
   reachability->Force(config.forcedReachability);
   platform->reachability = std::move(reachability);
+  platform->appleSignIn = DesktopAppleSignIn(config, *platform->log, result.warnings);
   if (config.simulatedUrlOpener) {
     platform->urlOpener = std::make_unique<SimulatedUrlOpener>(*platform->log);
   } else {
@@ -91,6 +111,7 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
       config.forcedReachability.value_or(Reachability::ReachableViaLocalNetwork));
   fake.reachability = reachability.get();
   platform->reachability = std::move(reachability);
+  platform->appleSignIn = std::make_unique<UnsupportedSignInWithApple>();
 
   auto urlOpener = std::make_unique<FakeUrlOpener>();
   fake.urlOpener = urlOpener.get();
@@ -105,6 +126,13 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
 
   fake.platform = std::move(platform);
   return fake;
+}
+
+SimulatedAppleSignIn& FakePlatform::UseSimulatedAppleSignIn(SimulatedAppleSignInOptions options) {
+  auto service = std::make_unique<SimulatedAppleSignIn>(std::move(options));
+  appleSignIn = service.get();
+  platform->appleSignIn = std::move(service);
+  return *appleSignIn;
 }
 
 }  // namespace brisk::platform

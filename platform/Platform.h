@@ -13,6 +13,7 @@
 #include "platform/PushService.h"
 #include "platform/Reachability.h"
 #include "platform/SettingsStore.h"
+#include "platform/SignInWithApple.h"
 #include "platform/UrlOpener.h"
 
 namespace brisk::platform {
@@ -22,6 +23,8 @@ class FakeNotificationDisplay;
 class FakePushChannel;
 class MemoryLogSink;
 class MemorySettingsStore;
+class SimulatedAppleSignIn;
+struct SimulatedAppleSignInOptions;
 
 struct Platform {
   PlatformConfig config;
@@ -31,10 +34,11 @@ struct Platform {
   std::unique_ptr<Files> files;
   std::unique_ptr<HttpClient> http;
   std::unique_ptr<NetworkReachability> reachability;
+  // Never null: where the platform has no service, one that says so.
+  std::unique_ptr<SignInWithApple> appleSignIn;
   std::unique_ptr<UrlOpener> urlOpener;
   std::unique_ptr<PushService> push;
-  // Later services take their places here: ads, step counter, Sign in with Apple and the
-  // tracking prompt.
+  // Later services take their places here: ads, step counter and the tracking prompt.
 
   // Main loop, once per frame: hands the results that worker threads finished to the main thread.
   void Pump();
@@ -47,8 +51,10 @@ struct DesktopPlatformResult {
 };
 
 // The real services: creates the data directory, opens the log file and the settings file in it,
-// starts the HTTP worker and the push channel to the server. Call early in main(), before other
-// threads start.
+// starts the HTTP worker and the push channel to the server, and picks the Sign in with Apple
+// service of `config.appleSignIn` (the simulated one reads or makes its demo key in the data
+// directory; when it cannot, the service is unsupported and a warning says why). Call early in
+// main(), before other threads start.
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config);
 
 // A platform of fakes for tests, with typed access to each fake.
@@ -61,10 +67,17 @@ struct FakePlatform {
   FakeUrlOpener* urlOpener = nullptr;
   FakePushChannel* pushChannel = nullptr;
   FakeNotificationDisplay* notificationDisplay = nullptr;
+  SimulatedAppleSignIn* appleSignIn = nullptr;  // null until UseSimulatedAppleSignIn
+
+  // Makes a simulated Sign in with Apple service the platform's, in place of the one before, and
+  // returns it for steering. Clients made earlier keep the service they came from.
+  SimulatedAppleSignIn& UseSimulatedAppleSignIn(SimulatedAppleSignInOptions options);
 };
 
 // Memory settings, scripted HTTP, fake reachability and a log kept in memory; files are real, in
 // `config.dataDirectory` (created when missing; give each test its own temporary directory).
+// Sign in with Apple is unsupported, as on this desktop, until the test calls
+// UseSimulatedAppleSignIn.
 FakePlatform MakeFakePlatform(PlatformConfig config = {});
 
 }  // namespace brisk::platform

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace brisk::platform {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 constexpr std::string_view kDataDirOption = "--data-dir";
 constexpr std::string_view kServerOption = "--server";
 constexpr std::string_view kReachabilityOption = "--reachability";
+constexpr std::string_view kAppleSignInOption = "--apple-sign-in";
 constexpr std::string_view kWebsiteOption = "--website";
 constexpr std::string_view kSupportEmailOption = "--support-email";
 constexpr std::string_view kPushAppIdOption = "--push-app-id";
@@ -22,6 +24,7 @@ struct ConfigValues {
   std::optional<std::string> dataDirectory;
   std::optional<std::string> serverBaseUrl;
   std::optional<std::string> reachability;
+  std::optional<std::string> appleSignIn;
   std::optional<std::string> websiteUrl;
   std::optional<std::string> supportEmail;
   std::optional<std::string> pushAppId;
@@ -57,6 +60,7 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
       {kDataDirOption, &values.dataDirectory},
       {kServerOption, &values.serverBaseUrl},
       {kReachabilityOption, &values.reachability},
+      {kAppleSignInOption, &values.appleSignIn},
       {kWebsiteOption, &values.websiteUrl},
       {kSupportEmailOption, &values.supportEmail},
       {kPushAppIdOption, &values.pushAppId},
@@ -111,6 +115,8 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.serverBaseUrl = value;
     } else if (name == "reachability") {
       values.reachability = value;
+    } else if (name == "apple-sign-in") {
+      values.appleSignIn = value;
     } else if (name == "website") {
       values.websiteUrl = value;
     } else if (name == "support-email") {
@@ -135,6 +141,13 @@ std::optional<std::string> NormaliseServerUrl(std::string url) {
   return url;
 }
 
+// The command line wins over the environment, which wins over the config file.
+std::optional<std::string> Winner(const std::optional<std::string>& commandLine,
+                                  const std::optional<std::string>& environment,
+                                  const std::optional<std::string>& file) {
+  return commandLine ? commandLine : environment ? environment : file;
+}
+
 // An address with one "@" between a local part and a host, and nothing a mail URL would misread.
 bool IsMailAddress(std::string_view text) {
   const auto at = text.find('@');
@@ -155,16 +168,10 @@ bool IsGuid(std::string_view text) {
   return true;
 }
 
-// The first value set, from the command line, then the environment, then the config file.
-std::optional<std::string> FirstOf(const std::optional<std::string>& commandLine, const std::optional<std::string>& env,
-                                   const std::optional<std::string>& file) {
-  return commandLine ? commandLine : env ? env : file;
-}
-
 // Reads the link, push and URL-opener settings into `config`.
 void ApplyServiceSettings(const ConfigValues& commandLine, const Environment& env, const ConfigValues& file,
                           PlatformConfig& config, std::vector<std::string>& errors) {
-  if (auto website = FirstOf(commandLine.websiteUrl, Lookup(env, "BRISK_WEBSITE_URL"), file.websiteUrl)) {
+  if (auto website = Winner(commandLine.websiteUrl, Lookup(env, "BRISK_WEBSITE_URL"), file.websiteUrl)) {
     auto url = NormaliseServerUrl(*website);
     if (url && url->find('/', url->find("://") + 3) == std::string::npos) {
       config.websiteUrl = *url;
@@ -172,14 +179,14 @@ void ApplyServiceSettings(const ConfigValues& commandLine, const Environment& en
       errors.push_back("The web site URL must be http:// or https:// and a host, with no path: \"" + *website + "\".");
     }
   }
-  if (auto mail = FirstOf(commandLine.supportEmail, Lookup(env, "BRISK_SUPPORT_EMAIL"), file.supportEmail)) {
+  if (auto mail = Winner(commandLine.supportEmail, Lookup(env, "BRISK_SUPPORT_EMAIL"), file.supportEmail)) {
     if (IsMailAddress(*mail)) {
       config.supportEmail = *mail;
     } else {
       errors.push_back("The support address must be one plain e-mail address: \"" + *mail + "\".");
     }
   }
-  if (auto appId = FirstOf(commandLine.pushAppId, Lookup(env, "BRISK_PUSH_APP_ID"), file.pushAppId)) {
+  if (auto appId = Winner(commandLine.pushAppId, Lookup(env, "BRISK_PUSH_APP_ID"), file.pushAppId)) {
     if (IsGuid(*appId)) {
       config.pushAppId = *appId;
     } else {
@@ -187,7 +194,7 @@ void ApplyServiceSettings(const ConfigValues& commandLine, const Environment& en
                        *appId + "\".");
     }
   }
-  if (auto opener = FirstOf(commandLine.urlOpener, Lookup(env, "BRISK_URL_OPENER"), file.urlOpener)) {
+  if (auto opener = Winner(commandLine.urlOpener, Lookup(env, "BRISK_URL_OPENER"), file.urlOpener)) {
     if (*opener == "system" || *opener == "simulated") {
       config.simulatedUrlOpener = *opener == "simulated";
     } else {
@@ -197,6 +204,17 @@ void ApplyServiceSettings(const ConfigValues& commandLine, const Environment& en
 }
 
 }  // namespace
+
+bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode) {
+  if (text == "unsupported") {
+    mode = AppleSignInMode::Unsupported;
+  } else if (text == "simulated") {
+    mode = AppleSignInMode::Simulated;
+  } else {
+    return false;
+  }
+  return true;
+}
 
 bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& forced) {
   if (text.empty() || text == "auto") {
@@ -215,11 +233,18 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 
 Environment ProcessEnvironment() {
   Environment env;
-  for (const char* name : {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_WEBSITE_URL",
-                           "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER", "XDG_DATA_HOME", "HOME"}) {
-    if (const char* value = std::getenv(name)) env.emplace(name, value);
+  for (const char* name : {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN",
+                           "BRISK_WEBSITE_URL", "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER",
+                           "XDG_DATA_HOME", "HOME"}) {
+    if (auto value = ProcessVariable(name)) env.emplace(name, std::move(*value));
   }
   return env;
+}
+
+std::optional<std::string> ProcessVariable(std::string_view name) {
+  const char* value = std::getenv(std::string(name).c_str());
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
 }
 
 PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const Environment& env) {
@@ -246,10 +271,9 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
   ConfigValues fromEnv;
   fromEnv.serverBaseUrl = Lookup(env, "BRISK_SERVER_URL");
   fromEnv.reachability = Lookup(env, "BRISK_REACHABILITY");
+  fromEnv.appleSignIn = Lookup(env, "BRISK_APPLE_SIGN_IN");
 
-  const std::optional<std::string> server = commandLine.serverBaseUrl ? commandLine.serverBaseUrl
-                                            : fromEnv.serverBaseUrl   ? fromEnv.serverBaseUrl
-                                                                      : file.serverBaseUrl;
+  const auto server = Winner(commandLine.serverBaseUrl, fromEnv.serverBaseUrl, file.serverBaseUrl);
   if (server) {
     if (auto url = NormaliseServerUrl(*server)) {
       parse.config.serverBaseUrl = *url;
@@ -259,12 +283,16 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
     }
   }
 
-  const std::optional<std::string> reachability = commandLine.reachability ? commandLine.reachability
-                                                  : fromEnv.reachability   ? fromEnv.reachability
-                                                                           : file.reachability;
+  const auto reachability = Winner(commandLine.reachability, fromEnv.reachability, file.reachability);
   if (reachability && !ParseReachabilityMode(*reachability, parse.config.forcedReachability)) {
     parse.errors.push_back("Unknown reachability \"" + *reachability +
                            "\": use \"reachable\", \"not reachable\" or \"auto\".");
+  }
+
+  const auto appleSignIn = Winner(commandLine.appleSignIn, fromEnv.appleSignIn, file.appleSignIn);
+  if (appleSignIn && !ParseAppleSignInMode(*appleSignIn, parse.config.appleSignIn)) {
+    parse.errors.push_back("Unknown Sign in with Apple mode \"" + *appleSignIn +
+                           "\": use \"unsupported\" or \"simulated\".");
   }
   ApplyServiceSettings(commandLine, env, file, parse.config, parse.errors);
   return parse;
@@ -279,6 +307,8 @@ std::string PlatformConfigHelp() {
          ")\n"
          "  --reachability MODE   \"reachable\" or \"not reachable\" pins the network state for tests\n"
          "                        and demos; \"auto\" (the default) reads the device's links\n"
+         "  --apple-sign-in MODE  \"unsupported\" (the default: this desktop has no Sign in with Apple)\n"
+         "                        or \"simulated\", a stand-in for demos with a key in the data directory\n"
          "  --website URL         the product web site, scheme and host (default " +
          std::string(kDefaultWebsiteUrl) +
          ")\n"
@@ -288,12 +318,13 @@ std::string PlatformConfigHelp() {
          "  --push-app-id GUID    the app's id at the push service\n"
          "  --url-opener MODE     \"system\" (the default) hands links to the desktop; \"simulated\"\n"
          "                        only logs them, for demos and scripted sessions without a desktop\n"
-         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_WEBSITE_URL,\n"
-         "BRISK_SUPPORT_EMAIL, BRISK_PUSH_APP_ID, BRISK_URL_OPENER stand in for the options.\n"
+         "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN,\n"
+         "BRISK_WEBSITE_URL, BRISK_SUPPORT_EMAIL, BRISK_PUSH_APP_ID, BRISK_URL_OPENER stand in for the\n"
+         "options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
-         " with lines \"server = URL\", \"reachability = MODE\", \"website = URL\",\n"
-         "\"support-email = ADDR\", \"push-app-id = GUID\" and \"url-opener = MODE\".\n"
+         " with lines \"server = URL\", \"reachability = MODE\", \"apple-sign-in = MODE\",\n"
+         "\"website = URL\", \"support-email = ADDR\", \"push-app-id = GUID\" and \"url-opener = MODE\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

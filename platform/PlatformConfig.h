@@ -1,12 +1,14 @@
 #pragma once
 // The platform's settings for one run: data directory, server base URL, forced reachability, the
-// product web site and support address, the push application id and the URL opener,
-// read from the command line, the environment and an optional config file in the data directory.
+// Sign in with Apple service, the product web site and support address, the push application id
+// and the URL opener, read from the command line, the environment and an optional config file in
+// the data directory.
 
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/Reachability.h"
@@ -26,10 +28,15 @@ inline constexpr char kLogFileName[] = "brisklane.log";
 // Where the push service keeps the player's answer to the notification permission.
 inline constexpr char kPushPermissionFileName[] = "push-permission.txt";
 
+// Which Sign in with Apple service serves. This desktop has no real one, so the honest default says
+// so; the simulated service stands in for demos (see SimulatedAppleSignIn.h).
+enum class AppleSignInMode { Unsupported, Simulated };
+
 struct PlatformConfig {
   std::filesystem::path dataDirectory;                      // absolute once parsed
   std::string serverBaseUrl = kDefaultServerBaseUrl;        // no trailing "/"
   std::optional<Reachability> forcedReachability;           // nullopt: probe the real links
+  AppleSignInMode appleSignIn = AppleSignInMode::Unsupported;
   bool logToStderr = true;
   std::string websiteUrl = kDefaultWebsiteUrl;             // scheme and host, no trailing path
   std::string supportEmail = kDefaultSupportEmail;
@@ -42,6 +49,8 @@ using Environment = std::map<std::string, std::string>;
 
 // The variables of this process that the parser reads (BRISK_*, XDG_DATA_HOME, HOME).
 Environment ProcessEnvironment();
+// One variable of this process by name; nullopt when it is not set.
+std::optional<std::string> ProcessVariable(std::string_view name);
 
 struct PlatformConfigParse {
   PlatformConfig config;
@@ -62,5 +71,8 @@ std::string PlatformConfigHelp();
 // Parses "not reachable" / "reachable" (and the other names ReachabilityName gives, "offline",
 // "online"); "auto" and "" give nullopt in `forced`. False for anything else.
 bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& forced);
+
+// Parses "unsupported" and "simulated" into `mode`. False for anything else.
+bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode);
 
 }  // namespace brisk::platform

@@ -18,8 +18,6 @@
 #include "server/http/PictureFiles.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
-#include "server/store/PushOutbox.h"
-#include "server/store/SqliteStore.h"
 
 namespace brisk::server {
 
@@ -43,7 +41,7 @@ class GameServer::Impl {
     std::error_code error;
     std::filesystem::create_directories(config_.picturesDir, error);
     if (error) return Error{"cannot create the pictures directory " + config_.picturesDir.string() + ": " + error.message()};
-    auto store = SqliteStore::Open(config_.databasePath);
+    auto store = OpenStore(config_.database, config_.databasePoolSize);
     if (!store) return Error{store.ErrorText()};
     store_ = std::move(*store);
     auto identity = IdentityTokenVerifier::Load(config_.identityProvider);
@@ -55,9 +53,6 @@ class GameServer::Impl {
     catalogue_.emplace(*store_, clock_);
     entries_.emplace(*store_, clock_);
     votes_.emplace(*store_, clock_);
-    auto outbox = PushOutbox::Open(config_.databasePath);
-    if (!outbox) return Error{outbox.ErrorText()};
-    outbox_ = std::move(*outbox);
     services_.emplace(
         GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *log_, pushHub_, config_.pushAppId});
     RegisterScripts(router_, *services_);
@@ -69,9 +64,10 @@ class GameServer::Impl {
     settings.port = config_.port;
     settings.networkThreads = config_.networkThreads;
     settings.heavyWorkers = config_.heavyWorkers;
+    settings.trustedProxies = config_.trustedProxies;
     auto port = http_->Start(settings);
     if (!port) return port;
-    relay_.emplace(*outbox_, pushHub_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
+    relay_.emplace(*store_, pushHub_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
     relay_->Start();
     return port;
   }
@@ -95,7 +91,6 @@ class GameServer::Impl {
   std::optional<Catalogue> catalogue_;
   std::optional<Entries> entries_;
   std::optional<Votes> votes_;
-  std::unique_ptr<PushOutbox> outbox_;
   PushHub pushHub_;
   std::optional<GameServices> services_;
   Router router_;

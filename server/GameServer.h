@@ -3,7 +3,7 @@
 // serve` runs one; tests run one in-process on 127.0.0.1 port 0:
 //
 //   brisk::server::ServerConfig config;
-//   config.databasePath = dir / "server.db";
+//   config.database = (dir / "server.db").string();  // or a postgresql:// URL
 //   config.picturesDir = dir / "pictures";
 //   config.port = 0;
 //   config.passwordCost = brisk::server::PasswordCost::TestOnly;  // fast hashing, tests only
@@ -18,19 +18,22 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "protocol/Endpoints.h"
 #include "server/Result.h"
 #include "server/domain/Clock.h"
 #include "server/domain/IdentityTokenVerifier.h"
 #include "server/domain/PasswordHasher.h"
+#include "server/store/OpenStore.h"
 
 namespace brisk::server {
 
 struct ServerConfig {
   std::string address = "127.0.0.1";
   std::uint16_t port = 8080;               // 0 picks a free port; Start() returns it
-  std::filesystem::path databasePath;      // SQLite file, created with its schema when missing
+  std::string database;                    // SQLite file or postgresql:// URL; the schema is made when missing
+  unsigned databasePoolSize = kDefaultPostgresPoolSize;  // PostgreSQL connections at most
   std::filesystem::path picturesDir;       // served under /Brisklane/CompetitionsUI/; created when missing
   std::filesystem::path logPath;           // access and problem log; empty: problems to stderr only
   unsigned networkThreads = 0;             // 0: one per core
@@ -39,6 +42,7 @@ struct ServerConfig {
   int maxFailedPasswordChecks = 10;        // per account and per address...
   std::int64_t failedCheckWindowSeconds = 15 * 60;  // ...within this window
   IdentityProviderSettings identityProvider;        // external sign-in; no key file: refused
+  std::vector<std::string> trustedProxies;  // load balancers whose X-Forwarded-For names the client
   Clock::Source clock;                     // seconds since the epoch; empty: the system clock
   std::string pushAppId{protocol::endpoints::kDefaultPushAppId};  // the only id the push channel accepts
 };

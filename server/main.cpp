@@ -9,8 +9,8 @@
 
 #include "server/GameServer.h"
 #include "server/admin/AdminCommands.h"
-#include "server/store/PushOutbox.h"
-#include "server/store/SqliteStore.h"
+#include "server/admin/StoreCopy.h"
+#include "server/store/OpenStore.h"
 
 namespace {
 
@@ -71,13 +71,13 @@ struct AdminOptions {
 
 void AddAdminOptions(CLI::App* command, AdminOptions& options, bool needsPictures) {
   command->fallthrough();  // --time-zone may follow the command
-  command->add_option("--db", options.db, "SQLite database file of the server")->required();
+  command->add_option("--db", options.db, "the server's database: a SQLite file or a postgresql:// URL")->required();
   auto* pictures = command->add_option("--pictures", options.pictures, "the server's pictures directory");
   if (needsPictures) pictures->required();
 }
 
 int RunAdmin(const AdminOptions& options, const std::function<Result<std::string>(AdminCommands&)>& command) {
-  auto store = SqliteStore::Open(options.db);
+  auto store = OpenStore(options.db, 2);
   if (!store) return Fail(store.ErrorText());
   Clock clock;
   AdminCommands admin(**store, clock, options.pictures);
@@ -85,6 +85,17 @@ int RunAdmin(const AdminOptions& options, const std::function<Result<std::string
   if (!result) return Fail(result.ErrorText());
   std::cout << *result;
   if (!result->empty() && result->back() != '\n') std::cout << "\n";
+  return 0;
+}
+
+int RunCopy(const std::string& from, const std::string& to) {
+  auto source = OpenStore(from, 1);
+  if (!source) return Fail(source.ErrorText());
+  auto target = OpenStore(to, 1);
+  if (!target) return Fail(target.ErrorText());
+  auto report = CopyStore(**source, **target);
+  if (!report) return Fail(report.ErrorText());
+  std::cout << *report;
   return 0;
 }
 
@@ -103,7 +114,12 @@ int main(int argc, char** argv) {
   auto* serve = app.add_subcommand("serve", "Serve the game over HTTP until SIGINT or SIGTERM");
   serve->fallthrough();
   serve->add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free port")->capture_default_str();
-  serve->add_option("--db", db, "SQLite database file (created with its schema when missing)")->required();
+  serve->add_option("--db", db,
+                    "SQLite database file, or a postgresql:// URL for several servers on one database "
+                    "(the schema is created or brought up to date on start)")
+      ->required();
+  serve->add_option("--db-pool", config.databasePoolSize, "PostgreSQL connections this server opens at most")
+      ->capture_default_str();
   serve->add_option("--pictures", pictures, "directory of competition pictures (served under /Brisklane/CompetitionsUI/)")
       ->required();
   serve->add_option("--log", log, "access and problem log file (appended); default: problems to stderr only");
@@ -120,6 +136,9 @@ int main(int argc, char** argv) {
       ->capture_default_str();
   serve->add_option("--push-app-id", config.pushAppId, "the push application id the app's push channel must name")
       ->capture_default_str();
+  serve->add_option("--trusted-proxy", config.trustedProxies,
+                    "address of a load balancer whose X-Forwarded-For names the client (repeatable); "
+                    "the failed-password limit per address then counts the real clients");
   serve->add_option("--apple-jwks", jwks, "JWKS file of the external sign-in provider's keys (none: external sign-in refused)");
   serve->add_option("--apple-issuer", config.identityProvider.issuer, "expected issuer of identity tokens")
       ->capture_default_str();
@@ -201,22 +220,27 @@ int main(int argc, char** argv) {
   notify->callback([&, toPlayer] {
     if (!toPlayer->count() && !everyone) throw CLI::ValidationError("send-notification", "give --player ID or --all");
     if (toPlayer->count()) notification.player = notifyPlayer;
-    chosen = [&](AdminCommands& a) -> Result<std::string> {
-      auto outbox = PushOutbox::Open(options.db);
-      if (!outbox) return Error{outbox.ErrorText()};
-      return a.SendNotification(**outbox, notification);
-    };
+    chosen = [&](AdminCommands& a) { return a.SendNotification(notification); };
   });
+
+  std::string copyFrom, copyTo;
+  auto* copy = admin->add_subcommand(
+      "copy-store", "Copy every table into a new, empty database (SQLite to PostgreSQL or back), checked by row counts "
+                    "and checksums; pictures stay in their folder");
+  copy->fallthrough();
+  copy->add_option("--from", copyFrom, "the database to copy: a SQLite file or a postgresql:// URL")->required();
+  copy->add_option("--to", copyTo, "the empty database to fill: a SQLite file or a postgresql:// URL")->required();
 
   CLI11_PARSE(app, argc, argv);
 
   if (auto problem = UseTimeZone(timeZone); !problem.empty()) return Fail(problem);
   if (serve->parsed()) {
-    config.databasePath = db;
+    config.database = db;
     config.picturesDir = pictures;
     config.logPath = log;
     config.identityProvider.jwksFile = jwks;
     return Serve(config, listen, cost);
   }
+  if (copy->parsed()) return RunCopy(copyFrom, copyTo);
   return RunAdmin(options, chosen);
 }

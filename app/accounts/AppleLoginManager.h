@@ -13,9 +13,8 @@ class EmailLoginManager;
 
 class AppleLoginManager : public AppleSignInController {
  public:
-  // `context` and `service` must outlive the component.
-  AppleLoginManager(AppContext& context, accounts::SignInWithApple& service)
-      : AppleSignInController(context, service) {}
+  // `context` must outlive the component.
+  explicit AppleLoginManager(AppContext& context) : AppleSignInController(context) {}
 
   // Wired by the screen; non-owning.
   EmailLoginManager* ERLM = nullptr;

@@ -3,7 +3,8 @@
 namespace brisk::app::accounts {
 
 void AppleSignInController::Start() {
-  if (service_.IsCurrentPlatformSupported()) _appleSignInClient = service_.CreateClient();
+  platform::SignInWithApple& service = context_.AppleSignIn();
+  if (service.IsCurrentPlatformSupported()) _appleSignInClient = service.CreateClient();
   InitializeLoginMenu();
 }
 

@@ -1,20 +1,28 @@
 #pragma once
-// What the two Sign in with Apple controllers share: the platform's client, made at set-up where
-// the platform supports the service and updated every frame; the Apple button, hidden where it
-// does not; the stored Apple user identifier and its revocation; the credential-state query; and
-// the checks every fresh credential passes. The login and the registration screens differ only in
-// what they do with a credential and which partner controller answers the player.
+// What the two Sign in with Apple controllers share: the client of the platform's service
+// (AppContext::AppleSignIn), made at set-up where the service is supported and updated every
+// frame; the Apple button, hidden where it is not; the stored Apple user identifier and its
+// revocation; the credential-state query; and the checks every fresh credential passes. The login
+// and the registration screens differ only in what they do with a credential and which partner
+// controller answers the player.
 
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "app/accounts/SignInWithApple.h"
 #include "app/core/AppContext.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "platform/SignInWithApple.h"
 
 namespace brisk::app::accounts {
+
+// The platform's Sign in with Apple types, as the Apple controllers speak of them.
+using platform::AppleCredential;
+using platform::AppleCredentialState;
+using platform::AppleLoginScopes;
+using platform::AppleSignInClient;
+using platform::AppleSignInError;
 
 class AppleSignInController : public engine::Component {
  public:
@@ -33,9 +41,8 @@ class AppleSignInController : public engine::Component {
   using CredentialUse =
       std::function<void(const std::string& appleUserId, const std::shared_ptr<const AppleCredential>& credential)>;
 
-  // `context` and `service` must outlive the component.
-  AppleSignInController(AppContext& context, accounts::SignInWithApple& service)
-      : context_(context), service_(service) {}
+  // `context` must outlive the component.
+  explicit AppleSignInController(AppContext& context) : context_(context) {}
 
   void Start() override;
   void Update() override;
@@ -64,7 +71,6 @@ class AppleSignInController : public engine::Component {
   bool IsAppleIdCredential(const std::string& appleUserId, const std::shared_ptr<const AppleCredential>& credential);
 
   AppContext& context_;
-  accounts::SignInWithApple& service_;
   std::unique_ptr<AppleSignInClient> _appleSignInClient;
 };
 

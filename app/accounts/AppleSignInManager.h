@@ -13,9 +13,8 @@ class EmailRetriverManager;
 
 class AppleSignInManager : public AppleSignInController {
  public:
-  // `context` and `service` must outlive the component.
-  AppleSignInManager(AppContext& context, accounts::SignInWithApple& service)
-      : AppleSignInController(context, service) {}
+  // `context` must outlive the component.
+  explicit AppleSignInManager(AppContext& context) : AppleSignInController(context) {}
 
   // Wired by the screen; non-owning.
   EmailRetriverManager* ERM = nullptr;

@@ -6,6 +6,7 @@
 #include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Widgets.h"
+#include "engine/Application.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyTags.h"
@@ -46,7 +47,8 @@ engine::Routine<> ConfirmPasswordManager::Check() {
   }
   platform::SettingsStore& settings = context_.Settings();
   settings.SetText(keys::Token, token);
-  Password = MakePasswordVerifier(typed);
+  auto verifier = MakePasswordVerifierInBackground(App().Workers(), typed);
+  Password = co_await std::move(verifier);
   settings.SetText(keys::Pass, Password);
   widgets::ShowStatus(ErrorText, "Success", true);
   co_await engine::WaitForSeconds{0.5f};

@@ -2,7 +2,6 @@
 
 #include <utility>
 
-#include "app/accounts/AppleSignInService.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
@@ -32,7 +31,7 @@ void EmailRetriverManager::CheckEmail(std::string Email, std::string name, std::
   settings.SetText(keys::PlayerSurname, surname);
   settings.SetText(keys::PlayerIDFGA, useridFGA);
   // Replaces the token of an earlier hand-over too: an e-mail registration holds none.
-  HoldIdentityToken(context_, std::move(useridFGA), std::move(identityToken));
+  context_.IdentityToken().Hold(std::move(useridFGA), std::move(identityToken));
   if (LS) LS->Loadscene(std::string(screens::RegisteComplete));
 }
 

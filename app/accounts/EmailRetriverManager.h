@@ -32,7 +32,7 @@ class EmailRetriverManager : public engine::Component {
   void EmailEntered();
   // Stores the four hand-over keys and fades to "RegisteComplete". `identityToken` is the
   // provider's signed token for `useridFGA` (empty for an e-mail registration); it is held in
-  // memory for the sign-up (HoldIdentityToken), never stored.
+  // memory for the sign-up (AppContext::IdentityToken), never stored.
   void CheckEmail(std::string Email, std::string name, std::string surname, std::string useridFGA,
                   std::string identityToken = {});
   // "Something went wrong please try again".

@@ -3,7 +3,6 @@
 #include "app/accounts/AccountScreenParts.h"
 #include "app/accounts/AccountScreens.h"
 #include "app/accounts/AppleLoginManager.h"
-#include "app/accounts/AppleSignInService.h"
 #include "app/accounts/EmailLoginManager.h"
 #include "app/core/ScreenChrome.h"
 #include "app/core/ScreenNames.h"
@@ -29,7 +28,7 @@ void BuildLoginScreen(AppContext& context) {
   login.ContinueButton = &step.continueButton;
   step.continueButton.onClick = [&login] { login.EmailEntered(); };
 
-  auto& apple = chrome.sceneManager->AddComponent<AppleLoginManager>(context, SignInWithAppleOf(context));
+  auto& apple = chrome.sceneManager->AddComponent<AppleLoginManager>(context);
   apple.ERLM = &login;
   apple.AppleSignInButton =
       &parts::AddAppleSignInPanel(root, 1330.0f, [&apple] { apple.SignInWithAppleButtonPressed(); });

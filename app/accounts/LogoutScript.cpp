@@ -1,6 +1,5 @@
 #include "app/accounts/LogoutScript.h"
 
-#include "app/accounts/AppleSignInService.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SessionRefusal.h"
@@ -9,7 +8,6 @@ namespace brisk::app::accounts {
 
 void LogoutScript::logout() {
   ForgetPlayer(context_);
-  ForgetIdentityToken(context_);
   if (SceneChange) SceneChange->Loadscene(std::string(screens::LandingScreen));
 }
 

@@ -33,4 +33,15 @@ bool PasswordMatches(std::string_view password, std::string_view verifier) {
   return crypto_pwhash_str_verify(terminated, password.data(), password.size()) == 0;
 }
 
+engine::BackgroundJob<std::string> MakePasswordVerifierInBackground(engine::WorkerPool& pool, std::string password) {
+  return engine::RunInBackground(pool, [password = std::move(password)] { return MakePasswordVerifier(password); });
+}
+
+engine::BackgroundJob<bool> PasswordMatchesInBackground(engine::WorkerPool& pool, std::string password,
+                                                        std::string verifier) {
+  return engine::RunInBackground(pool, [password = std::move(password), verifier = std::move(verifier)] {
+    return PasswordMatches(password, verifier);
+  });
+}
+
 }  // namespace brisk::app::accounts

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/BackgroundJob.h"
+
 namespace brisk::app::accounts {
 
 // A fresh verifier of `password` (a new salt every call). Costs one Argon2id hash, about 70 ms
@@ -14,5 +16,10 @@ std::string MakePasswordVerifier(std::string_view password);
 // True when `password` (exact bytes: case and spaces count) matches `verifier`. An empty,
 // malformed or clear-text verifier matches no password.
 bool PasswordMatches(std::string_view password, std::string_view verifier);
+
+// The same two, run on `pool` so that the hash never stalls a frame; await the job on the main loop.
+engine::BackgroundJob<std::string> MakePasswordVerifierInBackground(engine::WorkerPool& pool, std::string password);
+engine::BackgroundJob<bool> PasswordMatchesInBackground(engine::WorkerPool& pool, std::string password,
+                                                        std::string verifier);
 
 }  // namespace brisk::app::accounts

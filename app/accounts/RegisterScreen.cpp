@@ -3,7 +3,6 @@
 #include "app/accounts/AccountScreenParts.h"
 #include "app/accounts/AccountScreens.h"
 #include "app/accounts/AppleSignInManager.h"
-#include "app/accounts/AppleSignInService.h"
 #include "app/accounts/EmailRetriverManager.h"
 #include "app/core/ScreenChrome.h"
 #include "app/core/ScreenNames.h"
@@ -29,7 +28,7 @@ void BuildRegisterScreen(AppContext& context) {
   retriever.ContinueButton = &step.continueButton;
   step.continueButton.onClick = [&retriever] { retriever.EmailEntered(); };
 
-  auto& apple = chrome.sceneManager->AddComponent<AppleSignInManager>(context, SignInWithAppleOf(context));
+  auto& apple = chrome.sceneManager->AddComponent<AppleSignInManager>(context);
   apple.ERM = &retriever;
   apple.AppleSignInButton =
       &parts::AddAppleSignInPanel(root, 1330.0f, [&apple] { apple.SignInWithAppleButtonPressed(); });

@@ -2,13 +2,13 @@
 
 #include <utility>
 
-#include "app/accounts/AppleSignInService.h"
 #include "app/accounts/PasswordVerifier.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Widgets.h"
+#include "engine/Application.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyRecords.h"
@@ -78,7 +78,7 @@ engine::Routine<> SignUpManager::SendData(std::string givenName, std::string fam
   widgets::ShowStatus(ErrorText, "Sending...");
   context_.Log().Log("Start Search");
   // The server creates an account with an external sign-in id only with the provider's proof of it.
-  std::string identityToken = HeldIdentityTokenFor(context_, userfgastring);
+  std::string identityToken = context_.IdentityToken().For(userfgastring);
   protocol::UrlForm form;
   form.Add(std::string(fields::kSignUpName), std::move(givenName))
       .Add(std::string(fields::kSignUpSurname), std::move(familyName))
@@ -105,7 +105,8 @@ engine::Routine<> SignUpManager::SendData(std::string givenName, std::string fam
   } else {
     // The settings screen tests the old password against "Pass", so the new player needs the
     // verifier of the password the account was made with (the one sent, whatever the input holds now).
-    passwordVerifier_ = MakePasswordVerifier(typedPassword);
+    auto verifier = MakePasswordVerifierInBackground(App().Workers(), typedPassword);
+    passwordVerifier_ = co_await std::move(verifier);
     GetName();
   }
 }
@@ -133,7 +134,7 @@ void SignUpManager::GetName() {
   settings.SetText(keys::CellNo, TextOf(CellNo));
   settings.SetInt(keys::AutoLogin, 1);
   settings.SetInt(keys::FirstLoad, 1);
-  ForgetIdentityToken(context_);  // the account holds the sign-in id now; the token is spent
+  context_.IdentityToken().Forget();  // the account holds the sign-in id now; the token is spent
   if (SceneChange) SceneChange->Loadscene(std::string(screens::MainMenu));
 }
 

@@ -7,6 +7,7 @@
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Widgets.h"
+#include "engine/Application.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyTexts.h"
@@ -32,22 +33,27 @@ void UpdateProfileScript::Start() {
 }
 
 void UpdateProfileScript::ChangePassword() {
-  const std::string oldpass = TextOf(Oldpassword);
-  if (!PasswordMatches(oldpass, Password)) {
+  // While a check runs, a second press would only start a second hash of the same entries.
+  if (!passwordCheck_.IsDone()) return;
+  passwordCheck_ = StartCoroutine(CheckEntries(TextOf(Oldpassword), TextOf(Newpassword), TextOf(Confirmpassword)));
+}
+
+engine::Routine<> UpdateProfileScript::CheckEntries(std::string oldpass, std::string newpass, std::string confirm) {
+  auto match = PasswordMatchesInBackground(App().Workers(), oldpass, Password);
+  if (!co_await std::move(match)) {
     widgets::ShowStatus(ErrorText, "Old Password Is Incorrect");
-    return;
+    co_return;
   }
-  const std::string newpass = TextOf(Newpassword);
-  if (newpass != TextOf(Confirmpassword)) {
+  if (newpass != confirm) {
     widgets::ShowStatus(ErrorText, "Passwords Do Not Match");
-    return;
+    co_return;
   }
   // The server refuses an empty password; say so here rather than after a round trip.
   if (newpass.empty()) {
     widgets::ShowStatus(ErrorText, std::string(kNewPasswordEmpty));
-    return;
+    co_return;
   }
-  StartCoroutine(UpdatePassword(UserID, Email, newpass, oldpass));
+  co_await UpdatePassword(UserID, Email, std::move(newpass), std::move(oldpass));
 }
 
 engine::Routine<> UpdateProfileScript::UpdatePassword(std::string userid, std::string email, std::string newpass,
@@ -79,7 +85,8 @@ engine::Routine<> UpdateProfileScript::UpdatePassword(std::string userid, std::s
     widgets::ShowStatus(ErrorText, std::string(kGeneralMessage));
     co_return;
   }
-  Password = MakePasswordVerifier(newpass);
+  auto verifier = MakePasswordVerifierInBackground(App().Workers(), newpass);
+  Password = co_await std::move(verifier);
   context_.Settings().SetText(keys::Pass, Password);
   widgets::ShowStatus(ErrorText, "Done", true);
   co_await engine::WaitForSeconds{1.0f};

@@ -49,7 +49,11 @@ class UpdateProfileScript : public engine::Component {
   void Start() override;
 
  private:
+  // ChangePassword's checks; the old password's hash is checked on the worker pool.
+  engine::Routine<> CheckEntries(std::string oldpass, std::string newpass, std::string confirm);
+
   AppContext& context_;
+  engine::RoutineHandle passwordCheck_;
 };
 
 }  // namespace brisk::app::accounts

@@ -1,7 +1,7 @@
 #include "app/competitions/CompCardTemplate.h"
 
 #include "app/competitions/CompUIScript.h"
-#include "app/competitions/WalletIcons.h"
+#include "app/core/Icons.h"
 #include "app/core/AppContext.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
@@ -93,7 +93,7 @@ void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
   // Ticket cost: the icon, the amount and a caption.
   GameObject& cost = info.AddChild("TicketCost");
   cost.Rect().Place(anchors::kTopLeft, {0.0f, 110.0f}, {700.0f, 64.0f});
-  AddTicketIcon(cost, theme::kCard).Rect().Place(anchors::kLeft, {6.0f, 0.0f}, {78.0f, 54.0f});
+  widgets::AddTicketIcon(cost, theme::kCard).Rect().Place(anchors::kLeft, {6.0f, 0.0f}, {78.0f, 54.0f});
   Label& tickets = AddCardText(cost, "TickectTxt", "0", 52.0f, theme::kTextOnCard, true);
   tickets.wrap = false;
   tickets.Rect().Place(anchors::kLeft, {110.0f, 0.0f}, {140.0f, 64.0f});
@@ -109,7 +109,7 @@ void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
   GameObject& dateGB = countdown.AddChild("DateGB");
   dateGB.Rect().Place(anchors::kLeft, {0.0f, -20.0f}, {620.0f, 110.0f});
   widgets::AddShape(dateGB, "Fill", theme::kCardMuted, 55.0f).raycastTarget = false;
-  AddClockIcon(dateGB, theme::kPrimaryPressed).Rect().Place(anchors::kLeft, {34.0f, 0.0f}, {58.0f, 58.0f});
+  widgets::AddClockIcon(dateGB, theme::kPrimaryPressed).Rect().Place(anchors::kLeft, {34.0f, 0.0f}, {58.0f, 58.0f});
   Label& daysText = AddCardText(dateGB, "DaysTxt", "", 50.0f, theme::kTextOnCard, true);
   daysText.wrap = false;
   daysText.Rect().Stretch(120.0f, 0.0f, 30.0f, 0.0f);

@@ -8,7 +8,6 @@
 #include "app/competitions/CompUIScript.h"
 #include "app/competitions/CompetitionTables.h"
 #include "app/competitions/PictureFit.h"
-#include "app/competitions/WalletTotalsView.h"
 #include "app/core/AppContext.h"
 #include "app/core/CachedPicture.h"
 #include "app/core/FadeScreenScript.h"
@@ -16,6 +15,7 @@
 #include "app/core/ServerExchange.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
+#include "app/wallet/CurrencyManagerScript.h"
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
@@ -127,7 +127,7 @@ void MainManagerScript::GetCurrencyUpdate(const std::string& reply) {
 
   context_.Settings().SetText(keys::TicketTotal, check.tickets);
   context_.Settings().SetText(keys::CoinTotal, check.coins);
-  if (WalletTotals != nullptr) WalletTotals->Refresh();
+  if (CM != nullptr) CM->UpdateUI();
   if (check.content == replies::kNoNewContent) {
     if (dbconnected) {
       StartCoroutine(GetLocalData());

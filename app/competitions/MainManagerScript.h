@@ -27,11 +27,14 @@ class FadeScreenScript;
 class LocalDatabase;
 }  // namespace brisk::app
 
+namespace brisk::app::wallet {
+class CurrencyManagerScript;
+}
+
 namespace brisk::app::competitions {
 
 class ActvieCompUIScript;
 class CompUIScript;
-class WalletTotalsView;
 
 class MainManagerScript : public engine::Component {
  public:
@@ -62,7 +65,7 @@ class MainManagerScript : public engine::Component {
   // Also wired by the screen: the loading screen's progress line ("Downloading 3 of 12") and the
   // wallet display refreshed when the totals are stored. Either may be null. Non-owning.
   engine::Label* LoadingProgressText = nullptr;
-  WalletTotalsView* WalletTotals = nullptr;
+  wallet::CurrencyManagerScript* CM = nullptr;
 
   // The notice's dismiss action: sets "MainMenuNotice" to 1 and hides the notice.
   void MainNoticeNoted();

@@ -3,8 +3,7 @@
 #include "app/competitions/ActvieCompUIScript.h"
 #include "app/competitions/CompCardTemplate.h"
 #include "app/competitions/MainManagerScript.h"
-#include "app/competitions/WalletIcons.h"
-#include "app/competitions/WalletTotalsView.h"
+#include "app/core/Icons.h"
 #include "app/core/ScreenChrome.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
@@ -12,6 +11,8 @@
 #include "app/menus/MenuTabs.h"
 #include "app/menus/NavigationBar.h"
 #include "app/menus/NotificationManger.h"
+#include "app/wallet/CurrencyManagerScript.h"
+#include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
 #include "engine/VerticalList.h"
 
@@ -26,20 +27,6 @@ namespace anchors = engine::anchors;
 constexpr float kHeaderTop = 120.0f;
 constexpr float kTabsTop = 270.0f;
 
-// One wallet total: a glassy pill holding an icon and the number.
-Label& AddTotalPill(GameObject& parent, std::string name, float right, bool coin) {
-  engine::Panel& pill = widgets::AddShape(parent, name + "Pill", theme::kSecondary, 50.0f);
-  pill.Rect().Place(anchors::kTopRight, {-right, kHeaderTop}, {250.0f, 100.0f});
-  GameObject& icon = coin ? AddCoinIcon(pill.Object()) : AddTicketIcon(pill.Object(), {38, 50, 76, 255});
-  icon.Rect().Place(anchors::kLeft, {24.0f, 0.0f}, coin ? Vec2{64.0f, 64.0f} : Vec2{76.0f, 54.0f});
-  Label& total = widgets::AddText(pill.Object(), std::move(name), "0", 50.0f, theme::kText);
-  total.SetBold(true);
-  total.wrap = false;
-  total.align = engine::TextAlign::kRight;
-  total.Rect().Stretch(100.0f, 0.0f, 32.0f, 0.0f);
-  return total;
-}
-
 void AddHeader(GameObject& root, AppContext& context) {
   GameObject& header = root.AddChild("Header");
   Label& brand = widgets::AddText(header, "BrandText", "Brisklane", 56.0f, theme::kSelected);
@@ -47,10 +34,7 @@ void AddHeader(GameObject& root, AppContext& context) {
   brand.wrap = false;
   brand.Rect().Place(anchors::kTopLeft, {theme::kScreenMargin, kHeaderTop}, {420.0f, 100.0f});
 
-  auto& wallet = header.AddComponent<WalletTotalsView>(context);
-  wallet.CoinsText = &AddTotalPill(header, "CoinTotalText", theme::kScreenMargin, true);
-  wallet.TicketsText = &AddTotalPill(header, "TicketTotalText", theme::kScreenMargin + 280.0f, false);
-
+  wallet::AddWalletPills(header, header.AddComponent<wallet::CurrencyManagerScript>(context), kHeaderTop);
 }
 
 // The one-time notice: a card over a dimmed menu with a dismiss button.
@@ -63,7 +47,7 @@ GameObject& AddNotice(GameObject& root, MainManagerScript& manager) {
 
   engine::Panel& badge = widgets::AddShape(body, "NoticeBadge", theme::kGold, 80.0f);
   widgets::PlaceCentred(badge.Rect(), 70.0f, {160.0f, 160.0f});
-  AddTicketIcon(badge.Object(), theme::kGold).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {90.0f, 64.0f});
+  widgets::AddTicketIcon(badge.Object(), theme::kGold).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {90.0f, 64.0f});
 
   Label& title = widgets::AddTitle(body, "NoticeTitle", "Welcome to Brisklane", 270.0f);
   title.colour = theme::kTextOnCard;
@@ -120,7 +104,7 @@ void BuildMainMenu(AppContext& context) {
   manager.OpenCompContentGB = &list.Object();
   manager.LoadingScreen = chrome.fadeScreen;
   manager.LoadingProgressText = chrome.loadingLabel;
-  manager.WalletTotals = root.FindChild("Header")->GetComponent<WalletTotalsView>();
+  manager.CM = root.FindChild("Header")->GetComponent<wallet::CurrencyManagerScript>();
   entries.ActiveCompUIGB = MakeEnteredCompCardTemplate(context);
   entries.ActiveCompContentGB = &entered;
   entries.LoadingScreen = chrome.fadeScreen;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/core/HeldIdentityToken.h"
 #include "engine/Application.h"
 #include "platform/Platform.h"
 
@@ -25,6 +26,10 @@ class AppContext {
   platform::HttpClient& Http() const { return *platform_.http; }
   platform::Files& Files() const { return *platform_.files; }
   platform::NetworkReachability& Reachability() const { return *platform_.reachability; }
+  platform::SignInWithApple& AppleSignIn() const { return *platform_.appleSignIn; }
+
+  // The external sign-in's identity token between the screen that received it and the sign-up.
+  HeldIdentityToken& IdentityToken() { return identityToken_; }
 
   // The persistent data directory, absolute.
   const std::filesystem::path& DataDirectory() const { return platform_.files->DataDirectory(); }
@@ -34,6 +39,7 @@ class AppContext {
  private:
   platform::Platform& platform_;
   engine::Application& engine_;
+  HeldIdentityToken identityToken_;
 };
 
 }  // namespace brisk::app

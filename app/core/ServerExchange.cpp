@@ -19,7 +19,11 @@ platform::HttpRequestPtr GetFromServer(const AppContext& context, const std::str
 }
 
 std::string_view NetworkErrorMessage(const platform::HttpOutcome& outcome) {
-  return outcome.errorText == platform::kRequestTimeoutText ? kTimeoutMessage : kGeneralMessage;
+  return NetworkErrorMessage(outcome.errorText);
+}
+
+std::string_view NetworkErrorMessage(std::string_view errorText) {
+  return errorText == platform::kRequestTimeoutText ? kTimeoutMessage : kGeneralMessage;
 }
 
 bool AnswerArrived(const AppContext& context, const platform::HttpOutcome& outcome, engine::Label* errorLabel,

@@ -33,6 +33,8 @@ platform::HttpRequestPtr GetFromServer(const AppContext& context, const std::str
 
 // kTimeoutMessage when the client timed out, kGeneralMessage for every other network error.
 std::string_view NetworkErrorMessage(const platform::HttpOutcome& outcome);
+// The same for a failure known by its error text alone.
+std::string_view NetworkErrorMessage(std::string_view errorText);
 
 // What a caller does about a network error: only log it, or also show the error line.
 enum class OnNetworkError { LogOnly, ShowMessage };

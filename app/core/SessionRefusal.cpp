@@ -20,6 +20,7 @@ void ForgetPlayer(AppContext& context) {
     settings.SetText(key, "");
   }
   settings.SetInt(keys::AutoLogin, 0);
+  context.IdentityToken().Forget();
 }
 
 engine::Routine<> EndRefusedSession(AppContext& context, engine::Label* errorLabel, LoadScene* switcher) {

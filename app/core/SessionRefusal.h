@@ -23,8 +23,8 @@ inline constexpr float kLogInAgainSeconds = 1.5f;
 // True when `reply` is the server's refusal of the player's session.
 bool IsSessionRefused(std::string_view reply);
 
-// Empties the player's identity, the hand-over names and the session token, and sets "AutoLogin"
-// to 0; every other key stays.
+// Empties the player's identity, the hand-over names and the session token, sets "AutoLogin" to 0
+// and forgets a held Apple identity token; every other key stays.
 void ForgetPlayer(AppContext& context);
 
 // Shows kLogInAgainMessage in `errorLabel` (may be null), forgets the player, waits

@@ -14,10 +14,10 @@
 #include <random>
 #include <thread>
 
+#include "app/AppScreens.h"
 #include "app/competitions/CompetitionTables.h"
 #include "app/competitions/MainManagerScript.h"
 #include "app/core/AppContext.h"
-#include "app/core/AppScreens.h"
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
 #include "engine/Application.h"

@@ -9,7 +9,6 @@
 #include "server/domain/Catalogue.h"
 #include "server/domain/TextRules.h"
 #include "server/domain/Winners.h"
-#include "server/store/PushOutbox.h"
 #include "protocol/ReplyTags.h"
 
 namespace brisk::server {
@@ -97,7 +96,7 @@ Result<std::string> AdminCommands::ListComingSoon() {
   return out;
 }
 
-Result<std::string> AdminCommands::SendNotification(PushOutbox& outbox, const NotificationInput& input) {
+Result<std::string> AdminCommands::SendNotification(const NotificationInput& input) {
   namespace tags = protocol::tags;
   if (TrimSpaces(input.title).empty()) return Error{"the title must not be empty"};
   if (auto problem = FieldProblem("the title", input.title, 120, TagsAfter(tags::kPushNotificationRecord, tags::kTitle));
@@ -115,7 +114,7 @@ Result<std::string> AdminCommands::SendNotification(PushOutbox& outbox, const No
     if (!*player) return Error{"no player has the id " + std::to_string(*input.player)};
     to = "player " + std::to_string(*input.player);
   }
-  auto id = outbox.Add(input.player, input.title, input.body, clock_.Now());
+  auto id = store_.AddPushMessage(input.player, input.title, input.body, clock_.Now());
   if (!id) return Error{id.ErrorText()};
   return "queued notification " + std::to_string(*id) + " for " + to;
 }

@@ -24,8 +24,6 @@ struct CompetitionInput {
   std::filesystem::path picture;  // copied into the pictures directory
 };
 
-class PushOutbox;
-
 struct NotificationInput {
   std::string title;
   std::string body;
@@ -50,7 +48,7 @@ class AdminCommands {
   Result<std::string> PlayerLedger(PlayerId id);
   // Queues a push notification for one player or all; the running server sends it to every app
   // that holds its push channel open within a second.
-  Result<std::string> SendNotification(PushOutbox& outbox, const NotificationInput& input);
+  Result<std::string> SendNotification(const NotificationInput& input);
   // Fills an empty database with the demo catalogue and its generated pictures.
   Result<std::string> SeedDemo();
 

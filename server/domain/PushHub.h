@@ -8,7 +8,7 @@
 #include <mutex>
 #include <vector>
 
-#include "server/store/PushOutbox.h"
+#include "server/store/Records.h"
 
 namespace brisk::server {
 

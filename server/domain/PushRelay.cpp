@@ -3,20 +3,20 @@
 #include <string>
 
 #include "server/domain/PushHub.h"
-#include "server/store/PushOutbox.h"
+#include "server/store/Store.h"
 
 namespace brisk::server {
 namespace {
 constexpr int kBatch = 100;
 }
 
-PushRelay::PushRelay(PushOutbox& outbox, PushHub& hub, ProblemLog log, std::chrono::milliseconds interval)
-    : outbox_(outbox), hub_(hub), log_(std::move(log)), interval_(interval) {}
+PushRelay::PushRelay(Store& store, PushHub& hub, ProblemLog log, std::chrono::milliseconds interval)
+    : store_(store), hub_(hub), log_(std::move(log)), interval_(interval) {}
 
 PushRelay::~PushRelay() { Stop(); }
 
 void PushRelay::Start() {
-  auto latest = outbox_.LatestId();
+  auto latest = store_.LatestPushMessageId();
   if (!latest) log_("push relay: " + latest.ErrorText());
   lastId_ = latest ? *latest : 0;
   thread_ = std::thread([this] { Run(); });
@@ -42,7 +42,7 @@ void PushRelay::Run() {
 
 void PushRelay::RelayNew() {
   for (;;) {
-    auto messages = outbox_.After(lastId_, kBatch);
+    auto messages = store_.PushMessagesAfter(lastId_, kBatch);
     if (!messages) {
       log_("push relay: " + messages.ErrorText());
       return;

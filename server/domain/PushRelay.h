@@ -1,7 +1,7 @@
 #pragma once
-// Moves the operator's messages from the push outbox to the open channels: a thread that looks
-// for new rows a few times a second, from the last id it saw when it started, and hands each one
-// to the hub once.
+// Moves the operator's push messages from the store to the open channels: a thread that looks for
+// new ones a few times a second, from the last id it saw when it started, and hands each one to
+// the hub once. The admin command may run in another process: the database is all they share.
 
 #include <atomic>
 #include <chrono>
@@ -15,7 +15,7 @@
 namespace brisk::server {
 
 class PushHub;
-class PushOutbox;
+class Store;
 
 // Where the relay reports a storage fault.
 using ProblemLog = std::function<void(std::string_view problem)>;
@@ -23,14 +23,14 @@ using ProblemLog = std::function<void(std::string_view problem)>;
 class PushRelay {
  public:
   // Every reference must outlive the relay.
-  PushRelay(PushOutbox& outbox, PushHub& hub, ProblemLog log,
+  PushRelay(Store& store, PushHub& hub, ProblemLog log,
             std::chrono::milliseconds interval = std::chrono::milliseconds(250));
   // Stops and joins the thread.
   ~PushRelay();
   PushRelay(const PushRelay&) = delete;
   PushRelay& operator=(const PushRelay&) = delete;
 
-  // Starts the thread; messages already in the outbox are not sent again.
+  // Starts the thread; messages queued before it are not sent again.
   void Start();
   void Stop();
 
@@ -38,7 +38,7 @@ class PushRelay {
   void Run();
   void RelayNew();
 
-  PushOutbox& outbox_;
+  Store& store_;
   PushHub& hub_;
   ProblemLog log_;
   std::chrono::milliseconds interval_;

@@ -6,7 +6,7 @@
 
 namespace brisk::server {
 
-std::string ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services) {
+ScriptReply ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services) {
   namespace fields = protocol::fields;
   auto token = services.accounts.ConfirmLogin(form.Get(fields::kSignUpEmail), form.Get(fields::kPassword),
                                               context.peerAddress);

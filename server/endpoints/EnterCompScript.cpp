@@ -4,13 +4,15 @@
 
 namespace brisk::server {
 
-std::string EnterCompScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply EnterCompScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "EnterComp.php";
   if (form.Get(fields::kCompName).empty()) return std::string(replies::kError);
-  const auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail, kScript);
-  if (!player) return std::string(replies::kSessionRefused);
-  auto entered = services.entries.Enter(*player, form.Get(fields::kCompID));
+  const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
+  if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
+  if (!*acting) return std::string(replies::kSessionRefused);
+  const Player& player = **acting;
+  auto entered = services.entries.Enter(player, form.Get(fields::kCompID));
   if (!entered) return Fault(services, kScript, entered.ErrorText(), replies::kError);
   return std::string(*entered ? replies::kEntryRecorded : replies::kError);
 }

@@ -5,7 +5,7 @@
 
 namespace brisk::server {
 
-std::string GetAllComingSoonCompsScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply GetAllComingSoonCompsScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   auto total = services.votes.Total(form.Get(protocol::fields::kComingSoonName));
   if (!total) return Fault(services, "GetAllComingSoonComps.php", total.ErrorText(), protocol::kNoData);
   if (!*total) return std::string(protocol::kNoData);

@@ -5,7 +5,7 @@
 
 namespace brisk::server {
 
-std::string GetComingSoonCompsScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply GetComingSoonCompsScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   const auto name = form.Get(protocol::fields::kComingSoonName);
   auto total = services.votes.Total(name);
   if (!total) return Fault(services, "GetComingSoonComps.php", total.ErrorText(), protocol::kNoData);

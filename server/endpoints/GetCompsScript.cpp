@@ -4,7 +4,7 @@
 
 namespace brisk::server {
 
-std::string GetCompsScript(const UrlForm&, const RequestContext&, GameServices& services) {
+ScriptReply GetCompsScript(const UrlForm&, const RequestContext&, GameServices& services) {
   auto open = services.catalogue.Open();
   if (!open) return Fault(services, "GetComps.php", open.ErrorText(), protocol::kNoData);
   if (open->empty()) return std::string(protocol::kNoData);

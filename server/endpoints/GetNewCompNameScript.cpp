@@ -7,7 +7,7 @@
 namespace brisk::server {
 
 // "idstring" is the competition's id; its name ("namestring") is not needed to find it.
-std::string GetNewCompNameScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply GetNewCompNameScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   auto picture = services.catalogue.PictureOf(form.Get(protocol::fields::kId));
   if (!picture) return Fault(services, "GetNewCompName.php", picture.ErrorText(), replies::kError);
   if (!*picture) return std::string(replies::kError);

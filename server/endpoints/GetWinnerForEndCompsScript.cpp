@@ -6,7 +6,7 @@
 namespace brisk::server {
 
 // Found by "idstring"; "compnamestring" names the competition for people reading the request.
-std::string GetWinnerForEndCompsScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply GetWinnerForEndCompsScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   auto winner = services.catalogue.WinnerOf(form.Get(protocol::fields::kId));
   if (!winner) return Fault(services, "GetWinnerForEndComps.php", winner.ErrorText(), protocol::kNoData);
   if (!*winner) return std::string(protocol::kNoData);

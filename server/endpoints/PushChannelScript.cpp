@@ -5,6 +5,7 @@
 #include "server/domain/PushHub.h"
 #include "server/endpoints/ScriptSupport.h"
 #include "server/http/EventFeed.h"
+#include "server/http/ServerLog.h"
 
 namespace brisk::server {
 
@@ -12,10 +13,13 @@ StreamStart PushChannelScript(const UrlForm& form, const RequestContext&, GameSe
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "PushChannel.php";
   if (form.Get(fields::kPushAppId) != services.pushAppId) {
-    return {nullptr, Fault(services, kScript, "unknown push application id", replies::kError)};
+    services.log.Problem(std::string(kScript) + ": unknown push application id");
+    return {nullptr, std::string(replies::kError)};
   }
-  const auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail, kScript);
-  if (!player) return {nullptr, std::string(replies::kSessionRefused)};
+  const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
+  if (!acting) return {nullptr, Fault(services, kScript, acting.ErrorText(), replies::kError)};
+  if (!*acting) return {nullptr, std::string(replies::kSessionRefused)};
+  const Player& player = **acting;
 
   auto feed = std::make_shared<EventFeed>();
   std::weak_ptr<EventFeed> weak = feed;
@@ -30,7 +34,7 @@ StreamStart PushChannelScript(const UrlForm& form, const RequestContext&, GameSe
     auto open = weak.lock();
     return !open || open->IsClosed();
   };
-  services.push.Subscribe(player->id, std::move(subscriber));
+  services.push.Subscribe(player.id, std::move(subscriber));
   return {std::move(feed), {}};
 }
 

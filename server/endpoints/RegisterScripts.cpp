@@ -6,7 +6,7 @@ namespace brisk::server {
 
 void RegisterScripts(Router& router, GameServices& services) {
   namespace paths = protocol::endpoints;
-  using Script = std::string (*)(const UrlForm&, const RequestContext&, GameServices&);
+  using Script = ScriptReply (*)(const UrlForm&, const RequestContext&, GameServices&);
   struct Entry {
     std::string_view path;
     HttpMethod method;

@@ -7,19 +7,14 @@
 
 namespace brisk::server {
 
-std::string Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal) {
+ScriptReply Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal) {
   services.log.Problem(std::string(script) + ": " + error);
-  return std::string(refusal);
+  return ScriptReply::Unavailable(std::string(refusal));
 }
 
-std::optional<Player> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
-                                   std::string_view emailField, std::string_view script) {
-  auto player = services.accounts.Authenticate(form.Get(protocol::fields::kToken), form.Get(idField), form.Get(emailField));
-  if (!player) {
-    Fault(services, script, player.ErrorText(), {});
-    return std::nullopt;
-  }
-  return *player;
+Result<std::optional<Player>> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
+                                           std::string_view emailField) {
+  return services.accounts.Authenticate(form.Get(protocol::fields::kToken), form.Get(idField), form.Get(emailField));
 }
 
 std::string AccountReply(const Player& player, bool withTotals, std::string_view token) {

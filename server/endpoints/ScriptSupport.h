@@ -17,14 +17,15 @@ namespace brisk::server {
 namespace replies = protocol::replies;
 namespace tags = protocol::tags;
 
-// Logs a fault of `script` and returns `refusal`, the reply the script gives when it cannot act.
-std::string Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal);
+// Logs a storage fault of `script` and answers 503 with `refusal`, the reply the script gives when
+// it cannot act.
+ScriptReply Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal);
 
 // The player the request acts for: the session in "tokenstring" must be the player named by the
-// id and e-mail fields. nullopt when refused (a fault is logged); the script then answers
-// replies::kSessionRefused, or empty text for UpdateCurrency.php.
-std::optional<Player> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
-                                   std::string_view emailField, std::string_view script);
+// id and e-mail fields. nullopt when refused, and the script then answers replies::kSessionRefused
+// (UpdateCurrency.php: empty text); an error when the storage failed.
+Result<std::optional<Player>> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
+                                           std::string_view emailField);
 
 // The account record of `player`: "Done:|UserID:|Name:|Surname:|Email:", then totals when
 // `withTotals`, then "Token:" when `token` is not empty.

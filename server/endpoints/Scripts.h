@@ -33,21 +33,21 @@ void RegisterScripts(Router& router, GameServices& services);
 
 using protocol::UrlForm;
 
-std::string CheckNewContentScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string GetCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string GetNewCompNameScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string UpdateCompUIScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string GetWinnerForEndCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string EnterCompScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string GetComingSoonCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string GetAllComingSoonCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string UpdateComingSoonCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string UpdateCurrencyScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string SignUpScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string UserLoginEmailScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string UserLoginFGAScript(const UrlForm& form, const RequestContext& context, GameServices& services);
-std::string UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply CheckNewContentScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply GetCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply GetNewCompNameScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply UpdateCompUIScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply GetWinnerForEndCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply EnterCompScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply GetComingSoonCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply GetAllComingSoonCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply UpdateComingSoonCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply UpdateCurrencyScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply SignUpScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply UserLoginEmailScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply UserLoginFGAScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 // The push channel: a stream of the player's notifications, or a refusal.
 StreamStart PushChannelScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 

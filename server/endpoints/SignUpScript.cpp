@@ -4,7 +4,7 @@
 
 namespace brisk::server {
 
-std::string SignUpScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply SignUpScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   namespace fields = protocol::fields;
   SignUpForm signUp;
   signUp.name = form.Get(fields::kSignUpName);

@@ -6,7 +6,7 @@
 namespace brisk::server {
 
 // The form names no player, so any valid session may vote; the vote is recorded against it.
-std::string UpdateComingSoonCompsScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply UpdateComingSoonCompsScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "UpdateComingSoonComps.php";
   auto player = services.accounts.SessionPlayer(form.Get(fields::kToken));

@@ -5,7 +5,7 @@
 namespace brisk::server {
 
 // The record carries no password material: the password is confirmed by ConfirmLogin.php.
-std::string UserLoginEmailScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply UserLoginEmailScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   auto player = services.accounts.FindByEmail(form.Get(protocol::fields::kSignUpEmail));
   if (!player) return Fault(services, "UserLoginEmail.php", player.ErrorText(), replies::kError);
   if (!*player) return std::string(replies::kError);

@@ -4,7 +4,7 @@
 
 namespace brisk::server {
 
-std::string UserLoginFGAScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+ScriptReply UserLoginFGAScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   namespace fields = protocol::fields;
   auto signedIn = services.accounts.LoginWithExternalId(form.Get(fields::kExternalId), form.Get(fields::kIdentityToken));
   if (!signedIn) return Fault(services, "UserLoginFGA.php", signedIn.ErrorText(), replies::kError);

@@ -2,6 +2,7 @@
 
 #include "server/http/HttpServer.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -53,14 +54,30 @@ Reply TextReply(unsigned status, std::string body) {
 
 std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
 
-// Shared by every connection: routing, the worker pool and the log.
+// Shared by every connection: routing, the worker pool, the log and the trusted proxies.
 struct Front {
   const Router& router;
   const PictureFiles& pictures;
   ServerLog& log;
   asio::thread_pool& heavyPool;
+  std::vector<std::string> trustedProxies;
   std::atomic<int> heavyPending{0};
 };
+
+// The client of a request from `peer`: the last address of X-Forwarded-For when `peer` is a
+// trusted proxy (the one that proxy appended), otherwise `peer` itself.
+std::string ClientAddress(const std::string& peer, std::string_view forwardedFor, const Front& front) {
+  if (forwardedFor.empty() ||
+      std::find(front.trustedProxies.begin(), front.trustedProxies.end(), peer) == front.trustedProxies.end()) {
+    return peer;
+  }
+  auto last = forwardedFor.substr(forwardedFor.rfind(',') + 1);
+  while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
+  while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
+  beast::error_code error;
+  const auto address = asio::ip::make_address(std::string(last), error);
+  return error ? peer : address.to_string();
+}
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
@@ -68,6 +85,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     beast::error_code error;
     const auto peer = stream_.socket().remote_endpoint(error);
     peer_ = error ? std::string("?") : peer.address().to_string();
+    client_ = peer_;
   }
 
   void Start() {
@@ -131,6 +149,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const auto target = request.target();
     path_ = std::string(PathOf(std::string_view(target.data(), target.size())));
     keepAlive_ = request.keep_alive();
+    const auto forwarded = request["X-Forwarded-For"];
+    client_ = ClientAddress(peer_, std::string_view(forwarded.data(), forwarded.size()), front_);
     Dispatch();
   }
 
@@ -152,9 +172,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (const StreamHandler* stream = front_.router.FindStream(path)) {
       if (request.method() != http::verb::post) return Send(NotAllowed("POST"));
       const auto form = protocol::UrlForm::Decode(request.body());
-      StreamStart start = form ? (*stream)(*form, RequestContext{peer_})
+      StreamStart start = form ? (*stream)(*form, RequestContext{client_})
                                : StreamStart{nullptr, std::string(protocol::replies::kError)};
-      if (!start.feed) return Send(TextReply(200, std::move(start.refusal)));
+      if (!start.feed) return Send(TextReply(start.refusal.status, std::move(start.refusal.body)));
       return StartStream(std::move(start.feed));
     }
     const Route* route = front_.router.Find(path);
@@ -181,7 +201,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const auto& request = parser_->get();
     const auto form = protocol::UrlForm::Decode(request.body());
     if (!form) return TextReply(200, route.refusal);
-    return TextReply(200, route.handler(*form, RequestContext{peer_}));
+    auto reply = route.handler(*form, RequestContext{client_});
+    return TextReply(reply.status, std::move(reply.body));
   }
 
   static Reply NotAllowed(std::string allow) {
@@ -204,7 +225,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     response_.keep_alive(keepAlive_);
     response_.prepare_payload();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
-    front_.log.Access(peer_, method, path, reply.status, response_.body().size(), took);
+    front_.log.Access(client_, method, path, reply.status, response_.body().size(), took);
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (error || !self->keepAlive_) return self->Close();
       self->ReadHeader();
@@ -217,7 +238,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     feed_ = std::move(feed);
     stream_.expires_never();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
-    front_.log.Access(peer_, method_, path_, 200, 0, took);
+    front_.log.Access(client_, method_, path_, 200, 0, took);
     std::weak_ptr<Connection> weak = shared_from_this();
     feed_->SetWaker([weak] {
       if (auto self = weak.lock()) asio::post(self->stream_.get_executor(), [self] { self->WriteFeed(); });
@@ -278,6 +299,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::optional<http::request_parser<http::string_body>> parser_;
   http::response<http::string_body> response_;
   std::string peer_;
+  std::string client_;  // peer_, or the address a trusted proxy forwarded for
   std::string method_;
   std::string path_;
   bool keepAlive_ = true;
@@ -316,7 +338,7 @@ class HttpServer::Impl {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
-    front_.emplace(router_, pictures_, log_, *heavyPool_);
+    front_.emplace(router_, pictures_, log_, *heavyPool_, settings.trustedProxies);
     Accept();
     const unsigned threads = settings.networkThreads ? settings.networkThreads : cores;
     for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });

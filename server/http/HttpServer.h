@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "server/Result.h"
 
@@ -21,6 +22,9 @@ struct HttpServerSettings {
   std::uint16_t port = 8080;  // 0 picks a free port
   unsigned networkThreads = 0;  // 0: one per core
   unsigned heavyWorkers = 0;    // 0: up to 4
+  // Load balancers whose X-Forwarded-For is believed: for their requests the client is the
+  // header's last address. Everyone else's header is ignored, so no client can pick its address.
+  std::vector<std::string> trustedProxies;
 };
 
 inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;

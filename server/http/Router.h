@@ -20,8 +20,22 @@ struct RequestContext {
 enum class HttpMethod { Get, Post };
 enum class HandlerCost { Light, Heavy };
 
-// A script's reply text; scripts always answer 200, their refusals are texts.
-using ScriptHandler = std::function<std::string(const protocol::UrlForm& form, const RequestContext& context)>;
+// A script's answer: 200 with its reply text (refusals are texts too), or 503 with the script's
+// refusal when the storage failed, so that a fault never passes for an answer.
+struct ScriptReply {
+  ScriptReply() = default;
+  ScriptReply(std::string text) : body(std::move(text)) {}  // NOLINT: implicit by design
+  // The answer while the storage is out of reach: 503, with `refusal` for clients that read bodies.
+  static ScriptReply Unavailable(std::string refusal) {
+    ScriptReply reply(std::move(refusal));
+    reply.status = 503;
+    return reply;
+  }
+  unsigned status = 200;
+  std::string body;
+};
+
+using ScriptHandler = std::function<ScriptReply(const protocol::UrlForm& form, const RequestContext& context)>;
 
 struct Route {
   HttpMethod method = HttpMethod::Post;
@@ -36,7 +50,7 @@ class EventFeed;
 // refusal text to answer as an ordinary reply.
 struct StreamStart {
   std::shared_ptr<EventFeed> feed;
-  std::string refusal;
+  ScriptReply refusal;
 };
 // A POST answered with a stream of server-sent events for as long as the client holds it open.
 using StreamHandler = std::function<StreamStart(const protocol::UrlForm& form, const RequestContext& context)>;

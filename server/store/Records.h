@@ -79,6 +79,15 @@ struct ComingSoon {
   std::int64_t voteTotal = 0;
 };
 
+// A push notification the operator queued.
+struct PushMessage {
+  std::int64_t id = 0;
+  std::optional<PlayerId> player;  // nullopt: every player
+  std::string title;
+  std::string body;
+  std::int64_t createdAt = 0;
+};
+
 enum class CreatePlayerOutcome { Created, EmailTaken, ExternalIdTaken };
 enum class EntryOutcome { Recorded, UnknownOrClosed };
 enum class VoteOutcome { Counted, UnknownName, TotalTooHigh };

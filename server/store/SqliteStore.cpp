@@ -1,14 +1,21 @@
 #include "server/store/SqliteStore.h"
 
 #include <array>
+#include <cassert>
+#include <cerrno>
+#include <cstdlib>
 #include <utility>
 
 #include "server/store/detail/SqliteConnection.h"
+#include "server/store/detail/StoreRows.h"
 
 namespace brisk::server {
 
 using detail::SqliteBlob;
 using detail::SqliteConnection;
+using detail::ReadCompetition;
+using detail::ReadLedgerEntry;
+using detail::ReadPlayer;
 using detail::SqliteQuery;
 using detail::SqliteTransaction;
 
@@ -16,7 +23,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 1> kMigrations = {
+constexpr std::array<const char*, 2> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -84,53 +91,16 @@ CREATE TABLE catalogue_state(
   version INTEGER NOT NULL);
 INSERT INTO catalogue_state(singleton, version) VALUES (1, 0);
 )sql",
+    R"sql(
+CREATE TABLE push_outbox(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER REFERENCES players(id),
+  title TEXT NOT NULL,
+  body TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+)sql",
 };
 
-// The columns ReadPlayer reads.
-#define BRISK_PLAYER_SELECT                                                                            \
-  "SELECT id, name, surname, email, handle, coalesce(external_id, ''), tickets, coins, catalogue_taken, " \
-  "created_at FROM players "
-
-Player ReadPlayer(const SqliteQuery& q) {
-  Player p;
-  p.id = q.Int(0);
-  p.name = q.Text(1);
-  p.surname = q.Text(2);
-  p.email = q.Text(3);
-  p.handle = q.Text(4);
-  p.externalId = q.Text(5);
-  p.tickets = q.Int(6);
-  p.coins = q.Int(7);
-  p.catalogueTaken = q.Int(8);
-  p.createdAt = q.Int(9);
-  return p;
-}
-
-// Competition columns, then the entry count and the winner's handle.
-#define BRISK_COMPETITION_SELECT                                                                  \
-  "SELECT c.id, c.name, c.end_date, c.ticket_amount, c.description, c.question, c.answer, c.rules, " \
-  "c.picture, (SELECT count(*) FROM entries e WHERE e.competition_id = c.id), "                    \
-  "(SELECT p.handle FROM entries w JOIN players p ON p.id = w.player_id WHERE w.id = c.winner_entry_id) " \
-  "FROM competitions c "
-
-Competition ReadCompetition(const SqliteQuery& q) {
-  Competition c;
-  c.id = q.Int(0);
-  c.name = q.Text(1);
-  c.endDate = q.Text(2);
-  c.ticketAmount = q.Int(3);
-  c.description = q.Text(4);
-  c.question = q.Text(5);
-  c.answer = q.Text(6);
-  c.rules = q.Text(7);
-  c.picture = q.Text(8);
-  c.entryCount = q.Int(9);
-  if (!q.IsNull(10)) c.winnerHandle = q.Text(10);
-  return c;
-}
-
-std::int64_t FirstInt(const SqliteQuery& q) { return q.Int(0); }
-std::string FirstText(const SqliteQuery& q) { return q.Text(0); }
 
 Status AppendToLedger(SqliteConnection& db, PlayerId id, std::int64_t oldTickets, std::int64_t oldCoins,
                       std::int64_t tickets, std::int64_t coins, std::int64_t at, const std::string& script) {
@@ -166,23 +136,90 @@ Status Migrate(SqliteConnection& db) {
   return Done{};
 }
 
+// The copy's statements for each table, made once: the connection keeps its prepared statements by
+// the address of their text.
+struct CopyStatements {
+  std::string select;
+  std::string insert;
+};
+
+const CopyStatements& CopyStatementsFor(const Table& table) {
+  static const std::vector<CopyStatements> statements = [] {
+    std::vector<CopyStatements> made;
+    for (const auto& t : StoreTables()) {
+      std::string params;
+      for (std::size_t i = 1; i <= t.columns.size(); ++i) params += (i > 1 ? ", ?" : "?") + std::to_string(i);
+      made.push_back({"SELECT " + ColumnList(t) + " FROM " + t.name + " ORDER BY " + t.columns.front().name,
+                      (t.schemaMadeRow ? "INSERT OR REPLACE INTO " : "INSERT INTO ") + t.name + "(" + ColumnList(t) +
+                          ") VALUES (" + params + ")"});
+    }
+    return made;
+  }();
+  const auto index = static_cast<std::size_t>(&table - StoreTables().data());
+  assert(index < statements.size());
+  return statements[index];
+}
+
+Status ReadAllRowsOn(SqliteConnection& db, const RowVisitor& visit) {
+  for (const auto& table : StoreTables()) {
+    auto query = db.Query(CopyStatementsFor(table).select.c_str());
+    for (;;) {
+      auto row = query.Step();
+      if (!row) return Error{row.ErrorText()};
+      if (!*row) break;
+      RowValues values;
+      for (int column = 0; column < static_cast<int>(table.columns.size()); ++column) {
+        values.push_back(query.IsNull(column) ? std::nullopt : std::optional<std::string>(query.Text(column)));
+      }
+      if (auto visited = visit(table, values); !visited) return visited;
+    }
+  }
+  return Done{};
+}
+
+Status InsertRow(SqliteConnection& db, const Table& table, const RowValues& row) {
+  if (row.size() != table.columns.size()) return Error{"a row of " + table.name + " has the wrong number of values"};
+  auto insert = db.Query(CopyStatementsFor(table).insert.c_str());
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    const int index = static_cast<int>(i) + 1;
+    const auto& value = row[i];
+    if (!value) {
+      insert.BindNull(index);
+      continue;
+    }
+    switch (table.columns[i].kind) {
+      case ColumnKind::Integer: {
+        char* end = nullptr;
+        errno = 0;
+        const long long number = std::strtoll(value->c_str(), &end, 10);
+        if (value->empty() || *end != '\0' || errno != 0) {
+          return Error{table.name + "." + table.columns[i].name + " holds \"" + *value + "\", not a whole number"};
+        }
+        insert.Bind(index, static_cast<std::int64_t>(number));
+        break;
+      }
+      case ColumnKind::Text: insert.Bind(index, *value); break;
+      case ColumnKind::Bytes: insert.BindBlob(index, *value); break;
+    }
+  }
+  return insert.Run();
+}
+
 }  // namespace
 
-class SqliteStore::Lease {
+// Holds this process's write lock, a connection and its transaction for as long as the fill lasts.
+class SqliteStore::Fill final : public StoreFill {
  public:
-  Lease(SqliteStore* store, std::unique_ptr<SqliteConnection> connection)
-      : store_(store), connection_(std::move(connection)) {}
-  Lease(Lease&& other) noexcept = default;
-  Lease& operator=(Lease&&) = delete;
-  ~Lease() {
-    if (connection_) store_->Release(std::move(connection_));
-  }
-  SqliteConnection& operator*() { return *connection_; }
-  SqliteConnection* operator->() { return connection_.get(); }
+  Fill(std::unique_lock<std::mutex> writing, Lease db) : writing_(std::move(writing)), db_(std::move(db)) {}
+  Status Begin() { return transaction_.Begin(); }
+  Status Insert(const Table& table, const RowValues& row) override { return InsertRow(*db_, table, row); }
+  Status ReadAllRows(const RowVisitor& visit) override { return ReadAllRowsOn(*db_, visit); }
+  Status Commit() override { return transaction_.Commit(); }
 
  private:
-  SqliteStore* store_;
-  std::unique_ptr<SqliteConnection> connection_;
+  std::unique_lock<std::mutex> writing_;
+  Lease db_;
+  SqliteTransaction transaction_{*db_};
 };
 
 SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {}
@@ -255,25 +292,25 @@ Result<CreatedPlayer> SqliteStore::CreatePlayer(const NewPlayer& player, std::in
 Result<std::optional<Player>> SqliteStore::FindPlayer(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE id = ?1", ReadPlayer, id);
+  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE id = ?1", ReadPlayer<SqliteQuery>, id);
 }
 
 Result<std::optional<Player>> SqliteStore::FindPlayerByEmailKey(const std::string& emailKey) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE email_key = ?1", ReadPlayer, emailKey);
+  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE email_key = ?1", ReadPlayer<SqliteQuery>, emailKey);
 }
 
 Result<std::optional<Player>> SqliteStore::FindPlayerByExternalId(const std::string& externalId) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE external_id = ?1", ReadPlayer, externalId);
+  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE external_id = ?1", ReadPlayer<SqliteQuery>, externalId);
 }
 
 Result<std::optional<std::string>> SqliteStore::PasswordVerifier(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow("SELECT password_verifier FROM players WHERE id = ?1", FirstText, id);
+  return (*db)->OneRow("SELECT password_verifier FROM players WHERE id = ?1", detail::FirstText<SqliteQuery>, id);
 }
 
 Status SqliteStore::SetPasswordVerifier(PlayerId id, const std::string& verifier) {
@@ -286,7 +323,7 @@ Status SqliteStore::SetPasswordVerifier(PlayerId id, const std::string& verifier
 Result<std::vector<Player>> SqliteStore::ListPlayers() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->AllRows(BRISK_PLAYER_SELECT "ORDER BY id", ReadPlayer);
+  return (*db)->AllRows(BRISK_PLAYER_SELECT "ORDER BY id", ReadPlayer<SqliteQuery>);
 }
 
 Status SqliteStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
@@ -300,7 +337,7 @@ Status SqliteStore::AddSession(const std::string& tokenHash, PlayerId player, st
 Result<std::optional<PlayerId>> SqliteStore::FindSession(const std::string& tokenHash) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow("SELECT player_id FROM sessions WHERE token_hash = ?1", FirstInt, SqliteBlob{tokenHash});
+  return (*db)->OneRow("SELECT player_id FROM sessions WHERE token_hash = ?1", detail::FirstInt<SqliteQuery>, SqliteBlob{tokenHash});
 }
 
 Result<bool> SqliteStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
@@ -329,13 +366,7 @@ Result<bool> SqliteStore::SetTotals(PlayerId id, std::int64_t tickets, std::int6
 Result<std::vector<LedgerEntry>> SqliteStore::Ledger(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->AllRows(
-      "SELECT id, player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script "
-      "FROM wallet_ledger WHERE player_id = ?1 ORDER BY id",
-      [](const SqliteQuery& q) {
-        return LedgerEntry{q.Int(0), q.Int(1), q.Int(2), q.Int(3), q.Int(4), q.Int(5), q.Int(6), q.Text(7)};
-      },
-      id);
+  return (*db)->AllRows(BRISK_LEDGER_SELECT "WHERE player_id = ?1 ORDER BY id", ReadLedgerEntry<SqliteQuery>, id);
 }
 
 Result<CompetitionId> SqliteStore::AddCompetition(const NewCompetition& c, std::int64_t at) {
@@ -376,25 +407,25 @@ Result<std::vector<Competition>> SqliteStore::OpenCompetitions(const std::string
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   // End dates are fixed-width, zero-padded local times, so text order is time order.
-  return (*db)->AllRows(BRISK_COMPETITION_SELECT "WHERE c.end_date > ?1 ORDER BY c.id", ReadCompetition, nowLocal);
+  return (*db)->AllRows(BRISK_COMPETITION_SELECT "WHERE c.end_date > ?1 ORDER BY c.id", ReadCompetition<SqliteQuery>, nowLocal);
 }
 
 Result<std::vector<Competition>> SqliteStore::ListCompetitions() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->AllRows(BRISK_COMPETITION_SELECT "ORDER BY c.id", ReadCompetition);
+  return (*db)->AllRows(BRISK_COMPETITION_SELECT "ORDER BY c.id", ReadCompetition<SqliteQuery>);
 }
 
 Result<std::optional<Competition>> SqliteStore::FindCompetition(CompetitionId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow(BRISK_COMPETITION_SELECT "WHERE c.id = ?1", ReadCompetition, id);
+  return (*db)->OneRow(BRISK_COMPETITION_SELECT "WHERE c.id = ?1", ReadCompetition<SqliteQuery>, id);
 }
 
 Result<std::int64_t> SqliteStore::CatalogueVersion() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto version = (*db)->OneRow("SELECT version FROM catalogue_state", FirstInt);
+  auto version = (*db)->OneRow("SELECT version FROM catalogue_state", detail::FirstInt<SqliteQuery>);
   if (!version) return Error{version.ErrorText()};
   return version->value_or(0);
 }
@@ -433,13 +464,10 @@ Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std:
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);
   if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  auto read = (*db)->OneRow(BRISK_COMPETITION_SELECT "WHERE c.id = ?1", ReadCompetition, competition);
+  auto read = (*db)->OneRow(BRISK_COMPETITION_SELECT "WHERE c.id = ?1", ReadCompetition<SqliteQuery>, competition);
   if (!read) return Error{read.ErrorText()};
-  if (!*read) return DrawResult{DrawOutcome::UnknownCompetition, {}, 0};
+  if (auto refused = detail::DrawRefusal(*read, nowLocal)) return *refused;
   const Competition& found = **read;
-  if (found.winnerHandle) return DrawResult{DrawOutcome::AlreadyDrawn, *found.winnerHandle, found.entryCount};
-  if (found.endDate > nowLocal) return DrawResult{DrawOutcome::NotEnded, {}, found.entryCount};
-  if (found.entryCount == 0) return DrawResult{DrawOutcome::NoEntries, {}, 0};
   if (found.entryCount > std::int64_t{UINT32_MAX}) return Error{"too many entries to draw from"};
 
   const auto chosen = pick(static_cast<std::uint32_t>(found.entryCount));
@@ -481,7 +509,7 @@ Result<std::vector<ComingSoon>> SqliteStore::ListComingSoon() {
 Result<std::optional<std::int64_t>> SqliteStore::VoteTotal(const std::string& name) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow("SELECT vote_total FROM coming_soon WHERE name = ?1", FirstInt, name);
+  return (*db)->OneRow("SELECT vote_total FROM coming_soon WHERE name = ?1", detail::FirstInt<SqliteQuery>, name);
 }
 
 Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
@@ -502,7 +530,7 @@ Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t
     auto row = q.Step();
     if (!row) return Error{row.ErrorText()};
     if (!*row) {
-      auto found = (*db)->OneRow("SELECT 1 FROM coming_soon WHERE name = ?1", FirstInt, name);
+      auto found = (*db)->OneRow("SELECT 1 FROM coming_soon WHERE name = ?1", detail::FirstInt<SqliteQuery>, name);
       if (!found) return Error{found.ErrorText()};
       return *found ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName;
     }
@@ -518,15 +546,70 @@ Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t
   return VoteOutcome::Counted;
 }
 
+Result<std::int64_t> SqliteStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,
+                                                 const std::string& body, std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  auto query = (*db)->Query("INSERT INTO push_outbox(player_id, title, body, created_at) VALUES (?1, ?2, ?3, ?4)");
+  if (player) {
+    query.Bind(1, *player);
+  } else {
+    query.BindNull(1);
+  }
+  query.Bind(2, title).Bind(3, body).Bind(4, at);
+  if (auto s = query.Run(); !s) return Error{s.ErrorText()};
+  return (*db)->LastInsertId();
+}
+
+Result<std::vector<PushMessage>> SqliteStore::PushMessagesAfter(std::int64_t afterId, int limit) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return (*db)->AllRows(
+      "SELECT id, player_id, title, body, created_at FROM push_outbox WHERE id > ?1 ORDER BY id LIMIT ?2",
+      [](const SqliteQuery& q) {
+        return PushMessage{q.Int(0), q.IsNull(1) ? std::nullopt : std::optional<PlayerId>(q.Int(1)), q.Text(2),
+                           q.Text(3), q.Int(4)};
+      },
+      afterId, static_cast<std::int64_t>(limit));
+}
+
+Result<std::int64_t> SqliteStore::LatestPushMessageId() {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  auto latest = (*db)->OneRow("SELECT coalesce(max(id), 0) FROM push_outbox", detail::FirstInt<SqliteQuery>);
+  if (!latest) return Error{latest.ErrorText()};
+  return latest->value_or(0);
+}
+
 Result<bool> SqliteStore::IsEmpty() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   auto count = (*db)->OneRow(
       "SELECT (SELECT count(*) FROM players) + (SELECT count(*) FROM competitions) + "
       "(SELECT count(*) FROM coming_soon)",
-      FirstInt);
+      detail::FirstInt<SqliteQuery>);
   if (!count) return Error{count.ErrorText()};
   return count->value_or(0) == 0;
+}
+
+Status SqliteStore::ReadAllRows(const RowVisitor& visit) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  // One read transaction: every table as of one moment, while servers go on writing.
+  if (auto s = (*db)->Execute("BEGIN"); !s) return s;
+  auto read = ReadAllRowsOn(**db, visit);
+  (void)(*db)->Execute("ROLLBACK");
+  return read;
+}
+
+Result<std::unique_ptr<StoreFill>> SqliteStore::BeginFill() {
+  std::unique_lock writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  auto fill = std::make_unique<Fill>(std::move(writing), std::move(*db));
+  if (auto s = fill->Begin(); !s) return Error{s.ErrorText()};
+  return std::unique_ptr<StoreFill>(std::move(fill));
 }
 
 }  // namespace brisk::server

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "server/store/Store.h"
+#include "server/store/detail/StoreRows.h"
 
 namespace brisk::server {
 namespace detail {
@@ -57,10 +58,20 @@ class SqliteStore final : public Store {
   Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
                                 std::int64_t at) override;
 
+  Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title, const std::string& body,
+                                      std::int64_t at) override;
+  Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) override;
+  Result<std::int64_t> LatestPushMessageId() override;
+
   Result<bool> IsEmpty() override;
 
+  Status ReadAllRows(const RowVisitor& visit) override;
+  Result<std::unique_ptr<StoreFill>> BeginFill() override;
+
  private:
-  class Lease;
+  using Lease = detail::Lease<SqliteStore, detail::SqliteConnection>;
+  friend Lease;
+  class Fill;
   explicit SqliteStore(std::filesystem::path file);
   Result<Lease> Acquire();
   void Release(std::unique_ptr<detail::SqliteConnection> connection);

@@ -5,17 +5,35 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "server/Result.h"
 #include "server/store/Records.h"
+#include "server/store/Tables.h"
 
 namespace brisk::server {
 
 // Picks a number in [0, count) for a winner draw; the domain passes a cryptographic source.
 using UniformPick = std::function<std::uint32_t(std::uint32_t count)>;
+
+// Called with each row of a table while a whole database is read; an error stops the reading.
+using RowVisitor = std::function<Status(const Table& table, const RowValues& row)>;
+
+// Filling an empty database with rows copied from another, in one transaction: nothing is kept
+// unless Commit() succeeds.
+class StoreFill {
+ public:
+  virtual ~StoreFill() = default;
+  // Adds one row with its key as given; a table whose row the schema made has it replaced.
+  virtual Status Insert(const Table& table, const RowValues& row) = 0;
+  // Reads back every row inserted so far, as Store::ReadAllRows does.
+  virtual Status ReadAllRows(const RowVisitor& visit) = 0;
+  // Keeps the rows; new keys continue after the copied ones.
+  virtual Status Commit() = 0;
+};
 
 class Store {
  public:
@@ -68,8 +86,23 @@ class Store {
   virtual Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
                                         std::int64_t at) = 0;
 
+  // Push notifications: the admin command appends them; the running server reads on from the
+  // last id it relayed. Ids grow with each message.
+  virtual Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title,
+                                              const std::string& body, std::int64_t at) = 0;
+  // Up to `limit` messages with an id above `afterId`, oldest first.
+  virtual Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) = 0;
+  // The highest id so far; 0 when none was queued.
+  virtual Result<std::int64_t> LatestPushMessageId() = 0;
+
   // True when the database holds no player, competition or coming-soon competition.
   virtual Result<bool> IsEmpty() = 0;
+
+  // Moving a whole database between stores. Hands every row of every table to `visit`, table by
+  // table in StoreTables() order and each table in key order, all from one consistent snapshot.
+  virtual Status ReadAllRows(const RowVisitor& visit) = 0;
+  // Starts filling this database, which must be empty, in one transaction.
+  virtual Result<std::unique_ptr<StoreFill>> BeginFill() = 0;
 };
 
 }  // namespace brisk::server

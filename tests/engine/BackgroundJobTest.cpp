@@ -46,8 +46,9 @@ class Hasher : public Component {
   Outcome& outcome_;
 };
 
+// Headless frames take microseconds, so the real-time cap is the watchdog here, not a frame count.
 bool RunUntilDone(Application& app, const std::function<bool()>& done) {
-  return app.RunUntil(done, {.maxFrames = 100000, .maxRealTime = std::chrono::seconds(10)});
+  return app.RunUntil(done, {.maxFrames = 1000000000, .maxRealTime = std::chrono::seconds(10)});
 }
 
 TEST(BackgroundJobTest, TheJobRunsOnAWorkerAndItsResultArrivesOnTheMainLoop) {

@@ -4,6 +4,7 @@
 
 #include "engine/Application.h"
 #include "engine/UiBuilder.h"
+#include "support/TableCase.h"
 
 namespace brisk::engine {
 namespace {
@@ -61,7 +62,7 @@ TEST_F(InputFixture, FadeGroupsPassInputThroughOrMakeControlsNonInteractable) {
       {"blocking, not interactable", true, false, 0, 0},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    const test::TableCase row(c.what);
     auto* fade = upper.GetComponent<FadeGroup>();
     if (fade == nullptr) fade = &upper.Object().AddComponent<FadeGroup>();
     fade->blocksRaycasts = c.blocksRaycasts;

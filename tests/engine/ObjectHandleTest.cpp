@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/Label.h"
 #include "engine/UiBuilder.h"
+#include "support/TableCase.h"
 
 namespace brisk::engine {
 namespace {
@@ -32,7 +33,7 @@ TEST(ObjectHandleTest, EmptiesTheMomentItsObjectOrAnAncestorIsDestroyed) {
     bool destroyParent;
   };
   for (const Case& c : {Case{"the object", false}, Case{"its parent", true}}) {
-    SCOPED_TRACE(c.what);
+    const test::TableCase row(c.what);
     Application app;
     GameObject& parent = app.CreateObject("Parent");
     GameObject& child = parent.AddChild("Child");
@@ -55,7 +56,7 @@ TEST(ObjectHandleTest, ARoutineHoldingAComponentAcrossAWaitSeesItGone) {
     const char* expected;
   };
   for (const Case& c : {Case{"kept", false, "painted"}, Case{"destroyed mid-wait", true, "gone"}}) {
-    SCOPED_TRACE(c.what);
+    const test::TableCase row(c.what);
     Application app;
     auto& painter = app.CreateObject("Painter").AddComponent<Painter>();
     GameObject& card = app.CreateObject("Card");

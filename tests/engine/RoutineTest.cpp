@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "support/TableCase.h"
 
 namespace brisk::engine {
 namespace {
@@ -111,7 +112,7 @@ TEST_F(RoutineFixture, AnEndedRoutineNeverResumesAndItsLocalsAreCleanedUp) {
       {"all stopped", [](Application&, Worker& w, RoutineHandle&) { w.StopAllCoroutines(); }},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
+    const test::TableCase row(c.how);
     Application local;
     Trace steps;
     Worker& owner = local.CreateObject("Worker").AddComponent<Worker>(steps);

@@ -9,6 +9,7 @@
 #include "engine/Application.h"
 #include "engine/WaitCombinators.h"
 #include "engine/detail/RoutineScheduler.h"
+#include "support/TableCase.h"
 
 namespace brisk::engine {
 namespace {
@@ -117,7 +118,7 @@ struct RoutineValueTest : ::testing::Test {
 TEST_F(RoutineValueTest, NestedChildrenHandTheirValueUpInTheFrameTheLeafEnds) {
   // A leaf that waits one frame, under 2 and under 6 levels of routines that only await it.
   for (int depth : {0, 2, 6}) {
-    SCOPED_TRACE("levels " + std::to_string(depth));
+    const test::TableCase row("levels", depth);
     nester.steps.clear();
     const std::int64_t start = app.GetTime().FrameCount();
     nester.StartCoroutine(nester.Caller(depth));
@@ -151,7 +152,7 @@ TEST_F(RoutineValueTest, AWaitedRoutineTellsWhetherItFinishedOrWasEnded) {
       {"stopped from outside", true, {"ended"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.how);
+    const test::TableCase row(c.how);
     nester.steps.clear();
     RoutineHandle other = nester.StartCoroutine(nester.Frames(2));
     nester.StartCoroutine(nester.AwaitHandle(other));
@@ -183,7 +184,7 @@ TEST_F(RoutineValueTest, TimeLimits) {
       {"limit passes first", 0.1f, 60, 6, {"timed out"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    const test::TableCase row(c.what);
     nester.steps.clear();
     nester.StartCoroutine(nester.Limited(c.seconds, c.leafFrames));
     app.RunFrames(c.framesRun);
@@ -239,7 +240,7 @@ TEST_F(RoutineValueTest, WhenAnyYieldsTheFirstDoneAndEndsTheChildrenItStarted) {
       {"the flag holds from the start", true, {"first 1"}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    const test::TableCase row(c.what);
     nester.steps.clear();
     auto flag = std::make_shared<Flag>();
     flag->set = c.setFlagAtOnce;

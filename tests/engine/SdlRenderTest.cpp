@@ -18,6 +18,7 @@
 #include "engine/Application.h"
 #include "engine/SdlRenderer.h"
 #include "engine/UiBuilder.h"
+#include "support/TableCase.h"
 
 namespace brisk::engine {
 namespace {
@@ -297,7 +298,7 @@ TEST(SdlRender, RoundedPanelsAtAFractionalScaleFillEvenly) {
   const CanvasMapping map(kOddWidth, kOddHeight);
   ASSERT_NE(map.scale * 1000.0f, std::round(map.scale * 1000.0f)) << "the scale should be fractional";
   for (const ShapeCase& shape : cases) {
-    SCOPED_TRACE(::testing::Message() << shape);
+    const test::TableCase row(shape);
     const auto pixels = InteriorPixels(map, shape.rect, shape.radius);
     ASSERT_GT(pixels.size(), 100u);
     // Every inside pixel is the first one's colour, and that is the fill over the background.
@@ -339,7 +340,7 @@ TEST(SdlRender, AnOutlinedPanelDrawsOnlyItsRing) {
   ASSERT_TRUE(png.Ok()) << IMG_GetError();
   const CanvasMapping map(kOddWidth, kOddHeight);
   for (const OutlineCase& shape : cases) {
-    SCOPED_TRACE(shape.name);
+    const test::TableCase row(shape.name);
     const RectF& r = shape.rect;
     // A point given from the shape's centre, turned with it (clockwise, y down).
     const float turn = shape.rotation * 3.14159265f / 180.0f;

@@ -11,6 +11,7 @@
 #include "support/TestImages.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/LogSinks.h"
+#include "support/TableCase.h"
 
 namespace brisk::platform {
 namespace {
@@ -117,7 +118,8 @@ TEST_F(CurlHttpClientTest, FormArrivesInFieldOrderEscapedAndNoSecretIsLogged) {
 
   EXPECT_TRUE(logLines_->Contains("Passwordstring")) << "field names are logged";
   for (const char* secret : {"hunter2", "secret", "s3cret", "p@ss", "p%40ss"}) {
-    for (const std::string& line : logLines_->Lines()) EXPECT_THAT(line, Not(HasSubstr(secret))) << secret;
+    const test::TableCase row(secret);
+    for (const std::string& line : logLines_->Lines()) EXPECT_THAT(line, Not(HasSubstr(secret)));
   }
 }
 
@@ -132,13 +134,14 @@ TEST_F(CurlHttpClientTest, ImageGetDecodesPngOverHttpAndFromAFile) {
   std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 
   for (const std::string& url : {server.Url("/Brisklane/CompetitionsUI/comp1.png"), "file://" + file.string()}) {
+    const test::TableCase row(url);
     const HttpOutcome outcome = Finish(client_.GetImage(url));
-    ASSERT_FALSE(outcome.Failed()) << url << ": " << outcome.errorText;
-    ASSERT_TRUE(outcome.image) << url;
-    EXPECT_EQ(outcome.image->width, 2) << url;
-    EXPECT_EQ(outcome.image->height, 2) << url;
-    EXPECT_EQ(outcome.image->rgba, test::TwoByTwoRgba()) << url;
-    EXPECT_EQ(outcome.bytes, png) << url;
+    ASSERT_FALSE(outcome.Failed()) << outcome.errorText;
+    ASSERT_TRUE(outcome.image);
+    EXPECT_EQ(outcome.image->width, 2);
+    EXPECT_EQ(outcome.image->height, 2);
+    EXPECT_EQ(outcome.image->rgba, test::TwoByTwoRgba());
+    EXPECT_EQ(outcome.bytes, png);
   }
 }
 

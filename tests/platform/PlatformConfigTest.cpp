@@ -1,10 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 
 #include "support/TempDir.h"
 #include "platform/PlatformConfig.h"
+#include "support/TableCase.h"
 
 namespace brisk::platform {
 namespace {
@@ -23,6 +25,7 @@ TEST(PlatformConfig, DefaultsFollowTheXdgDataHome) {
   EXPECT_EQ(withXdg.config.dataDirectory, "/x/data/brisklane");
   EXPECT_EQ(withXdg.config.serverBaseUrl, "http://127.0.0.1:8080");
   EXPECT_FALSE(withXdg.config.forcedReachability);
+  EXPECT_EQ(withXdg.config.appleSignIn, AppleSignInMode::Unsupported) << "this desktop has no Sign in with Apple";
   EXPECT_EQ(Parse({}, {{"HOME", "/home/ann"}}).config.dataDirectory, "/home/ann/.local/share/brisklane");
   EXPECT_EQ(Parse({}, {{"XDG_DATA_HOME", "relative"}, {"HOME", "/h"}}).config.dataDirectory,
             "/h/.local/share/brisklane");
@@ -31,24 +34,32 @@ TEST(PlatformConfig, DefaultsFollowTheXdgDataHome) {
 
 TEST(PlatformConfig, CommandLineBeatsEnvironmentBeatsConfigFile) {
   test::TempDir dir;
-  std::ofstream(dir / kConfigFileName) << "# demo machine\nserver = http://file:1\nreachability = not reachable\n";
+  std::ofstream(dir / kConfigFileName)
+      << "# demo machine\nserver = http://file:1\nreachability = not reachable\napple-sign-in = simulated\n";
   const std::string dataDir = dir.Path().string();
 
   const auto fileOnly = Parse({"--data-dir", dataDir}, {});
   EXPECT_TRUE(fileOnly.errors.empty());
   EXPECT_EQ(fileOnly.config.serverBaseUrl, "http://file:1");
   EXPECT_EQ(fileOnly.config.forcedReachability, Reachability::NotReachable);
+  EXPECT_EQ(fileOnly.config.appleSignIn, AppleSignInMode::Simulated);
 
-  const Environment env{{"BRISK_DATA_DIR", dataDir}, {"BRISK_SERVER_URL", "http://env:2/"}, {"BRISK_REACHABILITY", "reachable"}};
+  const Environment env{{"BRISK_DATA_DIR", dataDir},
+                        {"BRISK_SERVER_URL", "http://env:2/"},
+                        {"BRISK_REACHABILITY", "reachable"},
+                        {"BRISK_APPLE_SIGN_IN", "unsupported"}};
   const auto fromEnv = Parse({}, env);
   EXPECT_EQ(fromEnv.config.dataDirectory, dir.Path());
   EXPECT_EQ(fromEnv.config.serverBaseUrl, "http://env:2") << "trailing slash dropped";
   EXPECT_EQ(fromEnv.config.forcedReachability, Reachability::ReachableViaLocalNetwork);
+  EXPECT_EQ(fromEnv.config.appleSignIn, AppleSignInMode::Unsupported);
 
-  const auto fromArgs = Parse({"--server=https://cli:3/base", "--reachability", "auto"}, env);
+  const auto fromArgs =
+      Parse({"--server=https://cli:3/base", "--reachability", "auto", "--apple-sign-in", "simulated"}, env);
   EXPECT_TRUE(fromArgs.errors.empty());
   EXPECT_EQ(fromArgs.config.serverBaseUrl, "https://cli:3/base");
   EXPECT_FALSE(fromArgs.config.forcedReachability);
+  EXPECT_EQ(fromArgs.config.appleSignIn, AppleSignInMode::Simulated);
 }
 
 TEST(PlatformConfig, OtherArgumentsPassThroughInOrder) {
@@ -72,6 +83,8 @@ TEST(PlatformConfig, BadValuesAreReportedOneSentenceEach) {
       {{"--data-dir", "/d", "--server", "ftp://host"}, 1},
       {{"--data-dir", "/d", "--server", "http://"}, 1},
       {{"--data-dir", "/d", "--reachability", "sometimes"}, 1},
+      {{"--data-dir", "/d", "--apple-sign-in", "yes"}, 1},
+      {{"--data-dir", "/d", "--apple-sign-in"}, 1},
       {{"--data-dir", dir.Path().string()}, 2},
       {{"--data-dir", "/d", "--website", "https://site.example/home"}, 1},
       {{"--data-dir", "/d", "--website", "mailto:x@y"}, 1},
@@ -81,10 +94,20 @@ TEST(PlatformConfig, BadValuesAreReportedOneSentenceEach) {
       {{"--data-dir", "/d", "--url-opener", "browser"}, 1},
   };
   for (const auto& c : cases) {
+    const test::TableCase row(c.args);
     const auto parse = Parse(c.args, {});
-    EXPECT_EQ(parse.errors.size(), c.errors) << ::testing::PrintToString(c.args) << "\n"
-                                             << ::testing::PrintToString(parse.errors);
+    EXPECT_EQ(parse.errors.size(), c.errors) << ::testing::PrintToString(parse.errors);
   }
+  const auto badVariable = Parse({"--data-dir", "/d"}, {{"BRISK_APPLE_SIGN_IN", "on"}});
+  ASSERT_EQ(badVariable.errors.size(), 1u);
+  EXPECT_NE(badVariable.errors[0].find("\"on\""), std::string::npos) << badVariable.errors[0];
+}
+
+TEST(PlatformConfig, ProcessEnvironmentCarriesTheSimulatedAppleSetting) {
+  ASSERT_EQ(setenv("BRISK_APPLE_SIGN_IN", "simulated", 1), 0);
+  const Environment env = ProcessEnvironment();
+  unsetenv("BRISK_APPLE_SIGN_IN");
+  EXPECT_EQ(Parse({"--data-dir", "/d"}, env).config.appleSignIn, AppleSignInMode::Simulated);
 }
 
 TEST(PlatformConfig, LinkPushAndOpenerSettingsComeFromEachSource) {
@@ -106,11 +129,12 @@ TEST(PlatformConfig, LinkPushAndOpenerSettingsComeFromEachSource) {
 
 TEST(PlatformConfig, HelpNamesEveryOptionAndVariable) {
   const std::string help = PlatformConfigHelp();
-  for (const char* name : {"--data-dir", "--server", "--reachability", "BRISK_DATA_DIR", "BRISK_SERVER_URL",
-                           "BRISK_REACHABILITY", "--website", "--support-email", "--push-app-id", "--url-opener",
-                           "BRISK_WEBSITE_URL", "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER",
-                           kConfigFileName}) {
-    EXPECT_NE(help.find(name), std::string::npos) << name;
+  for (const char* name : {"--data-dir", "--server", "--reachability", "--apple-sign-in", "BRISK_DATA_DIR",
+                           "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "--website",
+                           "--support-email", "--push-app-id", "--url-opener", "BRISK_WEBSITE_URL",
+                           "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER", kConfigFileName}) {
+    const test::TableCase row(name);
+    EXPECT_NE(help.find(name), std::string::npos);
   }
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -8,6 +9,8 @@
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Platform.h"
+#include "platform/SimulatedAppleSignIn.h"
+#include "support/TableCase.h"
 
 namespace brisk::platform {
 namespace {
@@ -48,6 +51,42 @@ TEST(DesktopPlatform, AnUnusableDataDirectoryIsAnError) {
   EXPECT_NE(made.errorText, "");
 }
 
+TEST(DesktopPlatform, SignInWithAppleServesAsTheSettingSays) {
+  const struct {
+    const char* label;
+    AppleSignInMode mode;
+    const char* keyFile;  // written before the start; null: none
+    bool supported;
+    const char* warning;  // a part of the start's warning; empty: none
+  } cases[] = {
+      {"unsupported by default", AppleSignInMode::Unsupported, nullptr, false, ""},
+      {"simulated for demos", AppleSignInMode::Simulated, nullptr, true, ""},
+      {"simulated, with an unreadable key", AppleSignInMode::Simulated, "not a key", false, kDemoAppleKeyFileName},
+  };
+  for (const auto& c : cases) {
+    const test::TableCase row(c.label);
+    test::TempDir dir;
+    PlatformConfig config;
+    config.dataDirectory = dir.Path();
+    config.logToStderr = false;
+    config.appleSignIn = c.mode;
+    if (c.keyFile != nullptr) std::ofstream(dir / kDemoAppleKeyFileName) << c.keyFile;
+    const DesktopPlatformResult made = MakeDesktopPlatform(config);
+    ASSERT_TRUE(made.platform) << made.errorText;
+    ASSERT_TRUE(made.platform->appleSignIn);
+    EXPECT_EQ(made.platform->appleSignIn->IsCurrentPlatformSupported(), c.supported);
+    EXPECT_EQ(made.platform->appleSignIn->CreateClient() != nullptr, c.supported);
+    EXPECT_EQ(std::filesystem::exists(dir / kDemoAppleJwksFileName), c.supported)
+        << "the demo server's key set is written only for a working simulation";
+    const std::string warnings = ::testing::PrintToString(made.warnings);
+    if (*c.warning == '\0') {
+      EXPECT_TRUE(made.warnings.empty()) << warnings;
+    } else {
+      EXPECT_NE(warnings.find(c.warning), std::string::npos) << warnings;
+    }
+  }
+}
+
 TEST(FakePlatform, GivesTypedAccessToItsFakes) {
   test::TempDir dir;
   PlatformConfig config;
@@ -64,6 +103,15 @@ TEST(FakePlatform, GivesTypedAccessToItsFakes) {
   EXPECT_EQ(fake.platform->reachability->Current(), Reachability::NotReachable);
   fake.platform->log->Log("Record Inserted!");
   EXPECT_TRUE(fake.logLines->HasLine("Record Inserted!"));
+
+  EXPECT_FALSE(fake.platform->appleSignIn->IsCurrentPlatformSupported()) << "as on this desktop";
+  EXPECT_EQ(fake.appleSignIn, nullptr);
+  SimulatedAppleSignInOptions options;
+  options.appleId = {"001.test.1", "ann@example.com", {"Ann", "", "Lee"}};
+  SimulatedAppleSignIn& apple = fake.UseSimulatedAppleSignIn(std::move(options));
+  EXPECT_EQ(fake.appleSignIn, &apple);
+  EXPECT_EQ(fake.platform->appleSignIn.get(), &apple);
+  EXPECT_TRUE(fake.platform->appleSignIn->IsCurrentPlatformSupported());
 }
 
 }  // namespace

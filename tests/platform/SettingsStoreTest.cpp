@@ -8,6 +8,7 @@
 #include "support/TempDir.h"
 #include "platform/FileSettingsStore.h"
 #include "platform/MemorySettingsStore.h"
+#include "support/TableCase.h"
 
 namespace brisk::platform {
 namespace {
@@ -109,8 +110,9 @@ TEST(FileSettingsStore, OddKeysAndValuesRoundTrip) {
   }
   auto reopened = OpenStore(dir / "settings.txt");
   for (const auto& [key, value] : cases) {
-    EXPECT_TRUE(reopened->HasKey(key)) << "key: " << key;
-    EXPECT_EQ(reopened->GetText(key), value) << "key: " << key;
+    const test::TableCase row(key);
+    EXPECT_TRUE(reopened->HasKey(key));
+    EXPECT_EQ(reopened->GetText(key), value);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "support/TableCase.h"
+
 namespace brisk::protocol {
 namespace {
 
@@ -44,7 +46,8 @@ TEST(AccountRecord, ReadsEachTagAsGetDataValueDoes) {
       {"\"Name:\" is not inside \"Surname:\"", "Surname:Lee|Name:Ann", {"", "", "Ann", "Lee", "", "", "", ""}},
   };
   for (const ReadCase& c : cases) {
-    EXPECT_EQ(ValuesOf(AccountRecord::Read(c.reply)), c.expected) << c.label << ": " << c.reply;
+    const test::TableCase row(c.label, c.reply);
+    EXPECT_EQ(ValuesOf(AccountRecord::Read(c.reply)), c.expected);
   }
 }
 
@@ -55,7 +58,8 @@ TEST(NewContentRecord, ReadsTheCheckAndItsTotals) {
       {"a refusal", "Error", {"", "", ""}},
   };
   for (const ReadCase& c : cases) {
-    EXPECT_EQ(ValuesOf(NewContentRecord::Read(c.reply)), c.expected) << c.label << ": " << c.reply;
+    const test::TableCase row(c.label, c.reply);
+    EXPECT_EQ(ValuesOf(NewContentRecord::Read(c.reply)), c.expected);
   }
 }
 
@@ -77,9 +81,10 @@ TEST(CatalogueRecord, ReadsTheRecordsOfTheSplit) {
       {"\"No Data\" holds no record", "No Data", {}},
   };
   for (const Case& c : cases) {
+    const test::TableCase row(c.label, c.reply);
     std::vector<Values> read;
     for (std::string_view record : SplitRecords(c.reply)) read.push_back(ValuesOf(CatalogueRecord::Read(record)));
-    EXPECT_EQ(read, c.expected) << c.label << ": " << c.reply;
+    EXPECT_EQ(read, c.expected);
   }
 }
 
@@ -97,10 +102,11 @@ TEST(WinnerAndVoteTotalRecords, NoDataReadsAsNoRecord) {
       {"", Values{""}, Values{"", ""}},
   };
   for (const auto& c : cases) {
+    const test::TableCase row(c.reply);
     const auto winner = WinnerRecord::Read(c.reply);
     const auto voteTotal = VoteTotalRecord::Read(c.reply);
-    EXPECT_EQ(winner ? std::optional(ValuesOf(*winner)) : std::nullopt, c.winner) << "\"" << c.reply << "\"";
-    EXPECT_EQ(voteTotal ? std::optional(ValuesOf(*voteTotal)) : std::nullopt, c.voteTotal) << "\"" << c.reply << "\"";
+    EXPECT_EQ(winner ? std::optional(ValuesOf(*winner)) : std::nullopt, c.winner);
+    EXPECT_EQ(voteTotal ? std::optional(ValuesOf(*voteTotal)) : std::nullopt, c.voteTotal);
   }
 }
 

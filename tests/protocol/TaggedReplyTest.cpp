@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 
 namespace brisk::protocol {
 namespace {
@@ -26,7 +27,8 @@ TEST(GetDataValue, FindsTheValueAfterTheFirstOccurrence) {
       {"Winner: Ann 12 ", "Winner:", " Ann 12 "},  // nothing is trimmed
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(GetDataValue(c.reply, c.key), c.expected) << "reply \"" << c.reply << "\" key " << c.key;
+    const test::TableCase row(c.reply, c.key);
+    EXPECT_EQ(GetDataValue(c.reply, c.key), c.expected);
   }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "protocol/UrlForm.h"
+#include "support/TableCase.h"
 
 namespace brisk::protocol {
 namespace {
@@ -24,7 +25,8 @@ TEST(UrlForm, DecodeUndoesEncodeForAnyText) {
 
 TEST(UrlForm, DecodeRefusesMalformedEscapes) {
   for (const char* body : {"a=%", "a=%4", "a=%zz", "%G1=b"}) {
-    EXPECT_FALSE(UrlForm::Decode(body)) << body;
+    const test::TableCase row(body);
+    EXPECT_FALSE(UrlForm::Decode(body));
   }
   const auto lenient = UrlForm::Decode("a=1&&b&c=");
   ASSERT_TRUE(lenient);

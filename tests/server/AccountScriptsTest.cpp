@@ -6,6 +6,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -28,7 +29,7 @@ protocol::UrlForm SignUpForm(const std::string& name, const std::string& surname
 
 class AccountScriptsTest : public ServerTest {};
 
-TEST_F(AccountScriptsTest, SignUpAnswersTheRecordWithATokenAndStartingTotals) {
+TEST_P(AccountScriptsTest, SignUpAnswersTheRecordWithATokenAndStartingTotals) {
   const auto reply = Reply(paths::kSignUp, SignUpForm("Ann", "Lee", " Ann@Example.com "));
   EXPECT_EQ(GetDataValue(reply, "Done:"), "Success");
   EXPECT_FALSE(GetDataValue(reply, "UserID:").empty());
@@ -42,7 +43,7 @@ TEST_F(AccountScriptsTest, SignUpAnswersTheRecordWithATokenAndStartingTotals) {
   EXPECT_EQ(GetDataValue(record, "Coins:"), "10");
 }
 
-TEST_F(AccountScriptsTest, SignUpRefusals) {
+TEST_P(AccountScriptsTest, SignUpRefusals) {
   SignUp("Ann", "ann@example.com");
   struct Case {
     const char* what;
@@ -71,14 +72,14 @@ TEST_F(AccountScriptsTest, SignUpRefusals) {
        "Error: Name is too long (at most 100 characters)"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Reply(paths::kSignUp, c.form), c.reply);
   }
   // None of the refusals made an account.
   EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "b@example.com"}})), "Error");
 }
 
-TEST_F(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
+TEST_P(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
   const std::string name = "Robert' OR '1'='1' -- DROP TABLE players";
   const std::string surname = "O'Brien \"Bobby\" %27 \xC3\xA9";
   const auto reply = Reply(paths::kSignUp, SignUpForm(name, surname, "bobby.o'brien@example.com"));
@@ -89,7 +90,7 @@ TEST_F(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
   EXPECT_EQ(GetDataValue(record, "Email:"), "bobby.o'brien@example.com");
 }
 
-TEST_F(AccountScriptsTest, LoginRecordCarriesNoPasswordMaterial) {
+TEST_P(AccountScriptsTest, LoginRecordCarriesNoPasswordMaterial) {
   const auto player = SignUp("Ann", "ann@example.com", "hunter22");
   const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "ann@example.com"}}));
   EXPECT_EQ(record, "Done:Success|UserID:" + player.id + "|Name:Ann|Surname:Tester|Email:ann@example.com|Tickets:1|Coins:10");
@@ -98,7 +99,7 @@ TEST_F(AccountScriptsTest, LoginRecordCarriesNoPasswordMaterial) {
   EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, ""}})), "Error");
 }
 
-TEST_F(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
+TEST_P(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
   SignUp("Ann", "ann@example.com", "Right Pass");
   struct Case {
     const char* email;
@@ -112,7 +113,7 @@ TEST_F(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
       {"", "", false},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(std::string(c.email) + " / " + c.password);
+    const test::TableCase row(c.email, c.password);
     const auto reply = Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, c.email}, {fields::kPassword, c.password}}));
     if (c.token) {
       EXPECT_EQ(GetDataValue(reply, "Token:").size(), 43u) << reply;
@@ -129,7 +130,7 @@ TEST_F(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
   EXPECT_NE(log.find("ConfirmLogin.php"), std::string::npos);
 }
 
-TEST_F(AccountScriptsTest, FailedPasswordChecksAreLimitedPerAccount) {
+TEST_P(AccountScriptsTest, FailedPasswordChecksAreLimitedPerAccount) {
   SignUp("Ann", "ann@example.com", "right");
   const auto confirm = [&](const char* password) {
     return Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, "ann@example.com"}, {fields::kPassword, password}}));
@@ -138,7 +139,34 @@ TEST_F(AccountScriptsTest, FailedPasswordChecksAreLimitedPerAccount) {
   EXPECT_EQ(confirm("right"), "Error") << "the right password must wait once the limit is reached";
 }
 
-TEST_F(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword) {
+// Behind a load balancer every peer is the balancer: the per-address limit counts the client it
+// names, and only when the balancer is trusted, so no client can choose its own address.
+TEST_P(AccountScriptsTest, FailedChecksCountTheAddressATrustedProxyForwardsFor) {
+  SignUp("Ann", "ann@example.com", "ann right");
+  SignUp("Ben", "ben@example.com", "ben right");
+  const auto confirm = [&](const char* email, const char* password, const char* client) {
+    const auto form = Form({{fields::kSignUpEmail, email}, {fields::kPassword, password}});
+    return Client().Send("POST", paths::kConfirmLogin, form.Encode(), {{"X-Forwarded-For", client}}).body;
+  };
+  const auto failFrom = [&](const char* client) {
+    for (int i = 0; i < config_.maxFailedPasswordChecks; ++i) EXPECT_EQ(confirm("ann@example.com", "wrong", client), "Error");
+  };
+
+  failFrom("198.51.100.7");  // not trusted: the failures count against 127.0.0.1, whatever the header says
+  EXPECT_EQ(confirm("ben@example.com", "ben right", "203.0.113.9"), "Error");
+
+  StopServer();
+  config_.trustedProxies = {"127.0.0.1"};
+  config_.maxFailedPasswordChecks = 3;
+  StartServer();
+  SignUp("Cara", "cara@example.com", "cara right");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(confirm("cara@example.com", "wrong", "10.0.0.1, 198.51.100.8"), "Error");
+  EXPECT_EQ(confirm("ben@example.com", "ben right", "198.51.100.8"), "Error") << "the forwarded client is limited";
+  EXPECT_NE(GetDataValue(confirm("ben@example.com", "ben right", "198.51.100.9"), "Token:"), "")
+      << "another forwarded client is not";
+}
+
+TEST_P(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword) {
   const auto ann = SignUp("Ann", "ann@example.com", "old pass");
   const auto ben = SignUp("Ben", "ben@example.com", "ben pass");
   const auto change = [&](const std::string& id, const std::string& email, const std::string& old,
@@ -164,7 +192,7 @@ TEST_F(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword
       {"old password no longer right", ann.id, ann.email, "old pass", "x", ann.token, "Error"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(change(c.id, c.email, c.old, c.fresh, c.token), c.reply);
   }
   const auto confirm = [&](const char* password) {
@@ -173,6 +201,8 @@ TEST_F(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword
   EXPECT_EQ(confirm("old pass"), "Error");
   EXPECT_NE(GetDataValue(confirm("new pass"), "Token:"), "");
 }
+
+BRISK_ON_EVERY_STORE(AccountScriptsTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

@@ -9,6 +9,7 @@
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
 #include "server/domain/EndDate.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -37,7 +38,7 @@ class AdminCommandsTest : public ServerTest {
   }
 };
 
-TEST_F(AdminCommandsTest, AddCompetitionCopiesThePictureUnderASafeName) {
+TEST_P(AdminCommandsTest, AddCompetitionCopiesThePictureUnderASafeName) {
   const auto added = Admin().AddCompetition(Valid());
   ASSERT_TRUE(added.Ok()) << added.ErrorText();
   const auto catalogue = Client().Get(paths::kGetComps).body;
@@ -50,7 +51,7 @@ TEST_F(AdminCommandsTest, AddCompetitionCopiesThePictureUnderASafeName) {
   EXPECT_TRUE(ReadFile(config_.picturesDir / name) == ReadFile(dir_ / "My Prize!.PNG")) << "the copy differs";
 }
 
-TEST_F(AdminCommandsTest, AddCompetitionRefusesBadInputAndAddsNothing) {
+TEST_P(AdminCommandsTest, AddCompetitionRefusesBadInputAndAddsNothing) {
   std::ofstream(dir_ / "notes.png") << "not a picture";
   struct Case {
     const char* what;
@@ -74,7 +75,7 @@ TEST_F(AdminCommandsTest, AddCompetitionRefusesBadInputAndAddsNothing) {
       {"not a picture", [this](auto& c) { c.picture = dir_ / "notes.png"; }, "not a PNG"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     auto input = Valid();
     c.change(input);
     const auto result = Admin().AddCompetition(input);
@@ -84,7 +85,7 @@ TEST_F(AdminCommandsTest, AddCompetitionRefusesBadInputAndAddsNothing) {
   EXPECT_EQ(Client().Get(paths::kGetComps).body, "No Data");
 }
 
-TEST_F(AdminCommandsTest, ListCompetitionsShowsEntryCounts) {
+TEST_P(AdminCommandsTest, ListCompetitionsShowsEntryCounts) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto id = AddCompetition("Counted", 3600);
   for (int i = 0; i < 3; ++i) {
@@ -99,7 +100,7 @@ TEST_F(AdminCommandsTest, ListCompetitionsShowsEntryCounts) {
   EXPECT_NE(list->find("\topen\t3\t-\tCounted\n"), std::string::npos) << *list;
 }
 
-TEST_F(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
+TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto withEntries = AddCompetition("With entries", 60);
   const auto empty = AddCompetition("Empty", 60);
@@ -121,7 +122,7 @@ TEST_F(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
 
 // The draw picks one entry uniformly, so a player with more entries has better odds: the pick
 // over [0, entries) maps onto entries in order, one slot per entry.
-TEST_F(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
+TEST_P(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
   const auto id = AddCompetition("Odds", 60);
@@ -133,7 +134,7 @@ TEST_F(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   ASSERT_EQ(enter(ann), "Entry recorded");
   ASSERT_EQ(enter(ben), "Entry recorded");
   ASSERT_EQ(enter(ben), "Entry recorded");
-  auto store = SqliteStore::Open(config_.databasePath);
+  auto store = OpenStore(config_.database);
   ASSERT_TRUE(store.Ok());
   std::uint32_t seenCount = 0;
   const auto later = EndDateAfter(Now(), 120);
@@ -147,7 +148,7 @@ TEST_F(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   EXPECT_TRUE(drawn->winnerHandle.starts_with("Ben"));
 }
 
-TEST_F(AdminCommandsTest, ComingSoonCompetitions) {
+TEST_P(AdminCommandsTest, ComingSoonCompetitions) {
   ASSERT_TRUE(Admin().AddComingSoon("Tablet", "8").Ok());
   ASSERT_TRUE(Admin().AddComingSoon("Beach Holiday", "").Ok());
   EXPECT_FALSE(Admin().AddComingSoon("Tablet", "1").Ok()) << "names are unique";
@@ -157,7 +158,7 @@ TEST_F(AdminCommandsTest, ComingSoonCompetitions) {
   EXPECT_EQ(*Admin().ListComingSoon(), "Tablet\t8\nBeach Holiday\t0\n");
 }
 
-TEST_F(AdminCommandsTest, PlayersAreListedWithTotals) {
+TEST_P(AdminCommandsTest, PlayersAreListedWithTotals) {
   SignUp("Ann", "ann@example.com");
   SignUp("Ben", "ben@example.com");
   auto players = Admin().ListPlayers();
@@ -166,7 +167,7 @@ TEST_F(AdminCommandsTest, PlayersAreListedWithTotals) {
   EXPECT_NE(players->find("ben@example.com\tBen Tester"), std::string::npos) << *players;
 }
 
-TEST_F(AdminCommandsTest, SeedDemoFillsOnlyAnEmptyDatabase) {
+TEST_P(AdminCommandsTest, SeedDemoFillsOnlyAnEmptyDatabase) {
   const auto seeded = Admin().SeedDemo();
   ASSERT_TRUE(seeded.Ok()) << seeded.ErrorText();
   const auto now = Now();
@@ -187,10 +188,11 @@ TEST_F(AdminCommandsTest, SeedDemoFillsOnlyAnEmptyDatabase) {
   }
   EXPECT_EQ(pictures.size(), open.size()) << "every picture differs";
   for (const std::int64_t endsIn : {2 * 3600, 27 * 3600, 10 * 86400}) {
+    const test::TableCase row(endsIn);
     EXPECT_EQ(endDates.count(EndDateAfter(now, endsIn)) + endDates.count(EndDateAfter(now - 1, endsIn)) +
                   endDates.count(EndDateAfter(now - 2, endsIn)),
               1u)
-        << endsIn << " from " << Clock::LocalText(now) << "; first open end " << *endDates.begin();
+        << "from " << Clock::LocalText(now) << "; first open end " << *endDates.begin();
   }
   auto list = Admin().ListCompetitions();
   ASSERT_TRUE(list.Ok());
@@ -209,6 +211,8 @@ TEST_F(AdminCommandsTest, SeedDemoFillsOnlyAnEmptyDatabase) {
   ASSERT_FALSE(again.Ok());
   EXPECT_NE(again.ErrorText().find("not empty"), std::string::npos);
 }
+
+BRISK_ON_EVERY_STORE(AdminCommandsTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

@@ -5,6 +5,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -24,7 +25,7 @@ class CatalogueScriptsTest : public ServerTest {
   std::string Take(const TestPlayer& player) { return Reply(paths::kUpdateCompUI, PlayerForm(player, player.token)); }
 };
 
-TEST_F(CatalogueScriptsTest, GetCompsListsOpenCompetitionsOldestFirstWithNineTags) {
+TEST_P(CatalogueScriptsTest, GetCompsListsOpenCompetitionsOldestFirstWithNineTags) {
   EXPECT_EQ(Client().Get(paths::kGetComps).body, "No Data");
   const auto first = AddCompetition("First", 3600, "2");
   AddCompetition("Ended", -60);
@@ -55,7 +56,7 @@ TEST_F(CatalogueScriptsTest, GetCompsListsOpenCompetitionsOldestFirstWithNineTag
   }
 }
 
-TEST_F(CatalogueScriptsTest, NewContentFollowsAddedCompetitionsAndChangedPictures) {
+TEST_P(CatalogueScriptsTest, NewContentFollowsAddedCompetitionsAndChangedPictures) {
   const auto ann = SignUp("Ann", "ann@example.com");
   EXPECT_EQ(Check(ann), "NoNewContent:NoNewContent|Coins:10|Tickets:1");
   const auto id = AddCompetition("Prize", 3600);
@@ -73,16 +74,16 @@ TEST_F(CatalogueScriptsTest, NewContentFollowsAddedCompetitionsAndChangedPicture
   EXPECT_EQ(Client().Get(std::string(paths::kPicturesPrefix) + after).status, 200u);
 }
 
-TEST_F(CatalogueScriptsTest, GetNewCompNameAnswersErrorForUnknownIds) {
+TEST_P(CatalogueScriptsTest, GetNewCompNameAnswersErrorForUnknownIds) {
   const auto id = AddCompetition("Prize", 3600);
   for (const std::string& bad : std::vector<std::string>{"999", "0", "-1", "abc", "", "1 OR 1=1", std::string(40, '9')}) {
-    BRISK_ROW(bad);
+    const test::TableCase row(bad);
     EXPECT_EQ(Reply(paths::kGetNewCompName, Form({{fields::kId, bad}, {fields::kName, "Prize"}})), "Error");
   }
   EXPECT_TRUE(Reply(paths::kGetNewCompName, Form({{fields::kId, id}})).starts_with("UILocation:"));
 }
 
-TEST_F(CatalogueScriptsTest, PlayerScriptsRefuseOtherSessions) {
+TEST_P(CatalogueScriptsTest, PlayerScriptsRefuseOtherSessions) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
   struct Case {
@@ -98,11 +99,13 @@ TEST_F(CatalogueScriptsTest, PlayerScriptsRefuseOtherSessions) {
       {"right token, no id", Form({{fields::kEmail, ann.email}, {fields::kToken, ann.token}})},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Reply(paths::kCheckNewContent, c.form), "Error: session");
     EXPECT_EQ(Reply(paths::kUpdateCompUI, c.form), "Error: session");
   }
 }
+
+BRISK_ON_EVERY_STORE(CatalogueScriptsTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

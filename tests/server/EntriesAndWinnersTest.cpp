@@ -3,6 +3,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -36,7 +37,7 @@ class EntriesAndWinnersTest : public ServerTest {
   }
 };
 
-TEST_F(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSessions) {
+TEST_P(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSessions) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
   const auto open = AddCompetition("Open", 3600);
@@ -55,7 +56,7 @@ TEST_F(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSes
       {"no token", open, "", "Error: session"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Enter(ann, c.competition, c.token), c.reply);
   }
   EXPECT_EQ(EntryCount(open), 2);
@@ -67,7 +68,7 @@ TEST_F(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSes
   EXPECT_EQ(EntryCount(open), 2);
 }
 
-TEST_F(EntriesAndWinnersTest, WinnerIsNoDataUntilDrawnThenAHandleWithoutEmailOrSurname) {
+TEST_P(EntriesAndWinnersTest, WinnerIsNoDataUntilDrawnThenAHandleWithoutEmailOrSurname) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto id = AddCompetition("Soon over", 60);
   EXPECT_EQ(Enter(ann, id, ann.token), "Entry recorded");
@@ -83,6 +84,8 @@ TEST_F(EntriesAndWinnersTest, WinnerIsNoDataUntilDrawnThenAHandleWithoutEmailOrS
   EXPECT_EQ(handle.find('@'), std::string::npos);
   EXPECT_EQ(Enter(ann, id, ann.token), "Error") << "ended";
 }
+
+BRISK_ON_EVERY_STORE(EntriesAndWinnersTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

@@ -12,6 +12,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -101,7 +102,7 @@ class ExternalSignInTest : public ServerTest {
   std::string id_;
 };
 
-TEST_F(ExternalSignInTest, ValidTokenGivesTheRecordAndASession) {
+TEST_P(ExternalSignInTest, ValidTokenGivesTheRecordAndASession) {
   const auto reply = Login(kSubject, provider_.Token(Header(), Claims()));
   EXPECT_EQ(protocol::GetDataValue(reply, "UserID:"), id_);
   EXPECT_EQ(protocol::GetDataValue(reply, "Tickets:"), "1");
@@ -113,7 +114,7 @@ TEST_F(ExternalSignInTest, ValidTokenGivesTheRecordAndASession) {
             "NoNewContent:NoNewContent|Coins:10|Tickets:1");
 }
 
-TEST_F(ExternalSignInTest, EveryBadTokenIsRefused) {
+TEST_P(ExternalSignInTest, EveryBadTokenIsRefused) {
   TestProvider stranger;
   const auto with = [this](const char* claim, json value) {
     auto claims = Claims();
@@ -145,12 +146,12 @@ TEST_F(ExternalSignInTest, EveryBadTokenIsRefused) {
       {"right token, no id", "", valid},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Login(c.externalId, c.token), "Error");
   }
 }
 
-TEST_F(ExternalSignInTest, SignUpStoresAnExternalIdOnlyWithTheProvidersTokenForIt) {
+TEST_P(ExternalSignInTest, SignUpStoresAnExternalIdOnlyWithTheProvidersTokenForIt) {
   TestProvider stranger;
   const auto expired = [this](const std::string& subject) {
     auto claims = Claims(subject);
@@ -174,7 +175,7 @@ TEST_F(ExternalSignInTest, SignUpStoresAnExternalIdOnlyWithTheProvidersTokenForI
        "Error: this sign-in id already has an account"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     const auto reply = SignUpWith(c.email, c.externalId, c.token);
     const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, c.email}}));
     if (!c.reply.empty()) {
@@ -196,7 +197,7 @@ TEST_F(ExternalSignInTest, SignUpStoresAnExternalIdOnlyWithTheProvidersTokenForI
   }
 }
 
-TEST_F(ExternalSignInTest, AudienceMayBeAList) {
+TEST_P(ExternalSignInTest, AudienceMayBeAList) {
   EXPECT_FALSE(protocol::GetDataValue(Login(kSubject, provider_.Token(Header(), [&] {
                                              auto claims = Claims();
                                              claims["aud"] = json::array({"other", kAudience});
@@ -206,7 +207,7 @@ TEST_F(ExternalSignInTest, AudienceMayBeAList) {
                    .empty());
 }
 
-TEST_F(ExternalSignInTest, WithoutConfiguredKeysExternalSignInAndSignUpAreRefused) {
+TEST_P(ExternalSignInTest, WithoutConfiguredKeysExternalSignInAndSignUpAreRefused) {
   StopServer();
   config_.identityProvider = {};
   StartServer();
@@ -217,7 +218,7 @@ TEST_F(ExternalSignInTest, WithoutConfiguredKeysExternalSignInAndSignUpAreRefuse
       << "e-mail sign-up needs no provider keys";
 }
 
-TEST_F(ExternalSignInTest, AKeyFileWithoutAudienceDoesNotStart) {
+TEST_P(ExternalSignInTest, AKeyFileWithoutAudienceDoesNotStart) {
   StopServer();
   config_.identityProvider.audience.clear();
   GameServer server(config_);
@@ -225,6 +226,8 @@ TEST_F(ExternalSignInTest, AKeyFileWithoutAudienceDoesNotStart) {
   ASSERT_FALSE(started.Ok());
   EXPECT_NE(started.ErrorText().find("audience"), std::string::npos);
 }
+
+BRISK_ON_EVERY_STORE(ExternalSignInTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

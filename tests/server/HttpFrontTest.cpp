@@ -2,6 +2,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -12,11 +13,11 @@ namespace paths = protocol::endpoints;
 
 class HttpFrontTest : public ServerTest {};
 
-TEST_F(HttpFrontTest, RootAnswersSoScriptsCanSeeTheServerIsUp) {
+TEST_P(HttpFrontTest, RootAnswersSoScriptsCanSeeTheServerIsUp) {
   EXPECT_EQ(Client().Get("/").status, 200u);
 }
 
-TEST_F(HttpFrontTest, UnknownPathsAre404AndWrongMethods405) {
+TEST_P(HttpFrontTest, UnknownPathsAre404AndWrongMethods405) {
   struct Case {
     const char* method;
     std::string target;
@@ -35,14 +36,14 @@ TEST_F(HttpFrontTest, UnknownPathsAre404AndWrongMethods405) {
       {"GET", std::string(paths::kGetComps) + "?x=1", 200, ""},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(std::string(c.method) + " " + c.target);
+    const test::TableCase row(c.method, c.target);
     const auto answer = Client().Send(c.method, c.target, "");
     EXPECT_EQ(answer.status, c.status);
     EXPECT_EQ(answer.allow, c.allow);
   }
 }
 
-TEST_F(HttpFrontTest, BodiesOver64KiBAre413) {
+TEST_P(HttpFrontTest, BodiesOver64KiBAre413) {
   const std::string justFits(64 * 1024, 'a');
   EXPECT_EQ(Client().PostRaw(paths::kSignUp, justFits).status, 200u);
   const auto tooBig = Client().PostRaw(paths::kSignUp, std::string(64 * 1024 + 1, 'a'));
@@ -52,7 +53,7 @@ TEST_F(HttpFrontTest, BodiesOver64KiBAre413) {
   EXPECT_EQ(Client().Get("/").status, 200u);
 }
 
-TEST_F(HttpFrontTest, MalformedFormsGetTheScriptsRefusal) {
+TEST_P(HttpFrontTest, MalformedFormsGetTheScriptsRefusal) {
   struct Case {
     std::string_view path;
     const char* body;
@@ -66,14 +67,14 @@ TEST_F(HttpFrontTest, MalformedFormsGetTheScriptsRefusal) {
       {paths::kConfirmLogin, "&&&==&", "Error"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(std::string(c.path) + " " + c.body);
+    const test::TableCase row(c.path, c.body);
     const auto answer = Client().PostRaw(c.path, c.body);
     EXPECT_EQ(answer.status, 200u);
     EXPECT_EQ(answer.body, c.reply);
   }
 }
 
-TEST_F(HttpFrontTest, OverlongFieldsAreRefusedWithAMessage) {
+TEST_P(HttpFrontTest, OverlongFieldsAreRefusedWithAMessage) {
   const auto reply = Reply(paths::kSignUp, Form({{fields::kSignUpName, std::string(60000, 'n')},
                                                  {fields::kSignUpSurname, "S"},
                                                  {fields::kSignUpEmail, "a@example.com"},
@@ -81,6 +82,8 @@ TEST_F(HttpFrontTest, OverlongFieldsAreRefusedWithAMessage) {
                                                  {fields::kPassword, "p"}}));
   EXPECT_EQ(reply, "Error: Name is too long (at most 100 characters)");
 }
+
+BRISK_ON_SQLITE_ONLY(HttpFrontTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "protocol/Endpoints.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -24,7 +25,7 @@ class PicturesTest : public ServerTest {
   HttpAnswer Picture(const std::string& name) { return Client().Get(std::string(paths::kPicturesPrefix) + name); }
 };
 
-TEST_F(PicturesTest, ServesFilesWithTheirContentType) {
+TEST_P(PicturesTest, ServesFilesWithTheirContentType) {
   struct Case {
     const char* name;
     const char* type;
@@ -36,7 +37,7 @@ TEST_F(PicturesTest, ServesFilesWithTheirContentType) {
       {"two%20words.png", "image/png", "spaced"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.name);
+    const test::TableCase row(c.name);
     const auto answer = Picture(c.name);
     EXPECT_EQ(answer.status, 200u);
     EXPECT_EQ(answer.contentType, c.type);
@@ -44,7 +45,7 @@ TEST_F(PicturesTest, ServesFilesWithTheirContentType) {
   }
 }
 
-TEST_F(PicturesTest, TraversalAndMissingFilesAre404) {
+TEST_P(PicturesTest, TraversalAndMissingFilesAre404) {
   const char* attempts[] = {
       "../secret.txt",        "..%2fsecret.txt",         "%2e%2e/secret.txt",     "%2E%2E%2Fsecret.txt",
       "sub/../../secret.txt", "sub/%2e%2e/%2e%2e/secret.txt", "%252e%252e/secret.txt", "..\\secret.txt",
@@ -53,7 +54,7 @@ TEST_F(PicturesTest, TraversalAndMissingFilesAre404) {
       "",                     "sub",                     "sub/",                  "%zz.png",
   };
   for (const char* attempt : attempts) {
-    BRISK_ROW(attempt);
+    const test::TableCase row(attempt);
     const auto answer = Picture(attempt);
     EXPECT_EQ(answer.status, 404u);
     EXPECT_EQ(answer.body.find("outside"), std::string::npos);
@@ -61,6 +62,8 @@ TEST_F(PicturesTest, TraversalAndMissingFilesAre404) {
   EXPECT_EQ(Client().Get("/Brisklane/CompetitionsUI/../../etc/passwd").status, 404u);
   EXPECT_EQ(Client().Send("POST", std::string(paths::kPicturesPrefix) + "a.png", "").status, 405u);
 }
+
+BRISK_ON_SQLITE_ONLY(PicturesTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

@@ -14,7 +14,7 @@ using protocol::GetDataValue;
 
 class RestartTest : public ServerTest {};
 
-TEST_F(RestartTest, EverythingSurvivesARestart) {
+TEST_P(RestartTest, EverythingSurvivesARestart) {
   const auto ann = SignUp("Ann", "ann@example.com", "ann pass");
   const auto ben = SignUp("Ben", "ben@example.com", "ben pass");
   const auto competition = AddCompetition("Prize", 3600);
@@ -53,6 +53,8 @@ TEST_F(RestartTest, EverythingSurvivesARestart) {
   ASSERT_TRUE(list.Ok());
   EXPECT_NE(list->find("\topen\t1\t-\tPrize"), std::string::npos) << *list;
 }
+
+BRISK_ON_EVERY_STORE(RestartTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

@@ -5,6 +5,7 @@
 #include "server/domain/Clock.h"
 #include "server/domain/EndDate.h"
 #include "server/domain/TextRules.h"
+#include "support/TableCase.h"
 
 namespace brisk::server {
 namespace {
@@ -18,7 +19,10 @@ TEST(TextRulesTest, EmailAddresses) {
       {"ann..b@example.com", false}, {"a|b@example.com", false},            {"ann@exa;mple.com", false},
       {"Email:x@example.com", false},
   };
-  for (const auto& [email, valid] : cases) EXPECT_EQ(IsEmailAddress(email), valid) << email;
+  for (const auto& [email, valid] : cases) {
+    const test::TableCase row(email);
+    EXPECT_EQ(IsEmailAddress(email), valid);
+  }
   EXPECT_EQ(EmailKey("  Ann@Example.COM "), "ann@example.com");
 }
 
@@ -28,7 +32,10 @@ TEST(TextRulesTest, Totals) {
       {"2147483648", {}}, {"-1", {}},         {"", {}},             {"+1", {}},
       {"1e3", {}},       {" 1", {}},         {"99999999999999999999999", {}},
   };
-  for (const auto& [text, value] : cases) EXPECT_EQ(ParseTotal(text), value) << text;
+  for (const auto& [text, value] : cases) {
+    const test::TableCase row(text);
+    EXPECT_EQ(ParseTotal(text), value);
+  }
 }
 
 TEST(TextRulesTest, EndDates) {
@@ -38,12 +45,16 @@ TEST(TextRulesTest, EndDates) {
       {"2030-01-01 00:00:00", false}, {"2030-01-01-00-00", false},    {"2030-01-01-00-00-00-00", false},
       {"abcd-01-01-00-00-00", false},
   };
-  for (const auto& [text, valid] : cases) EXPECT_EQ(EndDateProblem(text).empty(), valid) << text;
+  for (const auto& [text, valid] : cases) {
+    const test::TableCase row(text);
+    EXPECT_EQ(EndDateProblem(text).empty(), valid);
+  }
 }
 
 TEST(TextRulesTest, UnknownTimeZonesAreRefused) {
   for (const char* zone : {"Mars/Base", "../../etc/passwd", "/etc/localtime"}) {
-    EXPECT_NE(UseTimeZone(zone), "") << zone;
+    const test::TableCase row(zone);
+    EXPECT_NE(UseTimeZone(zone), "");
   }
 }
 

@@ -8,6 +8,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -34,18 +35,18 @@ class VotesTest : public ServerTest {
   TestPlayer player_;
 };
 
-TEST_F(VotesTest, TotalsByName) {
+TEST_P(VotesTest, TotalsByName) {
   EXPECT_EQ(Reply(paths::kGetAllComingSoonComps, Form({{fields::kComingSoonName, "Electric Scooter"}})), "VoteTotal:41");
   EXPECT_EQ(Reply(paths::kGetComingSoonComps, Form({{fields::kComingSoonName, "Electric Scooter"}})),
             "CompName:Electric Scooter|VoteTotal:41");
   for (const char* unknown : {"Tablet", "electric scooter", "", "' OR '1'='1"}) {
-    BRISK_ROW(unknown);
+    const test::TableCase row(unknown);
     EXPECT_EQ(Reply(paths::kGetAllComingSoonComps, Form({{fields::kComingSoonName, unknown}})), "No Data");
     EXPECT_EQ(Reply(paths::kGetComingSoonComps, Form({{fields::kComingSoonName, unknown}})), "No Data");
   }
 }
 
-TEST_F(VotesTest, VoteRule) {
+TEST_P(VotesTest, VoteRule) {
   struct Case {
     const char* what;
     std::string sent;
@@ -67,14 +68,14 @@ TEST_F(VotesTest, VoteRule) {
       {"made-up session", "46", std::string(43, 'Q'), "Error", "45"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     EXPECT_EQ(Vote(c.sent, c.token), c.reply);
     EXPECT_EQ(Total(), c.totalAfter);
   }
   EXPECT_EQ(Vote("1", player_.token, "Unknown"), "Error");
 }
 
-TEST_F(VotesTest, ConcurrentVotesAreNeverLost) {
+TEST_P(VotesTest, ConcurrentVotesAreNeverLost) {
   constexpr int kThreads = 8;
   constexpr int kVotesEach = 15;
   std::atomic<int> counted{0};
@@ -95,6 +96,8 @@ TEST_F(VotesTest, ConcurrentVotesAreNeverLost) {
   EXPECT_EQ(refused.load(), 0);
   EXPECT_EQ(Total(), std::to_string(41 + kThreads * kVotesEach));
 }
+
+BRISK_ON_EVERY_STORE(VotesTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

@@ -4,6 +4,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -28,7 +29,7 @@ class WalletTest : public ServerTest {
   }
 };
 
-TEST_F(WalletTest, StoresValidTotalsAndRefusesTheRest) {
+TEST_P(WalletTest, StoresValidTotalsAndRefusesTheRest) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
   struct Case {
@@ -53,7 +54,7 @@ TEST_F(WalletTest, StoresValidTotalsAndRefusesTheRest) {
       {"no token", "1", "1", "", false, "2147483647/2147483647"},
   };
   for (const auto& c : cases) {
-    BRISK_ROW(c.what);
+    const test::TableCase row(c.what);
     const auto answer = Update(ann, c.tickets, c.coins, c.token);
     EXPECT_EQ(answer.status, 200u);
     EXPECT_EQ(answer.body, c.stored ? "Record updated successfully" : "");
@@ -62,7 +63,7 @@ TEST_F(WalletTest, StoresValidTotalsAndRefusesTheRest) {
   EXPECT_EQ(Totals(ben), "1/10");
 }
 
-TEST_F(WalletTest, EveryStoredChangeIsInTheLedger) {
+TEST_P(WalletTest, EveryStoredChangeIsInTheLedger) {
   const auto ann = SignUp("Ann", "ann@example.com");
   ASSERT_EQ(Update(ann, "1", "15", ann.token).body, "Record updated successfully");
   ASSERT_EQ(Update(ann, "x", "15", ann.token).body, "");
@@ -81,6 +82,22 @@ TEST_F(WalletTest, EveryStoredChangeIsInTheLedger) {
   EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << "header and three changes";
   EXPECT_FALSE(Admin().PlayerLedger(999).Ok());
 }
+
+TEST_P(WalletTest, TheDatabaseItselfRefusesToChangeTheLedger) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  ASSERT_EQ(Update(ann, "2", "20", ann.token).body, "Record updated successfully");
+  for (const char* sql : {"UPDATE wallet_ledger SET new_coins = 999999", "DELETE FROM wallet_ledger"}) {
+    const test::TableCase row(sql);
+    const auto changed = database_->ExecuteDirectly(sql);
+    ASSERT_FALSE(changed.Ok());
+    EXPECT_NE(changed.ErrorText().find("append-only"), std::string::npos) << changed.ErrorText();
+  }
+  auto ledger = Admin().PlayerLedger(std::stoll(ann.id));
+  ASSERT_TRUE(ledger.Ok());
+  EXPECT_NE(ledger->find("UpdateCurrency.php\t1 -> 2\t10 -> 20"), std::string::npos) << *ledger;
+}
+
+BRISK_ON_EVERY_STORE(WalletTest);
 
 }  // namespace
 }  // namespace brisk::server::testing

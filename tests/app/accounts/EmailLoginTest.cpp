@@ -3,8 +3,11 @@
 #include "app/accounts/PasswordVerifier.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
+#include "engine/TextInput.h"
+#include "platform/FakeHttpClient.h"
 #include "protocol/Endpoints.h"
-#include "tests/app/accounts/AccountsFixture.h"
+#include "support/TableCase.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app::accounts {
 namespace {
@@ -13,14 +16,14 @@ using platform::SettingsMap;
 
 constexpr char kRecord[] = "Done:Success|UserID:7|Name:Ann|Surname:Lee|Email:ann@example.com|Tickets:4|Coins:25";
 
-class EmailLoginTest : public AccountsTest {
+class EmailLoginTest : public test::AppTest {
  protected:
   std::string LoginUrl() const { return Url(protocol::endpoints::kUserLoginEmail); }
   std::string ConfirmUrl() const { return Url(protocol::endpoints::kConfirmLogin); }
 
   // Logs in by e-mail up to "LoginConfirm".
   void ReachConfirm() {
-    fake.http->SetReply(LoginUrl(), platform::MakeHttpReply(kRecord));
+    FakeHttp().SetReply(LoginUrl(), platform::MakeHttpReply(kRecord));
     Open(screens::Login);
     Type("EmailInput", "ann@example.com");
     Press("ContinueButton");
@@ -51,23 +54,24 @@ TEST_F(EmailLoginTest, RepliesThatFindNoAccountStoreNothing) {
       {"no connection", platform::MakeHttpNetworkError("Couldn't resolve host name"), "Error Please Try Again", false},
   };
   for (const Case& c : cases) {
+    const test::TableCase row(c.label);
     Settings().SetText(keys::TicketTotal, "3");
     const SettingsMap before = Keys();
     Open(screens::Login);
-    fake.http->SetReply(LoginUrl(), c.outcome);
+    FakeHttp().SetReply(LoginUrl(), c.outcome);
     Type("EmailInput", "Ann@Example.com ");
     Press("ContinueButton");
-    EXPECT_EQ(ErrorText(), "Signing in...") << c.label;
-    app.RunFrames(2);
-    EXPECT_EQ(ErrorText(), c.message) << c.label;
+    EXPECT_EQ(ErrorText(), "Signing in...");
+    RunFrames(2);
+    EXPECT_EQ(ErrorText(), c.message);
     RunSeconds(2.9f);
-    EXPECT_EQ(ErrorText(), c.message) << c.label;
+    EXPECT_EQ(ErrorText(), c.message);
     RunSeconds(0.2f);
-    EXPECT_EQ(ErrorText(), c.clearsAfterThreeSeconds ? "" : c.message) << c.label;
-    EXPECT_EQ(app.CurrentScreen(), screens::Login) << c.label;
-    EXPECT_EQ(Keys(), before) << c.label;
+    EXPECT_EQ(ErrorText(), c.clearsAfterThreeSeconds ? "" : c.message);
+    EXPECT_EQ(App().CurrentScreen(), screens::Login);
+    EXPECT_EQ(Keys(), before);
   }
-  EXPECT_EQ(fake.http->CallsTo(LoginUrl()).back().form.Get("Emailstring"), "Ann@Example.com ")
+  EXPECT_EQ(FakeHttp().CallsTo(LoginUrl()).back().form.Get("Emailstring"), "Ann@Example.com ")
       << "sent as typed";
 }
 
@@ -87,11 +91,12 @@ TEST_F(EmailLoginTest, RecordIsStoredBeforeConfirmationWithoutPasswordOrAutoLogi
 
 TEST_F(EmailLoginTest, ConfirmedPasswordStoresTokenAndVerifierThenEntersTheMainMenu) {
   ReachConfirm();
-  fake.http->SetReply(ConfirmUrl(), platform::MakeHttpReply("Token:tok-7"));
+  FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpReply("Token:tok-7"));
   Type("PasswordInput", "Pw 7");
   EXPECT_EQ(Control<engine::TextInput>("PasswordInput").DisplayText().find("Pw"), std::string::npos) << "masked";
   Press("ConfirmButton");
-  app.RunFrames(2);
+  // The verifier of the confirmed password is made on the worker pool before "Success".
+  ASSERT_TRUE(RunUntil([&] { return !ErrorText().empty(); }));
   EXPECT_EQ(ErrorText(), "Success");
   EXPECT_TRUE(ShowsSuccess());
   EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 0) << "armed only after the 0.5 second wait";
@@ -99,53 +104,53 @@ TEST_F(EmailLoginTest, ConfirmedPasswordStoresTokenAndVerifierThenEntersTheMainM
   EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 1);
   ASSERT_TRUE(WaitForScreen(screens::MainMenu));
 
-  const auto calls = fake.http->CallsTo(ConfirmUrl());
+  const auto calls = FakeHttp().CallsTo(ConfirmUrl());
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].form.Encode(), "Emailstring=ann%40example.com&Passwordstring=Pw+7");
   EXPECT_EQ(Settings().GetText(keys::Token), "tok-7");
   const std::string verifier = Settings().GetText(keys::Pass);
   EXPECT_NE(verifier, "Pw 7");
   EXPECT_TRUE(PasswordMatches("Pw 7", verifier));
-  EXPECT_FALSE(fake.logLines->Contains("tok-7"));
-  EXPECT_FALSE(fake.logLines->Contains("Pw 7"));
+  EXPECT_FALSE(Log().Contains("tok-7"));
+  EXPECT_FALSE(Log().Contains("Pw 7"));
 }
 
 TEST_F(EmailLoginTest, WrongPasswordCanBeRetriedAtOnceAndOfflineChangesNothing) {
   ReachConfirm();
   const SettingsMap before = Keys();
-  fake.http->SetReply(ConfirmUrl(), platform::MakeHttpReply("Error"));
+  FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpReply("Error"));
   Type("PasswordInput", "wrong");
   Press("ConfirmButton");
-  app.RunFrames(2);
+  RunFrames(2);
   EXPECT_EQ(ErrorText(), "Password Incorrect Please Try Again");
   EXPECT_TRUE(ShowsError());
   Press("ConfirmButton");
-  app.RunFrames(2);
-  EXPECT_EQ(fake.http->CallsTo(ConfirmUrl()).size(), 2u) << "no lock-out on the phone";
+  RunFrames(2);
+  EXPECT_EQ(FakeHttp().CallsTo(ConfirmUrl()).size(), 2u) << "no lock-out on the phone";
   RunSeconds(3.1f);
   EXPECT_EQ(ErrorText(), "");
   EXPECT_EQ(Keys(), before);
 
-  fake.http->SetReply(ConfirmUrl(), platform::MakeHttpTimeout());
+  FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpTimeout());
   Press("ConfirmButton");
-  app.RunFrames(2);
+  RunFrames(2);
   EXPECT_EQ(ErrorText(), "Request Timeout Please Try Again");
   RunSeconds(3.5f);
   EXPECT_EQ(ErrorText(), "Request Timeout Please Try Again");
   EXPECT_EQ(Keys(), before);
-  EXPECT_EQ(app.CurrentScreen(), screens::LoginConfirm);
+  EXPECT_EQ(App().CurrentScreen(), screens::LoginConfirm);
 }
 
 TEST_F(EmailLoginTest, AFailureRightAfterSuccessShowsInTheErrorColour) {
   ReachConfirm();
-  fake.http->SetReply(ConfirmUrl(), platform::MakeHttpReply("Token:tok-7"));
+  FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpReply("Token:tok-7"));
   Type("PasswordInput", "Pw 7");
   Press("ConfirmButton");
-  app.RunFrames(2);
+  ASSERT_TRUE(RunUntil([&] { return !ErrorText().empty(); }));
   ASSERT_TRUE(ShowsSuccess());
-  fake.http->SetReply(ConfirmUrl(), platform::MakeHttpTimeout());
+  FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpTimeout());
   Press("ConfirmButton");  // again, during the wait before the main menu
-  app.RunFrames(2);
+  RunFrames(2);
   EXPECT_EQ(ErrorText(), "Request Timeout Please Try Again");
   EXPECT_TRUE(ShowsError());
 }

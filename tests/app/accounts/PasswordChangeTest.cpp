@@ -3,15 +3,18 @@
 #include "app/accounts/PasswordVerifier.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
+#include "engine/TextInput.h"
+#include "platform/FakeHttpClient.h"
 #include "protocol/Endpoints.h"
-#include "tests/app/accounts/AccountsFixture.h"
+#include "support/TableCase.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app::accounts {
 namespace {
 
 using platform::SettingsMap;
 
-class PasswordChangeTest : public AccountsTest {
+class PasswordChangeTest : public test::AppTest {
  protected:
   PasswordChangeTest() {
     for (const auto& [key, value] : std::initializer_list<std::pair<std::string_view, std::string>>{
@@ -26,6 +29,12 @@ class PasswordChangeTest : public AccountsTest {
     Type("NewPassword", newPassword);
     Type("ConfirmPassword", confirmation);
     Press("ChangePasswordButton");
+    // The old password is checked against its verifier on the worker pool.
+    EXPECT_TRUE(RunUntil([&] { return !ErrorText().empty(); }));
+  }
+  // Runs until the message line changes from `shown`: the new verifier is made in the background.
+  void RunWhileShowing(const std::string& shown) {
+    EXPECT_TRUE(RunUntil([&] { return ErrorText() != shown; }));
   }
   std::string UpdateUrl() const { return Url(protocol::endpoints::kUpdatePassword); }
 };
@@ -55,40 +64,41 @@ TEST_F(PasswordChangeTest, RefusedChangesSendNothingAndKeepTheVerifier) {
       {"new entries both empty", "*", "old pw", "", "", "New Password Cannot Be Empty"},
   };
   for (const Case& c : cases) {
+    const test::TableCase row(c.label);
     Settings().SetText(keys::Pass, std::string_view(c.stored) == "*" ? verifier : c.stored);
     const SettingsMap before = Keys();
     Open(screens::SettingsScene);
     Change(c.oldPassword, c.newPassword, c.confirmation);
-    EXPECT_EQ(ErrorText(), c.message) << c.label;
-    EXPECT_TRUE(ShowsError()) << c.label;
-    EXPECT_EQ(Keys(), before) << c.label;
+    EXPECT_EQ(ErrorText(), c.message);
+    EXPECT_TRUE(ShowsError());
+    EXPECT_EQ(Keys(), before);
   }
-  EXPECT_TRUE(fake.http->Calls().empty());
+  EXPECT_TRUE(FakeHttp().Calls().empty());
 }
 
 TEST_F(PasswordChangeTest, PasswordUpdatedStoresTheNewVerifierAndReloadsTheScreen) {
   Settings().SetText(keys::Pass, MakePasswordVerifier("old pw"));
-  fake.http->SetReply(UpdateUrl(), platform::MakeHttpReply("Password updated"));
+  FakeHttp().SetReply(UpdateUrl(), platform::MakeHttpReply("Password updated"));
   Open(screens::SettingsScene);
   Change("old pw", "new pw", "new pw");
   EXPECT_EQ(ErrorText(), "Sending...");
-  app.RunFrames(2);
+  RunWhileShowing("Sending...");
   EXPECT_EQ(ErrorText(), "Done");
   EXPECT_TRUE(ShowsSuccess());
   EXPECT_TRUE(PasswordMatches("new pw", Settings().GetText(keys::Pass)));
 
-  const auto calls = fake.http->CallsTo(UpdateUrl());
+  const auto calls = FakeHttp().CallsTo(UpdateUrl());
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].form.Encode(),
             "userIDstring=7&userEmailstring=ann%40example.com&Passwordstring=new+pw&OldPasswordstring=old+pw"
             "&tokenstring=tok-7");
 
   // The screen reloads after 1 second and the fade: a fresh screen with empty entries.
-  const auto* oldRoot = app.Find("Canvas");
+  const auto* oldRoot = App().Find("Canvas");
   RunSeconds(1.0f);
-  ASSERT_TRUE(app.RunUntil([&] { return app.Find("Canvas") != oldRoot && app.Find("Canvas") != nullptr; }));
-  EXPECT_EQ(app.CurrentScreen(), screens::SettingsScene);
-  app.RunFrame();
+  ASSERT_TRUE(RunUntil([&] { return App().Find("Canvas") != oldRoot && App().Find("Canvas") != nullptr; }));
+  EXPECT_EQ(App().CurrentScreen(), screens::SettingsScene);
+  RunFrame();
   EXPECT_EQ(ErrorText(), "");
   EXPECT_EQ(Control<engine::TextInput>("OldPassword").Text(), "");
 }
@@ -106,33 +116,34 @@ TEST_F(PasswordChangeTest, AnyOtherReplyKeepsTheOldVerifierAndAsksToTryAgain) {
       {"not exactly the success text", platform::MakeHttpReply("Password updated.")},
   };
   for (const Case& c : cases) {
+    const test::TableCase row(c.label);
     Settings().SetText(keys::Pass, verifier);
     const SettingsMap before = Keys();
-    fake.http->SetReply(UpdateUrl(), c.reply);
+    FakeHttp().SetReply(UpdateUrl(), c.reply);
     Open(screens::SettingsScene);
-    const auto* root = app.Find("Canvas");
+    const auto* root = App().Find("Canvas");
     Change("old pw", "new pw", "new pw");
-    app.RunFrames(2);
-    EXPECT_EQ(ErrorText(), "Error Please Try Again") << c.label;
-    EXPECT_TRUE(ShowsError()) << c.label;
-    EXPECT_EQ(Keys(), before) << c.label;
+    RunWhileShowing("Sending...");
+    EXPECT_EQ(ErrorText(), "Error Please Try Again");
+    EXPECT_TRUE(ShowsError());
+    EXPECT_EQ(Keys(), before);
     RunSeconds(2.0f);
-    EXPECT_EQ(app.Find("Canvas"), root) << c.label << ": the screen does not reload";
-    EXPECT_EQ(Control<engine::TextInput>("NewPassword").Text(), "new pw") << c.label;
+    EXPECT_EQ(App().Find("Canvas"), root) << "the screen does not reload";
+    EXPECT_EQ(Control<engine::TextInput>("NewPassword").Text(), "new pw");
   }
 }
 
 TEST_F(PasswordChangeTest, NetworkErrorKeepsSendingAndStoresNothing) {
   Settings().SetText(keys::Pass, MakePasswordVerifier("old pw"));
   const SettingsMap before = Keys();
-  fake.http->SetReply(UpdateUrl(), platform::MakeHttpTimeout());
+  FakeHttp().SetReply(UpdateUrl(), platform::MakeHttpTimeout());
   Open(screens::SettingsScene);
   Change("old pw", "new pw", "new pw");
   RunSeconds(2.0f);
   EXPECT_EQ(ErrorText(), "Sending...");
   EXPECT_EQ(Keys(), before);
-  EXPECT_EQ(fake.http->CallsTo(UpdateUrl()).size(), 1u);
-  EXPECT_TRUE(fake.logLines->HasLine("Request timeout"));
+  EXPECT_EQ(FakeHttp().CallsTo(UpdateUrl()).size(), 1u);
+  EXPECT_TRUE(Log().HasLine("Request timeout"));
 }
 
 TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
@@ -141,7 +152,7 @@ TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
     Settings().SetText(key, "kept " + std::string(key));
   }
   Settings().SetText(keys::Pass, "a verifier");
-  HoldIdentityToken(context, "apple.1", "a held token");
+  Context().IdentityToken().Hold("apple.1", "a held token");
   Open(screens::SettingsScene);
   SettingsMap expected = Keys();
   for (std::string_view key : {keys::UserID, keys::Name, keys::Surname, keys::Email, keys::PlayerEmail,
@@ -151,11 +162,11 @@ TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
   expected[std::string(keys::AutoLogin)] = 0;
   Press("LogoutButton");
   EXPECT_EQ(Keys(), expected);
-  EXPECT_EQ(HeldIdentityTokenFor(context, "apple.1"), "") << "a held Apple identity token is forgotten";
+  EXPECT_EQ(Context().IdentityToken().For("apple.1"), "") << "a held Apple identity token is forgotten";
   ASSERT_TRUE(WaitForScreen(screens::LandingScreen));
   RunSeconds(0.5f);
-  EXPECT_EQ(app.CurrentScreen(), screens::LandingScreen) << "the start screen stays after a logout";
-  EXPECT_TRUE(fake.http->Calls().empty());
+  EXPECT_EQ(App().CurrentScreen(), screens::LandingScreen) << "the start screen stays after a logout";
+  EXPECT_TRUE(FakeHttp().Calls().empty());
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TableCase.h"
+
 namespace brisk::app::accounts {
 namespace {
 
@@ -16,15 +18,17 @@ TEST(PasswordVerifierTest, MatchesOnlyTheExactPasswordAndSaltsEveryVerifier) {
   };
   for (const Case& c : {Case{"Secret 1", true}, Case{"secret 1", false}, Case{"Secret 1 ", false},
                         Case{"Secret1", false}, Case{"", false}}) {
-    EXPECT_EQ(PasswordMatches(c.typed, verifier), c.matches) << "typed \"" << c.typed << "\"";
+    const test::TableCase row(c.typed);
+    EXPECT_EQ(PasswordMatches(c.typed, verifier), c.matches);
   }
   EXPECT_NE(MakePasswordVerifier("Secret 1"), verifier) << "each verifier carries a fresh salt";
 }
 
 TEST(PasswordVerifierTest, EmptyMalformedOrClearVerifiersMatchNothing) {
   for (const char* stored : {"", "Secret 1", "$argon2id$", "$argon2id$v=19$m=65536,t=2,p=1$broken"}) {
-    EXPECT_FALSE(PasswordMatches("Secret 1", stored)) << "stored \"" << stored << "\"";
-    EXPECT_FALSE(PasswordMatches("", stored)) << "stored \"" << stored << "\"";
+    const test::TableCase row(stored);
+    EXPECT_FALSE(PasswordMatches("Secret 1", stored));
+    EXPECT_FALSE(PasswordMatches("", stored));
   }
 }
 

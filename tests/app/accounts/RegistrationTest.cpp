@@ -4,8 +4,12 @@
 #include "app/accounts/SignUpManager.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
+#include "engine/TextInput.h"
+#include "engine/Toggle.h"
+#include "platform/FakeHttpClient.h"
 #include "protocol/Endpoints.h"
-#include "tests/app/accounts/AccountsFixture.h"
+#include "support/TableCase.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app::accounts {
 namespace {
@@ -15,7 +19,7 @@ using platform::SettingsMap;
 constexpr const char* kFormInputs[] = {"NameInput", "SurnameInput", "EmailInput", "CellInput", "PasswordInput"};
 constexpr char kCreatedReply[] = "Done:Success|UserID:42|Name:Ann|Surname:Lee|Email:ann@example.com|Token:tok-42";
 
-class RegistrationTest : public AccountsTest {
+class RegistrationTest : public test::AppTest {
  protected:
   void FillForm() {
     const char* values[] = {"Ann", "Lee", "ann@example.com", "0821234567", "pw 1"};
@@ -39,7 +43,7 @@ TEST_F(RegistrationTest, EmailStepNeedsTextAndHandsItOverWithEmptyNames) {
   EXPECT_EQ(Settings().GetText(keys::PlayerEmail), "not an address");
   EXPECT_EQ(Settings().GetText(keys::PlayerName), "");
   EXPECT_TRUE(Settings().HasKey(keys::PlayerIDFGA));
-  app.RunFrame();
+  RunFrame();
   EXPECT_EQ(Control<engine::TextInput>("EmailInput").Text(), "not an address");
   EXPECT_EQ(Control<engine::TextInput>("NameInput").Text(), "");
 }
@@ -64,12 +68,13 @@ TEST_F(RegistrationTest, SubmitIsActiveExactlyWhenTheFiveRequiredFieldsHoldText)
       {"only the referral", 0, nullptr, "REF1", false},
   };
   for (const Case& c : cases) {
+    const test::TableCase row(c.label);
     Open(screens::RegisteComplete);
     Type("ReferralInput", c.referral);
     FillForm();
     if (c.spaces) Type("NameInput", c.spaces);
     if (c.emptied >= 0) Type(kFormInputs[c.emptied], "");
-    EXPECT_EQ(Interactable("SubmitButton"), c.active) << c.label;
+    EXPECT_EQ(Interactable("SubmitButton"), c.active);
   }
 }
 
@@ -84,9 +89,9 @@ TEST_F(RegistrationTest, ReferralKeysFollowTheCodeTypedAfterAndStayWhenCleared) 
   EXPECT_EQ(Settings().GetInt(keys::HadReferral), 1);
   EXPECT_EQ(Settings().GetText(keys::ReferralCode), "FRIEND7");
 
-  fake.http->SetReply(SignUpUrl(), platform::MakeHttpReply("Error"));
+  FakeHttp().SetReply(SignUpUrl(), platform::MakeHttpReply("Error"));
   SubmitAccepted();
-  const auto calls = fake.http->CallsTo(SignUpUrl());
+  const auto calls = FakeHttp().CallsTo(SignUpUrl());
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].form.Get("ReferralCodestring"), "") << "the request carries the input's current text";
 }
@@ -94,18 +99,18 @@ TEST_F(RegistrationTest, ReferralKeysFollowTheCodeTypedAfterAndStayWhenCleared) 
 TEST_F(RegistrationTest, TermsOffOpensTheTermsPanelAndSendsNothing) {
   Open(screens::RegisteComplete);
   FillForm();
-  EXPECT_EQ(app.Find("TermMenu"), nullptr);
+  EXPECT_EQ(App().Find("TermMenu"), nullptr);
   Press("SubmitButton");
-  EXPECT_NE(app.Find("TermMenu"), nullptr);
-  EXPECT_TRUE(fake.http->Calls().empty());
+  EXPECT_NE(App().Find("TermMenu"), nullptr);
+  EXPECT_TRUE(FakeHttp().Calls().empty());
   EXPECT_EQ(ErrorText(), "");
 
   Press("AcceptTermsButton");
-  EXPECT_EQ(app.Find("TermMenu"), nullptr);
+  EXPECT_EQ(App().Find("TermMenu"), nullptr);
   EXPECT_TRUE(Control<engine::Toggle>("TermsToggle").IsOn());
-  fake.http->SetReply(SignUpUrl(), platform::MakeHttpReply(""));
+  FakeHttp().SetReply(SignUpUrl(), platform::MakeHttpReply(""));
   Press("SubmitButton");
-  EXPECT_EQ(fake.http->CallsTo(SignUpUrl()).size(), 1u);
+  EXPECT_EQ(FakeHttp().CallsTo(SignUpUrl()).size(), 1u);
 }
 
 TEST_F(RegistrationTest, FailedSignUpsShowTheirMessageAndWriteNoKey) {
@@ -125,18 +130,19 @@ TEST_F(RegistrationTest, FailedSignUpsShowTheirMessageAndWriteNoKey) {
       {"no connection", platform::MakeHttpNetworkError("Couldn't connect to server"), "Error Please Try Again"},
   };
   for (const Case& c : cases) {
+    const test::TableCase row(c.label);
     Open(screens::RegisteComplete);
     FillForm();
     const SettingsMap before = Keys();
-    fake.http->SetReply(SignUpUrl(), c.outcome);
+    FakeHttp().SetReply(SignUpUrl(), c.outcome);
     SubmitAccepted();
-    EXPECT_EQ(ErrorText(), "Sending...") << c.label;
-    app.RunFrames(2);
-    EXPECT_EQ(ErrorText(), c.message) << c.label;
-    EXPECT_EQ(Keys(), before) << c.label;
+    EXPECT_EQ(ErrorText(), "Sending...");
+    RunFrames(2);
+    EXPECT_EQ(ErrorText(), c.message);
+    EXPECT_EQ(Keys(), before);
     RunSeconds(1.0f);
-    EXPECT_EQ(app.CurrentScreen(), screens::RegisteComplete) << c.label;
-    EXPECT_EQ(Control<engine::TextInput>("PasswordInput").Text(), "pw 1") << c.label << ": the form stays as typed";
+    EXPECT_EQ(App().CurrentScreen(), screens::RegisteComplete);
+    EXPECT_EQ(Control<engine::TextInput>("PasswordInput").Text(), "pw 1") << "the form stays as typed";
   }
 }
 
@@ -146,12 +152,12 @@ TEST_F(RegistrationTest, SignUpSendsTheFormInOrderAndStoresExactlyTheNewPlayer) 
   Settings().SetText(keys::Pass, "earlier verifier");
   Open(screens::RegisteComplete);
   FillForm();
-  fake.http->SetReply(SignUpUrl(), platform::MakeHttpReply(kCreatedReply));
+  FakeHttp().SetReply(SignUpUrl(), platform::MakeHttpReply(kCreatedReply));
   const SettingsMap before = Keys();
   SubmitAccepted();
   ASSERT_TRUE(WaitForScreen(screens::MainMenu));
 
-  const auto calls = fake.http->CallsTo(SignUpUrl());
+  const auto calls = FakeHttp().CallsTo(SignUpUrl());
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].timeoutSeconds, 10);
   std::vector<std::string> names;
@@ -176,7 +182,7 @@ TEST_F(RegistrationTest, SignUpSendsTheFormInOrderAndStoresExactlyTheNewPlayer) 
   EXPECT_NE(verifier.find("$argon2id$"), std::string::npos) << verifier;
   expected[std::string(keys::Pass)] = verifier;
   EXPECT_EQ(Keys(), expected);
-  EXPECT_FALSE(fake.logLines->Contains("tok-42")) << "the session token never reaches the log";
+  EXPECT_FALSE(Log().Contains("tok-42")) << "the session token never reaches the log";
 }
 
 }  // namespace

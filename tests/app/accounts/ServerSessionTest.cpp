@@ -2,48 +2,30 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "app/accounts/PasswordVerifier.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
-#include "platform/CurlHttpClient.h"
-#include "server/GameServer.h"
-#include "tests/app/accounts/AccountsFixture.h"
+#include "engine/Toggle.h"
+#include "platform/SimulatedAppleSignIn.h"
+#include "support/app/AppHarness.h"
+#include "support/TestSigner.h"
 
 namespace brisk::app::accounts {
 namespace {
 
-class ServerSessionTest : public AccountsTest {
+class ServerSessionTest : public test::AppTest {
  protected:
   void SetUp() override {
-    const auto jwks = serverDirectory.Path() / "apple-jwks.json";
-    std::ofstream(jwks) << TestSigner()->Jwks();
-    server::ServerConfig config;
-    config.port = 0;
-    config.databasePath = serverDirectory.Path() / "server.db";
-    config.picturesDir = serverDirectory.Path() / "pictures";
-    config.passwordCost = server::PasswordCost::TestOnly;
-    config.heavyWorkers = 1;
-    config.networkThreads = 2;
-    config.identityProvider.jwksFile = jwks;
-    config.identityProvider.audience = kSimulatedAppleAudience;
-    gameServer = std::make_unique<server::GameServer>(config);
-    auto port = gameServer->Start();
-    ASSERT_TRUE(port) << port.ErrorText();
-    fake.platform->config.serverBaseUrl = "http://127.0.0.1:" + std::to_string(*port);
-    fake.platform->http = std::make_unique<platform::CurlHttpClient>(*fake.platform->log);
-  }
-  void TearDown() override {
-    app.LoadScreen(screens::LandingScreen);  // ends the screens' routines before the client goes
-    fake.platform->http.reset();
-    if (gameServer) gameServer->Stop();
+    test::GameServerOptions server;
+    server.identityKeys = test::TestSigner()->Jwks();
+    server.identityAudience = platform::kSimulatedAppleAudience;
+    ASSERT_TRUE(StartGameServer(server));
   }
 
   // Waits for `screen`, then for its fade to clear.
   void Arrive(std::string_view screen) {
-    ASSERT_TRUE(WaitForScreen(screen)) << "waiting for " << screen << " on " << app.CurrentScreen()
-                                       << ", message \"" << (app.Find("ErrorText") ? ErrorText() : "") << "\"";
+    ASSERT_TRUE(WaitForScreen(screen)) << "waiting for " << screen << " on " << App().CurrentScreen()
+                                       << ", message \"" << (App().Find("ErrorText") ? ErrorText() : "") << "\"";
     RunSeconds(0.5f);
   }
   void LogInByEmail(const char* email, const char* password) {
@@ -61,9 +43,6 @@ class ServerSessionTest : public AccountsTest {
     Press("LogoutButton");
     Arrive(screens::LandingScreen);
   }
-
-  TempDir serverDirectory;
-  std::unique_ptr<server::GameServer> gameServer;
 };
 
 TEST_F(ServerSessionTest, RegisterLogOutLogInConfirmChangePasswordAndLogInWithTheNewOne) {
@@ -99,20 +78,20 @@ TEST_F(ServerSessionTest, RegisterLogOutLogInConfirmChangePasswordAndLogInWithTh
   Type("NewPassword", "second pass");
   Type("ConfirmPassword", "second pass");
   Press("ChangePasswordButton");
-  ASSERT_TRUE(app.RunUntil([&] { return ErrorText() == "Done"; }));
-  EXPECT_TRUE(fake.logLines->HasLine("Password updated")) << "the server took the change";
+  ASSERT_TRUE(RunUntil([&] { return ErrorText() == "Done"; }));
+  EXPECT_TRUE(Log().HasLine("Password updated")) << "the server took the change";
   EXPECT_TRUE(PasswordMatches("second pass", Settings().GetText(keys::Pass)));
 
   LogOut();
   LogInByEmail("walker@example.com", "first pass");
-  ASSERT_TRUE(app.RunUntil([&] { return ErrorText() == "Password Incorrect Please Try Again"; }));
+  ASSERT_TRUE(RunUntil([&] { return ErrorText() == "Password Incorrect Please Try Again"; }));
   Type("PasswordInput", "second pass");
   Press("ConfirmButton");
   Arrive(screens::MainMenu);
   EXPECT_EQ(Settings().GetText(keys::UserID), userId);
   EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 1);
-  EXPECT_FALSE(fake.logLines->Contains("second pass"));
-  EXPECT_FALSE(fake.logLines->Contains(Settings().GetText(keys::Token)));
+  EXPECT_FALSE(Log().Contains("second pass"));
+  EXPECT_FALSE(Log().Contains(Settings().GetText(keys::Token)));
 }
 
 TEST_F(ServerSessionTest, AppleRegistrationThenAppleLoginWithATokenTheServerTrusts) {

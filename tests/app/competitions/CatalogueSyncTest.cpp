@@ -5,14 +5,16 @@
 
 #include <filesystem>
 
-#include "MenuHarness.h"
-#include "ScriptedGameServer.h"
+#include "MenuProbes.h"
 #include "app/competitions/CompImageCache.h"
+#include "app/competitions/CompetitionTables.h"
+#include "app/core/ScreenNames.h"
 #include "engine/Input.h"
-#include "support/StubHttpServer.h"
 #include "protocol/Endpoints.h"
 #include "protocol/UrlForm.h"
 #include "server/admin/DemoCatalogue.h"
+#include "support/StubHttpServer.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::test {
 namespace {
@@ -23,11 +25,11 @@ using namespace std::chrono_literals;
 
 const std::string kPicturePath = std::string(endpoints::kPicturesPrefix);
 
-class CatalogueSyncTest : public ::testing::Test {
+class CatalogueSyncTest : public AppTest {
  protected:
-  CatalogueSyncTest() : menu_(server_.BaseUrl()) { menu_.LogIn("7", "Ann", "ann@example.com", "token-7"); }
+  CatalogueSyncTest() : server_(StartScriptedServer()) { LogIn("7", "Ann", "ann@example.com", "token-7"); }
 
-  std::string EndsInADay() { return LocalEndDate(menu_.Clock().Now(), 86400s); }
+  std::string EndsInADay() { return LocalEndDate(Clock().Now(), 86400s); }
 
   // Three competitions with their pictures, in the order 3, 1, 2.
   void ServeThree() {
@@ -39,32 +41,38 @@ class CatalogueSyncTest : public ::testing::Test {
     server_.SetPicture("sub/watch.png", server::DemoPicturePng(3));
   }
 
+  // Loads "MainMenu" at once, as the start screen does for a logged-in player.
+  void OpenMenu() { App().LoadScreen(app::screens::MainMenu); }
+
   // Runs a visit of the menu to its ready flag, then until `cards` cards show their pictures.
   void Visit(std::size_t cards) {
-    menu_.OpenMenu();
-    ASSERT_TRUE(menu_.RunUntilReady()) << menu_.LogText();
-    ASSERT_TRUE(menu_.RunUntil([this, cards] {
-      if (menu_.Cards().size() != cards) return false;
-      for (auto* card : menu_.Cards()) {
+    OpenMenu();
+    ASSERT_TRUE(RunUntil([this] { return OpenListReady(App()); })) << LogText();
+    ASSERT_TRUE(RunUntil([this, cards] {
+      if (Cards().size() != cards) return false;
+      for (auto* card : Cards()) {
         if (card->UIImage->Image() == nullptr) return false;
       }
       return true;
-    }, 5s)) << menu_.LogText();
+    })) << LogText();
   }
 
+  std::vector<app::competitions::CompUIScript*> Cards() const { return OpenCards(App()); }
+  std::vector<CachedRow> Rows(const std::string& table = "CompetitionInfo") const {
+    return CachedRows(DataDirectory(), table);
+  }
   fs::path Cached(const std::string& name) const {
-    return app::competitions::CompImagesDirectory(menu_.DataDirectory()) / name;
+    return app::competitions::CompImagesDirectory(DataDirectory()) / name;
   }
 
-  ScriptedGameServer server_;
-  MenuHarness menu_;
+  ScriptedGameServer& server_;
 };
 
 TEST_F(CatalogueSyncTest, FirstVisitCachesEveryCompetitionInReplyOrderAndReportsOnce) {
   ServeThree();
   Visit(3);
 
-  const auto rows = menu_.Rows();
+  const auto rows = Rows();
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[0].id, "3");
   EXPECT_EQ(rows[1].id, "1");
@@ -76,7 +84,7 @@ TEST_F(CatalogueSyncTest, FirstVisitCachesEveryCompetitionInReplyOrderAndReports
   }
   EXPECT_EQ(fs::file_size(Cached("bike.png")), server::DemoPicturePng(1).size());
 
-  const auto cards = menu_.Cards();
+  const auto cards = Cards();
   ASSERT_EQ(cards.size(), 3u);
   EXPECT_EQ(cards[0]->CompName, "Bike");
   EXPECT_EQ(cards[0]->TickectTxt->Text(), "2");
@@ -90,10 +98,10 @@ TEST_F(CatalogueSyncTest, FirstVisitCachesEveryCompetitionInReplyOrderAndReports
   const auto check = protocol::UrlForm::Decode(server_.RequestsTo(std::string(endpoints::kCheckNewContent))[0].body);
   EXPECT_EQ(check->Fields().back(), (protocol::UrlForm::Field{"tokenstring", "token-7"}));
 
-  EXPECT_EQ(menu_.Settings().GetText("TicketTotal"), "3");
-  EXPECT_EQ(menu_.Settings().GetText("CoinTotal"), "12");
-  EXPECT_TRUE(menu_.LogHas("Saved Data to: " + app::competitions::BackslashForm(Cached("sub/watch.png"))));
-  EXPECT_EQ(menu_.CountLines("Record Inserted!"), 3);
+  EXPECT_EQ(Settings().GetText("TicketTotal"), "3");
+  EXPECT_EQ(Settings().GetText("CoinTotal"), "12");
+  EXPECT_TRUE(LogHas("Saved Data to: " + app::competitions::BackslashForm(Cached("sub/watch.png"))));
+  EXPECT_EQ(CountLogLines("Record Inserted!"), 3);
 }
 
 TEST_F(CatalogueSyncTest, SecondVisitWithoutNewContentBuildsFromTheLocalTableAlone) {
@@ -105,8 +113,8 @@ TEST_F(CatalogueSyncTest, SecondVisitWithoutNewContentBuildsFromTheLocalTableAlo
 
   EXPECT_EQ(server_.RequestsTo(std::string(endpoints::kGetComps)).size(), 1u);
   EXPECT_EQ(server_.RequestsTo(std::string(endpoints::kUpdateCompUI)).size(), 1u);
-  ASSERT_EQ(menu_.Cards().size(), 3u);
-  EXPECT_EQ(menu_.Cards()[2]->CompName, "Watch");
+  ASSERT_EQ(Cards().size(), 3u);
+  EXPECT_EQ(Cards()[2]->CompName, "Watch");
 }
 
 TEST_F(CatalogueSyncTest, ACachedIdKeepsItsRowAndALastRecordWithoutItsSemicolonIsDropped) {
@@ -117,7 +125,7 @@ TEST_F(CatalogueSyncTest, ACachedIdKeepsItsRowAndALastRecordWithoutItsSemicolonI
   server_.SetPicture("car.png", server::DemoPicturePng(4));
   Visit(3);
 
-  const auto rows = menu_.Rows();
+  const auto rows = Rows();
   ASSERT_EQ(rows.size(), 3u) << "the unterminated record 9 is not read";
   EXPECT_EQ(rows[1].name, "Phone");
   EXPECT_EQ(rows[1].endDate, EndsInADay());
@@ -134,27 +142,27 @@ TEST_F(CatalogueSyncTest, FailedOrRefusedPicturesInsertNoRowAndSaveNothing) {
   server_.SetPicture("fine.png", server::DemoPicturePng(2));
   Visit(1);
 
-  const auto rows = menu_.Rows();
+  const auto rows = Rows();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].id, "4");
   EXPECT_FALSE(fs::exists(Cached("gone.png")));
-  EXPECT_FALSE(fs::exists(menu_.DataDirectory() / "data" / "escape.png"));
+  EXPECT_FALSE(fs::exists(DataDirectory() / "data" / "escape.png"));
   EXPECT_TRUE(server_.RequestsTo(kPicturePath + "../escape.png").empty()) << "a refused name is never fetched";
   EXPECT_TRUE(server_.RequestsTo(kPicturePath + "/tmp/rooted.png").empty());
-  EXPECT_TRUE(menu_.LogContains("HTTP error 500"));
-  ASSERT_EQ(menu_.Cards().size(), 1u);
+  EXPECT_TRUE(LogContains("HTTP error 500"));
+  ASSERT_EQ(Cards().size(), 1u);
 
   // Once the server serves the picture, the next catalogue download caches the competition.
   server_.SetPicture("gone.png", server::DemoPicturePng(3));
   Visit(2);
-  ASSERT_EQ(menu_.Rows().size(), 2u);
-  EXPECT_EQ(menu_.Rows()[1].id, "1");
+  ASSERT_EQ(Rows().size(), 2u);
+  EXPECT_EQ(Rows()[1].id, "1");
 }
 
 TEST_F(CatalogueSyncTest, ADeletedPictureIsFetchedAgainAndBothTablesRepointed) {
   ServeThree();
   Visit(3);
-  menu_.Exec(
+  ExecOnDatabase(DataDirectory(),
       "CREATE TABLE EnteredCompetition (ID VARCHAR(100), CompName VARCHAR(100), CompEndDate VARCHAR(100), "
       "TicketAmount VARCHAR(100), CompDescription VARCHAR(100), CompQuestion VARCHAR(100), CompAnswer VARCHAR(100), "
       "CompRules VARCHAR(100), UILocation VARCHAR(100), NumEntries VARCHAR(100), CompEnded VARCHAR(100));"
@@ -168,58 +176,60 @@ TEST_F(CatalogueSyncTest, ADeletedPictureIsFetchedAgainAndBothTablesRepointed) {
 
   const std::string fresh = Cached("phone-new.png").string();
   EXPECT_TRUE(fs::exists(fresh));
-  EXPECT_EQ(menu_.Rows()[1].uiLocation, fresh);
-  EXPECT_EQ(menu_.Rows("EnteredCompetition")[0].uiLocation, fresh);
-  EXPECT_TRUE(menu_.LogHas("NewLoc: file://" + fresh));
-  EXPECT_NE(menu_.Cards()[1]->UIImage->Image(), nullptr);
-  EXPECT_EQ(menu_.Cards()[1]->UILocation, Cached("phone.png").string()) << "the card keeps the old path this visit";
+  EXPECT_EQ(Rows()[1].uiLocation, fresh);
+  EXPECT_EQ(Rows("EnteredCompetition")[0].uiLocation, fresh);
+  EXPECT_TRUE(LogHas("NewLoc: file://" + fresh));
+  EXPECT_NE(Cards()[1]->UIImage->Image(), nullptr);
+  EXPECT_EQ(Cards()[1]->UILocation, Cached("phone.png").string()) << "the card keeps the old path this visit";
 }
 
 TEST_F(CatalogueSyncTest, AFailedCatalogueRequestShowsRetryWhichRequestsItAgain) {
   ServeThree();
   server_.BreakCatalogue(1);
-  menu_.OpenMenu();
-  auto* manager = menu_.Manager();
-  ASSERT_TRUE(menu_.RunUntil([&] { return !manager->ErrorText->Text().empty(); })) << menu_.LogText();
+  OpenMenu();
+  auto* manager = MenuManager(App());
+  ASSERT_TRUE(RunUntil([&] { return !manager->ErrorText->Text().empty(); })) << LogText();
   EXPECT_TRUE(manager->RetryButton->ActiveSelf());
   EXPECT_EQ(manager->ErrorText->Text(), "Error Please Try Again");
-  EXPECT_FALSE(menu_.Loading()->IsOpenCompReady);
+  EXPECT_FALSE(LoadingScreen(App())->IsOpenCompReady);
 
   // The player can press it once the screen's fade has cleared and nothing lies on top of it.
-  engine::Input& input = menu_.App().GetInput();
+  engine::Input& input = App().GetInput();
   const auto centre = manager->RetryButton->WorldRect().Centre();
-  ASSERT_TRUE(menu_.RunUntil([&] {
+  ASSERT_TRUE(RunUntil([&] {
     const engine::GameObject* hit = input.HitTest(centre);
     return hit != nullptr && (hit == manager->RetryButton || hit->Parent() == manager->RetryButton);
-  }, 3s));
+  }));
   ASSERT_TRUE(input.Press(*manager->RetryButton));
-  ASSERT_TRUE(menu_.RunUntilReady()) << menu_.LogText();
+  ASSERT_TRUE(RunUntil([this] { return OpenListReady(App()); })) << LogText();
   EXPECT_EQ(server_.RequestsTo(std::string(endpoints::kGetComps)).size(), 2u);
   EXPECT_FALSE(manager->RetryButton->ActiveSelf());
   EXPECT_EQ(manager->ErrorText->Text(), "");
-  EXPECT_EQ(menu_.Rows().size(), 3u);
+  EXPECT_EQ(Rows().size(), 3u);
 }
 
 TEST_F(CatalogueSyncTest, AnEmptyCatalogueStillLiftsTheLoadingScreen) {
   server_.SetCatalogue("No Data");
   Visit(0);
-  EXPECT_TRUE(menu_.Cards().empty());
+  EXPECT_TRUE(Cards().empty());
   // The list lifts the loading screen before the download status has reached the server.
-  EXPECT_TRUE(menu_.RunUntil([this] { return !server_.RequestsTo(std::string(endpoints::kUpdateCompUI)).empty(); }))
-      << menu_.LogText();
+  EXPECT_TRUE(RunUntil([this] { return !server_.RequestsTo(std::string(endpoints::kUpdateCompUI)).empty(); }))
+      << LogText();
   EXPECT_EQ(server_.RequestsTo(std::string(endpoints::kUpdateCompUI)).size(), 1u);
 }
 
 TEST(CatalogueSyncOffline, WithoutNetworkTheMenuStaysUnderItsLoadingScreen) {
-  MenuHarness menu("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()));
+  AppHarness menu;
+  menu.UseLoopbackServer("http://127.0.0.1:" + std::to_string(UnusedLoopbackPort()));
   menu.LogIn("7", "Ann", "ann@example.com", "token-7");
-  menu.OpenMenu();
+  menu.App().LoadScreen(app::screens::MainMenu);
   ASSERT_TRUE(menu.RunUntil([&] { return menu.LogContains("Couldn't connect") || menu.LogContains("connect"); }))
       << menu.LogText();
   menu.RunFrames(30);
-  EXPECT_FALSE(menu.Loading()->IsOpenCompReady);
+  EXPECT_FALSE(LoadingScreen(menu.App())->IsOpenCompReady);
   EXPECT_FALSE(menu.LogHas("Starting Content Search"));
-  EXPECT_TRUE(fs::exists(menu.DatabasePath())) << "the database is made before the check";
+  EXPECT_TRUE(fs::exists(menu.DataDirectory() / app::competitions::kDatabaseFileName))
+      << "the database is made before the check";
 }
 
 }  // namespace

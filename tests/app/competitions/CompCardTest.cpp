@@ -3,17 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include "MenuHarness.h"
-#include "ScriptedGameServer.h"
+#include "MenuProbes.h"
 #include "app/competitions/CompCardTemplate.h"
 #include "app/competitions/CompUIScript.h"
 #include "app/competitions/Countdown.h"
 #include "app/competitions/EndDate.h"
-#include "app/core/AppContext.h"
-#include "engine/Application.h"
-#include "platform/Platform.h"
-#include "support/TempDir.h"
+#include "app/core/ScreenNames.h"
 #include "server/admin/DemoCatalogue.h"
+#include "support/TableCase.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::test {
 namespace {
@@ -28,37 +26,21 @@ using namespace std::chrono_literals;
 constexpr LocalMoment kSecond = app::competitions::kMicrosPerSecond;
 
 // A card on its own in a headless app, with the phone's clock at `now`.
-class CardTest : public ::testing::Test {
+class CardTest : public AppTest {
  protected:
-  CardTest() {
-    platform::PlatformConfig config;
-    config.dataDirectory = dir_.Path();
-    fake_ = platform::MakeFakePlatform(config);
-    engine::ApplicationOptions options;
-    options.clock = clock_;
-    app_ = std::make_unique<engine::Application>(std::move(options));
-    context_ = std::make_unique<app::AppContext>(*fake_.platform, *app_);
-  }
-
   // A counting open card ending at `endDate`, after its set-up and first frame.
   CompUIScript& MakeCard(const std::string& endDate) {
-    auto& card = *app_->Instantiate(app::competitions::MakeOpenCompCardTemplate(*context_))
+    auto& card = *App().Instantiate(app::competitions::MakeOpenCompCardTemplate(Context()))
                       .GetComponent<CompUIScript>();
     card.ID = "1";
     card.CompName = "Bike";
     card.CompEndDate = endDate;
     card.TicketAmount = "2";
-    app_->RunFrame();
+    RunFrame();
     return card;
   }
 
-  void SetNow(LocalMoment now) { clock_->Set(FromLocalMoment(now)); }
-
-  TempDir dir_;
-  platform::FakePlatform fake_;
-  std::shared_ptr<engine::FakeClock> clock_ = std::make_shared<engine::FakeClock>();
-  std::unique_ptr<engine::Application> app_;
-  std::unique_ptr<app::AppContext> context_;
+  void SetNow(LocalMoment now) { Clock().Set(FromLocalMoment(now)); }
 };
 
 const LocalMoment kEnd = MomentFromCivil(2031, 6, 15, 12, 0, 0);
@@ -79,7 +61,7 @@ TEST_F(CardTest, CountdownShowsDaysOrHoursMinutesAndSeconds) {
       {100 * 86400 * kSecond, true, "100 Day Left", "00", "00", "00"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "seconds before the end: " << c.before / kSecond);
+    const TableCase row("seconds before the end", c.before / kSecond);
     SetNow(kEnd - c.before);
     CompUIScript& card = MakeCard("2031-06-15-12-00-00");
     EXPECT_FALSE(card.iscompfinished);
@@ -98,12 +80,12 @@ TEST_F(CardTest, TheCountdownFollowsTheClockAndSetsOnlyChangedTexts) {
   EXPECT_EQ(card.MinTxt->Text(), "01");
   EXPECT_EQ(card.SecTxt->Text(), "30");
   const auto minuteVersion = card.MinTxt->Version();
-  clock_->Advance(1s);
-  app_->RunFrame();
+  Clock().Advance(1s);
+  RunFrame();
   EXPECT_EQ(card.SecTxt->Text(), "29");
   EXPECT_EQ(card.MinTxt->Version(), minuteVersion) << "an unchanged minute is not set again";
-  clock_->Advance(31s);
-  app_->RunFrame();
+  Clock().Advance(31s);
+  RunFrame();
   EXPECT_EQ(card.MinTxt->Text(), "00");
   EXPECT_EQ(card.SecTxt->Text(), "58");
 }
@@ -111,15 +93,15 @@ TEST_F(CardTest, TheCountdownFollowsTheClockAndSetsOnlyChangedTexts) {
 TEST_F(CardTest, AnEndEqualToNowDoesNotEndTheCardTheFirstLaterFrameDoes) {
   SetNow(kEnd);
   CompUIScript& card = MakeCard("2031-06-15-12-00-00");
-  app_->RunFrames(3);
+  RunFrames(3);
   EXPECT_FALSE(card.iscompfinished);
   EXPECT_EQ(card.CheckDate(2031, 6, 15, 12, 0, 0), 0);
 
-  clock_->Advance(1us);
-  app_->RunFrame();
+  Clock().Advance(1us);
+  RunFrame();
   EXPECT_TRUE(card.iscompfinished);
   EXPECT_EQ(card.DaysTxt->Text(), " Day Left") << "the last counting frame still shows the count";
-  app_->RunFrame();
+  RunFrame();
   EXPECT_EQ(card.DaysTxt->Text(), "Ended");
   EXPECT_TRUE(card.DateGB->ActiveSelf());
   EXPECT_FALSE(card.HoursGB->ActiveSelf());
@@ -131,10 +113,10 @@ TEST_F(CardTest, AnEndEqualToNowDoesNotEndTheCardTheFirstLaterFrameDoes) {
 TEST_F(CardTest, AMalformedEndDateNeverCountsNorEnds) {
   for (const std::string date : {"2031-13-01-00-00-00", "2031-02-30-00-00-00", "2031-06-15-12-00", "2031-06-x5-12-00-00",
                                  "", "2031-06-15-24-00-00", "-2031-06-15-12-00-00"}) {
-    SCOPED_TRACE("end date: " + date);
+    const TableCase row(date);
     SetNow(kEnd + 400 * 86400 * kSecond);
     CompUIScript& card = MakeCard(date);
-    app_->RunFrames(3);
+    RunFrames(3);
     EXPECT_FALSE(card.iscompfinished);
     EXPECT_EQ(card.DaysTxt->Text(), "") << "the template's text stays";
     EXPECT_TRUE(card.EnterButton->interactable);
@@ -158,37 +140,37 @@ TEST(Countdown, SpanIsTakenWithoutSign) {
 
 // An open card whose end passes while the menu is shown writes the end to both tables once.
 TEST(OpenCardEnd, WritesCompEndedOnceAndTheNextVisitShowsNoCard) {
-  ScriptedGameServer server;
-  MenuHarness menu(server.BaseUrl());
+  AppHarness menu;
+  ScriptedGameServer& server = menu.StartScriptedServer();
   menu.LogIn("7", "Ann", "ann@example.com", "token-7");
   server.SetCatalogue(CatalogueRecord("5", "Soon", LocalEndDate(menu.Clock().Now(), 2s), "soon.png") + ";" +
                       CatalogueRecord("6", "Later", LocalEndDate(menu.Clock().Now(), 86400s), "later.png") + ";");
   server.SetPicture("soon.png", server::DemoPicturePng(1));
   server.SetPicture("later.png", server::DemoPicturePng(2));
-  menu.OpenMenu();
-  ASSERT_TRUE(menu.RunUntilReady()) << menu.LogText();
+  menu.App().LoadScreen(app::screens::MainMenu);
+  ASSERT_TRUE(menu.RunUntil([&menu] { return OpenListReady(menu.App()); })) << menu.LogText();
   // The download status can lift the loading screen while the second card waits for its picture.
-  ASSERT_TRUE(menu.RunUntil([&menu] { return menu.Cards().size() == 2u; })) << menu.LogText();
+  ASSERT_TRUE(menu.RunUntil([&menu] { return OpenCards(menu.App()).size() == 2u; })) << menu.LogText();
 
-  const int missingTableReports = menu.CountLines("Table does not exists!");
+  const int missingTableReports = menu.CountLogLines("Table does not exists!");
   menu.Clock().Advance(3s);
   menu.RunFrames(20);
-  EXPECT_EQ(menu.Cards()[0]->DaysTxt->Text(), "Ended");
-  EXPECT_FALSE(menu.Cards()[1]->iscompfinished);
-  EXPECT_EQ(menu.Rows()[0].ended, "true");
-  EXPECT_EQ(menu.Rows()[1].ended, "false");
+  EXPECT_EQ(OpenCards(menu.App())[0]->DaysTxt->Text(), "Ended");
+  EXPECT_FALSE(OpenCards(menu.App())[1]->iscompfinished);
+  EXPECT_EQ(CachedRows(menu.DataDirectory())[0].ended, "true");
+  EXPECT_EQ(CachedRows(menu.DataDirectory())[1].ended, "false");
   // The second update, on the entered table that does not exist yet, fails softly; each of the
   // menu's two database listeners logs that once, and later frames write nothing more.
-  const int reports = menu.CountLines("Table does not exists!") - missingTableReports;
+  const int reports = menu.CountLogLines("Table does not exists!") - missingTableReports;
   EXPECT_EQ(reports, 2) << menu.LogText();
   menu.RunFrames(60);
-  EXPECT_EQ(menu.CountLines("Table does not exists!") - missingTableReports, reports);
+  EXPECT_EQ(menu.CountLogLines("Table does not exists!") - missingTableReports, reports);
 
   server.SetNewContent(false);
-  menu.OpenMenu();
-  ASSERT_TRUE(menu.RunUntilReady()) << menu.LogText();
-  ASSERT_EQ(menu.Cards().size(), 1u);
-  EXPECT_EQ(menu.Cards()[0]->CompName, "Later");
+  menu.App().LoadScreen(app::screens::MainMenu);
+  ASSERT_TRUE(menu.RunUntil([&menu] { return OpenListReady(menu.App()); })) << menu.LogText();
+  ASSERT_EQ(OpenCards(menu.App()).size(), 1u);
+  EXPECT_EQ(OpenCards(menu.App())[0]->CompName, "Later");
 }
 
 }  // namespace

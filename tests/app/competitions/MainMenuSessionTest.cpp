@@ -9,12 +9,13 @@
 #include <iostream>
 #include <sstream>
 
-#include "DemoServer.h"
-#include "MenuHarness.h"
+#include "MenuProbes.h"
+#include "app/core/ScreenNames.h"
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
 #include "engine/SdlRenderer.h"
-#include "protocol/Endpoints.h"
+#include "support/TableCase.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::test {
 namespace {
@@ -28,9 +29,6 @@ fs::path ScreenshotFolder(const TempDir& fallback) {
 }
 
 TEST(MainMenuSession, ANewPlayerSeesTheDemoCatalogueAsCountingCards) {
-  DemoServer server;
-  ASSERT_TRUE(server.Started()) << server.Problem();
-
   ::setenv("SDL_VIDEODRIVER", "offscreen", 0);
   ::setenv("SDL_RENDER_DRIVER", "software", 0);
   engine::SdlRendererOptions window;
@@ -39,7 +37,12 @@ TEST(MainMenuSession, ANewPlayerSeesTheDemoCatalogueAsCountingCards) {
   auto renderer = engine::CreateSdlRenderer(window, error);
   ASSERT_NE(renderer, nullptr) << error;
 
-  MenuHarness menu(server.BaseUrl(), std::chrono::system_clock::now(), std::move(renderer));
+  AppHarnessOptions drawn;
+  drawn.renderer = std::move(renderer);
+  AppHarness menu(std::move(drawn));
+  GameServerOptions demo;
+  demo.demoCatalogue = true;
+  ASSERT_TRUE(menu.StartGameServer(demo));
   ASSERT_TRUE(menu.SignUp("ann.session@example.com"));
 
   const auto steps = app::session::ParseSessionScript(
@@ -57,31 +60,31 @@ TEST(MainMenuSession, ANewPlayerSeesTheDemoCatalogueAsCountingCards) {
   fs::create_directories(options.screenshotDirectory);
   std::ostringstream progress;
   options.progress = &progress;
-  options.log = &menu.LogSink();
+  options.log = &menu.Log();
   const auto result = app::session::SessionRunner(menu.App(), options).Run(steps.steps);
   ASSERT_TRUE(result.passed) << result.message << "\n" << menu.LogText();
   ASSERT_EQ(result.screenshots.size(), 1u) << progress.str();
   EXPECT_TRUE(fs::exists(result.screenshots[0]));
   std::cout << "main menu screenshot: " << result.screenshots[0].string() << "\n";
 
-  const auto cards = menu.Cards();
+  const auto cards = OpenCards(menu.App());
   ASSERT_GE(cards.size(), 5u) << menu.LogText();
   for (auto* card : cards) {
-    SCOPED_TRACE(card->CompName);
+    const TableCase row(card->CompName);
     EXPECT_FALSE(card->iscompfinished);
     EXPECT_NE(card->UIImage->Image(), nullptr);
     EXPECT_TRUE(card->DateGB->ActiveSelf() != card->HoursGB->ActiveSelf());
   }
-  EXPECT_EQ(menu.Rows().size(), cards.size());
+  EXPECT_EQ(CachedRows(menu.DataDirectory()).size(), cards.size());
   EXPECT_EQ(menu.Settings().GetText("TicketTotal"), "1");
   EXPECT_EQ(menu.Settings().GetText("CoinTotal"), "10");
 
   // The server now knows the player holds the catalogue: the next visit asks for no catalogue.
-  menu.OpenMenu();
-  ASSERT_TRUE(menu.RunUntilReady()) << menu.LogText();
-  EXPECT_EQ(menu.CountLines("Starting Content Search"), 1);
-  EXPECT_EQ(menu.CountLines("No New Content get from local DB"), 2);
-  EXPECT_EQ(menu.Cards().size(), cards.size());
+  menu.App().LoadScreen(app::screens::MainMenu);
+  ASSERT_TRUE(menu.RunUntil([&menu] { return OpenListReady(menu.App()); })) << menu.LogText();
+  EXPECT_EQ(menu.CountLogLines("Starting Content Search"), 1);
+  EXPECT_EQ(menu.CountLogLines("No New Content get from local DB"), 2);
+  EXPECT_EQ(OpenCards(menu.App()).size(), cards.size());
 }
 
 }  // namespace

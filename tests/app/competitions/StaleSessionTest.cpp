@@ -3,37 +3,36 @@
 
 #include <gtest/gtest.h>
 
-#include "DemoServer.h"
-#include "MenuHarness.h"
+#include <string>
+
+#include "app/core/ScreenNames.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
-#include "engine/Label.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::test {
 namespace {
 
 namespace keys = app::keys;
 
-TEST(StaleSession, TheMainMenuSendsThePlayerToLogInAgain) {
-  DemoServer server;
-  ASSERT_TRUE(server.Started()) << server.Problem();
-  MenuHarness menu(server.BaseUrl());
-  ASSERT_TRUE(menu.SignUp("stale.session@example.com"));
-  menu.Settings().SetInt(keys::AutoLogin, 1);
-  menu.Settings().SetText(keys::TicketTotal, "7");
-  menu.Settings().SetText(keys::Token, std::string(43, 'A'));  // a token the server never issued
+class StaleSessionTest : public AppTest {};
 
-  menu.OpenMenu();
-  ASSERT_TRUE(menu.RunUntil([&] {
-    auto* error = menu.Manager() ? menu.Manager()->ErrorText : nullptr;
-    return error != nullptr && error->Text() == app::kLogInAgainMessage;
-  }));
-  EXPECT_FALSE(menu.Loading()->IsOpenCompReady);
-  ASSERT_TRUE(menu.RunUntil([&] { return menu.App().CurrentScreen() == "LandingScreen"; }));
-  EXPECT_EQ(menu.Settings().GetInt(keys::AutoLogin), 0);
-  EXPECT_EQ(menu.Settings().GetText(keys::UserID), "");
-  EXPECT_EQ(menu.Settings().GetText(keys::Token), "");
-  EXPECT_EQ(menu.Settings().GetText(keys::TicketTotal), "7") << "other keys stay";
+TEST_F(StaleSessionTest, TheMainMenuSendsThePlayerToLogInAgain) {
+  ASSERT_TRUE(StartGameServer());
+  ASSERT_TRUE(SignUp("stale.session@example.com"));
+  Settings().SetInt(keys::AutoLogin, 1);
+  Settings().SetText(keys::TicketTotal, "7");
+  Settings().SetText(keys::Token, std::string(43, 'A'));  // a token the server never issued
+
+  App().LoadScreen(app::screens::MainMenu);
+  ASSERT_TRUE(RunUntil([&] { return App().Find("ErrorText") && ErrorText() == app::kLogInAgainMessage; }))
+      << LogText();
+  EXPECT_TRUE(ShowsError());
+  ASSERT_TRUE(WaitForScreen(app::screens::LandingScreen));
+  EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 0);
+  EXPECT_EQ(Settings().GetText(keys::UserID), "");
+  EXPECT_EQ(Settings().GetText(keys::Token), "");
+  EXPECT_EQ(Settings().GetText(keys::TicketTotal), "7") << "other keys stay";
 }
 
 }  // namespace

@@ -3,21 +3,21 @@
 
 #include "app/core/FadeScreenScript.h"
 #include "app/core/ScreenChrome.h"
-#include "AppTestFixture.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app {
 namespace {
 
-class FadeScreenScriptTest : public testing::AppTest {
+class FadeScreenScriptTest : public test::AppTest {
  protected:
   void SetUp() override {
-    RegisterAppScreen(context, "Loading", [this](AppContext& ctx) {
+    RegisterScreen("Loading", [this](AppContext& ctx) {
       ScreenChromeOptions options;
       options.loadingScreen = true;
       chrome = BeginScreen(ctx.Engine(), options);
     });
-    ASSERT_TRUE(app.LoadScreen("Loading"));
-    app.RunFrames(2);
+    ASSERT_TRUE(App().LoadScreen("Loading"));
+    RunFrames(2);
   }
 
   float LoadingAlpha() const { return chrome.loadingScreen->GetComponent<engine::FadeGroup>()->alpha; }
@@ -27,15 +27,15 @@ class FadeScreenScriptTest : public testing::AppTest {
 };
 
 TEST_F(FadeScreenScriptTest, CoversUntilBothFlagsThenLifts) {
-  app.RunFrames(60);
+  RunFrames(60);
   EXPECT_EQ(LoadingAlpha(), 1.0f);
   chrome.fadeScreen->IsOpenCompReady = true;
-  app.RunFrames(60);
+  RunFrames(60);
   EXPECT_FALSE(chrome.fadeScreen->IsLoaded());
   EXPECT_EQ(LoadingAlpha(), 1.0f);
 
   chrome.fadeScreen->IsActiveCompReady = true;
-  app.RunFrame();
+  RunFrame();
   EXPECT_TRUE(chrome.fadeScreen->IsLoaded());
   ASSERT_TRUE(RunUntil([&] { return LoadingAlpha() <= 0.0f; }));
   EXPECT_FALSE(chrome.loadingScreen->GetComponent<engine::FadeGroup>()->blocksRaycasts);
@@ -45,23 +45,23 @@ TEST_F(FadeScreenScriptTest, CoversUntilBothFlagsThenLifts) {
 TEST_F(FadeScreenScriptTest, TrackingPromptAfterTenScaledSeconds) {
   chrome.fadeScreen->IsOpenCompReady = true;
   chrome.fadeScreen->IsActiveCompReady = true;
-  app.RunFrame();
+  RunFrame();
   ASSERT_TRUE(chrome.fadeScreen->IsLoaded());
 
   RunSeconds(6.0f);
   // Time at scale 0 does not count towards the 10 seconds.
-  app.GetTime().SetTimeScale(0.0f);
+  App().GetTime().SetTimeScale(0.0f);
   RunSeconds(30.0f);
   EXPECT_FALSE(PromptShown());
-  app.GetTime().SetTimeScale(1.0f);
+  App().GetTime().SetTimeScale(1.0f);
   RunSeconds(3.8f);
   EXPECT_FALSE(PromptShown());
   RunSeconds(0.4f);
   EXPECT_TRUE(PromptShown());
 
   // Either answer closes it.
-  ASSERT_TRUE(app.GetInput().Press(*app.Find("AllowTrackingButton")));
-  app.RunFrames(2);
+  Press("AllowTrackingButton");
+  RunFrame();
   EXPECT_FALSE(PromptShown());
 }
 

@@ -2,24 +2,24 @@
 
 #include "app/core/LoadingIconScript.h"
 #include "app/core/Widgets.h"
-#include "AppTestFixture.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app {
 namespace {
 
-class LoadingIconScriptTest : public testing::AppTest {};
+class LoadingIconScriptTest : public test::AppTest {};
 
 TEST_F(LoadingIconScriptTest, TurnsWithScaledTime) {
-  engine::GameObject& root = app.CreateObject("Root");
+  engine::GameObject& root = App().CreateObject("Root");
   engine::GameObject& icon = widgets::AddLoadingIcon(root, "Icon", 0.0f);
   icon.GetComponent<LoadingIconScript>()->speed = 90.0f;
-  app.RunFrame();  // set-up frame
+  RunFrame();  // set-up frame
   const float start = icon.Rect().rotation;
   RunSeconds(1.0f);
   EXPECT_NEAR(icon.Rect().rotation - start, 90.0f, 2.0f);
 
-  app.GetTime().SetTimeScale(0.0f);
-  app.RunFrame();
+  App().GetTime().SetTimeScale(0.0f);
+  RunFrame();
   const float frozen = icon.Rect().rotation;
   RunSeconds(1.0f);
   EXPECT_EQ(icon.Rect().rotation, frozen);

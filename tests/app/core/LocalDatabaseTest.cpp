@@ -8,6 +8,7 @@
 
 #include "app/core/LocalDatabase.h"
 #include "support/TempDir.h"
+#include "support/TableCase.h"
 
 namespace brisk::app {
 namespace {
@@ -161,8 +162,9 @@ TEST_F(LocalDatabaseTest, EveryFailureReportsItsTextAndReturnsItsFailureValue) {
        "Unable to create table.\nduplicate column name: A"},
   };
   for (const auto& c : cases) {
-    EXPECT_TRUE(c.failed()) << c.what;
-    EXPECT_THAT(TakeErrors(), ElementsAre(c.message)) << c.what;
+    const test::TableCase row(c.what);
+    EXPECT_TRUE(c.failed());
+    EXPECT_THAT(TakeErrors(), ElementsAre(c.message));
   }
   EXPECT_EQ(database->Select("CompetitionInfo", {"ID"}, id1) != nullptr, true) << "the table is untouched";
 }

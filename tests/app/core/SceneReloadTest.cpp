@@ -5,58 +5,58 @@
 #include "app/core/ScreenChrome.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/Widgets.h"
-#include "AppTestFixture.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app {
 namespace {
 
-class SceneReloadTest : public testing::AppTest {
+class SceneReloadTest : public test::AppTest {
  protected:
-  engine::FadeGroup& FadeGroupOnScreen() { return *app.Find("FadePanel")->GetComponent<engine::FadeGroup>(); }
+  engine::FadeGroup& FadeGroupOnScreen() { return *App().Find("FadePanel")->GetComponent<engine::FadeGroup>(); }
 };
 
 TEST_F(SceneReloadTest, ClearsOnStartThenLetsPressesThrough) {
-  ASSERT_TRUE(app.LoadScreen(screens::LandingScreen));
-  app.RunFrames(12);
+  ASSERT_TRUE(App().LoadScreen(screens::LandingScreen));
+  RunFrames(12);
   engine::FadeGroup& fade = FadeGroupOnScreen();
   EXPECT_GT(fade.alpha, 0.0f);
   EXPECT_LT(fade.alpha, 1.0f);
   EXPECT_TRUE(fade.blocksRaycasts);
 
-  app.RunFrames(30);
+  RunFrames(30);
   EXPECT_EQ(fade.alpha, 0.0f);
   EXPECT_FALSE(fade.blocksRaycasts);
-  EXPECT_TRUE(app.Find("FadePanel") != nullptr) << "the clear panel stays shown";
-  ASSERT_TRUE(app.GetInput().Press(*app.Find("LoginButton")));
-  ASSERT_TRUE(RunUntil([&] { return app.CurrentScreen() == screens::Login; }));
+  EXPECT_TRUE(App().Find("FadePanel") != nullptr) << "the clear panel stays shown";
+  Press("LoginButton");
+  ASSERT_TRUE(WaitForScreen(screens::Login));
 }
 
 TEST_F(SceneReloadTest, FadeFrozenAtTimeScaleZeroCompletesAfterward) {
-  ASSERT_TRUE(app.LoadScreen(screens::LandingScreen));
-  app.RunFrames(60);
-  app.Find("SceneManager")->GetComponent<LoadScene>()->Loadscene(std::string(screens::Register));
-  app.RunFrames(6);
-  app.GetTime().SetTimeScale(0.0f);
-  app.RunFrame();
+  ASSERT_TRUE(App().LoadScreen(screens::LandingScreen));
+  RunFrames(60);
+  App().Find("SceneManager")->GetComponent<LoadScene>()->Loadscene(std::string(screens::Register));
+  RunFrames(6);
+  App().GetTime().SetTimeScale(0.0f);
+  RunFrame();
   const float frozenAt = FadeGroupOnScreen().alpha;
   EXPECT_GT(frozenAt, 0.0f);
 
-  app.RunFrames(600);
+  RunFrames(600);
   EXPECT_EQ(FadeGroupOnScreen().alpha, frozenAt);
-  EXPECT_EQ(app.CurrentScreen(), screens::LandingScreen);
+  EXPECT_EQ(App().CurrentScreen(), screens::LandingScreen);
 
-  app.GetTime().SetTimeScale(1.0f);
-  ASSERT_TRUE(RunUntil([&] { return app.CurrentScreen() == screens::Register; }));
+  App().GetTime().SetTimeScale(1.0f);
+  ASSERT_TRUE(WaitForScreen(screens::Register));
 }
 
 TEST_F(SceneReloadTest, WithoutFadeOnStartTheScreenStaysDark) {
-  RegisterAppScreen(context, "Dark", [](AppContext& ctx) {
+  RegisterScreen("Dark", [](AppContext& ctx) {
     ScreenChromeOptions options;
     options.fadeOnStart = false;
     BeginScreen(ctx.Engine(), options);
   });
-  ASSERT_TRUE(app.LoadScreen("Dark"));
-  app.RunFrames(120);
+  ASSERT_TRUE(App().LoadScreen("Dark"));
+  RunFrames(120);
   EXPECT_EQ(FadeGroupOnScreen().alpha, 1.0f);
   EXPECT_TRUE(FadeGroupOnScreen().blocksRaycasts);
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/session/SessionScript.h"
+#include "support/TableCase.h"
 
 namespace brisk::app::session {
 namespace {
@@ -43,7 +44,10 @@ TEST(SessionScript, NamesTheFirstBadLine) {
       {"open", "line 1: \"open\" needs a value"},
       {"quit now", "line 1: \"quit\" takes nothing after it"},
   };
-  for (const auto& [script, error] : cases) EXPECT_EQ(ParseSessionScript(script).error, error) << script;
+  for (const auto& [script, error] : cases) {
+    const test::TableCase row(script);
+    EXPECT_EQ(ParseSessionScript(script).error, error);
+  }
 }
 
 TEST(SessionScript, ReplacesVariablesAndNamesOneThatIsNotSet) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/core/Totals.h"
+#include "support/TableCase.h"
 
 namespace brisk::app {
 namespace {
@@ -13,11 +14,15 @@ TEST(ParseTotal, ReadsSigned32BitDecimalsAndCountsEverythingElseAsZero) {
       {"12abc", 0},        {" 12", 0},         {"1.5", 0},       {"+-5", 0},
       {"+", 0},            {"-", 0},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(ParseTotal(text), expected) << '"' << text << '"';
+  for (const auto& [text, expected] : cases) {
+    const test::TableCase row(text);
+    EXPECT_EQ(ParseTotal(text), expected);
+  }
 }
 
 TEST(FormatTotal, WritesWhatParseTotalReads) {
   for (const std::int32_t value : {0, 1, -1, 10, INT32_MAX, INT32_MIN}) {
+    const test::TableCase row(value);
     EXPECT_EQ(ParseTotal(FormatTotal(value)), value);
   }
 }

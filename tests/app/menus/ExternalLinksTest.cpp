@@ -7,8 +7,9 @@
 
 #include "app/core/ScreenNames.h"
 #include "app/menus/SendMail.h"
-#include "../core/AppTestFixture.h"
 #include "platform/UrlOpener.h"
+#include "support/TableCase.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app::menus {
 namespace {
@@ -25,25 +26,26 @@ TEST(MyEscapeURLTest, EscapesAsAFormValueWithSpacesAsPercentTwenty) {
       {"caf\xc3\xa9", "caf%C3%A9"},
       {"", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(SendMail::MyEscapeURL(c.text), c.escaped) << "input: " << c.text;
+  for (const Case& c : cases) {
+    const test::TableCase row(c.text);
+    EXPECT_EQ(SendMail::MyEscapeURL(c.text), c.escaped);
+  }
 }
 
-class ExternalLinksTest : public testing::AppTest {
+class ExternalLinksTest : public test::AppTest {
  protected:
-  void OpenSettings() {
-    ASSERT_TRUE(app.LoadScreen(std::string(screens::SettingsScene)));
-    RunSeconds(1.0f);  // the screen's fade clears
+  ExternalLinksTest() {
+    auto fake = std::make_unique<platform::FakeUrlOpener>();
+    opener = fake.get();
+    Platform().urlOpener = std::move(fake);
   }
-  void Press(const char* button) {
-    app.GetInput().Press(*app.Find(button));
-    app.RunFrames(2);
-  }
+  platform::FakeUrlOpener* opener = nullptr;
 };
 
 TEST_F(ExternalLinksTest, EachButtonHandsItsUrlToTheOpener) {
-  fake.platform->config.websiteUrl = "https://prizes.example.org";
-  fake.platform->config.supportEmail = "help@prizes.example.org";
-  OpenSettings();
+  Platform().config.websiteUrl = "https://prizes.example.org";
+  Platform().config.supportEmail = "help@prizes.example.org";
+  Open(screens::SettingsScene);
   Press("TermsButton");
   Press("WebsiteButton");
   Press("EmailUsButton");
@@ -52,8 +54,8 @@ TEST_F(ExternalLinksTest, EachButtonHandsItsUrlToTheOpener) {
       "https://prizes.example.org",
       "mailto:help@prizes.example.org?subject=Brisklane%20Prize%20Giveaway&body=Please%20Enter%20your%20message%20here",
   };
-  EXPECT_EQ(fake.urlOpener->opened, expected);
-  EXPECT_EQ(app.CurrentScreen(), screens::SettingsScene) << "the app stays where it is";
+  EXPECT_EQ(opener->opened, expected);
+  EXPECT_EQ(App().CurrentScreen(), screens::SettingsScene) << "the app stays where it is";
 }
 
 TEST(SimulatedUrlOpenerTest, LogsTheUrlItWasHanded) {

@@ -7,28 +7,29 @@
 
 #include "app/core/SettingsKeys.h"
 #include "app/menus/MenuTabs.h"
-#include "../core/AppTestFixture.h"
 #include "engine/Scrollbar.h"
 #include "engine/UiBuilder.h"
+#include "support/TableCase.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app::menus {
 namespace {
 
-class MenuSelectorTest : public testing::AppTest {
+class MenuSelectorTest : public test::AppTest {
  protected:
   MenuSelectorTest() {
-    engine::GameObject& root = app.CreateObject("Canvas");
-    MenuPages pages = AddMenuTabs(root, context, {.top = 270.0f, .bottom = 230.0f});
+    engine::GameObject& root = App().CreateObject("Canvas");
+    MenuPages pages = AddMenuTabs(root, Context(), {.top = 270.0f, .bottom = 230.0f});
     AddTabNotices(root.AddChild("TabNotices"), *pages.selector);
     selector = pages.selector;
-    app.RunFrame();  // set-up
+    RunFrame();  // set-up
   }
 
   float Indicator() const { return selector->SB->Value(); }
   float Panel() const { return selector->RT->position.x; }
   bool Shown(engine::GameObject* notice) const { return notice->ActiveInHierarchy(); }
   // Runs the frames one move of `Speed` seconds takes, and one more for the routine to end.
-  void RunMove() { app.RunFrames(static_cast<int>(selector->Speed * 60.0f) + 2); }
+  void RunMove() { RunFrames(static_cast<int>(selector->Speed * 60.0f) + 2); }
 
   MenuSelector* selector = nullptr;
 };
@@ -55,21 +56,21 @@ TEST_F(MenuSelectorTest, EachMoveEndsExactlyOnItsTabAfterOneSecond) {
       {"Soon from Open", &MenuSelector::GoToSoon, 1.0f, -1150.0f},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tab);
+    const test::TableCase row(c.tab);
     (selector->*c.go)();
-    app.RunFrames(30);  // half way: still moving
+    RunFrames(30);  // half way: still moving
     EXPECT_NE(Panel(), c.position);
-    app.RunFrames(31);
+    RunFrames(31);
     EXPECT_EQ(Indicator(), c.indicator);
     EXPECT_EQ(Panel(), c.position);
-    app.RunFrame();
+    RunFrame();
     EXPECT_EQ(selector->CurrentVal, c.indicator);
     EXPECT_EQ(selector->CurrentVal1, c.position);
   }
 }
 
 TEST_F(MenuSelectorTest, MovesGoOnWhileTheTimeScaleIsZero) {
-  app.GetTime().SetTimeScale(0.0f);
+  App().GetTime().SetTimeScale(0.0f);
   selector->GoToSoon();
   RunMove();
   EXPECT_EQ(Panel(), -1150.0f);
@@ -88,19 +89,19 @@ TEST_F(MenuSelectorTest, FirstVisitShowsEachNoticeAfterATenthOfASecondAndTheSeco
       {"Soon", &MenuSelector::GoToSoon, &MenuSelector::soonCompNotice, keys::SoonCompInt},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.tab);
+    const test::TableCase row(c.tab);
     engine::GameObject* notice = selector->*c.notice;
     (selector->*c.go)();
-    app.RunFrames(5);
+    RunFrames(5);
     EXPECT_FALSE(Shown(notice)) << "before 0.1 s";
-    app.RunFrames(2);
+    RunFrames(2);
     EXPECT_TRUE(Shown(notice));
-    EXPECT_EQ(fake.settings->GetInt(c.key), 1);
+    EXPECT_EQ(Settings().GetInt(c.key), 1);
     RunMove();
     selector->GoToOpen();
     RunMove();
     (selector->*c.go)();
-    app.RunFrames(7);
+    RunFrames(7);
     EXPECT_FALSE(Shown(notice)) << "second visit";
     RunMove();
   }
@@ -110,11 +111,11 @@ TEST_F(MenuSelectorTest, SetSeenBeforeTheFirstVisitSuppressesTheNotice) {
   selector->SetSeenOpen();
   selector->SetSeenSoon();
   selector->GoToActive();
-  app.RunFrames(10);
+  RunFrames(10);
   EXPECT_FALSE(Shown(selector->ActiveCompNotice));
   RunMove();
   selector->GoToSoon();
-  app.RunFrames(10);
+  RunFrames(10);
   EXPECT_FALSE(Shown(selector->soonCompNotice));
 }
 
@@ -123,34 +124,34 @@ TEST_F(MenuSelectorTest, TheOpenTabNeverShowsANotice) {
   RunMove();
   EXPECT_FALSE(Shown(selector->ActiveCompNotice));
   EXPECT_FALSE(Shown(selector->soonCompNotice));
-  EXPECT_EQ(fake.settings->GetInt(keys::ActiveCompInt), 0);
-  EXPECT_EQ(fake.settings->GetInt(keys::SoonCompInt), 0);
+  EXPECT_EQ(Settings().GetInt(keys::ActiveCompInt), 0);
+  EXPECT_EQ(Settings().GetInt(keys::SoonCompInt), 0);
 }
 
 TEST_F(MenuSelectorTest, ATabPressedMidMoveJumpsBackToTheLastRestingPageAndSlidesOn) {
   selector->GoToActive();
-  app.RunFrames(30);
+  RunFrames(30);
   ASSERT_GT(Panel(), 0.0f);
   selector->GoToSoon();
   // The new moves start from the last resting page (Open), writing after the old ones.
   EXPECT_NEAR(Panel(), -1150.0f / 60.0f, 0.01f);
   EXPECT_NEAR(Indicator(), 0.5f + 0.5f / 60.0f, 1e-4f);
-  app.RunFrames(31);
+  RunFrames(31);
   // The old moves have ended and recorded what the newer ones wrote.
   EXPECT_NEAR(selector->CurrentVal1, -1150.0f * 31.0f / 60.0f, 1.0f);
-  app.RunFrames(31);
+  RunFrames(31);
   EXPECT_EQ(Panel(), -1150.0f);
   EXPECT_EQ(selector->CurrentVal1, -1150.0f);
   EXPECT_EQ(selector->CurrentVal, 1.0f);
 }
 
 TEST_F(MenuSelectorTest, TabButtonsReachTheSelectorThroughThePointer) {
-  app.GetInput().Press(*app.Find("SoonTabButton"));
+  App().GetInput().Press(*App().Find("SoonTabButton"));
   RunMove();
   EXPECT_EQ(Panel(), -1150.0f);
   EXPECT_TRUE(Shown(selector->soonCompNotice));
-  app.GetInput().Press(*app.Find("SoonCompNoticeButton"));
-  app.RunFrames(2);
+  App().GetInput().Press(*App().Find("SoonCompNoticeButton"));
+  RunFrames(2);
   EXPECT_FALSE(Shown(selector->soonCompNotice));
 }
 

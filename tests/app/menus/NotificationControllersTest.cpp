@@ -10,47 +10,50 @@
 #include "app/menus/FirstNotiPromptScript.h"
 #include "app/menus/NotificationManger.h"
 #include "app/menus/PushPresentation.h"
-#include "../core/AppTestFixture.h"
 #include "engine/Label.h"
 #include "platform/FakePushService.h"
+#include "support/app/AppHarness.h"
 
 namespace brisk::app::menus {
 namespace {
 
-class NotificationControllersTest : public testing::AppTest {
+// The push service over a fake channel and display that the test steers.
+class NotificationControllersTest : public test::AppTest {
  protected:
   NotificationControllersTest() {
-    InstallPushPresentation(context);
-    app.AddPump([this] { fake.platform->Pump(); });
+    auto channelOwned = std::make_unique<platform::FakePushChannel>();
+    auto displayOwned = std::make_unique<platform::FakeNotificationDisplay>();
+    channel = channelOwned.get();
+    display = displayOwned.get();
+    Platform().push = std::make_unique<platform::PushService>(std::move(channelOwned), std::move(displayOwned),
+                                                              DataDirectory() / "push-permission.txt",
+                                                              *Platform().log);
+    InstallPushPresentation(Context());
   }
 
-  platform::PushService& Push() { return *fake.platform->push; }
-  std::string NotiText() { return app.Find("NotiText")->GetComponent<engine::Label>()->Text(); }
-  void Press(const char* name) {
-    app.GetInput().Press(*app.Find(name));
-    app.RunFrames(2);
-  }
-  void OpenSettings() {
-    ASSERT_TRUE(app.LoadScreen(std::string(screens::SettingsScene)));
-    RunSeconds(1.0f);
-  }
-  std::size_t Dialogs() { return app.FindAll("NotificationPermission").size(); }
+  platform::PushService& Push() { return *Platform().push; }
+  std::string NotiText() { return Text("NotiText"); }
+  void OpenSettings() { Open(screens::SettingsScene); }
+  std::size_t Dialogs() { return App().FindAll("NotificationPermission").size(); }
+
+  platform::FakePushChannel* channel = nullptr;
+  platform::FakeNotificationDisplay* display = nullptr;
 };
 
 TEST_F(NotificationControllersTest, NotificationMangerStartsTheServiceWithoutAsking) {
-  app.CreateObject("Manager").AddComponent<NotificationManger>(context);
-  app.RunFrame();
+  App().CreateObject("Manager").AddComponent<NotificationManger>(Context());
+  RunFrame();
   EXPECT_TRUE(Push().IsRunning());
-  EXPECT_EQ(Push().AppId(), fake.platform->config.pushAppId);
+  EXPECT_EQ(Push().AppId(), Platform().config.pushAppId);
   EXPECT_EQ(Dialogs(), 0u);
   EXPECT_FALSE(Push().Permission());
 }
 
 TEST_F(NotificationControllersTest, AskForNotiShowsOneDialogAndTheServiceKeepsTheAnswer) {
-  auto& prompt = app.CreateObject("Prompt").AddComponent<FirstNotiPromptScript>(context);
-  app.RunFrame();
+  auto& prompt = App().CreateObject("Prompt").AddComponent<FirstNotiPromptScript>(Context());
+  RunFrame();
   prompt.AskForNoti();
-  app.RunFrame();
+  RunFrame();
   EXPECT_TRUE(Push().IsRunning());
   EXPECT_EQ(Dialogs(), 1u) << "the automatic prompt and the ask share one dialog";
   Press("AllowNotificationsButton");
@@ -76,21 +79,21 @@ TEST_F(NotificationControllersTest, TheLabelIsSetAtSetUpOnlyWhateverThePlayerAns
 }
 
 TEST_F(NotificationControllersTest, ANotificationWithoutADesktopServiceShowsAsABannerThatOpensNothingElse) {
-  app.CreateObject("Manager").AddComponent<NotificationManger>(context);
-  app.RunFrame();
+  App().CreateObject("Manager").AddComponent<NotificationManger>(Context());
+  RunFrame();
   Push().PromptForPushNotificationsWithUserResponse({});
-  app.RunFrame();
+  RunFrame();
   Press("AllowNotificationsButton");
-  fake.notificationDisplay->available = false;
-  fake.pushChannel->incoming.push_back({"5", "New prize", "A bike to win"});
-  app.RunFrames(2);
-  ASSERT_NE(app.Find("PushBanner"), nullptr);
-  EXPECT_EQ(app.Find("PushTitle")->GetComponent<engine::Label>()->Text(), "New prize");
-  const std::string screen = app.CurrentScreen();
+  display->available = false;
+  channel->incoming.push_back({"5", "New prize", "A bike to win"});
+  RunFrames(2);
+  ASSERT_NE(App().Find("PushBanner"), nullptr);
+  EXPECT_EQ(Text("PushTitle"), "New prize");
+  const std::string screen = App().CurrentScreen();
   Press("PushBannerButton");
-  EXPECT_EQ(app.Find("PushBanner"), nullptr);
-  EXPECT_TRUE(fake.logLines->HasLine("Push notification opened: New prize"));
-  EXPECT_EQ(app.CurrentScreen(), screen);
+  EXPECT_EQ(App().Find("PushBanner"), nullptr);
+  EXPECT_TRUE(LogHas("Push notification opened: New prize"));
+  EXPECT_EQ(App().CurrentScreen(), screen);
 }
 
 }  // namespace

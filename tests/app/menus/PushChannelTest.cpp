@@ -20,10 +20,10 @@
 #include "protocol/ReplyRecords.h"
 #include "server/GameServer.h"
 #include "server/admin/AdminCommands.h"
-#include "server/store/PushOutbox.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/OpenStore.h"
 #include "support/PrivateSessionBus.h"
 #include "support/PumpUntil.h"
+#include "support/TableCase.h"
 #include "support/TempDir.h"
 
 namespace brisk::test {
@@ -37,7 +37,7 @@ class PushChannelTest : public ::testing::Test {
   void SetUp() override {
     log.AddSink(lines);
     server::ServerConfig config;
-    config.databasePath = dir / "server.db";
+    config.database = (dir / "server.db").string();
     config.picturesDir = dir / "pictures";
     config.port = 0;
     config.networkThreads = 2;
@@ -67,12 +67,11 @@ class PushChannelTest : public ::testing::Test {
 
   // The operator's command, as `brisklane-server admin send-notification` runs it.
   std::string SendNotification(server::NotificationInput input) {
-    auto store = server::SqliteStore::Open(dir / "server.db");
-    auto outbox = server::PushOutbox::Open(dir / "server.db");
-    EXPECT_TRUE(store && outbox);
+    auto store = server::OpenStore((dir / "server.db").string());
+    EXPECT_TRUE(store) << store.ErrorText();
     server::Clock clock;
     server::AdminCommands admin(**store, clock, dir / "pictures");
-    auto sent = admin.SendNotification(**outbox, input);
+    auto sent = admin.SendNotification(input);
     return sent ? *sent : "error: " + sent.ErrorText();
   }
 
@@ -165,7 +164,7 @@ TEST_F(PushChannelTest, TheChannelRefusesAStaleSessionAndAnotherAppId) {
       {"another app id", "00000000-0000-0000-0000-000000000000", player.token, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+    const TableCase row(c.what);
     const std::size_t before = lines->Lines().size();
     platform::ServerPushChannel channel(baseUrl + std::string(protocol::endpoints::kPushChannel), log);
     channel.Subscribe({c.appId, player.userID, player.email, c.token});

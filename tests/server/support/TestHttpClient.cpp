@@ -24,7 +24,8 @@ HttpAnswer TestHttpClient::PostRaw(std::string_view target, std::string body) co
 
 HttpAnswer TestHttpClient::Get(std::string_view target) const { return Send("GET", target, {}); }
 
-HttpAnswer TestHttpClient::Send(std::string_view method, std::string_view target, std::string body) const {
+HttpAnswer TestHttpClient::Send(std::string_view method, std::string_view target, std::string body,
+                                const std::vector<std::pair<std::string, std::string>>& headers) const {
   asio::io_context io;
   asio::ip::tcp::socket socket(io);
   beast::error_code error;
@@ -40,6 +41,7 @@ HttpAnswer TestHttpClient::Send(std::string_view method, std::string_view target
   request.version(11);
   request.set(http::field::host, "127.0.0.1");
   if (method == "POST") request.set(http::field::content_type, std::string(protocol::kFormContentType));
+  for (const auto& [name, value] : headers) request.set(name, value);
   request.body() = std::move(body);
   request.prepare_payload();
   request.keep_alive(false);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "protocol/UrlForm.h"
 
@@ -23,8 +25,9 @@ class TestHttpClient {
   HttpAnswer Post(std::string_view target, const protocol::UrlForm& form) const;
   HttpAnswer PostRaw(std::string_view target, std::string body) const;
   HttpAnswer Get(std::string_view target) const;
-  // Any method by name ("PUT", "DELETE").
-  HttpAnswer Send(std::string_view method, std::string_view target, std::string body) const;
+  // Any method by name ("PUT", "DELETE"), with extra header lines ("Name: value").
+  HttpAnswer Send(std::string_view method, std::string_view target, std::string body,
+                  const std::vector<std::pair<std::string, std::string>>& headers = {}) const;
 
  private:
   std::uint16_t port_;

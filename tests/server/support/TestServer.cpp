@@ -20,9 +20,16 @@ void ServerTest::SetUp() {
   char name[] = "/tmp/brisk-server-test-XXXXXX";
   ASSERT_NE(mkdtemp(name), nullptr);
   dir_ = name;
+  if (GetParam() == StoreKind::Postgres) {
+    if (auto skip = PostgresSkipReason()) GTEST_SKIP() << *skip;
+  }
+  auto database = TestDatabase::Create(GetParam(), dir_);
+  ASSERT_TRUE(database.Ok()) << database.ErrorText();
+  database_ = std::move(*database);
   config_.address = "127.0.0.1";
   config_.port = 0;
-  config_.databasePath = dir_ / "server.db";
+  config_.database = database_->Location();
+  config_.databasePoolSize = 4;
   config_.picturesDir = dir_ / "pictures";
   config_.logPath = dir_ / "server.log";
   config_.networkThreads = 4;
@@ -36,6 +43,7 @@ void ServerTest::TearDown() {
   StopServer();
   admin_.reset();
   adminStore_.reset();
+  database_.reset();
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }
@@ -71,7 +79,7 @@ TestPlayer ServerTest::SignUp(const std::string& name, const std::string& email,
 
 AdminCommands& ServerTest::Admin() {
   if (!admin_) {
-    auto store = SqliteStore::Open(config_.databasePath);
+    auto store = OpenStore(config_.database, 2);
     EXPECT_TRUE(store.Ok()) << store.ErrorText();
     adminStore_ = std::move(*store);
     admin_ = std::make_unique<AdminCommands>(*adminStore_, adminClock_, config_.picturesDir);

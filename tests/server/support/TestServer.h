@@ -1,6 +1,7 @@
 #pragma once
-// The server tests' fixture: a real server on 127.0.0.1 port 0 over a fresh SQLite file in a
-// temporary directory, with the test-only password cost so hashing takes microseconds.
+// The server tests' fixture: a real server on 127.0.0.1 port 0 over a fresh database of the store
+// the test runs on (a SQLite file in a temporary directory, or a new database in the test
+// PostgreSQL cluster), with the test-only password cost so hashing takes microseconds.
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,8 @@
 #include "protocol/UrlForm.h"
 #include "server/GameServer.h"
 #include "server/admin/AdminCommands.h"
-#include "server/store/SqliteStore.h"
+#include "server/store/OpenStore.h"
+#include "support/TestDatabase.h"
 #include "support/TestHttpClient.h"
 
 namespace brisk::server::testing {
@@ -27,7 +29,7 @@ struct TestPlayer {
   std::string token;
 };
 
-class ServerTest : public ::testing::Test {
+class ServerTest : public ::testing::TestWithParam<StoreKind> {
  protected:
   void SetUp() override;
   void TearDown() override;
@@ -54,14 +56,17 @@ class ServerTest : public ::testing::Test {
   // Moves the clock of the server and of the operator's commands on by `seconds`.
   void AdvanceClock(std::int64_t seconds) { clockOffset_ += seconds; }
   std::int64_t Now() const { return adminClock_.Now(); }
+  // The clock of the operator's commands, for commands on another store.
+  const Clock& AdminClock() const { return adminClock_; }
 
   std::filesystem::path dir_;
+  std::unique_ptr<TestDatabase> database_;
   ServerConfig config_;
 
  private:
   std::unique_ptr<GameServer> server_;
   std::unique_ptr<TestHttpClient> client_;
-  std::unique_ptr<SqliteStore> adminStore_;
+  std::unique_ptr<Store> adminStore_;
   std::atomic<std::int64_t> clockOffset_{0};
   Clock::Source clockSource_ = [this] {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -79,7 +84,15 @@ inline protocol::UrlForm Form(std::initializer_list<std::pair<std::string_view, 
   return form;
 }
 
-// Names a table row in failure output.
-#define BRISK_ROW(text) SCOPED_TRACE(::testing::Message() << "case: " << (text))
+// Runs every test of `suite` once on each store.
+#define BRISK_ON_EVERY_STORE(suite)                                                                      \
+  INSTANTIATE_TEST_SUITE_P(Store, suite,                                                                 \
+                           ::testing::Values(::brisk::server::testing::StoreKind::Sqlite,                \
+                                             ::brisk::server::testing::StoreKind::Postgres),             \
+                           ::testing::PrintToStringParamName())
+// For suites that never reach the storage: one store is enough.
+#define BRISK_ON_SQLITE_ONLY(suite)                                                                      \
+  INSTANTIATE_TEST_SUITE_P(Store, suite, ::testing::Values(::brisk::server::testing::StoreKind::Sqlite), \
+                           ::testing::PrintToStringParamName())
 
 }  // namespace brisk::server::testing

@@ -1,0 +1,32 @@
+#include "app/AppScreens.h"
+
+#include "app/accounts/AccountScreens.h"
+#include "app/competitions/MainMenuScreen.h"
+#include "app/core/LandingScreen.h"
+#include "app/core/PlaceholderScreen.h"
+#include "app/core/ScreenNames.h"
+
+namespace brisk::app {
+
+namespace {
+
+// A builder that shows the placeholder for `name` until its feature replaces the line below.
+AppScreenBuilder Placeholder(std::string_view name) {
+  return [name](AppContext& context) { BuildPlaceholderScreen(context, name); };
+}
+
+}  // namespace
+
+void RegisterAppScreens(AppContext& context) {
+  RegisterAppScreen(context, screens::LandingScreen, BuildLandingScreen);
+  RegisterAppScreen(context, screens::Register, accounts::BuildRegisterScreen);
+  RegisterAppScreen(context, screens::RegisteComplete, accounts::BuildRegisteCompleteScreen);
+  RegisterAppScreen(context, screens::Login, accounts::BuildLoginScreen);
+  RegisterAppScreen(context, screens::LoginConfirm, accounts::BuildLoginConfirmScreen);
+  RegisterAppScreen(context, screens::MainMenu, competitions::BuildMainMenu);
+  RegisterAppScreen(context, screens::CompInfo, Placeholder(screens::CompInfo));
+  RegisterAppScreen(context, screens::EndedCompetition, Placeholder(screens::EndedCompetition));
+  RegisterAppScreen(context, screens::SettingsScene, accounts::BuildSettingsScreen);
+}
+
+}  // namespace brisk::app

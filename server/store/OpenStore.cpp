@@ -1,0 +1,24 @@
+#include "server/store/OpenStore.h"
+
+#include "server/store/PostgresStore.h"
+#include "server/store/SqliteStore.h"
+
+namespace brisk::server {
+
+bool IsPostgresUrl(std::string_view location) {
+  return location.starts_with("postgresql://") || location.starts_with("postgres://");
+}
+
+Result<std::unique_ptr<Store>> OpenStore(const std::string& location, unsigned postgresPoolSize) {
+  if (location.empty()) return Error{"no database given: a SQLite file path or a postgresql:// URL"};
+  if (IsPostgresUrl(location)) {
+    auto store = PostgresStore::Open(location, postgresPoolSize);
+    if (!store) return Error{store.ErrorText()};
+    return std::unique_ptr<Store>(std::move(*store));
+  }
+  auto store = SqliteStore::Open(location);
+  if (!store) return Error{store.ErrorText()};
+  return std::unique_ptr<Store>(std::move(*store));
+}
+
+}  // namespace brisk::server

@@ -1,0 +1,36 @@
+#include "server/store/Tables.h"
+
+namespace brisk::server {
+
+const std::vector<Table>& StoreTables() {
+  constexpr auto kInt = ColumnKind::Integer;
+  constexpr auto kText = ColumnKind::Text;
+  static const std::vector<Table> tables = {
+      {"players",
+       {{"id", kInt}, {"name", kText}, {"surname", kText}, {"email", kText}, {"email_key", kText}, {"cell", kText},
+        {"referral_code", kText}, {"external_id", kText}, {"password_verifier", kText}, {"handle", kText},
+        {"tickets", kInt}, {"coins", kInt}, {"catalogue_taken", kInt}, {"created_at", kInt}}},
+      {"sessions", {{"token_hash", ColumnKind::Bytes}, {"player_id", kInt}, {"created_at", kInt}}},
+      {"wallet_ledger",
+       {{"id", kInt}, {"player_id", kInt}, {"old_tickets", kInt}, {"old_coins", kInt}, {"new_tickets", kInt},
+        {"new_coins", kInt}, {"changed_at", kInt}, {"script", kText}}},
+      {"competitions",
+       {{"id", kInt}, {"name", kText}, {"end_date", kText}, {"ticket_amount", kInt}, {"description", kText},
+        {"question", kText}, {"answer", kText}, {"rules", kText}, {"picture", kText}, {"created_at", kInt},
+        {"winner_entry_id", kInt}}},
+      {"entries", {{"id", kInt}, {"competition_id", kInt}, {"player_id", kInt}, {"entered_at", kInt}}},
+      {"coming_soon", {{"id", kInt}, {"name", kText}, {"vote_total", kInt}}},
+      {"votes", {{"id", kInt}, {"coming_soon_id", kInt}, {"player_id", kInt}, {"voted_at", kInt}}},
+      {"catalogue_state", {{"singleton", kInt}, {"version", kInt}}, true},
+      {"push_outbox", {{"id", kInt}, {"player_id", kInt}, {"title", kText}, {"body", kText}, {"created_at", kInt}}},
+  };
+  return tables;
+}
+
+std::string ColumnList(const Table& table) {
+  std::string list;
+  for (const auto& column : table.columns) list += (list.empty() ? "" : ", ") + column.name;
+  return list;
+}
+
+}  // namespace brisk::server

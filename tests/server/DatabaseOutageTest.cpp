@@ -1,0 +1,158 @@
+// The PostgreSQL database lost while serving: requests answer 503 and never a wrong success, the
+// server recovers by itself when the database is back, and no acknowledged write is lost. Also the
+// database down at start.
+
+#include <atomic>
+#include <chrono>
+#include <map>
+#include <thread>
+#include <vector>
+
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+#include "server/GameServer.h"
+#include "server/admin/AdminCommands.h"
+#include "support/PrivateCluster.h"
+#include "support/TestDatabase.h"
+#include "support/TestServer.h"
+
+namespace brisk::server::testing {
+namespace {
+
+namespace fields = protocol::fields;
+namespace paths = protocol::endpoints;
+using namespace std::chrono_literals;
+
+class DatabaseOutageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (auto skip = PostgresSkipReason()) GTEST_SKIP() << *skip;
+    auto cluster = PrivateCluster::Start();
+    ASSERT_TRUE(cluster.Ok()) << cluster.ErrorText();
+    cluster_.emplace(std::move(*cluster));
+    config_.port = 0;
+    config_.database = cluster_->DatabaseUrl();
+    config_.databasePoolSize = 8;
+    config_.picturesDir = std::filesystem::temp_directory_path() / ("brisk-outage-" + std::to_string(getpid()));
+    config_.networkThreads = 8;
+    config_.passwordCost = PasswordCost::TestOnly;
+    server_ = std::make_unique<GameServer>(config_);
+    auto port = server_->Start();
+    ASSERT_TRUE(port.Ok()) << port.ErrorText();
+    client_ = std::make_unique<TestHttpClient>(*port);
+  }
+  void TearDown() override {
+    server_.reset();
+    cluster_.reset();
+    std::error_code ignored;
+    std::filesystem::remove_all(config_.picturesDir, ignored);
+  }
+
+  TestPlayer SignUp(const std::string& email) {
+    const auto reply = client_->Post(paths::kSignUp, Form({{fields::kSignUpName, "Ann"},
+                                                           {fields::kSignUpSurname, "Lee"},
+                                                           {fields::kSignUpEmail, email},
+                                                           {fields::kSignUpCell, "1"},
+                                                           {fields::kPassword, "pw"}}))
+                           .body;
+    return {protocol::GetDataValue(reply, "UserID:"), "Ann", email, "pw", protocol::GetDataValue(reply, "Token:")};
+  }
+  HttpAnswer SetCoins(const TestPlayer& player, int coins) {
+    return client_->Post(paths::kUpdateCurrency, Form({{fields::kUserID, player.id},
+                                                       {fields::kUserEmail, player.email},
+                                                       {fields::kTickets, "1"},
+                                                       {fields::kCoins, std::to_string(coins)},
+                                                       {fields::kToken, player.token}}));
+  }
+
+  std::optional<PrivateCluster> cluster_;
+  ServerConfig config_;
+  std::unique_ptr<GameServer> server_;
+  std::unique_ptr<TestHttpClient> client_;
+};
+
+TEST_F(DatabaseOutageTest, RequestsAnswer503WhileTheDatabaseIsGoneAndNoAcknowledgedWriteIsLost) {
+  constexpr int kPlayers = 8;
+  std::vector<TestPlayer> players;
+  for (int i = 0; i < kPlayers; ++i) {
+    players.push_back(SignUp("p" + std::to_string(i) + "@example.com"));
+    ASSERT_FALSE(players.back().token.empty());
+  }
+
+  // Each player's thread stores a rising coin total and remembers which ones were acknowledged.
+  std::atomic<bool> stop{false};
+  std::atomic<int> acknowledged{0}, unavailable{0}, wrong{0}, acknowledgedAfterOutage{0};
+  std::atomic<bool> outageOver{false};
+  std::vector<std::vector<int>> acked(kPlayers);
+  std::vector<std::thread> threads;
+  for (int p = 0; p < kPlayers; ++p) {
+    threads.emplace_back([&, p] {
+      for (int coins = 1; !stop; ++coins) {
+        const auto answer = SetCoins(players[static_cast<std::size_t>(p)], coins);
+        if (answer.status == 200 && answer.body == "Record updated successfully") {
+          acked[static_cast<std::size_t>(p)].push_back(coins);
+          ++acknowledged;
+          if (outageOver) ++acknowledgedAfterOutage;
+        } else if (answer.status == 503 && answer.body.empty()) {
+          ++unavailable;
+          std::this_thread::sleep_for(5ms);
+        } else {
+          ++wrong;  // a refusal or anything else would tell the app something untrue
+        }
+      }
+    });
+  }
+  const auto waitFor = [](const std::atomic<int>& counter, int atLeast) {
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (counter < atLeast && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(10ms);
+    return counter >= atLeast;
+  };
+  EXPECT_TRUE(waitFor(acknowledged, 200)) << "writes before the outage";
+  ASSERT_TRUE(cluster_->Pause().Ok());
+  EXPECT_TRUE(waitFor(unavailable, 50)) << "503 while the database is gone";
+  ASSERT_TRUE(cluster_->Resume().Ok());
+  outageOver = true;
+  EXPECT_TRUE(waitFor(acknowledgedAfterOutage, 200)) << "the server did not recover by itself";
+  stop = true;
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(wrong.load(), 0);
+
+  // Every acknowledged total is in the ledger, and the stored total is at least the last one.
+  auto store = OpenStore(config_.database, 1);
+  ASSERT_TRUE(store.Ok()) << store.ErrorText();
+  for (int p = 0; p < kPlayers; ++p) {
+    const auto id = std::stoll(players[static_cast<std::size_t>(p)].id);
+    auto ledger = (*store)->Ledger(id);
+    ASSERT_TRUE(ledger.Ok()) << ledger.ErrorText();
+    std::map<std::int64_t, int> stored;
+    for (const auto& entry : *ledger) ++stored[entry.newCoins];
+    int missing = 0;
+    for (const int coins : acked[static_cast<std::size_t>(p)]) missing += stored.count(coins) ? 0 : 1;
+    EXPECT_EQ(missing, 0) << "player " << p << " lost acknowledged writes";
+    auto player = (*store)->FindPlayer(id);
+    ASSERT_TRUE(player.Ok() && *player);
+    ASSERT_FALSE(acked[static_cast<std::size_t>(p)].empty());
+    EXPECT_GE((*player)->coins, acked[static_cast<std::size_t>(p)].back());
+  }
+}
+
+TEST(DatabaseDownAtStartTest, TheServerDoesNotStartAndSaysWhy) {
+  ServerConfig config;
+  config.port = 0;
+  // A privileged port where nothing listens.
+  config.database = "postgresql://brisk:secret-password@127.0.0.1:1/brisk";
+  config.picturesDir = std::filesystem::temp_directory_path() / ("brisk-down-" + std::to_string(getpid()));
+  GameServer server(config);
+  const auto started = server.Start();
+  ASSERT_FALSE(started.Ok());
+  EXPECT_NE(started.ErrorText().find("cannot connect to PostgreSQL (host=127.0.0.1 port=1 dbname=brisk user=brisk)"),
+            std::string::npos)
+      << started.ErrorText();
+  EXPECT_EQ(started.ErrorText().find("secret-password"), std::string::npos) << "the password reached the message";
+  std::error_code ignored;
+  std::filesystem::remove_all(config.picturesDir, ignored);
+}
+
+}  // namespace
+}  // namespace brisk::server::testing

@@ -1,0 +1,297 @@
+// Several game servers on one PostgreSQL database: a player's requests spread over two servers,
+// directly or through nginx with the repository's load-balancer config, end exactly as on one
+// server; and a winner is drawn once however many operators ask at the same moment.
+
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
+#include "server/admin/DemoCatalogue.h"
+#include "server/domain/EndDate.h"
+#include "support/TestServer.h"
+
+namespace brisk::server::testing {
+namespace {
+
+namespace fields = protocol::fields;
+namespace paths = protocol::endpoints;
+using protocol::GetDataValue;
+
+std::string ReadFile(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::uint16_t FreePort() {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t size = sizeof address;
+  getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+  close(s);
+  return ntohs(address.sin_port);
+}
+
+// nginx started by hand with server/deploy/nginx-two-servers.conf, its placeholders filled in.
+class Nginx {
+ public:
+  Nginx(const std::filesystem::path& dir, std::uint16_t listen, std::uint16_t first, std::uint16_t second) : dir_(dir) {
+    std::filesystem::create_directories(dir_ / "tmp");
+    std::filesystem::permissions(dir_, std::filesystem::perms(0755));  // workers may run as another user
+    auto config = ReadFile(std::filesystem::path(BRISK_SOURCE_DIR) / "server/deploy/nginx-two-servers.conf");
+    const auto fill = [&](const std::string& placeholder, std::uint16_t port) {
+      for (auto at = config.find(placeholder); at != std::string::npos; at = config.find(placeholder)) {
+        config.replace(at, placeholder.size(), "127.0.0.1:" + std::to_string(port));
+      }
+    };
+    fill("@LISTEN@", listen);
+    fill("@SERVER_1@", first);
+    fill("@SERVER_2@", second);
+    std::ofstream(dir_ / "nginx.conf") << config;
+    const auto command = "nginx -p '" + dir_.string() + "' -c nginx.conf -e error.log";
+    started_ = std::system(command.c_str()) == 0;
+  }
+  ~Nginx() {
+    const auto pid = std::atoi(ReadFile(dir_ / "nginx.pid").c_str());
+    if (pid <= 0) return;
+    kill(pid, SIGQUIT);
+    for (int i = 0; i < 200 && kill(pid, 0) == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  bool Started() const { return started_; }
+  std::string ErrorLog() const { return ReadFile(dir_ / "error.log"); }
+
+ private:
+  std::filesystem::path dir_;
+  bool started_ = false;
+};
+
+class TwoServersTest : public ::testing::Test {
+ protected:
+  // Game servers on one fresh database, sharing one pictures folder.
+  struct Deployment {
+    std::unique_ptr<TestDatabase> database;
+    std::unique_ptr<Store> operatorStore;
+    std::unique_ptr<AdminCommands> admin;
+    std::vector<std::unique_ptr<GameServer>> servers;
+    std::vector<std::unique_ptr<TestHttpClient>> clients;
+    std::vector<std::uint16_t> ports;
+  };
+
+  void SetUp() override {
+    if (auto skip = PostgresSkipReason()) GTEST_SKIP() << *skip;
+    char name[] = "/tmp/brisk-two-servers-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    dir_ = name;
+    std::ofstream(dir_ / "prize.png", std::ios::binary) << DemoPicturePng(5);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+
+  Deployment Deploy(int servers, const std::string& label) {
+    Deployment d;
+    auto database = TestDatabase::Create(StoreKind::Postgres, dir_);
+    EXPECT_TRUE(database.Ok()) << database.ErrorText();
+    d.database = std::move(*database);
+    for (int i = 0; i < servers; ++i) {
+      ServerConfig config;
+      config.port = 0;
+      config.database = d.database->Location();
+      config.databasePoolSize = 4;
+      config.picturesDir = dir_ / "pictures";
+      config.logPath = dir_ / (label + "-server-" + std::to_string(i) + ".log");
+      config.networkThreads = 4;
+      config.heavyWorkers = 2;
+      config.passwordCost = PasswordCost::TestOnly;
+      config.trustedProxies = {"127.0.0.1"};
+      d.servers.push_back(std::make_unique<GameServer>(config));
+      auto port = d.servers.back()->Start();
+      EXPECT_TRUE(port.Ok()) << port.ErrorText();
+      d.ports.push_back(port.Ok() ? *port : 0);
+      d.clients.push_back(std::make_unique<TestHttpClient>(d.ports.back()));
+    }
+    auto store = OpenStore(d.database->Location(), 2);
+    EXPECT_TRUE(store.Ok()) << store.ErrorText();
+    d.operatorStore = std::move(*store);
+    d.admin = std::make_unique<AdminCommands>(*d.operatorStore, clock_, dir_ / "pictures");
+    return d;
+  }
+
+  static std::vector<const TestHttpClient*> Route(const Deployment& d) {
+    std::vector<const TestHttpClient*> route;
+    for (const auto& client : d.clients) route.push_back(client.get());
+    return route;
+  }
+
+  // A day of two players, each request sent to the next server of `route` in turn, and what it
+  // leaves behind; tokens and picture names (random) are left out.
+  std::string PlayScenario(AdminCommands& admin, Store& store, const std::vector<const TestHttpClient*>& route) {
+    std::size_t turn = 0;
+    const auto next = [&]() -> const TestHttpClient& { return *route[turn++ % route.size()]; };
+    std::string seen;
+    const auto note = [&](const std::string& what, const std::string& reply) { seen += what + " -> " + reply + "\n"; };
+
+    CompetitionInput competition{"Bike", EndDateAfter(clock_.Now(), 3600), "1", "A bike", "Is it red?", "Yes",
+                                 "Rules", dir_ / "prize.png"};
+    EXPECT_TRUE(admin.AddCompetition(competition).Ok());
+    EXPECT_TRUE(admin.AddComingSoon("Scooter", "41").Ok());
+
+    const auto signUp = [&](const std::string& name, const std::string& email) {
+      const auto reply = next().Post(paths::kSignUp, Form({{fields::kSignUpName, name}, {fields::kSignUpSurname, "Lee"},
+                                                          {fields::kSignUpEmail, email}, {fields::kSignUpCell, "1"},
+                                                          {fields::kPassword, name + " pass"}}))
+                             .body;
+      note("sign-up " + name, GetDataValue(reply, "UserID:"));
+      return TestPlayer{GetDataValue(reply, "UserID:"), name, email, name + " pass", GetDataValue(reply, "Token:")};
+    };
+    auto ann = signUp("Ann", "ann@example.com");
+    auto ben = signUp("Ben", "ben@example.com");
+    note("login record", next().Post(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, ann.email}})).body);
+    const auto confirm = [&](const TestPlayer& p, const std::string& password) {
+      return next().Post(paths::kConfirmLogin, Form({{fields::kSignUpEmail, p.email}, {fields::kPassword, password}})).body;
+    };
+    for (int i = 0; i < 3; ++i) note("wrong password", confirm(ben, "nope"));
+    const auto annLogin = GetDataValue(confirm(ann, ann.password), "Token:");
+    note("confirmed", annLogin.empty() ? "no token" : "token");
+    const auto playerForm = [](const TestPlayer& p, const std::string& token) {
+      return Form({{fields::kId, p.id}, {fields::kEmail, p.email}, {fields::kName, p.name}, {fields::kToken, token}});
+    };
+    note("new content, new session", next().Post(paths::kCheckNewContent, playerForm(ann, annLogin)).body);
+    note("taken", next().Post(paths::kUpdateCompUI, playerForm(ann, ann.token)).body);
+    note("new content, old session", next().Post(paths::kCheckNewContent, playerForm(ann, ann.token)).body);
+    const auto picture = GetDataValue(next().Post(paths::kGetNewCompName, Form({{fields::kId, "1"}})).body, "UILocation:");
+    note("picture", std::to_string(next().Get(std::string(paths::kPicturesPrefix) + picture).status));
+
+    for (int i = 1; i <= 6; ++i) {
+      note("currency", next().Post(paths::kUpdateCurrency, Form({{fields::kUserID, ann.id}, {fields::kUserEmail, ann.email},
+                                                                 {fields::kTickets, std::to_string(i)},
+                                                                 {fields::kCoins, std::to_string(10 + i)},
+                                                                 {fields::kToken, i % 2 ? ann.token : annLogin}}))
+                               .body);
+    }
+    for (const auto* p : {&ann, &ben, &ann}) {
+      note("entry", next().Post(paths::kEnterComp, Form({{fields::kUserID, p->id}, {fields::kUserName, p->name},
+                                                         {fields::kUserEmail, p->email}, {fields::kCompName, "Bike"},
+                                                         {fields::kCompID, "1"}, {fields::kToken, p->token}}))
+                        .body);
+    }
+
+    // Twenty players' votes at once, split over the servers, each sending the total it read plus one.
+    std::atomic<int> counted{0};
+    std::vector<std::thread> voters;
+    for (int v = 0; v < 20; ++v) {
+      voters.emplace_back([&, v] {
+        const auto& client = *route[static_cast<std::size_t>(v) % route.size()];
+        const auto total = GetDataValue(
+            client.Post(paths::kGetAllComingSoonComps, Form({{fields::kComingSoonName, "Scooter"}})).body, "VoteTotal:");
+        const auto reply = client.Post(paths::kUpdateComingSoonComps,
+                                       Form({{fields::kComingSoonName, "Scooter"},
+                                             {fields::kVoteTotal, std::to_string(std::stoll(total) + 1)},
+                                             {fields::kToken, v % 2 ? ann.token : ben.token}}));
+        if (reply.body == "Record updated successfully") ++counted;
+      });
+    }
+    for (auto& voter : voters) voter.join();
+    note("votes counted", std::to_string(counted.load()));
+
+    note("vote total", next().Post(paths::kGetAllComingSoonComps, Form({{fields::kComingSoonName, "Scooter"}})).body);
+    for (const auto* p : {&ann, &ben}) {
+      note("record " + p->name, next().Post(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, p->email}})).body);
+      auto ledger = store.Ledger(std::stoll(p->id));
+      EXPECT_TRUE(ledger.Ok());
+      for (const auto& e : *ledger) {
+        note("ledger " + p->name, e.script + " " + std::to_string(e.oldTickets) + "/" + std::to_string(e.oldCoins) +
+                                      " -> " + std::to_string(e.newTickets) + "/" + std::to_string(e.newCoins));
+      }
+    }
+    auto bike = store.FindCompetition(1);
+    EXPECT_TRUE(bike.Ok() && *bike);
+    note("entries", std::to_string((*bike)->entryCount));
+    return seen;
+  }
+
+  std::filesystem::path dir_;
+  Clock clock_;
+};
+
+TEST_F(TwoServersTest, RequestsSpreadOverTwoServersEndAsOnOne) {
+  auto one = Deploy(1, "one");
+  const auto onOne = PlayScenario(*one.admin, *one.operatorStore, Route(one));
+  auto two = Deploy(2, "two");
+  const auto onTwo = PlayScenario(*two.admin, *two.operatorStore, Route(two));
+  EXPECT_EQ(onTwo, onOne);
+  EXPECT_NE(onOne.find("votes counted -> 20\nvote total -> VoteTotal:61\n"), std::string::npos) << onOne;
+  EXPECT_NE(onOne.find("record Ann -> Done:Success|UserID:1|Name:Ann|Surname:Lee|Email:ann@example.com|Tickets:6|Coins:16"),
+            std::string::npos)
+      << onOne;
+}
+
+TEST_F(TwoServersTest, NginxWithTheRepositoryConfigSpreadsThePlayerOverBothServers) {
+  auto one = Deploy(1, "one");
+  const auto onOne = PlayScenario(*one.admin, *one.operatorStore, Route(one));
+  auto two = Deploy(2, "two");
+  const auto listen = FreePort();
+  Nginx nginx(dir_ / "nginx", listen, two.ports[0], two.ports[1]);
+  ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
+  TestHttpClient balancer(listen);
+  for (int i = 0; i < 100 && balancer.Get("/").status != 200; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(PlayScenario(*two.admin, *two.operatorStore, {&balancer}), onOne);
+
+  for (auto& server : two.servers) server->Stop();
+  for (int i = 0; i < 2; ++i) {
+    const auto log = ReadFile(dir_ / ("two-server-" + std::to_string(i) + ".log"));
+    EXPECT_NE(log.find("POST \"/Brisklane/ServerPHP/"), std::string::npos) << "server " << i << " had no requests";
+  }
+}
+
+TEST_F(TwoServersTest, AWinnerIsDrawnOnceWhoeverAsks) {
+  auto d = Deploy(1, "draw");
+  CompetitionInput competition{"Bike", EndDateAfter(clock_.Now(), 1), "1", "A bike", "Is it red?", "Yes", "Rules",
+                               dir_ / "prize.png"};
+  ASSERT_TRUE(d.admin->AddCompetition(competition).Ok());
+  for (const char* email : {"a@example.com", "b@example.com", "c@example.com"}) {
+    const auto reply = d.clients[0]->Post(paths::kSignUp, Form({{fields::kSignUpName, "P"}, {fields::kSignUpSurname, "Q"},
+                                                                 {fields::kSignUpEmail, email}, {fields::kSignUpCell, "1"},
+                                                                 {fields::kPassword, "pw"}}));
+    ASSERT_EQ(d.clients[0]->Post(paths::kEnterComp, Form({{fields::kUserID, GetDataValue(reply.body, "UserID:")},
+                                                          {fields::kUserName, "P"}, {fields::kUserEmail, email},
+                                                          {fields::kCompName, "Bike"}, {fields::kCompID, "1"},
+                                                          {fields::kToken, GetDataValue(reply.body, "Token:")}}))
+                  .body,
+              "Entry recorded");
+  }
+  // Eight operators at once, a minute after the end, each with a store of its own as on eight machines.
+  const Clock later([] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
+           60;
+  });
+  std::atomic<int> drawn{0}, already{0};
+  std::vector<std::thread> operators;
+  for (int i = 0; i < 8; ++i) {
+    operators.emplace_back([&] {
+      auto store = OpenStore(d.database->Location(), 1);
+      ASSERT_TRUE(store.Ok());
+      auto result = AdminCommands(**store, later, dir_ / "pictures").DrawWinner(1);
+      if (result.Ok()) ++drawn;
+      if (!result.Ok() && result.ErrorText().find("already has its winner") != std::string::npos) ++already;
+    });
+  }
+  for (auto& thread : operators) thread.join();
+  EXPECT_EQ(drawn.load(), 1);
+  EXPECT_EQ(already.load(), 7);
+}
+
+}  // namespace
+}  // namespace brisk::server::testing

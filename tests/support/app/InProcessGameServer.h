@@ -1,0 +1,45 @@
+#pragma once
+// The real game server in-process on 127.0.0.1 (a free port), over a fresh SQLite file in a
+// temporary folder, with the test-only password cost so that hashing takes microseconds.
+
+#include <memory>
+#include <string>
+
+#include "server/GameServer.h"
+#include "support/TempDir.h"
+
+namespace brisk::test {
+
+struct GameServerOptions {
+  // Seeds the operator's demo catalogue, its pictures generated into the temporary folder.
+  bool demoCatalogue = false;
+  // The key set (JWKS JSON) of the identity provider whose tokens the server trusts, with the
+  // audience they must name; empty: external sign-in is refused.
+  std::string identityKeys;
+  std::string identityAudience;
+};
+
+class InProcessGameServer {
+ public:
+  // Seeds and starts; Started() says whether that worked, Problem() why not.
+  explicit InProcessGameServer(const GameServerOptions& options);
+  // Stops the server and joins its threads.
+  ~InProcessGameServer();
+  InProcessGameServer(const InProcessGameServer&) = delete;
+  InProcessGameServer& operator=(const InProcessGameServer&) = delete;
+
+  bool Started() const { return port_ != 0; }
+  const std::string& Problem() const { return problem_; }
+  // "http://127.0.0.1:<port>".
+  std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  bool SeedDemoCatalogue();
+
+  TempDir dir_;
+  std::unique_ptr<server::GameServer> server_;
+  int port_ = 0;
+  std::string problem_;
+};
+
+}  // namespace brisk::test
