@@ -86,6 +86,22 @@ engine::Toggle& AddToggle(engine::GameObject& parent, std::string name, std::str
 void StylePrimary(engine::Button& button);
 void StyleSecondary(engine::Button& button);
 
+// --- Overlays ---
+// What a notice card says: a glyph in a round badge of `badgeColour`, a heading and running text.
+struct NoticeContent {
+  std::string glyph;
+  engine::Colour badgeColour = theme::kSelected;
+  std::string title;
+  std::string text;
+  float textHeight = 240.0f;
+  float cardHeight = 860.0f;
+};
+// Where a notice card's first button goes, `top` within the card (buttons are the caller's).
+inline constexpr float kNoticeButtonTop = 660.0f;
+// A white card centred over a dimmed screen: the scrim "name" fills `parent` and takes the pointer.
+// Returns the card, for its buttons.
+engine::GameObject& AddNoticeCard(engine::GameObject& parent, const std::string& name, NoticeContent content);
+
 // --- Progress ---
 // A spinning ring of dots (a Spinner with a LoadingIconScript turning it) of `diameter`, centred
 // at `top`'s row; the icon turns at theme::kSpinnerSpeed degrees a second of scaled time.

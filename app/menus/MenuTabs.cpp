@@ -59,23 +59,10 @@ GameObject& AddPage(GameObject& panel, std::string name, float offset, std::stri
 // A one-time notice: a card over the dimmed menu; its button records the notice as seen and closes it.
 GameObject& AddTabNotice(GameObject& layer, std::string name, std::string title, std::string text,
                          std::function<void()> seen) {
-  engine::Panel& scrim = widgets::AddShape(layer, name, theme::kScrim, 0.0f);
-  scrim.raycastTarget = true;
-  engine::Panel& card = widgets::AddCard(scrim.Object(), name + "Card");
-  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {945.0f, 860.0f});
-  GameObject& body = card.Object();
-  engine::Panel& badge = widgets::AddShape(body, name + "Badge", theme::kSelected, 80.0f);
-  widgets::PlaceCentred(badge.Rect(), 70.0f, {160.0f, 160.0f});
-  Label& mark = widgets::AddText(badge.Object(), "Mark", "i", 100.0f, theme::kTextOnPrimary);
-  mark.SetBold(true);
-  mark.align = engine::TextAlign::kCentre;
-  Label& heading = widgets::AddTitle(body, name + "Title", std::move(title), 270.0f);
-  heading.colour = theme::kTextOnCard;
-  heading.SetFontSize(theme::kHeadingSize);
-  Label& line = widgets::AddBodyText(body, name + "Text", std::move(text), 390.0f, 240.0f);
-  line.colour = theme::kMutedOnCard;
-  GameObject& notice = scrim.Object();
-  widgets::AddPrimaryButton(body, name + "Button", "Got it", 660.0f).onClick = [&notice, seen = std::move(seen)] {
+  GameObject& body = widgets::AddNoticeCard(layer, name, {.glyph = "i", .title = std::move(title), .text = std::move(text)});
+  GameObject& notice = *body.Parent();
+  widgets::AddPrimaryButton(body, name + "Button", "Got it", widgets::kNoticeButtonTop).onClick = [&notice,
+                                                                                                  seen = std::move(seen)] {
     seen();
     notice.SetActive(false);
   };
@@ -128,7 +115,7 @@ void AddTabNotices(GameObject& noticeLayer, MenuSelector& selector) {
       [&selector] { selector.SetSeenOpen(); });
   selector.soonCompNotice = &AddTabNotice(
       noticeLayer, "SoonCompNotice", "Coming soon",
-      "These competitions open next. Spend a coin to vote for the ones you want, and the most wanted open first.",
+      "These competitions open next. Spend a coin to vote for the ones you most want to see.",
       [&selector] { selector.SetSeenSoon(); });
 }
 

@@ -35,34 +35,25 @@ void AddAppMark(GameObject& parent, float size) {
 GameObject& ShowNotificationPermissionDialog(AppContext& context, platform::PermissionResponse respond) {
   engine::Application& app = context.Engine();
   GameObject& dialog = app.CreateObject("NotificationPermission");
-  dialog.AddComponent<engine::Panel>(theme::kScrim);
-  engine::Panel& card = widgets::AddCard(dialog, "PermissionCard");
-  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {945.0f, 880.0f});
-  GameObject& body = card.Object();
-
-  engine::Panel& icon = widgets::AddShape(body, "PermissionIcon", theme::kGold, 70.0f);
-  widgets::PlaceCentred(icon.Rect(), 70.0f, {140.0f, 140.0f});
-  Label& bell = widgets::AddText(icon.Object(), "PermissionMark", "!", 90.0f, theme::kTextOnPrimary);
-  bell.SetBold(true);
-  bell.align = engine::TextAlign::kCentre;
-  Label& title = widgets::AddTitle(body, "PermissionTitle", "Allow notifications?", 250.0f);
-  title.colour = theme::kTextOnCard;
-  title.SetFontSize(theme::kHeadingSize);
-  Label& text = widgets::AddBodyText(
-      body, "PermissionText", "Brisklane would like to tell you about new competitions, winners and prizes.", 370.0f,
-      160.0f);
-  text.colour = theme::kMutedOnCard;
+  GameObject& body = widgets::AddNoticeCard(
+      dialog, "Permission",
+      {.glyph = "!",
+       .badgeColour = theme::kGold,
+       .title = "Allow notifications?",
+       .text = "Brisklane would like to tell you about new competitions, winners and prizes.",
+       .textHeight = 160.0f,
+       .cardHeight = 980.0f});
 
   auto answer = [&app, &dialog, respond = std::move(respond)](bool accepted) {
     app.Destroy(dialog);
     if (respond) respond(accepted);
   };
-  widgets::AddPrimaryButton(body, "AllowNotificationsButton", "Allow", 560.0f).onClick = [answer] { answer(true); };
-  engine::Button& decline = widgets::AddSecondaryButton(body, "DontAllowNotificationsButton", "Don't Allow", 730.0f);
+  widgets::AddPrimaryButton(body, "AllowNotificationsButton", "Allow", 600.0f).onClick = [answer] { answer(true); };
+  engine::Button& decline = widgets::AddSecondaryButton(body, "DontAllowNotificationsButton", "Don't Allow", 790.0f);
   decline.normalColour = theme::kCardMuted;
   decline.pressedColour = {220, 228, 240, 255};
   if (Label* caption = decline.Caption()) caption->colour = theme::kTextOnCard;
-  widgets::PlaceRow(decline.Rect(), 730.0f, 120.0f);
+  widgets::PlaceRow(decline.Rect(), 790.0f, 130.0f);
   decline.onClick = [answer] { answer(false); };
   return dialog;
 }
