@@ -45,9 +45,9 @@ GameObject& AddNotice(GameObject& root, MainManagerScript& manager) {
   card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {945.0f, 980.0f});
   GameObject& body = card.Object();
 
-  engine::Panel& badge = widgets::AddShape(body, "NoticeBadge", theme::kGold, 80.0f);
+  engine::Panel& badge = widgets::AddShape(body, "NoticeBadge", theme::kSelected, 80.0f);
   widgets::PlaceCentred(badge.Rect(), 70.0f, {160.0f, 160.0f});
-  widgets::AddTicketIcon(badge.Object(), theme::kGold).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {90.0f, 64.0f});
+  widgets::AddTicketIcon(badge.Object(), theme::kSelected).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {90.0f, 64.0f});
 
   Label& title = widgets::AddTitle(body, "NoticeTitle", "Welcome to Brisklane", 270.0f);
   title.colour = theme::kTextOnCard;
