@@ -108,6 +108,10 @@ class PushService {
   // once when the app has no dialog). The answer is kept.
   void PromptForPushNotificationsWithUserResponse(PermissionResponse response);
 
+  // The app's dialog closed without an answer (its screen was left): the question stays open and
+  // the waiting responses are dropped, so that the next ask shows the dialog again.
+  void PermissionDialogClosed() { waitingForAnswer_.clear(); }
+
   // The player's kept answer; nullopt when never asked.
   std::optional<bool> Permission() const { return permission_; }
   bool IsRunning() const { return running_; }

@@ -108,7 +108,6 @@ MenuPages AddMenuTabs(GameObject& root, AppContext& context, MenuTabsLayout layo
 }
 
 void AddTabNotices(GameObject& noticeLayer, MenuSelector& selector) {
-
   selector.ActiveCompNotice = &AddTabNotice(
       noticeLayer, "ActiveCompNotice", "Your entries",
       "Every competition you enter waits here until it ends. When its clock runs out, the winner shows on its card.",

@@ -8,6 +8,7 @@
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/menus/InAppNotificationBanner.h"
+#include "app/menus/PermissionDialogGuard.h"
 #include "engine/Application.h"
 #include "engine/Panel.h"
 #include "engine/UiBuilder.h"
@@ -44,7 +45,10 @@ GameObject& ShowNotificationPermissionDialog(AppContext& context, platform::Perm
        .textHeight = 160.0f,
        .cardHeight = 980.0f});
 
-  auto answer = [&app, &dialog, respond = std::move(respond)](bool accepted) {
+  auto& guard = dialog.AddComponent<PermissionDialogGuard>();
+  guard.closedUnanswered = [&context] { context.Platform().push->PermissionDialogClosed(); };
+  auto answer = [&app, &dialog, &guard, respond = std::move(respond)](bool accepted) {
+    guard.answered = true;
     app.Destroy(dialog);
     if (respond) respond(accepted);
   };

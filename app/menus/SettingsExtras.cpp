@@ -20,12 +20,18 @@ namespace anchors = engine::anchors;
 constexpr float kRowHeight = 110.0f;
 constexpr float kLinkGap = 24.0f;
 
-// A small glassy pill, `column` of `columns` across the content column.
-engine::Button& AddLinkButton(GameObject& row, std::string name, std::string text, int column, int columns) {
+// A glassy pill one row high with a small caption; fills `row` until placed.
+engine::Button& AddSmallPill(GameObject& row, std::string name, std::string text) {
   engine::Button& button = widgets::AddSecondaryButton(row, std::move(name), std::move(text), 0.0f);
-  widgets::PlaceColumn(button.Rect(), column, columns, kLinkGap);
   button.cornerRadius = kRowHeight * 0.5f;
   if (engine::Label* caption = button.Caption()) caption->SetFontSize(theme::kSmallSize);
+  return button;
+}
+
+// A small pill, `column` of `columns` across the row.
+engine::Button& AddLinkButton(GameObject& row, std::string name, std::string text, int column, int columns) {
+  engine::Button& button = AddSmallPill(row, std::move(name), std::move(text));
+  widgets::PlaceColumn(button.Rect(), column, columns, kLinkGap);
   return button;
 }
 
@@ -40,10 +46,8 @@ void AddSettingsExtras(GameObject& root, GameObject& controllers, AppContext& co
   label.wrap = false;
   label.Rect().Stretch(0.0f, 0.0f, 360.0f, 0.0f);
   turnOnOff.NotiText = &label;
-  engine::Button& turnOn = widgets::AddSecondaryButton(notifications, "TurnNotiOnButton", "Turn on", 0.0f);
+  engine::Button& turnOn = AddSmallPill(notifications, "TurnNotiOnButton", "Turn on");
   turnOn.Rect().Place(anchors::kRight, {0.0f, 0.0f}, {330.0f, kRowHeight});
-  turnOn.cornerRadius = kRowHeight * 0.5f;
-  if (engine::Label* caption = turnOn.Caption()) caption->SetFontSize(theme::kSmallSize);
   turnOn.onClick = [&turnOnOff] { turnOnOff.TurnNotiOn(); };
 
   GameObject& links = root.AddChild("LinkButtons");

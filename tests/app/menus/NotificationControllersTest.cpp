@@ -61,6 +61,17 @@ TEST_F(NotificationControllersTest, AskForNotiShowsOneDialogAndTheServiceKeepsTh
   EXPECT_EQ(Push().Permission(), true);
 }
 
+TEST_F(NotificationControllersTest, ADialogLeftWithItsScreenIsShownAgainOnTheNextAsk) {
+  OpenSettings();
+  Press("TurnNotiOnButton");
+  ASSERT_EQ(Dialogs(), 1u);
+  OpenSettings();  // the screen goes, and the dialog with it, unanswered
+  EXPECT_EQ(Dialogs(), 0u);
+  EXPECT_FALSE(Push().Permission());
+  Press("TurnNotiOnButton");
+  EXPECT_EQ(Dialogs(), 1u);
+}
+
 TEST_F(NotificationControllersTest, TheLabelIsSetAtSetUpOnlyWhateverThePlayerAnswers) {
   OpenSettings();
   EXPECT_EQ(NotiText(), "Noticitcations Are Off.");
