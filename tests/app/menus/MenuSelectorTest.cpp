@@ -34,6 +34,12 @@ class MenuSelectorTest : public test::AppTest {
   MenuSelector* selector = nullptr;
 };
 
+// The tab buttons' operations, as plain functions for the tables below.
+using TabPress = void (*)(MenuSelector&);
+void PressActive(MenuSelector& s) { s.GoToActive(); }
+void PressOpen(MenuSelector& s) { s.GoToOpen(); }
+void PressSoon(MenuSelector& s) { s.GoToSoon(); }
+
 TEST_F(MenuSelectorTest, OpensOnTheOpenPageWithBothNoticesHidden) {
   EXPECT_FLOAT_EQ(Indicator(), 0.5f);
   EXPECT_FLOAT_EQ(selector->CurrentVal, 0.5f);
@@ -46,18 +52,18 @@ TEST_F(MenuSelectorTest, OpensOnTheOpenPageWithBothNoticesHidden) {
 TEST_F(MenuSelectorTest, EachMoveEndsExactlyOnItsTabAfterOneSecond) {
   struct Case {
     const char* tab;
-    void (MenuSelector::*go)();
+    TabPress press;
     float indicator, position;
   };
   const Case cases[] = {
-      {"Active", &MenuSelector::GoToActive, 0.0f, 1150.0f},
-      {"Soon", &MenuSelector::GoToSoon, 1.0f, -1150.0f},
-      {"Open", &MenuSelector::GoToOpen, 0.5f, 0.0f},
-      {"Soon from Open", &MenuSelector::GoToSoon, 1.0f, -1150.0f},
+      {"Active", PressActive, 0.0f, 1150.0f},
+      {"Soon", PressSoon, 1.0f, -1150.0f},
+      {"Open", PressOpen, 0.5f, 0.0f},
+      {"Soon from Open", PressSoon, 1.0f, -1150.0f},
   };
   for (const Case& c : cases) {
     const test::TableCase row(c.tab);
-    (selector->*c.go)();
+    c.press(*selector);
     RunFrames(30);  // half way: still moving
     EXPECT_NE(Panel(), c.position);
     RunFrames(31);
@@ -80,18 +86,18 @@ TEST_F(MenuSelectorTest, MovesGoOnWhileTheTimeScaleIsZero) {
 TEST_F(MenuSelectorTest, FirstVisitShowsEachNoticeAfterATenthOfASecondAndTheSecondHidesIt) {
   struct Case {
     const char* tab;
-    void (MenuSelector::*go)();
-    engine::GameObject* MenuSelector::*notice;
+    TabPress press;
+    bool active;  // the Active tab's notice, else the Soon tab's
     std::string_view key;
   };
   const Case cases[] = {
-      {"Active", &MenuSelector::GoToActive, &MenuSelector::ActiveCompNotice, keys::ActiveCompInt},
-      {"Soon", &MenuSelector::GoToSoon, &MenuSelector::soonCompNotice, keys::SoonCompInt},
+      {"Active", PressActive, true, keys::ActiveCompInt},
+      {"Soon", PressSoon, false, keys::SoonCompInt},
   };
   for (const Case& c : cases) {
     const test::TableCase row(c.tab);
-    engine::GameObject* notice = selector->*c.notice;
-    (selector->*c.go)();
+    engine::GameObject* notice = c.active ? selector->ActiveCompNotice : selector->soonCompNotice;
+    c.press(*selector);
     RunFrames(5);
     EXPECT_FALSE(Shown(notice)) << "before 0.1 s";
     RunFrames(2);
@@ -100,7 +106,7 @@ TEST_F(MenuSelectorTest, FirstVisitShowsEachNoticeAfterATenthOfASecondAndTheSeco
     RunMove();
     selector->GoToOpen();
     RunMove();
-    (selector->*c.go)();
+    c.press(*selector);
     RunFrames(7);
     EXPECT_FALSE(Shown(notice)) << "second visit";
     RunMove();
