@@ -5,6 +5,8 @@
 #include "app/core/LandingScreen.h"
 #include "app/core/PlaceholderScreen.h"
 #include "app/core/ScreenNames.h"
+#include "app/wallet/CoinDropScreen.h"
+#include "app/wallet/TicketExchangeScreen.h"
 
 namespace brisk::app {
 
@@ -27,6 +29,8 @@ void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::CompInfo, Placeholder(screens::CompInfo));
   RegisterAppScreen(context, screens::EndedCompetition, Placeholder(screens::EndedCompetition));
   RegisterAppScreen(context, screens::SettingsScene, accounts::BuildSettingsScreen);
+  RegisterAppScreen(context, screens::TicketExchange, wallet::BuildTicketExchangeScreen);
+  RegisterAppScreen(context, screens::CoinDrop, wallet::BuildCoinDropScreen);
 }
 
 }  // namespace brisk::app

@@ -109,7 +109,10 @@ RoutineHandle Application::StartFrame(detail::StartableFrame frame) { return rou
 
 void Application::AddPump(std::function<void()> pump) { pumps_.push_back(std::move(pump)); }
 
-void Application::SetPhysicsStep(std::function<void(float)> step) { physicsStep_ = std::move(step); }
+PhysicsWorld& Application::Physics() {
+  if (!physics_) physics_ = std::make_unique<PhysicsWorld>();
+  return *physics_;
+}
 
 float Application::NextFrameTime() {
   if (options_.fixedFrameTime > 0.0f) return options_.fixedFrameTime;
@@ -134,7 +137,7 @@ void Application::RunFrame() {
   world_->RunStarts();
   world_->RunUpdates();
   routines_->RunPass();
-  if (physicsStep_) physicsStep_(time_.DeltaTime());
+  if (physics_) physics_->Advance(time_.DeltaTime());
   for (std::size_t i = 0; i < pumps_.size(); ++i) pumps_[i]();
 
   // A few rounds: OnDestroy may destroy more.

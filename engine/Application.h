@@ -8,7 +8,8 @@
 //                already ran when the objects were made)
 //   4. update    Update of every active component, in tree order
 //   5. routines  every routine whose wait is over runs to its next wait
-//   6. physics   the physics step hook, if one is set
+//   6. physics   the physics world, once something made it, advances by the scaled frame time
+//                in fixed steps and then delivers its trigger contacts (PhysicsWorld.h)
 //   7. pumps     the per-frame callbacks registered with AddPump (the platform's services)
 //   8. end       objects destroyed this frame are freed (OnDestroy), then a pending
 //                asynchronous screen load happens
@@ -28,6 +29,7 @@
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
+#include "engine/PhysicsWorld.h"
 #include "engine/Renderer.h"
 #include "engine/Routine.h"
 #include "engine/ScreenLoad.h"
@@ -129,8 +131,6 @@ class Application {
   // --- Main loop ---
   // Adds a callback run every frame in the pumps step (for example the platform's Pump).
   void AddPump(std::function<void()> pump);
-  // Sets the physics step, called every frame with the scaled frame time in seconds.
-  void SetPhysicsStep(std::function<void(float deltaSeconds)> step);
   // Runs one frame.
   void RunFrame();
   // Runs `count` frames.
@@ -150,6 +150,10 @@ class Application {
   const Time& GetTime() const { return time_; }
   Input& GetInput() { return *input_; }
   Renderer& GetRenderer() { return *renderer_; }
+  // The 2D physics world, made on first use (a screen without bodies never makes one); lives as
+  // long as the application.
+  PhysicsWorld& Physics();
+  bool HasPhysics() const { return physics_ != nullptr; }
   bool IsHeadless() const { return renderer_->IsHeadless(); }
   // Asks for a PNG of the next rendered frame at `path`; the result lands in LastScreenshotError().
   void RequestScreenshot(std::string path);
@@ -179,13 +183,14 @@ class Application {
   ApplicationOptions options_;
   Time time_;
   std::unique_ptr<Renderer> renderer_;
+  // Before the world: components leave the physics world as they are destroyed.
+  std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<detail::RoutineScheduler> routines_;
   std::unique_ptr<detail::World> world_;
   std::unique_ptr<Input> input_;
   WorkerPool workers_;
   std::map<std::string, ScreenBuilder, std::less<>> screens_;
   std::vector<std::function<void()>> pumps_;
-  std::function<void(float)> physicsStep_;
   std::string currentScreen_;
   std::shared_ptr<ScreenLoad> pendingLoad_;
   std::string screenshotPath_;

@@ -18,6 +18,7 @@ constexpr std::string_view kWebsiteOption = "--website";
 constexpr std::string_view kSupportEmailOption = "--support-email";
 constexpr std::string_view kPushAppIdOption = "--push-app-id";
 constexpr std::string_view kUrlOpenerOption = "--url-opener";
+constexpr std::string_view kComingSoonOption = "--coming-soon";
 
 // The settings a run can take from each source; unset ones fall through to the next source.
 struct ConfigValues {
@@ -29,6 +30,7 @@ struct ConfigValues {
   std::optional<std::string> supportEmail;
   std::optional<std::string> pushAppId;
   std::optional<std::string> urlOpener;
+  std::optional<std::string> comingSoon;
 };
 
 std::optional<std::string> Lookup(const Environment& env, const std::string& name) {
@@ -64,7 +66,8 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
       {kWebsiteOption, &values.websiteUrl},
       {kSupportEmailOption, &values.supportEmail},
       {kPushAppIdOption, &values.pushAppId},
-      {kUrlOpenerOption, &values.urlOpener}};
+      {kUrlOpenerOption, &values.urlOpener},
+      {kComingSoonOption, &values.comingSoon}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -125,6 +128,8 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.pushAppId = value;
     } else if (name == "url-opener") {
       values.urlOpener = value;
+    } else if (name == "coming-soon") {
+      values.comingSoon = value;
     } else {
       errors.push_back(where + ": unknown setting \"" + std::string(name) + "\".");
     }
@@ -216,6 +221,20 @@ bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode) {
   return true;
 }
 
+std::optional<std::vector<std::string>> ParseComingSoonNames(std::string_view text) {
+  std::vector<std::string> names;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(';', start);
+    const std::string_view name = Trim(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (name.empty()) return std::nullopt;
+    names.emplace_back(name);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  if (names.size() != kComingSoonCount) return std::nullopt;
+  return names;
+}
+
 bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& forced) {
   if (text.empty() || text == "auto") {
     forced.reset();
@@ -234,8 +253,8 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 Environment ProcessEnvironment() {
   Environment env;
   for (const char* name : {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN",
-                           "BRISK_WEBSITE_URL", "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER",
-                           "XDG_DATA_HOME", "HOME"}) {
+                           "BRISK_COMING_SOON", "BRISK_WEBSITE_URL", "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID",
+                           "BRISK_URL_OPENER", "XDG_DATA_HOME", "HOME"}) {
     if (auto value = ProcessVariable(name)) env.emplace(name, std::move(*value));
   }
   return env;
@@ -272,6 +291,7 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
   fromEnv.serverBaseUrl = Lookup(env, "BRISK_SERVER_URL");
   fromEnv.reachability = Lookup(env, "BRISK_REACHABILITY");
   fromEnv.appleSignIn = Lookup(env, "BRISK_APPLE_SIGN_IN");
+  fromEnv.comingSoon = Lookup(env, "BRISK_COMING_SOON");
 
   const auto server = Winner(commandLine.serverBaseUrl, fromEnv.serverBaseUrl, file.serverBaseUrl);
   if (server) {
@@ -294,6 +314,15 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
     parse.errors.push_back("Unknown Sign in with Apple mode \"" + *appleSignIn +
                            "\": use \"unsupported\" or \"simulated\".");
   }
+
+  if (const auto comingSoon = Winner(commandLine.comingSoon, fromEnv.comingSoon, file.comingSoon)) {
+    if (auto names = ParseComingSoonNames(*comingSoon)) {
+      parse.config.comingSoonNames = std::move(*names);
+    } else {
+      parse.errors.push_back("The coming-soon setting needs " + std::to_string(kComingSoonCount) +
+                             " competition names separated by \";\": \"" + *comingSoon + "\".");
+    }
+  }
   ApplyServiceSettings(commandLine, env, file, parse.config, parse.errors);
   return parse;
 }
@@ -309,6 +338,9 @@ std::string PlatformConfigHelp() {
          "                        and demos; \"auto\" (the default) reads the device's links\n"
          "  --apple-sign-in MODE  \"unsupported\" (the default: this desktop has no Sign in with Apple)\n"
          "                        or \"simulated\", a stand-in for demos with a key in the data directory\n"
+         "  --coming-soon \"A; B; C\"  the three coming-soon competitions whose votes the main menu\n"
+         "                        shows (default the demo catalogue's: Electric Scooter; Beach\n"
+         "                        Holiday; Tablet)\n"
          "  --website URL         the product web site, scheme and host (default " +
          std::string(kDefaultWebsiteUrl) +
          ")\n"
@@ -319,12 +351,13 @@ std::string PlatformConfigHelp() {
          "  --url-opener MODE     \"system\" (the default) hands links to the desktop; \"simulated\"\n"
          "                        only logs them, for demos and scripted sessions without a desktop\n"
          "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN,\n"
-         "BRISK_WEBSITE_URL, BRISK_SUPPORT_EMAIL, BRISK_PUSH_APP_ID, BRISK_URL_OPENER stand in for the\n"
-         "options.\n"
+         "BRISK_COMING_SOON, BRISK_WEBSITE_URL, BRISK_SUPPORT_EMAIL, BRISK_PUSH_APP_ID, BRISK_URL_OPENER\n"
+         "stand in for the options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
          " with lines \"server = URL\", \"reachability = MODE\", \"apple-sign-in = MODE\",\n"
-         "\"website = URL\", \"support-email = ADDR\", \"push-app-id = GUID\" and \"url-opener = MODE\".\n"
+         "\"coming-soon = A; B; C\", \"website = URL\", \"support-email = ADDR\", \"push-app-id = GUID\"\n"
+         "and \"url-opener = MODE\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

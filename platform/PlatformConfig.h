@@ -1,7 +1,7 @@
 #pragma once
 // The platform's settings for one run: data directory, server base URL, forced reachability, the
-// Sign in with Apple service, the product web site and support address, the push application id
-// and the URL opener, read from the command line, the environment and an optional config file in
+// Sign in with Apple service, the coming-soon competitions, the product web site and support
+// address, the push application id and the URL opener, read from the command line, the environment and an optional config file in
 // the data directory.
 
 #include <filesystem>
@@ -32,6 +32,11 @@ inline constexpr char kPushPermissionFileName[] = "push-permission.txt";
 // so; the simulated service stands in for demos (see SimulatedAppleSignIn.h).
 enum class AppleSignInMode { Unsupported, Simulated };
 
+// The coming-soon competitions whose vote totals the app shows, unless a setting names others:
+// the three of the demo catalogue.
+inline const std::vector<std::string> kDefaultComingSoonNames = {"Electric Scooter", "Beach Holiday", "Tablet"};
+inline constexpr std::size_t kComingSoonCount = 3;
+
 struct PlatformConfig {
   std::filesystem::path dataDirectory;                      // absolute once parsed
   std::string serverBaseUrl = kDefaultServerBaseUrl;        // no trailing "/"
@@ -42,6 +47,7 @@ struct PlatformConfig {
   std::string supportEmail = kDefaultSupportEmail;
   std::string pushAppId{kDefaultPushAppId};                // a GUID in its 36-character form
   bool simulatedUrlOpener = false;                         // log links instead of opening them
+  std::vector<std::string> comingSoonNames = kDefaultComingSoonNames;  // kComingSoonCount names
 };
 
 // Environment variables by name; see ProcessEnvironment().
@@ -74,5 +80,9 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 
 // Parses "unsupported" and "simulated" into `mode`. False for anything else.
 bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode);
+
+// Splits "A; B; C" at ";" into kComingSoonCount trimmed names; nullopt for another count or an
+// empty name.
+std::optional<std::vector<std::string>> ParseComingSoonNames(std::string_view text);
 
 }  // namespace brisk::platform

@@ -2,9 +2,11 @@
 
 #include "app/competitions/ActvieCompUIScript.h"
 #include "app/competitions/CompCardTemplate.h"
+#include "app/competitions/ComingSoonPage.h"
 #include "app/competitions/MainManagerScript.h"
 #include "app/core/Icons.h"
 #include "app/core/ScreenChrome.h"
+#include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/menus/FirstNotiPrompt.h"
@@ -21,7 +23,6 @@ namespace {
 
 using engine::GameObject;
 using engine::Label;
-using engine::Vec2;
 namespace anchors = engine::anchors;
 
 constexpr float kHeaderTop = 120.0f;
@@ -92,9 +93,11 @@ void BuildMainMenu(AppContext& context) {
   menus::AddEmptyPageNote(*pages.active, "Enter an open competition and it waits here until its winner is drawn.");
   GameObject& entered = menus::AddPageList(*pages.active, "ActiveCompContentGB").Object();
   menus::ShowNoteWhileEmpty(*pages.active, entered);
-  menus::AddEmptyPageNote(*pages.soon, "The competitions coming next will be listed here for your votes.");
+  GameObject& soon = menus::AddPageContent(*pages.soon, "SoonCompContentGB");
 
   menus::AddNavigationBar(root, *chrome.loadScene, menus::MainMenuDestinations());
+  // The vote panel lies over the whole menu, the bars included.
+  AddComingSoonVoting(soon, root, context);
 
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);

@@ -14,5 +14,7 @@ inline constexpr std::string_view MainMenu = "MainMenu";
 inline constexpr std::string_view CompInfo = "CompInfo";
 inline constexpr std::string_view EndedCompetition = "EndedCompetition";
 inline constexpr std::string_view SettingsScene = "SettingsScene";
+inline constexpr std::string_view TicketExchange = "TicketExchange";  // coins into tickets
+inline constexpr std::string_view CoinDrop = "CoinDrop";  // reached from the main menu
 
 }  // namespace brisk::app::screens

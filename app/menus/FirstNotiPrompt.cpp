@@ -13,11 +13,15 @@ using engine::GameObject;
 using engine::Label;
 
 void FirstNotiPromptPresenter::Update() {
-  if (decided_ || Prompt == nullptr) return;
+  if (decided_ || Prompt == nullptr || WaitBehind == nullptr) return;
   if (Loading != nullptr && !Loading->IsLoaded()) return;
-  if (WaitBehind != nullptr && WaitBehind->ActiveInHierarchy()) return;
+  if (WaitBehind->ActiveInHierarchy()) {
+    noticeSeen_ = true;
+    return;
+  }
+  // A visit without the welcome notice is not the first one.
   decided_ = true;
-  if (!context_.Platform().push->Permission()) Prompt->SetActive(true);
+  if (noticeSeen_ && !context_.Platform().push->Permission()) Prompt->SetActive(true);
 }
 
 void AddFirstNotiPrompt(GameObject& layer, AppContext& context, GameObject* waitBehind, FadeScreenScript* loading) {

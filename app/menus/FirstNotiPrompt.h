@@ -1,8 +1,8 @@
 #pragma once
-// The first-run notification prompt of the main menu: a card that offers notifications, shown
-// once the menu has lifted its loading screen and no other notice is up, for as long as the
-// player has never answered the permission question (the push service keeps that answer, so the
-// prompt shows once).
+// The first-run notification prompt of the main menu: a card that offers notifications, shown on
+// the visit that shows the welcome notice, right after the player dismissed it, unless the player
+// has answered the permission question already (the push service keeps that answer). Later visits
+// leave it away; the settings screen's "Turn on" asks again.
 
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -21,7 +21,7 @@ class FirstNotiPromptPresenter : public engine::Component {
 
   // Wired by the screen. Non-owning; `WaitBehind` and `Loading` may be null.
   engine::GameObject* Prompt = nullptr;
-  engine::GameObject* WaitBehind = nullptr;  // a notice the prompt waits behind
+  engine::GameObject* WaitBehind = nullptr;  // the welcome notice the prompt follows
   FadeScreenScript* Loading = nullptr;
 
  protected:
@@ -30,6 +30,7 @@ class FirstNotiPromptPresenter : public engine::Component {
  private:
   AppContext& context_;
   bool decided_ = false;
+  bool noticeSeen_ = false;
 };
 
 // Builds the prompt "FirstNotiPrompt", hidden, under `layer`, with FirstNotiPromptScript on it.

@@ -79,9 +79,9 @@ MenuPages AddMenuTabs(GameObject& root, AppContext& context, MenuTabsLayout layo
 
   engine::Panel& strip = widgets::AddShape(tabs, "TabStrip", theme::kBackgroundRaised, kTabHeight * 0.5f);
   widgets::PlaceRow(strip.Rect(), layout.top, kTabHeight, kStripMargin);
-  AddTab(strip.Object(), "ActiveTabButton", "Active", 0).onClick = [&selector] { selector.GoToActive(); };
-  AddTab(strip.Object(), "OpenTabButton", "Open", 1).onClick = [&selector] { selector.GoToOpen(); };
-  AddTab(strip.Object(), "SoonTabButton", "Soon", 2).onClick = [&selector] { selector.GoToSoon(); };
+  AddTab(strip.Object(), "ActiveTab", "Active", 0).onClick = [&selector] { selector.GoToActive(); };
+  AddTab(strip.Object(), "OpenTab", "Open", 1).onClick = [&selector] { selector.GoToOpen(); };
+  AddTab(strip.Object(), "SoonTab", "Soon", 2).onClick = [&selector] { selector.GoToSoon(); };
 
   engine::Scrollbar& indicator = engine::ui::AddScrollbar(tabs, "TabIndicator");
   widgets::PlaceRow(indicator.Rect(), layout.top + kTabHeight + kIndicatorGap, kIndicatorHeight, kStripMargin + 40.0f);
@@ -116,6 +116,17 @@ void AddTabNotices(GameObject& noticeLayer, MenuSelector& selector) {
       noticeLayer, "SoonCompNotice", "Coming soon",
       "These competitions open next. Spend a coin to vote for the ones you most want to see.",
       [&selector] { selector.SetSeenSoon(); });
+}
+
+GameObject& AddPageContent(GameObject& page, std::string name) {
+  GameObject& content = page.AddChild(std::move(name));
+  engine::RectTransform& rect = content.Rect();
+  rect.anchorMin = {0.5f, 0.0f};
+  rect.anchorMax = {0.5f, 1.0f};
+  rect.pivot = {0.5f, 0.0f};
+  rect.position = {0.0f, kPageContentTop};
+  rect.size = {theme::kCanvasWidth, -kPageContentTop};
+  return content;
 }
 
 engine::VerticalList& AddPageList(GameObject& page, std::string name) {

@@ -38,6 +38,9 @@ MenuPages AddMenuTabs(engine::GameObject& root, AppContext& context, MenuTabsLay
 // and the bars) and hands them to `selector`.
 void AddTabNotices(engine::GameObject& noticeLayer, MenuSelector& selector);
 
+// A container "name" for a page's own content, below the page's heading and as wide as the
+// canvas (the page is wider, to match the slide's distance), laid out like a screen's column.
+engine::GameObject& AddPageContent(engine::GameObject& page, std::string name);
 // A page's scrolling column of cards "name", below the page's heading.
 engine::VerticalList& AddPageList(engine::GameObject& page, std::string name);
 // The muted line "EmptyNote" a page shows below its heading; add it before the page's list.

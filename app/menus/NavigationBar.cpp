@@ -16,6 +16,8 @@ using engine::Label;
 namespace anchors = engine::anchors;
 
 constexpr NavigationDestination kMainMenuDestinations[] = {
+    {"ExchangeTab", "Exchange", "\u21c4", screens::TicketExchange},
+    {"CoinDropButton", "Coin drop", "\u2b07", screens::CoinDrop},
     {"WinnersButton", "Winners", "\u2605", screens::EndedCompetition},
     {"SettingsButton", "Settings", "\u2699", screens::SettingsScene},
 };

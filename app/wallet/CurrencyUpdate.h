@@ -8,13 +8,15 @@
 //
 //   engine::Routine<> PurchaseItemInfo::UpdateCurrency(std::string userid, std::string email,
 //                                                      std::string tickets, std::string coins) {
-//     CurrencyUpdateResult result = co_await ExchangeCurrency(context_, {userid, email, tickets, coins});
+//     CurrencyUpdate update{userid, email, tickets, coins};  // named: see below
+//     CurrencyUpdateResult result = co_await ExchangeCurrency(context_, std::move(update));
 //     if (!result.answered) { /* network-error path: result.ErrorMessage() for the error line */ }
 //     wwwText = result.reply;
 //     if (!wwwText.empty()) { /* store the sent totals */ }
 //   }
 //
-// An HTTP error status (400 and above) is no answer: a server's error page must never look like a
+// Name the CurrencyUpdate before the co_await: GCC 12 destroys a temporary made inside a co_await
+// expression twice. An HTTP error status (400 and above) is no answer: a server's error page must never look like a
 // stored update.
 
 #include <string>

@@ -9,10 +9,11 @@ Result<std::optional<std::int64_t>> Votes::Total(std::string_view name) {
   return store_.VoteTotal(std::string(name));
 }
 
-Result<bool> Votes::Vote(std::string_view name, std::string_view sentTotal, PlayerId player) {
+Result<bool> Votes::Vote(std::string_view name, std::string_view sentTotal, PlayerId player,
+                         std::string_view script) {
   const auto total = ParseTotal(sentTotal);
   if (!total || name.empty() || name.size() > 400) return false;
-  auto outcome = store_.CountVote(std::string(name), *total, player, clock_.Now());
+  auto outcome = store_.CountVote(std::string(name), *total, player, clock_.Now(), std::string(script));
   if (!outcome) return Error{outcome.ErrorText()};
   return *outcome == VoteOutcome::Counted;
 }

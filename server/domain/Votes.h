@@ -17,8 +17,9 @@ class Votes {
   Votes(Store& store, const Clock& clock) : store_(store), clock_(clock) {}
   // The vote total of the coming-soon competition `name`, or nullopt when unknown.
   Result<std::optional<std::int64_t>> Total(std::string_view name);
-  // Counts one vote of `player` under the rule above; false when refused.
-  Result<bool> Vote(std::string_view name, std::string_view sentTotal, PlayerId player);
+  // Counts one vote of `player` under the rule above and charges its coin, both in one go; false
+  // when refused (also for a player without coins). `script` names the script in the ledger.
+  Result<bool> Vote(std::string_view name, std::string_view sentTotal, PlayerId player, std::string_view script);
 
  private:
   Store& store_;

@@ -592,9 +592,20 @@ Result<std::optional<std::int64_t>> PostgresStore::VoteTotal(const std::string& 
 }
 
 Result<VoteOutcome> PostgresStore::CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
-                                             std::int64_t at) {
+                                             std::int64_t at, const std::string& script) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
+  PostgresTransaction transaction(**db);
+  if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
+  // The vote's coin first: it locks the player's row (as SetTotals does, so the two queue in one
+  // order), and a player without a coin leaves the transaction uncommitted, which takes nothing.
+  auto charged = OneRow((*db)->Run("UPDATE players SET coins = coins - 1 WHERE id = $1 AND coins > 0 "
+                                   "RETURNING tickets, coins",
+                                   PostgresParams(player)),
+                        [](const PostgresRow& r) { return std::pair(r.Int(0), r.Int(1)); });
+  if (!charged) return Error{charged.ErrorText()};
+  if (!*charged) return VoteOutcome::NoCoins;
+  const auto [tickets, coins] = **charged;
   // The rule, the increment and the vote's record are one statement: a sent total of the current
   // total plus one, or lower because another vote came first, adds exactly one vote. A concurrent
   // vote on the same row waits for the row and is checked against the total it left.
@@ -609,8 +620,14 @@ Result<VoteOutcome> PostgresStore::CountVote(const std::string& name, std::int64
   if (!counted) return Error{counted.ErrorText()};
   if (!*counted) return Error{"the vote was not counted"};
   const auto [votes, known] = **counted;
-  if (votes == 1) return VoteOutcome::Counted;
-  return known ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName;
+  if (votes != 1) return known ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName;
+  auto recorded = (*db)->Run(
+      "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script) "
+      "VALUES ($1, $2, $3, $2, $4, $5, $6)",
+      PostgresParams(player, tickets, coins + 1, coins, at, script));
+  if (!recorded) return Error{recorded.ErrorText()};
+  if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
+  return VoteOutcome::Counted;
 }
 
 Result<std::int64_t> PostgresStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,

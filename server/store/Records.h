@@ -90,7 +90,7 @@ struct PushMessage {
 
 enum class CreatePlayerOutcome { Created, EmailTaken, ExternalIdTaken };
 enum class EntryOutcome { Recorded, UnknownOrClosed };
-enum class VoteOutcome { Counted, UnknownName, TotalTooHigh };
+enum class VoteOutcome { Counted, UnknownName, TotalTooHigh, NoCoins };
 enum class DrawOutcome { Drawn, UnknownCompetition, NotEnded, AlreadyDrawn, NoEntries };
 
 struct CreatedPlayer {

@@ -513,7 +513,7 @@ Result<std::optional<std::int64_t>> SqliteStore::VoteTotal(const std::string& na
 }
 
 Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
-                                           std::int64_t at) {
+                                           std::int64_t at, const std::string& script) {
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
@@ -540,6 +540,23 @@ Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t
   if (auto s = (*db)->Run("INSERT INTO votes(coming_soon_id, player_id, voted_at) VALUES (?1, ?2, ?3)", comingSoonId,
                           player, at);
       !s) {
+    return Error{s.ErrorText()};
+  }
+  // The vote's coin goes with the vote: a player without one leaves the transaction uncommitted,
+  // which takes the vote back too.
+  std::int64_t tickets = 0;
+  std::int64_t coins = 0;
+  {
+    auto q = (*db)->Query("UPDATE players SET coins = coins - 1 WHERE id = ?1 AND coins > 0 RETURNING tickets, coins");
+    q.BindAll(player);
+    auto row = q.Step();
+    if (!row) return Error{row.ErrorText()};
+    if (!*row) return VoteOutcome::NoCoins;
+    tickets = q.Int(0);
+    coins = q.Int(1);
+    if (auto rest = q.Step(); !rest) return Error{rest.ErrorText()};
+  }
+  if (auto s = AppendToLedger(**db, player, tickets, coins + 1, tickets, coins, at, script); !s) {
     return Error{s.ErrorText()};
   }
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};

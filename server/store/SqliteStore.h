@@ -56,7 +56,7 @@ class SqliteStore final : public Store {
   Result<std::vector<ComingSoon>> ListComingSoon() override;
   Result<std::optional<std::int64_t>> VoteTotal(const std::string& name) override;
   Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
-                                std::int64_t at) override;
+                                std::int64_t at, const std::string& script) override;
 
   Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title, const std::string& body,
                                       std::int64_t at) override;

@@ -82,9 +82,11 @@ class Store {
   virtual Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) = 0;
   virtual Result<std::vector<ComingSoon>> ListComingSoon() = 0;
   virtual Result<std::optional<std::int64_t>> VoteTotal(const std::string& name) = 0;
-  // Adds one vote when `sentTotal` is at most the current total plus one.
+  // Adds one vote when `sentTotal` is at most the current total plus one, and takes its price of
+  // one coin off the player in the same transaction, with a ledger row under `script`; neither
+  // happens for a player without coins (NoCoins).
   virtual Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
-                                        std::int64_t at) = 0;
+                                        std::int64_t at, const std::string& script) = 0;
 
   // Push notifications: the admin command appends them; the running server reads on from the
   // last id it relayed. Ids grow with each message.

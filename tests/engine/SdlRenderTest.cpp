@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/Application.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SdlRenderer.h"
 #include "engine/UiBuilder.h"
 #include "support/TableCase.h"
@@ -361,6 +362,49 @@ TEST(SdlRender, AnOutlinedPanelDrawsOnlyItsRing) {
     std::string first;
     EXPECT_EQ(CountOff(png, pixels, centre, 0, first), 0) << "first off: " << first;
   }
+}
+
+}  // namespace
+}  // namespace brisk::engine
+
+namespace brisk::engine {
+namespace {
+
+// Confetti reaches the window: pieces of a red texture tinted white appear where the burst flies,
+// and the canvas is clear again once it has ended.
+TEST(SdlRender, AConfettiBurstIsDrawnWithItsTextureAndLeavesNothingBehind) {
+  ApplicationOptions options;
+  options.background = kBackground;
+  Application app(options, OffscreenRenderer());
+  GameObject& emitter = app.CreateObject("Confetti");
+  emitter.Rect().Place(anchors::kCentre, {0, 0}, {10, 10});
+  auto& confetti = emitter.AddComponent<ParticleSystem>();
+  confetti.burstCount = 150;
+  confetti.lifetime = 0.5f;
+  confetti.lifetimeJitter = 0.0f;
+  confetti.SetTexture(std::make_shared<platform::Image>(platform::Image{2, 2, std::vector<std::uint8_t>{
+      230, 30, 40, 255, 230, 30, 40, 255, 230, 30, 40, 255, 230, 30, 40, 255}}));
+  confetti.Play();
+  app.RunFrames(6);
+
+  const auto redPixels = [&](const std::string& name) {
+    const std::string path = (std::filesystem::path(::testing::TempDir()) / (name + ".png")).string();
+    std::string error;
+    EXPECT_TRUE(app.SaveScreenshot(path, error)) << error;
+    Png png(path);
+    int red = 0;
+    for (int y = 0; y < png.Height(); y += 2) {
+      for (int x = 0; x < png.Width(); x += 2) {
+        const Colour c = png.At(x, y);
+        if (c.r > 150 && c.g < 90) ++red;
+      }
+    }
+    return red;
+  };
+  EXPECT_GT(redPixels("confetti_flying"), 50);
+  app.RunFrames(30);
+  EXPECT_FALSE(confetti.IsPlaying());
+  EXPECT_EQ(redPixels("confetti_ended"), 0);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@ TEST(PlatformConfig, DefaultsFollowTheXdgDataHome) {
   EXPECT_EQ(withXdg.config.serverBaseUrl, "http://127.0.0.1:8080");
   EXPECT_FALSE(withXdg.config.forcedReachability);
   EXPECT_EQ(withXdg.config.appleSignIn, AppleSignInMode::Unsupported) << "this desktop has no Sign in with Apple";
+  EXPECT_THAT(withXdg.config.comingSoonNames, ElementsAre("Electric Scooter", "Beach Holiday", "Tablet"));
   EXPECT_EQ(Parse({}, {{"HOME", "/home/ann"}}).config.dataDirectory, "/home/ann/.local/share/brisklane");
   EXPECT_EQ(Parse({}, {{"XDG_DATA_HOME", "relative"}, {"HOME", "/h"}}).config.dataDirectory,
             "/h/.local/share/brisklane");
@@ -60,6 +61,22 @@ TEST(PlatformConfig, CommandLineBeatsEnvironmentBeatsConfigFile) {
   EXPECT_EQ(fromArgs.config.serverBaseUrl, "https://cli:3/base");
   EXPECT_FALSE(fromArgs.config.forcedReachability);
   EXPECT_EQ(fromArgs.config.appleSignIn, AppleSignInMode::Simulated);
+}
+
+TEST(PlatformConfig, ComingSoonNamesFromTheConfigFileOrTheCommandLine) {
+  test::TempDir dir;
+  std::ofstream(dir / kConfigFileName) << "coming-soon = Kayak ;Drone; Guitar lessons\n";
+  const auto fromFile = Parse({"--data-dir", dir.Path().string()}, {});
+  EXPECT_TRUE(fromFile.errors.empty()) << ::testing::PrintToString(fromFile.errors);
+  EXPECT_THAT(fromFile.config.comingSoonNames, ElementsAre("Kayak", "Drone", "Guitar lessons"));
+  const auto fromArgs = Parse({"--data-dir", dir.Path().string(), "--coming-soon=A;B;C"}, {});
+  EXPECT_THAT(fromArgs.config.comingSoonNames, ElementsAre("A", "B", "C"));
+  for (const char* bad : {"A;B", "A;B;C;D", "A;;C", "", "A; B; "}) {
+    const test::TableCase row(bad);
+    const auto parse = Parse({"--data-dir", "/d", "--coming-soon", bad}, {});
+    EXPECT_EQ(parse.errors.size(), 1u);
+    EXPECT_EQ(parse.config.comingSoonNames, kDefaultComingSoonNames);
+  }
 }
 
 TEST(PlatformConfig, OtherArgumentsPassThroughInOrder) {
@@ -129,10 +146,11 @@ TEST(PlatformConfig, LinkPushAndOpenerSettingsComeFromEachSource) {
 
 TEST(PlatformConfig, HelpNamesEveryOptionAndVariable) {
   const std::string help = PlatformConfigHelp();
-  for (const char* name : {"--data-dir", "--server", "--reachability", "--apple-sign-in", "BRISK_DATA_DIR",
-                           "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "--website",
-                           "--support-email", "--push-app-id", "--url-opener", "BRISK_WEBSITE_URL",
-                           "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER", kConfigFileName}) {
+  for (const char* name : {"--data-dir", "--server", "--reachability", "--apple-sign-in", "--coming-soon",
+                           "BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN",
+                           "BRISK_COMING_SOON", "--website", "--support-email", "--push-app-id", "--url-opener",
+                           "BRISK_WEBSITE_URL", "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER",
+                           kConfigFileName}) {
     const test::TableCase row(name);
     EXPECT_NE(help.find(name), std::string::npos);
   }

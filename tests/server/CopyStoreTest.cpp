@@ -69,7 +69,7 @@ TEST_P(CopyStoreTest, EveryTableArrivesAndAServerOnTheCopyCarriesOn) {
 
   const auto report = CopyStore(**sourceStore, **targetStore);
   ASSERT_TRUE(report.Ok()) << report.ErrorText();
-  for (const char* line : {"players\trows 2\tchecksum ", "sessions\trows 2", "wallet_ledger\trows 3", "competitions\trows 2",
+  for (const char* line : {"players\trows 2\tchecksum ", "sessions\trows 2", "wallet_ledger\trows 4", "competitions\trows 2",
                            "entries\trows 2", "coming_soon\trows 1", "votes\trows 1", "catalogue_state\trows 1",
                            "copied and checked every table"}) {
     EXPECT_NE(report->find(line), std::string::npos) << line << " in\n" << *report;
@@ -89,7 +89,8 @@ TEST_P(CopyStoreTest, EveryTableArrivesAndAServerOnTheCopyCarriesOn) {
             "NoNewContent:NoNewContent|Coins:31|Tickets:3");
   EXPECT_EQ(Reply(paths::kCheckNewContent, Form({{fields::kId, ann.id}, {fields::kEmail, ann.email},
                                                  {fields::kName, "Ann"}, {fields::kToken, ann.token}})),
-            "NoNewContent:NewContent|Coins:10|Tickets:1");
+            "NoNewContent:NewContent|Coins:9|Tickets:1")
+      << "her vote took a coin";
   const auto cara = SignUp("Cara", "cara@example.com");
   EXPECT_GT(std::stoll(cara.id), std::stoll(ben.id));
   EXPECT_EQ(Enter(cara, open), "Entry recorded");

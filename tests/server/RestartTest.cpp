@@ -39,7 +39,8 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
   EXPECT_EQ(GetDataValue(annRecord, "Tickets:"), "4");
   EXPECT_EQ(GetDataValue(annRecord, "Coins:"), "33");
   const auto benRecord = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, ben.email}}));
-  EXPECT_EQ(GetDataValue(benRecord, "Tickets:") + "/" + GetDataValue(benRecord, "Coins:"), "1/10");
+  EXPECT_EQ(GetDataValue(benRecord, "Tickets:") + "/" + GetDataValue(benRecord, "Coins:"), "1/9")
+      << "the vote took its coin";
   EXPECT_NE(GetDataValue(Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, ben.email},
                                                            {fields::kPassword, "ben pass"}})),
                          "Token:"),

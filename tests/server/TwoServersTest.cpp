@@ -233,9 +233,9 @@ TEST_F(TwoServersTest, RequestsSpreadOverTwoServersEndAsOnOne) {
   const auto onTwo = PlayScenario(*two.admin, *two.operatorStore, Route(two));
   EXPECT_EQ(onTwo, onOne);
   EXPECT_NE(onOne.find("votes counted -> 20\nvote total -> VoteTotal:61\n"), std::string::npos) << onOne;
-  EXPECT_NE(onOne.find("record Ann -> Done:Success|UserID:1|Name:Ann|Surname:Lee|Email:ann@example.com|Tickets:6|Coins:16"),
+  EXPECT_NE(onOne.find("record Ann -> Done:Success|UserID:1|Name:Ann|Surname:Lee|Email:ann@example.com|Tickets:6|Coins:6"),
             std::string::npos)
-      << onOne;
+      << "each of Ann's ten votes took a coin\n" << onOne;
 }
 
 TEST_F(TwoServersTest, NginxWithTheRepositoryConfigSpreadsThePlayerOverBothServers) {

@@ -1,5 +1,6 @@
 // Coming-soon totals and the vote rule: a sent total of the current total plus one, or lower,
-// counts exactly one vote; a higher one is refused; concurrent votes are never lost.
+// counts exactly one vote; a higher one is refused; concurrent votes are never lost; each vote
+// takes its coin off the voter together with the vote.
 
 #include <atomic>
 #include <thread>
@@ -27,6 +28,20 @@ class VotesTest : public ServerTest {
   std::string Vote(const std::string& total, const std::string& token, const std::string& name = "Electric Scooter") {
     return Reply(paths::kUpdateComingSoonComps,
                  Form({{fields::kComingSoonName, name}, {fields::kVoteTotal, total}, {fields::kToken, token}}));
+  }
+  // Gives the player these totals, as the app's wallet exchange does.
+  void SetTotals(const std::string& tickets, const std::string& coins) {
+    ASSERT_EQ(Reply(paths::kUpdateCurrency, Form({{fields::kUserID, player_.id},
+                                                  {fields::kUserEmail, player_.email},
+                                                  {fields::kTickets, tickets},
+                                                  {fields::kCoins, coins},
+                                                  {fields::kToken, player_.token}})),
+              "Record updated successfully");
+  }
+  std::string Ledger() {
+    auto ledger = Admin().PlayerLedger(std::stoll(player_.id));
+    EXPECT_TRUE(ledger.Ok()) << ledger.ErrorText();
+    return ledger.Ok() ? *ledger : std::string();
   }
   std::string Total() {
     return protocol::GetDataValue(
@@ -75,9 +90,26 @@ TEST_P(VotesTest, VoteRule) {
   EXPECT_EQ(Vote("1", player_.token, "Unknown"), "Error");
 }
 
+TEST_P(VotesTest, AVoteChargesOneCoinWithItsLedgerRowAndNeedsACoin) {
+  SetTotals("4", "1");
+  EXPECT_EQ(Vote("42", player_.token), "Record updated successfully");
+  EXPECT_EQ(Total(), "42");
+  const std::string afterVote = Ledger();
+  EXPECT_NE(afterVote.find("UpdateComingSoonComps.php\t4 -> 4\t1 -> 0"), std::string::npos) << afterVote;
+
+  EXPECT_EQ(Vote("43", player_.token), "Error") << "no coin left";
+  EXPECT_EQ(Total(), "42") << "a refused vote is not counted";
+  EXPECT_EQ(Ledger(), afterVote);
+
+  // The app's following wallet exchange sends the total the server already holds.
+  SetTotals("4", "0");
+  EXPECT_NE(Ledger().find("UpdateCurrency.php\t4 -> 4\t0 -> 0"), std::string::npos);
+}
+
 TEST_P(VotesTest, ConcurrentVotesAreNeverLost) {
   constexpr int kThreads = 8;
   constexpr int kVotesEach = 15;
+  SetTotals("1", std::to_string(kThreads * kVotesEach));
   std::atomic<int> counted{0};
   std::atomic<int> refused{0};
   std::vector<std::thread> threads;

@@ -20,6 +20,12 @@ TEST(ParseTotal, ReadsSigned32BitDecimalsAndCountsEverythingElseAsZero) {
   }
 }
 
+TEST(ParseDecimal, TellsZeroFromNoNumber) {
+  EXPECT_EQ(ParseDecimal("0"), 0);
+  EXPECT_EQ(ParseDecimal("41"), 41);
+  for (const char* text : {"", "8x", "2147483648", " 1", "+"}) EXPECT_EQ(ParseDecimal(text), std::nullopt) << text;
+}
+
 TEST(FormatTotal, WritesWhatParseTotalReads) {
   for (const std::int32_t value : {0, 1, -1, 10, INT32_MAX, INT32_MIN}) {
     const test::TableCase row(value);

@@ -152,7 +152,7 @@ TEST_F(MenuSelectorTest, ATabPressedMidMoveJumpsBackToTheLastRestingPageAndSlide
 }
 
 TEST_F(MenuSelectorTest, TabButtonsReachTheSelectorThroughThePointer) {
-  App().GetInput().Press(*App().Find("SoonTabButton"));
+  App().GetInput().Press(*App().Find("SoonTab"));
   RunMove();
   EXPECT_EQ(Panel(), -1150.0f);
   EXPECT_TRUE(Shown(selector->soonCompNotice));

@@ -63,7 +63,8 @@ TEST(CurrencyManagerScriptTest, IsTheMainMenuWallet) {
   app.LogIn("7", "Wanda", "walker@example.com", "session-token");
   app.SetTotals("007", "10");
   server.SetReply(protocol::endpoints::kCheckNewContent, "NoNewContent:NoNewContent|Coins:12|Tickets:3");
-  app.Open(screens::MainMenu);
+  ASSERT_TRUE(app.App().LoadScreen(screens::MainMenu));
+  app.RunFrame();  // the set-up step; the menu's request is on its way
   EXPECT_EQ(app.Text("TicketTotalText"), "007");
   // The menu stores the server's totals and refreshes its display with them.
   ASSERT_TRUE(app.RunUntil([&] { return app.Text("CoinTotalText") == "12"; }));

@@ -46,12 +46,6 @@ class ExchangeApp : public test::AppHarness {
   }
 };
 
-std::vector<std::string> FieldNames(const protocol::UrlForm& form) {
-  std::vector<std::string> names;
-  for (const auto& field : form.Fields()) names.push_back(field.first);
-  return names;
-}
-
 TEST(CurrencyUpdateTest, SendsBothTotalsInOrderWithTheSessionLast) {
   ExchangeApp app;
   test::ScriptedGameServer& server = app.StartScriptedServer();
@@ -60,7 +54,7 @@ TEST(CurrencyUpdateTest, SendsBothTotalsInOrderWithTheSessionLast) {
   EXPECT_TRUE(result.answered);
   const auto forms = server.FormsTo(std::string(kUpdateCurrency));
   ASSERT_EQ(forms.size(), 1u);
-  EXPECT_EQ(FieldNames(forms[0]),
+  EXPECT_EQ(test::FieldNames(forms[0]),
             (std::vector<std::string>{"userIDstring", "userEmailstring", "ticketstring", "coinsstring", "tokenstring"}));
   EXPECT_EQ(forms[0].Get("userIDstring"), "7");
   EXPECT_EQ(forms[0].Get("userEmailstring"), "walker@example.com");

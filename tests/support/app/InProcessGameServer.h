@@ -2,6 +2,7 @@
 // The real game server in-process on 127.0.0.1 (a free port), over a fresh SQLite file in a
 // temporary folder, with the test-only password cost so that hashing takes microseconds.
 
+#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -32,6 +33,8 @@ class InProcessGameServer {
   const std::string& Problem() const { return problem_; }
   // "http://127.0.0.1:<port>".
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // The server's SQLite file, for reading what it stored.
+  std::filesystem::path DatabasePath() const { return dir_ / "server.db"; }
 
  private:
   bool SeedDemoCatalogue();

@@ -60,8 +60,16 @@ std::vector<protocol::UrlForm> ScriptedGameServer::FormsTo(const std::string& pa
   return forms;
 }
 
+void ScriptedGameServer::SetHandler(std::string_view path, Handler handler) {
+  std::lock_guard lock(mutex_);
+  handlers_[std::string(path)] = std::move(handler);
+}
+
 StubReply ScriptedGameServer::Answer(const StubRequest& request) {
   std::lock_guard lock(mutex_);
+  if (const auto handler = handlers_.find(request.target); handler != handlers_.end()) {
+    return handler->second(protocol::UrlForm::Decode(request.body).value_or(protocol::UrlForm{}));
+  }
   if (const auto fixed = fixedReplies_.find(request.target); fixed != fixedReplies_.end()) return fixed->second;
   StubReply reply;
   if (request.target == endpoints::kCheckNewContent) {

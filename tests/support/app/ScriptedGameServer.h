@@ -3,6 +3,7 @@
 // the catalogue text, the pictures, the new-content answer and any script's fixed reply are set by
 // the test, and every request is kept.
 
+#include <functional>
 #include <map>
 #include <mutex>
 #include <string>
@@ -33,6 +34,10 @@ class ScriptedGameServer {
   // Every later request to the script `path` gets `body` with `status`, in place of what the
   // server would answer there.
   void SetReply(std::string_view path, std::string body, int status = 200);
+  // Every later request to the script `path` is answered by `handler` from the request's form, on
+  // the server's own thread, in place of what the server would answer there.
+  using Handler = std::function<StubReply(const protocol::UrlForm& form)>;
+  void SetHandler(std::string_view path, Handler handler);
 
   // The requests made to `path` (the path part of the target), in order.
   std::vector<StubRequest> RequestsTo(const std::string& path) const;
@@ -49,7 +54,15 @@ class ScriptedGameServer {
   std::map<std::string, std::string> pictureNames_;
   int brokenCatalogues_ = 0;
   std::map<std::string, StubReply, std::less<>> fixedReplies_;
+  std::map<std::string, Handler, std::less<>> handlers_;
   StubHttpServer stub_;
 };
+
+// The names of a form's fields in the order they were sent, for checking a request's layout.
+inline std::vector<std::string> FieldNames(const protocol::UrlForm& form) {
+  std::vector<std::string> names;
+  for (const auto& field : form.Fields()) names.push_back(field.first);
+  return names;
+}
 
 }  // namespace brisk::test

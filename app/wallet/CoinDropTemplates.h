@@ -1,0 +1,19 @@
+#pragma once
+// The templates the coin-drop game makes objects from: the coin, and a slot's visual.
+
+#include "app/wallet/RewardSlot.h"
+#include "engine/Template.h"
+
+namespace brisk::app::wallet {
+
+// The coin: a gold disc of board::kCoinDiameter with a CoinObject, a circle collider and a
+// kinematic RigidBody2D that waits until the drop. Placed by its centre from the top-centre of
+// its container.
+engine::Template MakeCoinTemplate();
+
+// A slot's visual: a rounded chip with the reward's icon and a Reward label for the amount, and an
+// Animator that pops it in and lifts it into its bin while "isRewardFly" holds. `kind` picks the
+// icon and colours (None shows a dash).
+engine::Template MakeRewardTemplate(RewardEnum kind);
+
+}  // namespace brisk::app::wallet

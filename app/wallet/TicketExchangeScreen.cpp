@@ -1,0 +1,210 @@
+#include "app/wallet/TicketExchangeScreen.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+#include "app/core/AppContext.h"
+#include "app/core/Icons.h"
+#include "app/core/LoadingIconScript.h"
+#include "app/core/ScreenChrome.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/Spinner.h"
+#include "app/core/Theme.h"
+#include "app/core/Widgets.h"
+#include "app/wallet/CurrencyManagerScript.h"
+#include "app/wallet/PurchaseGate.h"
+#include "app/wallet/PurchaseItemInfo.h"
+#include "app/wallet/TicketConversionSlider.h"
+#include "app/wallet/WalletPills.h"
+#include "engine/Panel.h"
+#include "engine/RectMask.h"
+#include "engine/Scrollbar.h"
+#include "engine/UiBuilder.h"
+
+namespace brisk::app::wallet {
+namespace {
+
+using engine::GameObject;
+using engine::Label;
+using engine::Vec2;
+namespace anchors = engine::anchors;
+
+// Bigger offers give more tickets per coin. A new player's 10 coins buy a ticket and still cast a vote.
+constexpr std::array<TicketOffer, 3> kOffers = {{{5, 1}, {20, 5}, {35, 10}}};
+
+constexpr float kWalletTop = 80.0f;
+constexpr float kSwitchTop = 520.0f;
+constexpr float kViewportTop = 720.0f;
+// The content sits kContentY above its resting place, so its rows start this far down.
+constexpr float kViewTop = -TicketConversionSlider::kContentY;
+constexpr float kCardHeight = 280.0f;
+constexpr float kCardGap = 48.0f;
+constexpr Vec2 kRowButtonSize{330.0f, 130.0f};
+constexpr float kColumnWidth = theme::kCanvasWidth - 2.0f * theme::kScreenMargin;
+
+float CardTop(int index) { return kViewTop + static_cast<float>(index) * (kCardHeight + kCardGap); }
+
+std::string TicketsText(std::int32_t tickets) {
+  return std::to_string(tickets) + (tickets == 1 ? " ticket" : " tickets");
+}
+
+// A white card at `top` of one view, with a badge on the left and two lines of text.
+engine::Panel& AddViewCard(GameObject& view, std::string name, float top, std::string heading, std::string detail,
+                           bool ticketBadge) {
+  engine::Panel& card = widgets::AddCard(view, std::move(name));
+  card.Rect().Place(anchors::kTopLeft, {theme::kScreenMargin, top}, {kColumnWidth, kCardHeight});
+  engine::Panel& badge = widgets::AddShape(card.Object(), "Badge", theme::kCardMuted, 40.0f);
+  badge.Rect().Place(anchors::kLeft, {50.0f, 0.0f}, {160.0f, 160.0f});
+  GameObject& icon = ticketBadge ? widgets::AddTicketIcon(badge.Object(), theme::kCardMuted)
+                                 : widgets::AddCoinIcon(badge.Object());
+  icon.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, ticketBadge ? Vec2{100.0f, 72.0f} : Vec2{96.0f, 96.0f});
+
+  Label& title = widgets::AddText(card.Object(), "Heading", std::move(heading), theme::kHeadingSize * 0.9f,
+                                  theme::kTextOnCard);
+  title.SetBold(true);
+  title.wrap = false;
+  title.Rect().Place(anchors::kTopLeft, {250.0f, 50.0f}, {ticketBadge ? 330.0f : 620.0f, 80.0f});
+  Label& text = widgets::AddText(card.Object(), "Detail", std::move(detail), theme::kSmallSize, theme::kMutedOnCard);
+  text.Rect().Place(anchors::kTopLeft, {250.0f, 135.0f}, {ticketBadge ? 330.0f : 620.0f, 110.0f});
+  return card;
+}
+
+// One state of an offer's row: a pill in `colour` with a caption, at the card's right edge.
+GameObject& AddRowPill(GameObject& card, std::string name, std::string caption, engine::Colour colour,
+                       engine::Colour textColour) {
+  engine::Panel& pill = widgets::AddShape(card, std::move(name), colour, kRowButtonSize.y / 2.0f);
+  pill.Rect().Place(anchors::kRight, {-50.0f, 0.0f}, kRowButtonSize);
+  if (!caption.empty()) {
+    Label& text = widgets::AddText(pill.Object(), "Text", std::move(caption), theme::kButtonTextSize, textColour);
+    text.SetBold(true);
+    text.wrap = false;
+    text.align = engine::TextAlign::kCentre;
+  }
+  return pill.Object();
+}
+
+engine::Button& AddRowButton(GameObject& card, std::string name, std::string caption) {
+  engine::Button& button = engine::ui::AddButton(card, std::move(name), std::move(caption), theme::kButtonTextSize);
+  widgets::StylePrimary(button);
+  button.cornerRadius = kRowButtonSize.y / 2.0f;
+  button.Rect().Place(anchors::kRight, {-50.0f, 0.0f}, kRowButtonSize);
+  return button;
+}
+
+void AddOffer(GameObject& view, AppContext& context, int index, const TicketOffer& offer,
+              const std::shared_ptr<PurchaseGate>& gate) {
+  engine::Panel& card = AddViewCard(view, "TicketOffer" + std::to_string(index + 1), CardTop(index),
+                                    TicketsText(offer.tickets), "for " + std::to_string(offer.coinPrice) + " coins",
+                                    true);
+  GameObject& row = card.Object();
+  auto& item = row.AddComponent<PurchaseItemInfo>(context);
+  item.CoinPrice = offer.coinPrice;
+  item.ticketQ = offer.tickets;
+  item.Gate = gate;
+
+  engine::Button& convert = AddRowButton(row, "ConvertButtonGB", "Convert");
+  convert.onClick = [&item] { item.ShowState(PurchaseRowState::Confirm); };
+  item.ConvertButtonGB = &convert.Object();
+
+  engine::Button& confirm = AddRowButton(row, "ConfirmButtonGB", "Confirm");
+  confirm.normalColour = theme::kGold;
+  confirm.pressedColour = theme::kGoldDeep;
+  confirm.onClick = [&item] { item.convertItem(); };
+  item.ConfirmButtonGB = &confirm.Object();
+
+  GameObject& loading = AddRowPill(row, "LoadingButtonGB", "", theme::kCardMuted, theme::kTextOnCard);
+  GameObject& spinner = loading.AddChild("Spinner");
+  spinner.AddComponent<Spinner>(theme::kSelected);
+  spinner.AddComponent<LoadingIconScript>().speed = theme::kSpinnerSpeed;
+  spinner.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {90.0f, 90.0f});
+  item.LoadingButtonGB = &loading;
+  item.DoneButtonGB = &AddRowPill(row, "DoneButtonGB", "Done", theme::kSuccess, theme::kText);
+  item.ErrorButtonGB = &AddRowPill(row, "ErrorButtonGB", "Error", theme::kError, theme::kText);
+}
+
+void AddCoinView(GameObject& view) {
+  struct Way {
+    const char* name;
+    const char* heading;
+    const char* detail;
+  };
+  constexpr Way kWays[] = {
+      {"WalkCard", "Walk", "Every 200 steps give 1 coin; claim from 1000 steps."},
+      {"AdCard", "Watch an ad", "A rewarded video pays 5 coins."},
+      {"CoinDropCard", "Coin drop", "Drop coins to win coins or tickets."},
+  };
+  for (int i = 0; i < 3; ++i) {
+    AddViewCard(view, kWays[i].name, CardTop(i), kWays[i].heading, kWays[i].detail, false);
+  }
+}
+
+// The two captions over the scrollbar that marks the view; pressing one switches to its view.
+void AddViewSwitch(GameObject& root, TicketConversionSlider& slider) {
+  GameObject& bar = root.AddChild("ViewSwitch");
+  widgets::PlaceRow(bar.Rect(), kSwitchTop, 130.0f);
+  engine::Scrollbar& scrollbar = engine::ui::AddScrollbar(bar, "SB");
+  scrollbar.handleSize = 0.5f;
+  scrollbar.trackColour = theme::kSecondary;
+  scrollbar.handleColour = theme::kSelected;
+  slider.SB = &scrollbar;
+
+  const auto addCaption = [&bar](std::string name, std::string caption, float left) -> engine::Button& {
+    engine::Button& button = engine::ui::AddButton(bar, std::move(name), std::move(caption), theme::kButtonTextSize);
+    button.normalColour = {0, 0, 0, 0};
+    button.pressedColour = theme::kSecondaryPressed;
+    button.cornerRadius = 65.0f;
+    if (Label* text = button.Caption()) {
+      text->colour = theme::kText;
+      text->SetBold(true);
+    }
+    button.Rect().anchorMin = {left, 0.0f};
+    button.Rect().anchorMax = {left + 0.5f, 1.0f};
+    button.Rect().size = {0.0f, 0.0f};
+    return button;
+  };
+  addCaption("TicketViewButton", "Tickets", 0.0f).onClick = [&slider] { slider.GoToTicket(); };
+  addCaption("CoinViewButton", "Coins", 0.5f).onClick = [&slider] { slider.GoToCoin(); };
+}
+
+}  // namespace
+
+std::span<const TicketOffer> TicketOffers() { return kOffers; }
+
+void BuildTicketExchangeScreen(AppContext& context) {
+  ScreenChrome chrome = BeginScreen(context.Engine());
+  GameObject& root = *chrome.content;
+  AddBackButtonTo(chrome, screens::MainMenu);
+
+  // The offers find the wallet display on "Manager".
+  auto& display = root.AddChild("Manager").AddComponent<CurrencyManagerScript>(context);
+  AddWalletPills(root, display, kWalletTop);
+  widgets::AddTitle(root, "TitleText", "Exchange", 280.0f);
+  widgets::AddBodyText(root, "SubtitleText", "Turn the coins you earn into tickets", 395.0f, 70.0f);
+
+  auto& slider = root.AddChild("Slider").AddComponent<TicketConversionSlider>();
+  AddViewSwitch(root, slider);
+
+  GameObject& viewport = root.AddChild("Viewport");
+  viewport.AddComponent<engine::RectMask>();
+  viewport.Rect().Stretch(0.0f, kViewportTop, 0.0f, 0.0f);
+  GameObject& content = viewport.AddChild("RT");
+  content.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {0.0f, TicketConversionSlider::kContentY},
+                       {2.0f * theme::kCanvasWidth, 3.0f * (kCardHeight + kCardGap) + kViewTop});
+  slider.RT = &content;
+
+  GameObject& ticketView = content.AddChild("TicketView");
+  ticketView.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {0.0f, 0.0f},
+                          {theme::kCanvasWidth, content.Rect().size.y});
+  const auto gate = std::make_shared<PurchaseGate>();
+  for (int i = 0; i < static_cast<int>(kOffers.size()); ++i) {
+    AddOffer(ticketView, context, i, kOffers[static_cast<std::size_t>(i)], gate);
+  }
+
+  GameObject& coinView = content.AddChild("CoinView");
+  coinView.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {theme::kCanvasWidth, 0.0f},
+                        {theme::kCanvasWidth, content.Rect().size.y});
+  AddCoinView(coinView);
+}
+
+}  // namespace brisk::app::wallet

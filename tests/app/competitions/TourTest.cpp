@@ -1,0 +1,126 @@
+// The offscreen tour (tools/tour.script) played against the real game server with the demo
+// catalogue: a new player registers, allows notifications and gets one from the operator, plays a
+// coin drop, buys a ticket, votes, opens the links, logs out and in again and changes the password.
+// Afterwards the server's books must agree with what the phone did.
+
+#include <atomic>
+#include <chrono>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+#include "app/core/session/SessionRunner.h"
+#include "app/core/session/SessionScript.h"
+#include "app/menus/PushPresentation.h"
+#include "platform/FakePushService.h"
+#include "platform/ServerPushChannel.h"
+#include "platform/UrlOpener.h"
+#include "protocol/Endpoints.h"
+#include "server/admin/AdminCommands.h"
+#include "server/store/SqliteStore.h"
+#include "support/app/AppHarness.h"
+#include "support/app/InProcessGameServer.h"
+
+namespace brisk::app {
+namespace {
+
+constexpr char kTourEmail[] = "tour.walker@example.com";
+
+std::string ReadTour() {
+  std::ifstream in(std::string(BRISK_SOURCE_DIR) + "/tools/tour.script");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+class TourTest : public test::AppTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(demo.Started()) << demo.Problem();
+    UseLoopbackServer(demo.BaseUrl());
+    UseTourDevices();
+    ASSERT_TRUE(App().LoadScreen(screens::LandingScreen));
+  }
+  void TearDown() override {
+    stop_ = true;
+    if (operator_.joinable()) operator_.join();
+  }
+
+  // The devices as `./brisk run` has them: the push channel to the demo server and no desktop
+  // notification service (so a notification shows in the app), links that are only logged, and
+  // the operator, who sends a notification once the player has allowed them.
+  void UseTourDevices() {
+    platform::Platform& device = Platform();
+    device.urlOpener = std::make_unique<platform::SimulatedUrlOpener>(*device.log);
+    auto noDesktop = std::make_unique<platform::FakeNotificationDisplay>();
+    noDesktop->available = false;
+    device.push = std::make_unique<platform::PushService>(
+        std::make_unique<platform::ServerPushChannel>(demo.BaseUrl() + std::string(protocol::endpoints::kPushChannel),
+                                                      *device.log),
+        std::move(noDesktop), DataDirectory() / "push-permission.txt", *device.log);
+    menus::InstallPushPresentation(Context());
+    operator_ = std::thread([this] {
+      while (!stop_ && !LogHas("Push notification permission: granted")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (stop_) return;
+      auto store = server::SqliteStore::Open(demo.DatabasePath());
+      if (!store) return;
+      server::Clock clock;
+      server::AdminCommands admin(**store, clock, {});
+      (void)admin.SendNotification({"New prize: Mountain Bike", "Enter before the clock runs out.", std::nullopt});
+    });
+  }
+
+  test::InProcessGameServer demo{test::GameServerOptions{.demoCatalogue = true}};
+  std::atomic<bool> stop_{false};
+  std::thread operator_;
+};
+
+TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
+  const session::ParseResult tour = session::ParseSessionScript(ReadTour(), [](std::string_view name) {
+    return name == "BRISK_TOUR_EMAIL" ? std::optional<std::string>(kTourEmail) : std::nullopt;
+  });
+  ASSERT_EQ(tour.error, "");
+  ASSERT_FALSE(tour.steps.empty());
+  session::SessionOptions options;
+  options.log = &Log();
+  session::SessionRunner runner(App(), options);
+  const session::SessionResult result = runner.Run(tour.steps);
+  ASSERT_TRUE(result.passed) << result.message;
+
+  auto store = server::SqliteStore::Open(demo.DatabasePath());
+  ASSERT_TRUE(store) << store.ErrorText();
+  const server::PlayerId id = std::stoll(Settings().GetText(keys::UserID));
+  auto player = (*store)->FindPlayer(id);
+  ASSERT_TRUE(player && *player);
+  EXPECT_EQ(std::to_string((*player)->tickets), Settings().GetText(keys::TicketTotal));
+  EXPECT_EQ(std::to_string((*player)->coins), Settings().GetText(keys::CoinTotal));
+  EXPECT_EQ((*player)->tickets, 2) << "the new player's ticket and the one bought";
+  EXPECT_EQ((*player)->coins, 1) << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote";
+
+  // The books: the purchase, the vote's coin taken with the vote, and the app's wallet update after
+  // the vote sending the totals the server already held.
+  auto ledger = (*store)->Ledger(id);
+  ASSERT_TRUE(ledger);
+  std::vector<std::string> changes;
+  for (const auto& entry : *ledger) {
+    changes.push_back(entry.script + " " + std::to_string(entry.oldTickets) + "/" + std::to_string(entry.oldCoins) +
+                      " -> " + std::to_string(entry.newTickets) + "/" + std::to_string(entry.newCoins));
+  }
+  ASSERT_GE(changes.size(), 4u) << ::testing::PrintToString(changes);
+  EXPECT_EQ(changes.front(), "SignUp.php 0/0 -> 1/10");
+  EXPECT_EQ(std::vector<std::string>(changes.end() - 3, changes.end()),
+            (std::vector<std::string>{"UpdateCurrency.php 1/7 -> 2/2", "UpdateComingSoonComps.php 2/2 -> 2/1",
+                                      "UpdateCurrency.php 2/1 -> 2/1"}))
+      << ::testing::PrintToString(changes);
+  auto votes = (*store)->VoteTotal("Electric Scooter");
+  ASSERT_TRUE(votes && *votes);
+  EXPECT_EQ(**votes, 42);
+}
+
+}  // namespace
+}  // namespace brisk::app
