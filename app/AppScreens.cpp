@@ -6,6 +6,7 @@
 #include "app/core/PlaceholderScreen.h"
 #include "app/core/ScreenNames.h"
 #include "app/wallet/CoinDropScreen.h"
+#include "app/wallet/StepCounterScreen.h"
 #include "app/wallet/TicketExchangeScreen.h"
 
 namespace brisk::app {
@@ -31,6 +32,7 @@ void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::SettingsScene, accounts::BuildSettingsScreen);
   RegisterAppScreen(context, screens::TicketExchange, wallet::BuildTicketExchangeScreen);
   RegisterAppScreen(context, screens::CoinDrop, wallet::BuildCoinDropScreen);
+  RegisterAppScreen(context, screens::StepCounter, wallet::BuildStepCounterScreen);
 }
 
 }  // namespace brisk::app

@@ -27,6 +27,7 @@
 #include "platform/LogSinks.h"
 #include "platform/Platform.h"
 #include "platform/PlatformConfig.h"
+#include "platform/SimulatedWalker.h"
 
 namespace {
 
@@ -62,7 +63,7 @@ std::string Usage() {
          "  open SCREEN | press TARGET | type TARGET TEXT | frames N | seconds S\n"
          "  wait-shown TARGET | wait-hidden TARGET | wait-text TARGET TEXT | wait-log TEXT\n"
          "  wait-screen SCREEN | expect-screen SCREEN | expect-text TARGET TEXT | timeout S\n"
-         "  dump FILE | screenshot NAME | quit\n"
+         "  dump FILE | screenshot NAME | walk N | quit\n"
          "  TARGET is an object name or a path \"Parent/Child\", with \"#N\" to pick the N-th match.\n"
          "  ${NAME} stands for the environment variable NAME.\n"
          "  Waits run frames (1/60 s of app time each) until they hold, up to the timeout in real\n"
@@ -198,6 +199,15 @@ int main(int argc, char** argv) {
   if (options.screenshots) sessionOptions.screenshotDirectory = *options.screenshots;
   sessionOptions.log = capturedLog.get();
   sessionOptions.progress = &std::cout;
+  sessionOptions.walk = [&device](int count) -> std::string {
+    platform::SimulatedWalker* walker = device.stepCounter->Walker();
+    if (walker == nullptr) {
+      return "expected a simulated step counter to walk, found the " + device.stepCounter->Source().Description() +
+             " (start the app with --step-counter simulated)";
+    }
+    walker->Walk(count);
+    return {};
+  };
   app::session::SessionRunner runner(engine, sessionOptions);
   const app::session::SessionResult result = runner.Run(steps);
   if (!result.passed) {

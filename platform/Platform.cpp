@@ -1,14 +1,18 @@
 #include "platform/Platform.h"
 
+#include "platform/AccelerometerPedometer.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DbusNotificationDisplay.h"
-#include "platform/FakePushService.h"
 #include "platform/FakeHttpClient.h"
+#include "platform/FakePushService.h"
+#include "platform/FakeStepSource.h"
 #include "platform/FileSettingsStore.h"
+#include "platform/IioAccelerometer.h"
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/ServerPushChannel.h"
 #include "platform/SimulatedAppleSignIn.h"
+#include "platform/SimulatedWalker.h"
 #include "protocol/Endpoints.h"
 
 namespace brisk::platform {
@@ -29,11 +33,24 @@ std::unique_ptr<SignInWithApple> DesktopAppleSignIn(const PlatformConfig& config
   return std::make_unique<UnsupportedSignInWithApple>();
 }
 
+std::unique_ptr<StepCounter> DesktopStepCounter(const PlatformConfig& config) {
+  if (config.stepCounter == StepCounterMode::Simulated) {
+    return std::make_unique<StepCounter>(std::make_unique<SimulatedWalker>(config.walkerPace));
+  }
+  if (config.stepCounter == StepCounterMode::Device) {
+    if (auto accelerometer = FindAccelerometer(kIioDevicesFolder)) {
+      return std::make_unique<StepCounter>(std::make_unique<AccelerometerPedometer>(std::move(accelerometer)));
+    }
+  }
+  return std::make_unique<StepCounter>(std::make_unique<NoStepSource>());
+}
+
 }  // namespace
 
 void Platform::Pump() {
   if (http) http->Pump();
   if (push) push->Pump();
+  if (stepCounter) stepCounter->Pump();
 }
 
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
@@ -79,6 +96,8 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
                                           *platform->log),
       std::make_unique<DbusNotificationDisplay>("Brisklane", *platform->log),
       config.dataDirectory / kPushPermissionFileName, *platform->log);
+  platform->stepCounter = DesktopStepCounter(config);
+  platform->log->Log("Step counter: " + platform->stepCounter->Source().Description());
 
   for (const std::string& warning : result.warnings) platform->log->Warning(warning);
   result.platform = std::move(platform);
@@ -112,6 +131,9 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
   fake.reachability = reachability.get();
   platform->reachability = std::move(reachability);
   platform->appleSignIn = std::make_unique<UnsupportedSignInWithApple>();
+  auto stepSource = std::make_unique<FakeStepSource>();
+  fake.stepSource = stepSource.get();
+  platform->stepCounter = std::make_unique<StepCounter>(std::move(stepSource));
 
   auto urlOpener = std::make_unique<FakeUrlOpener>();
   fake.urlOpener = urlOpener.get();

@@ -14,6 +14,7 @@
 #include "platform/Reachability.h"
 #include "platform/SettingsStore.h"
 #include "platform/SignInWithApple.h"
+#include "platform/StepCounter.h"
 #include "platform/UrlOpener.h"
 
 namespace brisk::platform {
@@ -21,6 +22,7 @@ namespace brisk::platform {
 class FakeHttpClient;
 class FakeNotificationDisplay;
 class FakePushChannel;
+class FakeStepSource;
 class MemoryLogSink;
 class MemorySettingsStore;
 class SimulatedAppleSignIn;
@@ -38,7 +40,9 @@ struct Platform {
   std::unique_ptr<SignInWithApple> appleSignIn;
   std::unique_ptr<UrlOpener> urlOpener;
   std::unique_ptr<PushService> push;
-  // Later services take their places here: ads, step counter and the tracking prompt.
+  // Never null: on a device with no step counting, one that never calls back.
+  std::unique_ptr<StepCounter> stepCounter;
+  // Later services take their places here: ads and the tracking prompt.
 
   // Main loop, once per frame: hands the results that worker threads finished to the main thread.
   void Pump();
@@ -53,8 +57,8 @@ struct DesktopPlatformResult {
 // The real services: creates the data directory, opens the log file and the settings file in it,
 // starts the HTTP worker and the push channel to the server, and picks the Sign in with Apple
 // service of `config.appleSignIn` (the simulated one reads or makes its demo key in the data
-// directory; when it cannot, the service is unsupported and a warning says why). Call early in
-// main(), before other threads start.
+// directory; when it cannot, the service is unsupported and a warning says why) and the step
+// counter of `config.stepCounter`. Call early in main(), before other threads start.
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config);
 
 // A platform of fakes for tests, with typed access to each fake.
@@ -68,6 +72,7 @@ struct FakePlatform {
   FakePushChannel* pushChannel = nullptr;
   FakeNotificationDisplay* notificationDisplay = nullptr;
   SimulatedAppleSignIn* appleSignIn = nullptr;  // null until UseSimulatedAppleSignIn
+  FakeStepSource* stepSource = nullptr;         // the step counter's source: take readings with it
 
   // Makes a simulated Sign in with Apple service the platform's, in place of the one before, and
   // returns it for steering. Clients made earlier keep the service they came from.
@@ -77,7 +82,7 @@ struct FakePlatform {
 // Memory settings, scripted HTTP, fake reachability and a log kept in memory; files are real, in
 // `config.dataDirectory` (created when missing; give each test its own temporary directory).
 // Sign in with Apple is unsupported, as on this desktop, until the test calls
-// UseSimulatedAppleSignIn.
+// UseSimulatedAppleSignIn. The step counter counts what the test takes through `stepSource`.
 FakePlatform MakeFakePlatform(PlatformConfig config = {});
 
 }  // namespace brisk::platform

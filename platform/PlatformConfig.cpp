@@ -14,6 +14,8 @@ constexpr std::string_view kDataDirOption = "--data-dir";
 constexpr std::string_view kServerOption = "--server";
 constexpr std::string_view kReachabilityOption = "--reachability";
 constexpr std::string_view kAppleSignInOption = "--apple-sign-in";
+constexpr std::string_view kStepCounterOption = "--step-counter";
+constexpr std::string_view kWalkerPaceOption = "--walker-pace";
 constexpr std::string_view kWebsiteOption = "--website";
 constexpr std::string_view kSupportEmailOption = "--support-email";
 constexpr std::string_view kPushAppIdOption = "--push-app-id";
@@ -26,6 +28,8 @@ struct ConfigValues {
   std::optional<std::string> serverBaseUrl;
   std::optional<std::string> reachability;
   std::optional<std::string> appleSignIn;
+  std::optional<std::string> stepCounter;
+  std::optional<std::string> walkerPace;
   std::optional<std::string> websiteUrl;
   std::optional<std::string> supportEmail;
   std::optional<std::string> pushAppId;
@@ -63,6 +67,8 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
       {kServerOption, &values.serverBaseUrl},
       {kReachabilityOption, &values.reachability},
       {kAppleSignInOption, &values.appleSignIn},
+      {kStepCounterOption, &values.stepCounter},
+      {kWalkerPaceOption, &values.walkerPace},
       {kWebsiteOption, &values.websiteUrl},
       {kSupportEmailOption, &values.supportEmail},
       {kPushAppIdOption, &values.pushAppId},
@@ -120,6 +126,10 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.reachability = value;
     } else if (name == "apple-sign-in") {
       values.appleSignIn = value;
+    } else if (name == "step-counter") {
+      values.stepCounter = value;
+    } else if (name == "walker-pace") {
+      values.walkerPace = value;
     } else if (name == "website") {
       values.websiteUrl = value;
     } else if (name == "support-email") {
@@ -221,6 +231,28 @@ bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode) {
   return true;
 }
 
+bool ParseStepCounterMode(std::string_view text, StepCounterMode& mode) {
+  if (text == "device") {
+    mode = StepCounterMode::Device;
+  } else if (text == "simulated") {
+    mode = StepCounterMode::Simulated;
+  } else if (text == "none") {
+    mode = StepCounterMode::None;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+bool ParseWalkerPace(std::string_view text, double& stepsPerMinute) {
+  const std::string copy(text);
+  char* end = nullptr;
+  const double value = std::strtod(copy.c_str(), &end);
+  if (copy.empty() || end != copy.c_str() + copy.size() || !(value >= 0.0 && value <= 300.0)) return false;
+  stepsPerMinute = value;
+  return true;
+}
+
 std::optional<std::vector<std::string>> ParseComingSoonNames(std::string_view text) {
   std::vector<std::string> names;
   for (std::size_t start = 0;;) {
@@ -253,8 +285,8 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 Environment ProcessEnvironment() {
   Environment env;
   for (const char* name : {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN",
-                           "BRISK_COMING_SOON", "BRISK_WEBSITE_URL", "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID",
-                           "BRISK_URL_OPENER", "XDG_DATA_HOME", "HOME"}) {
+                           "BRISK_STEP_COUNTER", "BRISK_WALKER_PACE", "BRISK_COMING_SOON", "BRISK_WEBSITE_URL",
+                           "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER", "XDG_DATA_HOME", "HOME"}) {
     if (auto value = ProcessVariable(name)) env.emplace(name, std::move(*value));
   }
   return env;
@@ -291,6 +323,8 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
   fromEnv.serverBaseUrl = Lookup(env, "BRISK_SERVER_URL");
   fromEnv.reachability = Lookup(env, "BRISK_REACHABILITY");
   fromEnv.appleSignIn = Lookup(env, "BRISK_APPLE_SIGN_IN");
+  fromEnv.stepCounter = Lookup(env, "BRISK_STEP_COUNTER");
+  fromEnv.walkerPace = Lookup(env, "BRISK_WALKER_PACE");
   fromEnv.comingSoon = Lookup(env, "BRISK_COMING_SOON");
 
   const auto server = Winner(commandLine.serverBaseUrl, fromEnv.serverBaseUrl, file.serverBaseUrl);
@@ -315,6 +349,15 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
                            "\": use \"unsupported\" or \"simulated\".");
   }
 
+  const auto stepCounter = Winner(commandLine.stepCounter, fromEnv.stepCounter, file.stepCounter);
+  if (stepCounter && !ParseStepCounterMode(*stepCounter, parse.config.stepCounter)) {
+    parse.errors.push_back("Unknown step counter \"" + *stepCounter +
+                           "\": use \"device\", \"simulated\" or \"none\".");
+  }
+  const auto walkerPace = Winner(commandLine.walkerPace, fromEnv.walkerPace, file.walkerPace);
+  if (walkerPace && !ParseWalkerPace(*walkerPace, parse.config.walkerPace)) {
+    parse.errors.push_back("The walker's pace must be 0 to 300 steps a minute: \"" + *walkerPace + "\".");
+  }
   if (const auto comingSoon = Winner(commandLine.comingSoon, fromEnv.comingSoon, file.comingSoon)) {
     if (auto names = ParseComingSoonNames(*comingSoon)) {
       parse.config.comingSoonNames = std::move(*names);
@@ -338,6 +381,9 @@ std::string PlatformConfigHelp() {
          "                        and demos; \"auto\" (the default) reads the device's links\n"
          "  --apple-sign-in MODE  \"unsupported\" (the default: this desktop has no Sign in with Apple)\n"
          "                        or \"simulated\", a stand-in for demos with a key in the data directory\n"
+         "  --step-counter MODE   \"device\" (the default: the accelerometer where the device has one),\n"
+         "                        \"simulated\", a walker for demos and scripted sessions, or \"none\"\n"
+         "  --walker-pace N       the simulated walker's steps a minute, 0 to 300 (default 100)\n"
          "  --coming-soon \"A; B; C\"  the three coming-soon competitions whose votes the main menu\n"
          "                        shows (default the demo catalogue's: Electric Scooter; Beach\n"
          "                        Holiday; Tablet)\n"
@@ -351,13 +397,13 @@ std::string PlatformConfigHelp() {
          "  --url-opener MODE     \"system\" (the default) hands links to the desktop; \"simulated\"\n"
          "                        only logs them, for demos and scripted sessions without a desktop\n"
          "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN,\n"
-         "BRISK_COMING_SOON, BRISK_WEBSITE_URL, BRISK_SUPPORT_EMAIL, BRISK_PUSH_APP_ID, BRISK_URL_OPENER\n"
-         "stand in for the options.\n"
+         "BRISK_STEP_COUNTER, BRISK_WALKER_PACE, BRISK_COMING_SOON, BRISK_WEBSITE_URL, BRISK_SUPPORT_EMAIL,\n"
+         "BRISK_PUSH_APP_ID, BRISK_URL_OPENER stand in for the options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
          " with lines \"server = URL\", \"reachability = MODE\", \"apple-sign-in = MODE\",\n"
-         "\"coming-soon = A; B; C\", \"website = URL\", \"support-email = ADDR\", \"push-app-id = GUID\"\n"
-         "and \"url-opener = MODE\".\n"
+         "\"step-counter = MODE\", \"walker-pace = N\", \"coming-soon = A; B; C\", \"website = URL\",\n"
+         "\"support-email = ADDR\", \"push-app-id = GUID\" and \"url-opener = MODE\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

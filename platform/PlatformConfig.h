@@ -1,8 +1,8 @@
 #pragma once
 // The platform's settings for one run: data directory, server base URL, forced reachability, the
-// Sign in with Apple service, the coming-soon competitions, the product web site and support
-// address, the push application id and the URL opener, read from the command line, the environment and an optional config file in
-// the data directory.
+// Sign in with Apple service, the step counter, the coming-soon competitions, the product web
+// site and support address, the push application id and the URL opener, read from the command
+// line, the environment and an optional config file in the data directory.
 
 #include <filesystem>
 #include <map>
@@ -32,6 +32,11 @@ inline constexpr char kPushPermissionFileName[] = "push-permission.txt";
 // so; the simulated service stands in for demos (see SimulatedAppleSignIn.h).
 enum class AppleSignInMode { Unsupported, Simulated };
 
+// Which step source counts: the device's accelerometer where it has one (else none), a simulated
+// walker (see SimulatedWalker.h), or none at all.
+enum class StepCounterMode { Device, Simulated, None };
+inline constexpr double kDefaultWalkerPace = 100.0;  // steps a minute of the simulated walker
+
 // The coming-soon competitions whose vote totals the app shows, unless a setting names others:
 // the three of the demo catalogue.
 inline const std::vector<std::string> kDefaultComingSoonNames = {"Electric Scooter", "Beach Holiday", "Tablet"};
@@ -42,6 +47,8 @@ struct PlatformConfig {
   std::string serverBaseUrl = kDefaultServerBaseUrl;        // no trailing "/"
   std::optional<Reachability> forcedReachability;           // nullopt: probe the real links
   AppleSignInMode appleSignIn = AppleSignInMode::Unsupported;
+  StepCounterMode stepCounter = StepCounterMode::Device;
+  double walkerPace = kDefaultWalkerPace;                   // steps a minute, 0 stands still
   bool logToStderr = true;
   std::string websiteUrl = kDefaultWebsiteUrl;             // scheme and host, no trailing path
   std::string supportEmail = kDefaultSupportEmail;
@@ -80,6 +87,11 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 
 // Parses "unsupported" and "simulated" into `mode`. False for anything else.
 bool ParseAppleSignInMode(std::string_view text, AppleSignInMode& mode);
+
+// Parses "device", "simulated" and "none" into `mode`. False for anything else.
+bool ParseStepCounterMode(std::string_view text, StepCounterMode& mode);
+// Parses a pace of 0 to 300 steps a minute. False for anything else.
+bool ParseWalkerPace(std::string_view text, double& stepsPerMinute);
 
 // Splits "A; B; C" at ";" into kComingSoonCount trimmed names; nullopt for another count or an
 // empty name.

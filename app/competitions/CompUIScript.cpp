@@ -8,23 +8,15 @@
 #include "app/core/ServerExchange.h"
 #include "app/core/SplitText.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Widgets.h"
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyRecords.h"
 
 namespace brisk::app::competitions {
-namespace {
-
-void SetShown(engine::GameObject* object, bool shown) {
-  if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
-}
-
-void SetText(engine::Label* label, std::string text) {
-  if (label != nullptr && label->Text() != text) label->SetText(std::move(text));
-}
-
-}  // namespace
+using widgets::SetShown;
+using widgets::SetText;
 
 void CompUIScript::Start() {
   SetText(CompNameTxt, CompName);

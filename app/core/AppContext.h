@@ -27,6 +27,7 @@ class AppContext {
   platform::Files& Files() const { return *platform_.files; }
   platform::NetworkReachability& Reachability() const { return *platform_.reachability; }
   platform::SignInWithApple& AppleSignIn() const { return *platform_.appleSignIn; }
+  platform::StepCounter& StepCounter() const { return *platform_.stepCounter; }
 
   // The external sign-in's identity token between the screen that received it and the sign-up.
   HeldIdentityToken& IdentityToken() { return identityToken_; }

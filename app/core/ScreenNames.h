@@ -16,5 +16,6 @@ inline constexpr std::string_view EndedCompetition = "EndedCompetition";
 inline constexpr std::string_view SettingsScene = "SettingsScene";
 inline constexpr std::string_view TicketExchange = "TicketExchange";  // coins into tickets
 inline constexpr std::string_view CoinDrop = "CoinDrop";  // reached from the main menu
+inline constexpr std::string_view StepCounter = "StepCounter";  // the step screen, from the main menu
 
 }  // namespace brisk::app::screens

@@ -83,6 +83,14 @@ engine::Panel& AddCard(engine::GameObject& parent, std::string name) {
   return engine::ui::AddPanel(parent, std::move(name), theme::kCard, theme::kCardRadius);
 }
 
+engine::Panel& AddDialog(engine::GameObject& parent, std::string name, std::string cardName, Vec2 size) {
+  engine::Panel& scrim = AddShape(parent, std::move(name), theme::kScrim, 0.0f);
+  scrim.raycastTarget = true;
+  engine::Panel& card = AddCard(scrim.Object(), std::move(cardName));
+  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, size);
+  return card;
+}
+
 engine::Label& AddText(engine::GameObject& parent, std::string name, std::string text, float fontSize,
                        engine::Colour colour) {
   engine::Label& label = engine::ui::AddLabel(parent, std::move(name), std::move(text), fontSize, colour);
@@ -95,6 +103,13 @@ engine::Label& AddTitle(engine::GameObject& parent, std::string name, std::strin
   title.SetBold(true);
   title.align = engine::TextAlign::kCentre;
   PlaceRow(title.Rect(), top, theme::kTitleSize * 1.4f);
+  return title;
+}
+
+engine::Label& AddDialogTitle(engine::GameObject& card, std::string name, std::string text, float top) {
+  engine::Label& title = AddTitle(card, std::move(name), std::move(text), top);
+  title.colour = theme::kTextOnCard;
+  title.SetFontSize(theme::kHeadingSize);
   return title;
 }
 
@@ -112,6 +127,14 @@ engine::Label& AddErrorLabel(engine::GameObject& parent, std::string name, float
   error.align = engine::TextAlign::kCentre;
   PlaceRow(error.Rect(), top, theme::kSmallSize * 2.6f);
   return error;
+}
+
+void SetShown(engine::GameObject* object, bool shown) {
+  if (object != nullptr && object->ActiveSelf() != shown) object->SetActive(shown);
+}
+
+void SetText(engine::Label* label, std::string text) {
+  if (label != nullptr && label->Text() != text) label->SetText(std::move(text));
 }
 
 std::string TextOf(const engine::TextInput* input) { return input != nullptr ? input->Text() : std::string(); }

@@ -46,6 +46,12 @@ engine::Panel& AddScreenBackground(engine::GameObject& parent, std::string name 
 // A white rounded card; fills its parent until placed. Give its children PlaceRow with `top`
 // relative to the card.
 engine::Panel& AddCard(engine::GameObject& parent, std::string name);
+// A dialog: a white card of `size` centred over a dimmed screen. The dim layer is the object
+// `name` (show and hide it to open and close the dialog) and takes the pointer, so nothing under
+// it is pressed while it shows. Returns the card; give its children PlaceRow like a card's.
+engine::Panel& AddDialog(engine::GameObject& parent, std::string name, std::string cardName, engine::Vec2 size);
+// A dialog card's heading: bold, centred, in the card's text colour, at `top`.
+engine::Label& AddDialogTitle(engine::GameObject& card, std::string name, std::string text, float top);
 // A plain rounded shape in `colour` that takes no pointer input (decoration, icons, badges).
 engine::Panel& AddShape(engine::GameObject& parent, std::string name, engine::Colour colour, float radius = 0.0f);
 
@@ -64,6 +70,10 @@ engine::Label& AddErrorLabel(engine::GameObject& parent, std::string name, float
 // Puts `text` into a screen's message label in the success colour when `isSuccess`, otherwise in the
 // error colour (progress and failure texts). `label` may be null (nothing happens); not owned.
 void ShowStatus(engine::Label* label, std::string text, bool isSuccess = false);
+// For controllers' wired fields, any of which a screen may leave null (then nothing happens):
+// shows or hides `object`, and puts `text` into `label`; each only when it changes.
+void SetShown(engine::GameObject* object, bool shown);
+void SetText(engine::Label* label, std::string text);
 // The text an input holds; empty text for a null input (an input a screen did not wire).
 std::string TextOf(const engine::TextInput* input);
 

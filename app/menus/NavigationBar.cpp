@@ -4,6 +4,7 @@
 #include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
+#include "app/wallet/StepCounterScreen.h"
 #include "engine/Button.h"
 #include "engine/Panel.h"
 #include "engine/UiBuilder.h"
@@ -18,6 +19,7 @@ namespace anchors = engine::anchors;
 constexpr NavigationDestination kMainMenuDestinations[] = {
     {"ExchangeTab", "Exchange", "\u21c4", screens::TicketExchange},
     {"CoinDropButton", "Coin drop", "\u2b07", screens::CoinDrop},
+    {"StepsButton", "Steps", "", screens::StepCounter, wallet::AddFootprintIcon},
     {"WinnersButton", "Winners", "\u2605", screens::EndedCompetition},
     {"SettingsButton", "Settings", "\u2699", screens::SettingsScene},
 };
@@ -37,9 +39,13 @@ void AddDestination(GameObject& bar, const NavigationDestination& destination, i
 
   engine::Panel& badge = widgets::AddShape(button.Object(), "Icon", theme::kBackgroundGlow, kIconSize * 0.5f);
   badge.Rect().Place(anchors::kTop, {0.0f, 18.0f}, {kIconSize, kIconSize});
-  Label& glyph = widgets::AddText(badge.Object(), "Glyph", std::string(destination.glyph), 58.0f, theme::kSelected);
-  glyph.align = engine::TextAlign::kCentre;
-  glyph.wrap = false;
+  if (destination.drawIcon) {
+    destination.drawIcon(badge.Object(), theme::kSelected).Rect().Stretch(22.0f, 20.0f, 22.0f, 20.0f);
+  } else {
+    Label& glyph = widgets::AddText(badge.Object(), "Glyph", std::string(destination.glyph), 58.0f, theme::kSelected);
+    glyph.align = engine::TextAlign::kCentre;
+    glyph.wrap = false;
+  }
   Label& caption = widgets::AddText(button.Object(), "Caption", std::string(destination.caption), theme::kTinySize,
                                     theme::kMutedText);
   caption.align = engine::TextAlign::kCentre;

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "engine/GameObject.h"
+#include "engine/Geometry.h"
 
 namespace brisk::app {
 class LoadScene;
@@ -19,6 +20,8 @@ struct NavigationDestination {
   std::string_view caption;
   std::string_view glyph;       // the icon: one character of the theme's font
   std::string_view screen;      // the screen it opens
+  // Draws the icon in the given colour in place of the glyph, for a picture the font lacks.
+  engine::GameObject& (*drawIcon)(engine::GameObject& parent, engine::Colour colour) = nullptr;
 };
 
 // The destinations of the main menu's bar, in bar order.

@@ -164,17 +164,13 @@ engine::ParticleSystem& AddConfetti(GameObject& root) {
 }
 
 void AddNotice(GameObject& root, CoinDropNotice& notice) {
-  engine::Panel& scrim = widgets::AddShape(root, "CoinDropNoticeGB", theme::kScrim, 0.0f);
-  scrim.raycastTarget = true;
-  engine::Panel& card = widgets::AddCard(scrim.Object(), "NoticeCard");
-  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {945.0f, 1000.0f});
+  engine::Panel& card = widgets::AddDialog(root, "CoinDropNoticeGB", "NoticeCard", {945.0f, 1000.0f});
   GameObject& body = card.Object();
+  GameObject& scrim = *body.Parent();
   engine::Panel& badge = widgets::AddShape(body, "NoticeBadge", theme::kGold.Faded(0.25f), 90.0f);
   widgets::PlaceCentred(badge.Rect(), 70.0f, {180.0f, 180.0f});
   widgets::AddCoinIcon(badge.Object()).Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {120.0f, 120.0f});
-  Label& title = widgets::AddTitle(body, "NoticeTitle", "How to play", 290.0f);
-  title.colour = theme::kTextOnCard;
-  title.SetFontSize(theme::kHeadingSize);
+  widgets::AddDialogTitle(body, "NoticeTitle", "How to play", 290.0f);
   widgets::AddBodyText(body, "NoticeText",
                        "The coin slides along the top of the board. Press Drop to let it fall: each drop costs " +
                            std::to_string(kDropCost) +
@@ -182,7 +178,7 @@ void AddNotice(GameObject& root, CoinDropNotice& notice) {
                        410.0f, 360.0f)
       .colour = theme::kMutedOnCard;
   widgets::AddPrimaryButton(body, "NoticeDismissButton", "Got it", 800.0f).onClick = [&notice] { notice.Seen(); };
-  notice.CoinDropNoticeGB = &scrim.Object();
+  notice.CoinDropNoticeGB = &scrim;
 }
 
 }  // namespace

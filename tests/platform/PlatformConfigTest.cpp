@@ -102,6 +102,10 @@ TEST(PlatformConfig, BadValuesAreReportedOneSentenceEach) {
       {{"--data-dir", "/d", "--reachability", "sometimes"}, 1},
       {{"--data-dir", "/d", "--apple-sign-in", "yes"}, 1},
       {{"--data-dir", "/d", "--apple-sign-in"}, 1},
+      {{"--data-dir", "/d", "--step-counter", "pedometer"}, 1},
+      {{"--data-dir", "/d", "--walker-pace", "fast"}, 1},
+      {{"--data-dir", "/d", "--walker-pace", "-5"}, 1},
+      {{"--data-dir", "/d", "--walker-pace", "100x"}, 1},
       {{"--data-dir", dir.Path().string()}, 2},
       {{"--data-dir", "/d", "--website", "https://site.example/home"}, 1},
       {{"--data-dir", "/d", "--website", "mailto:x@y"}, 1},
@@ -144,11 +148,25 @@ TEST(PlatformConfig, LinkPushAndOpenerSettingsComeFromEachSource) {
   EXPECT_FALSE(defaults.config.simulatedUrlOpener);
 }
 
+TEST(PlatformConfig, StepCounterIsTheDeviceUnlessSetFromAnySource) {
+  test::TempDir dir;
+  EXPECT_EQ(Parse({"--data-dir", dir.Path().string()}, {}).config.stepCounter, StepCounterMode::Device);
+  std::ofstream(dir / kConfigFileName) << "step-counter = none\nwalker-pace = 0\n";
+  const auto fromFile = Parse({"--data-dir", dir.Path().string()}, {});
+  EXPECT_EQ(fromFile.config.stepCounter, StepCounterMode::None);
+  EXPECT_EQ(fromFile.config.walkerPace, 0.0);
+  const auto fromArgs = Parse({"--data-dir", dir.Path().string(), "--step-counter", "simulated", "--walker-pace=90"},
+                              {{"BRISK_STEP_COUNTER", "device"}, {"BRISK_WALKER_PACE", "120"}});
+  EXPECT_EQ(fromArgs.config.stepCounter, StepCounterMode::Simulated);
+  EXPECT_EQ(fromArgs.config.walkerPace, 90.0);
+}
+
 TEST(PlatformConfig, HelpNamesEveryOptionAndVariable) {
   const std::string help = PlatformConfigHelp();
-  for (const char* name : {"--data-dir", "--server", "--reachability", "--apple-sign-in", "--coming-soon",
-                           "BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN",
-                           "BRISK_COMING_SOON", "--website", "--support-email", "--push-app-id", "--url-opener",
+  for (const char* name : {"--data-dir", "--server", "--reachability", "--apple-sign-in", "--step-counter",
+                           "--walker-pace", "--coming-soon", "--website", "--support-email", "--push-app-id",
+                           "--url-opener", "BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY",
+                           "BRISK_APPLE_SIGN_IN", "BRISK_STEP_COUNTER", "BRISK_WALKER_PACE", "BRISK_COMING_SOON",
                            "BRISK_WEBSITE_URL", "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER",
                            kConfigFileName}) {
     const test::TableCase row(name);

@@ -128,6 +128,9 @@ std::string SessionRunner::RunStep(const Step& step, bool& quit) {
     }
     case StepKind::Screenshot:
       return Screenshot(step.text);
+    case StepKind::Walk:
+      if (!options_.walk) return "expected a simulated step counter to walk, found none";
+      return options_.walk(static_cast<int>(step.number));
     case StepKind::Quit:
       quit = true;
       app_.Quit();

@@ -19,6 +19,7 @@
 //   close (window closed).
 
 #include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -36,6 +37,9 @@ struct SessionOptions {
   const platform::MemoryLogSink* log = nullptr;
   // Where notes (screenshots written or skipped) go; null keeps quiet. Not owned.
   std::ostream* progress = nullptr;
+  // Walks the simulated walker N steps for "walk"; returns empty text, or why it cannot. Unset
+  // makes walk fail.
+  std::function<std::string(int steps)> walk;
   // Real-time limit of each wait until a "timeout" step changes it.
   double defaultTimeoutSeconds = 20.0;
 };

@@ -32,6 +32,7 @@ constexpr std::array kVerbs = {
     Verb{"timeout", StepKind::Timeout, Operands::Number},
     Verb{"dump", StepKind::Dump, Operands::Text},
     Verb{"screenshot", StepKind::Screenshot, Operands::Text},
+    Verb{"walk", StepKind::Walk, Operands::Number},
     Verb{"quit", StepKind::Quit, Operands::None},
 };
 

@@ -17,6 +17,8 @@
 //   timeout S                   real-time limit in seconds for each later wait (default 20)
 //   dump FILE                   write the object tree as JSON
 //   screenshot NAME             write NAME.png into the screenshot folder
+//   walk N                      the simulated walker walks N steps (a run with a simulated step
+//                               counter only)
 //   quit                        end the session with success
 //
 // TARGET is an object name, a path "Parent/Child", and may end in "#N" to pick the N-th match
@@ -35,7 +37,7 @@ namespace brisk::app::session {
 
 enum class StepKind {
   Open, Press, Type, Frames, Seconds, WaitShown, WaitHidden, WaitText, WaitLog, WaitScreen,
-  ExpectScreen, ExpectText, Timeout, Dump, Screenshot, Quit,
+  ExpectScreen, ExpectText, Timeout, Dump, Screenshot, Walk, Quit,
 };
 
 struct Target {
@@ -48,7 +50,7 @@ struct Step {
   int line = 0;         // line number in the script, for messages
   Target target;        // Press, Type, WaitShown, WaitHidden, WaitText, ExpectText
   std::string text;     // screen name, typed or awaited text, file name
-  double number = 0.0;  // Frames, Seconds, Timeout
+  double number = 0.0;  // Frames, Seconds, Timeout, Walk
 };
 
 struct ParseResult {

@@ -1,7 +1,7 @@
 // The offscreen tour (tools/tour.script) played against the real game server with the demo
 // catalogue: a new player registers, allows notifications and gets one from the operator, plays a
-// coin drop, buys a ticket, votes, opens the links, logs out and in again and changes the password.
-// Afterwards the server's books must agree with what the phone did.
+// coin drop, buys a ticket, votes, opens the links, walks and converts the steps, logs out and in
+// again and changes the password. Afterwards the server's books must agree with what the phone did.
 
 #include <atomic>
 #include <chrono>
@@ -17,6 +17,8 @@
 #include "app/menus/PushPresentation.h"
 #include "platform/FakePushService.h"
 #include "platform/ServerPushChannel.h"
+#include "platform/SimulatedWalker.h"
+#include "platform/StepCounter.h"
 #include "platform/UrlOpener.h"
 #include "protocol/Endpoints.h"
 #include "server/admin/AdminCommands.h"
@@ -50,10 +52,12 @@ class TourTest : public test::AppTest {
   }
 
   // The devices as `./brisk run` has them: the push channel to the demo server and no desktop
-  // notification service (so a notification shows in the app), links that are only logged, and
-  // the operator, who sends a notification once the player has allowed them.
+  // notification service (so a notification shows in the app), links that are only logged, a
+  // simulated walker that walks only when the tour says so, and the operator, who sends a
+  // notification once the player has allowed them.
   void UseTourDevices() {
     platform::Platform& device = Platform();
+    device.stepCounter = std::make_unique<platform::StepCounter>(std::make_unique<platform::SimulatedWalker>(0.0));
     device.urlOpener = std::make_unique<platform::SimulatedUrlOpener>(*device.log);
     auto noDesktop = std::make_unique<platform::FakeNotificationDisplay>();
     noDesktop->available = false;
@@ -88,6 +92,10 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   ASSERT_FALSE(tour.steps.empty());
   session::SessionOptions options;
   options.log = &Log();
+  options.walk = [this](int steps) {
+    Platform().stepCounter->Walker()->Walk(steps);
+    return std::string();
+  };
   session::SessionRunner runner(App(), options);
   const session::SessionResult result = runner.Run(tour.steps);
   ASSERT_TRUE(result.passed) << result.message;
@@ -100,10 +108,11 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   EXPECT_EQ(std::to_string((*player)->tickets), Settings().GetText(keys::TicketTotal));
   EXPECT_EQ(std::to_string((*player)->coins), Settings().GetText(keys::CoinTotal));
   EXPECT_EQ((*player)->tickets, 2) << "the new player's ticket and the one bought";
-  EXPECT_EQ((*player)->coins, 1) << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote";
+  EXPECT_EQ((*player)->coins, 7)
+      << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote, and 6 for 1,250 steps";
 
-  // The books: the purchase, the vote's coin taken with the vote, and the app's wallet update after
-  // the vote sending the totals the server already held.
+  // The books: the purchase, the vote's coin taken with the vote, the app's wallet update after
+  // the vote sending the totals the server already held, and the steps' coins.
   auto ledger = (*store)->Ledger(id);
   ASSERT_TRUE(ledger);
   std::vector<std::string> changes;
@@ -113,9 +122,10 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   }
   ASSERT_GE(changes.size(), 4u) << ::testing::PrintToString(changes);
   EXPECT_EQ(changes.front(), "SignUp.php 0/0 -> 1/10");
-  EXPECT_EQ(std::vector<std::string>(changes.end() - 3, changes.end()),
+  ASSERT_GE(changes.size(), 5u) << ::testing::PrintToString(changes);
+  EXPECT_EQ(std::vector<std::string>(changes.end() - 4, changes.end()),
             (std::vector<std::string>{"UpdateCurrency.php 1/7 -> 2/2", "UpdateComingSoonComps.php 2/2 -> 2/1",
-                                      "UpdateCurrency.php 2/1 -> 2/1"}))
+                                      "UpdateCurrency.php 2/1 -> 2/1", "UpdateCurrency.php 2/1 -> 2/7"}))
       << ::testing::PrintToString(changes);
   auto votes = (*store)->VoteTotal("Electric Scooter");
   ASSERT_TRUE(votes && *votes);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "app/core/PlaceholderScreen.h"
 #include "app/core/ScreenNames.h"
@@ -80,6 +81,7 @@ TEST(SessionRunnerTest, FailedStepsSayWhatWasExpectedAndFound) {
       {"press RegisterButton\n", true, 2, "covered by \"FadePanel\""},
       {"seconds 1\n", true, 2, "(time scale 0)"},
       {"open NoSuchScreen\n", false, 2, "found no such screen"},
+      {"walk 10\n", false, 2, "expected a simulated step counter to walk, found none"},
   };
   for (const auto& failure : cases) {
     const test::TableCase row(failure.script, failure.freezeTime);
@@ -91,6 +93,24 @@ TEST(SessionRunnerTest, FailedStepsSayWhatWasExpectedAndFound) {
     EXPECT_EQ(result.failedLine, failure.line) << result.message;
     EXPECT_NE(result.message.find(failure.message), std::string::npos) << "message: " << result.message;
   }
+}
+
+// A walk goes to the run's walker, whose answer (empty, or why it cannot) decides the step.
+TEST(SessionRunnerTest, WalkHandsItsStepsToTheWalker) {
+  SessionApp session;
+  ParseResult parsed = ParseSessionScript("walk 1250\nwalk 3\n");
+  ASSERT_EQ(parsed.error, "");
+  std::vector<int> walked;
+  SessionOptions options;
+  options.walk = [&walked](int steps) -> std::string {
+    walked.push_back(steps);
+    return walked.size() == 2 ? "the walker has stopped" : "";
+  };
+  SessionRunner runner(session.App(), options);
+  const SessionResult result = runner.Run(parsed.steps);
+  EXPECT_EQ(walked, (std::vector<int>{1250, 3}));
+  EXPECT_EQ(result.failedLine, 2);
+  EXPECT_NE(result.message.find("the walker has stopped"), std::string::npos) << result.message;
 }
 
 }  // namespace

@@ -17,9 +17,10 @@ TEST(SessionScript, ParsesEveryStepWithItsOperands) {
       "seconds 1.5\n"
       "wait-text ErrorText Request Timeout Please Try Again\r\n"
       "timeout 5\n"
+      "walk 1250\n"
       "quit\n");
   ASSERT_EQ(result.error, "");
-  ASSERT_EQ(result.steps.size(), 8u);
+  ASSERT_EQ(result.steps.size(), 9u);
   EXPECT_EQ(result.steps[0].kind, StepKind::Open);
   EXPECT_EQ(result.steps[0].text, "LandingScreen");
   EXPECT_EQ(result.steps[1].target.path, "RegisterForm/EmailInput");
@@ -30,7 +31,9 @@ TEST(SessionScript, ParsesEveryStepWithItsOperands) {
   EXPECT_EQ(result.steps[3].number, 3);
   EXPECT_EQ(result.steps[4].number, 1.5);
   EXPECT_EQ(result.steps[5].text, "Request Timeout Please Try Again");
-  EXPECT_EQ(result.steps[7].kind, StepKind::Quit);
+  EXPECT_EQ(result.steps[7].kind, StepKind::Walk);
+  EXPECT_EQ(result.steps[7].number, 1250);
+  EXPECT_EQ(result.steps[8].kind, StepKind::Quit);
 }
 
 TEST(SessionScript, NamesTheFirstBadLine) {

@@ -36,6 +36,7 @@
 #include "support/app/ScriptedGameServer.h"
 
 namespace brisk::platform {
+class FakeStepSource;
 struct SimulatedAppleId;
 }  // namespace brisk::platform
 
@@ -76,6 +77,8 @@ class AppHarness {
   platform::Platform& Platform() { return *fake_.platform; }
   // The scripted HTTP client; gone once a loopback server took its place.
   platform::FakeHttpClient& FakeHttp();
+  // The step counter's fake source: the test takes the device's readings with it.
+  platform::FakeStepSource& StepSource() { return *fake_.stepSource; }
   // Makes the fake reachability report `state` from now on.
   void SetReachability(platform::Reachability state) { fake_.reachability->Force(state); }
   engine::FakeClock& Clock() { return *clock_; }

@@ -1,0 +1,103 @@
+#pragma once
+// The step screen's controller: starts the step tracker, shows its live count, and converts the
+// counted steps into coins. A claim needs 1000 steps and pays one coin for every full 200; the
+// player confirms it plainly (ConfirmConvert) or through a rewarded ad, which pays twice the coins
+// plus 2 (ConfirmAdConvert, called by the screen's ad controller once an ad was watched to the
+// end). The new coin total goes to the server through the currency update exchange; once the
+// server has taken it, the tracker is replaced by a fresh one that counts from 0.
+//
+// Set-up reads the player and the totals and finds a tracker left running by an earlier visit;
+// the buttons call StartCounting, ClaimSteps and ConfirmConvert. Everything the screen wires is
+// non-owning and may be null.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/GameObject.h"
+#include "engine/Label.h"
+#include "engine/ObjectHandle.h"
+#include "engine/Routine.h"
+#include "engine/Template.h"
+
+namespace brisk::app {
+class AppContext;
+}
+
+namespace brisk::app::wallet {
+
+class CurrencyManagerScript;
+
+class CounterManager : public engine::Component {
+ public:
+  static constexpr std::int32_t kMinimumClaim = 1000;
+  static constexpr std::int32_t kStepsPerCoin = 200;
+  static constexpr std::int32_t kAdBonusCoins = 2;
+  static constexpr float kNotEnoughSeconds = 3.0f;
+  static constexpr float kDoneSeconds = 1.0f;
+
+  // `context` outlives the controller.
+  explicit CounterManager(AppContext& context) : context_(context) {}
+
+  // The player, read at set-up; UserID and Email go with each conversion.
+  std::string UserID;
+  std::string Name;
+  std::string Surname;
+  std::string Email;
+  engine::Template StepCounterManagerGB;  // the tracker's template
+  engine::ObjectHandle StepCounterGB;     // the live tracker's object, or empty
+  engine::GameObject* StartCounterButton = nullptr;
+  bool isstarted = false;  // a live tracker is known, so the count is shown
+  engine::GameObject* ClaimButton = nullptr;
+  engine::Label* StepText = nullptr;
+  engine::Label* ErrorText = nullptr;
+  std::int32_t totalsteps = 0;  // the live tracker's count, copied each frame
+  std::int32_t totalcoins = 0;  // the coins of the current claim
+  engine::GameObject* ConvertPanel = nullptr;
+  engine::Label* ConvertPanelTotalSteps = nullptr;
+  engine::Label* ConvertPanelTotalCoins = nullptr;
+  engine::GameObject* NonAdLoadingWheel = nullptr;
+  engine::Label* NonAdConfirmText = nullptr;
+  engine::GameObject* AdMenuLoadingWheel = nullptr;
+  engine::Label* AdMenuConfirmText = nullptr;
+  engine::GameObject* AdMenuLoadingIcon = nullptr;
+  engine::GameObject* AdMenuConfirmImage = nullptr;
+  engine::Label* AdConfirmText = nullptr;
+  CurrencyManagerScript* CM = nullptr;  // the wallet display
+  std::int32_t tickettotal = 0;
+  std::int32_t cointotal = 0;  // the coin total a conversion sends
+  std::string wwwText;         // the last reply of the exchange
+  engine::GameObject* Notice = nullptr;
+  int NoticeRead = 0;  // the flag "NoticeRead" at set-up: 0 until the notice was first shown
+
+  // Starts the tracker, showing the notice the first time ever.
+  void StartCounting();
+  // Opens the conversion panel for the counted steps, or says there are not enough.
+  void ClaimSteps();
+  // Sends the claim's coins.
+  void ConfirmConvert();
+  // Sends twice the claim's coins plus the ad bonus; the ad controller calls it.
+  void ConfirmAdConvert();
+
+  // Coins that `steps` pay: one for each full 200.
+  static std::int32_t CoinsFor(std::int32_t steps) { return steps / kStepsPerCoin; }
+
+ protected:
+  void Start() override;
+  void Update() override;
+
+ private:
+  engine::Routine<> ShowNotEnoughSteps();
+  engine::Routine<> SendData(std::string userid, std::string email, std::string tickets, std::string coins);
+  void StartSend();
+  void ReplaceTracker();
+  // Holds the live tracker, found by its name, in StepCounterGB; false when there is none.
+  bool FindTracker();
+  // Every confirm control back to its idle look, captioned "Confirm".
+  void ShowIdle();
+
+  AppContext& context_;
+  bool clickedad = false;  // the running conversion is the ad variant
+};
+
+}  // namespace brisk::app::wallet

@@ -1,0 +1,303 @@
+// The step screen and the step tracker against a scripted server on loopback: counting across
+// screens, the claim's rules, the conversion's exchange and every way it can fail.
+
+#include <memory>
+#include <string>
+
+#include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+#include "app/wallet/ConvertPanelMenus.h"
+#include "app/wallet/CounterManager.h"
+#include "app/wallet/StepManagerScript.h"
+#include "engine/Application.h"
+#include "platform/FakeHttpClient.h"
+#include "platform/FakeStepSource.h"
+#include "protocol/Endpoints.h"
+#include "support/TableCase.h"
+#include "support/app/AppHarness.h"
+
+namespace brisk::app::wallet {
+namespace {
+
+using protocol::endpoints::kUpdateCurrency;
+
+// The phone's own total since it was switched on: never what the screen shows.
+constexpr int kPhoneTotal = 73000;
+
+class StepCounterScreenTest : public test::AppTest {
+ protected:
+  StepCounterScreenTest() {
+    LogIn("7", "Wanda", "walker@example.com", "session-token");
+    SetTotals("3", "10");
+  }
+  // The game server's stand-in on loopback, answering each conversion with `reply`.
+  test::ScriptedGameServer& Serve(std::string reply = "Record updated successfully") {
+    test::ScriptedGameServer& server = StartScriptedServer();
+    server.SetReply(kUpdateCurrency, std::move(reply));
+    server_ = &server;
+    return server;
+  }
+
+  bool Shown(std::string_view path) { return App().Find(path) != nullptr; }
+  bool Pressable(std::string_view path) {
+    engine::GameObject* object = App().Find(path);
+    return object != nullptr && Interactable(path) && App().GetInput().Reaches(*object);
+  }
+  std::string Stored(std::string_view key) { return Settings().GetText(key); }
+
+  void OpenSteps() { Open(screens::StepCounter); }
+  CounterManager& Counter() { return Control<CounterManager>("Manager"); }
+  StepManagerScript* Tracker() {
+    engine::GameObject* object = App().Find(kStepManagerObject);
+    return object != nullptr ? object->GetComponent<StepManagerScript>() : nullptr;
+  }
+  // Starts counting as the player does; the service's first reading is the zero point.
+  void StartCounting() {
+    Press("StartCounterButton");
+    if (Shown("Notice")) Press("NoticeDismissButton");
+    StepSource().Take(kPhoneTotal);
+    RunFrame();
+  }
+  // The phone has counted `steps` since counting started; runs a frame to deliver it.
+  void Walked(int steps) {
+    StepSource().Take(kPhoneTotal + steps);
+    RunFrames(2);
+  }
+  void Claim(int steps) {
+    StartCounting();
+    Walked(steps);
+    Press("ClaimButton");
+  }
+  std::vector<std::string> CoinsSent() {
+    std::vector<std::string> coins;
+    for (const protocol::UrlForm& form : server_->FormsTo(std::string(kUpdateCurrency))) {
+      coins.emplace_back(form.Get("coinsstring"));
+    }
+    return coins;
+  }
+
+ private:
+  test::ScriptedGameServer* server_ = nullptr;
+};
+
+TEST_F(StepCounterScreenTest, StartingShowsZeroAtOnceAndTheCountFollowsTheService) {
+  OpenSteps();
+  EXPECT_TRUE(Shown("StartCounterButton"));
+  EXPECT_FALSE(Shown("ClaimButton"));
+  Press("StartCounterButton");
+  RunFrame();
+  EXPECT_EQ(Text("StepText"), "0") << "before the service reported anything";
+  EXPECT_FALSE(Shown("StartCounterButton"));
+  EXPECT_TRUE(Shown("ClaimButton"));
+  EXPECT_EQ(App().FindAll(kStepManagerObject).size(), 1u);
+
+  StepSource().Take(kPhoneTotal);
+  Walked(12);
+  EXPECT_EQ(Text("StepText"), "12");
+  EXPECT_TRUE(LogHas("StepTaken12"));
+}
+
+TEST_F(StepCounterScreenTest, TheCountSurvivesScreenChanges) {
+  OpenSteps();
+  StartCounting();
+  Walked(300);
+  Open(screens::SettingsScene);
+  Walked(340);  // counted while on another screen
+  ASSERT_NE(Tracker(), nullptr);
+  EXPECT_EQ(Tracker()->stepCount, 340);
+  OpenSteps();
+  RunFrame();
+  EXPECT_TRUE(Shown("ClaimButton"));
+  EXPECT_FALSE(Shown("StartCounterButton"));
+  EXPECT_EQ(Text("StepText"), "340");
+}
+
+TEST_F(StepCounterScreenTest, ASecondTrackerDestroysItselfAndTheLiveOneKeepsCounting) {
+  OpenSteps();
+  StartCounting();
+  Walked(25);
+  StepManagerScript* live = Tracker();
+  App().Instantiate(MakeStepManagerTemplate(Context()));
+  RunFrames(2);
+  EXPECT_EQ(App().FindAll(kStepManagerObject).size(), 1u);
+  EXPECT_EQ(Tracker(), live);
+  Walked(30);
+  EXPECT_EQ(live->stepCount, 30);
+}
+
+// 999 steps show the message for 3 seconds and open nothing; from 1000 every full 200 pay a coin.
+TEST_F(StepCounterScreenTest, TooFewStepsShowTheMessageForThreeSeconds) {
+  OpenSteps();
+  Claim(999);
+  EXPECT_EQ(Text("ErrorText"), "Not Enough Steps To Convert");
+  EXPECT_FALSE(Shown("ConvertPanel"));
+  RunSeconds(2.9f);
+  EXPECT_EQ(Text("ErrorText"), "Not Enough Steps To Convert");
+  RunSeconds(0.2f);
+  EXPECT_EQ(Text("ErrorText"), "");
+  EXPECT_TRUE(FakeHttp().Calls().empty());
+}
+
+TEST_F(StepCounterScreenTest, AClaimPaysOneCoinForEveryFull200Steps) {
+  const struct {
+    int steps;
+    std::string coins;
+  } cases[] = {{1000, "5"}, {1199, "5"}, {1200, "6"}, {5321, "26"}};
+  for (const auto& c : cases) {
+    const test::TableCase row(c.steps);
+    OpenSteps();
+    if (Tracker() == nullptr) StartCounting();
+    // A fresh tracker per case: its subscription's zero point is the phone's total.
+    Walked(c.steps);
+    Press("ClaimButton");
+    EXPECT_TRUE(Shown("ConvertPanel"));
+    EXPECT_EQ(Text("ConvertPanelTotalSteps"), std::to_string(c.steps));
+    EXPECT_EQ(Text("ConvertPanelTotalCoins"), c.coins);
+    EXPECT_EQ(Counter().cointotal, 10 + std::stoi(c.coins));
+    Press("ConvertCloseButton");
+  }
+}
+
+TEST_F(StepCounterScreenTest, APlainConversionStoresTheCoinsAndStartsAFreshCountAtZero) {
+  test::ScriptedGameServer& server = Serve();
+  OpenSteps();
+  Claim(1250);
+  Press("NonAdConfirmButton");
+  EXPECT_EQ(Text("ErrorText"), "Sending...");
+  EXPECT_TRUE(Shown("NonAdLoadingWheel"));
+  EXPECT_FALSE(Shown("NonAdConfirmButton/Text"));
+  ASSERT_TRUE(RunUntil([&] { return Counter().NonAdConfirmText->Text() == "Done"; }));
+  EXPECT_TRUE(Shown("NonAdConfirmButton/Text"));
+  EXPECT_FALSE(Shown("NonAdLoadingWheel"));
+  EXPECT_EQ(Stored(keys::CoinTotal), "16");
+  EXPECT_EQ(Stored(keys::TicketTotal), "3");
+  EXPECT_EQ(Text("CoinTotalText"), "16");
+  EXPECT_EQ(CoinsSent(), std::vector<std::string>{"16"});
+  EXPECT_EQ(server.FormsTo(std::string(kUpdateCurrency))[0].Get("ticketstring"), "3");
+
+  RunFrame();
+  EXPECT_EQ(Text("StepText"), "0") << "the fresh tracker's count";
+  EXPECT_EQ(App().FindAll(kStepManagerObject).size(), 1u);
+  RunSeconds(1.1f);
+  EXPECT_FALSE(Shown("ConvertPanel"));
+  EXPECT_EQ(Counter().NonAdConfirmText->Text(), "Confirm");
+  EXPECT_FALSE(Shown("NonAdLoadingWheel"));
+
+  // Whatever the phone counted before, the fresh tracker counts from its own zero point.
+  StepSource().Take(kPhoneTotal + 4000);
+  Walked(4007);
+  EXPECT_EQ(Text("StepText"), "7");
+}
+
+TEST_F(StepCounterScreenTest, AnAdConversionPaysTwiceTheCoinsPlusTwo) {
+  Serve();
+  OpenSteps();
+  Claim(1000);
+  Counter().ConfirmAdConvert();
+  ASSERT_TRUE(RunUntil([&] { return Counter().AdConfirmText->Text() == "Done"; }));
+  EXPECT_EQ(CoinsSent(), std::vector<std::string>{"22"});  // 10 stored, 5 * 2 + 2 earned
+  EXPECT_EQ(Stored(keys::CoinTotal), "22");
+  RunSeconds(1.1f);
+  EXPECT_FALSE(Shown("ConvertPanel"));
+  EXPECT_TRUE(Counter().AdMenuConfirmImage->ActiveSelf()) << "ready for the next claim";
+  EXPECT_FALSE(Counter().AdMenuLoadingIcon->ActiveSelf());
+  EXPECT_EQ(Counter().AdConfirmText->Text(), "");
+}
+
+// An empty reply changes nothing, and the next claim again sends the stored total plus one claim.
+TEST_F(StepCounterScreenTest, AClaimAfterAnEmptyReplySendsOneClaimsCoinsNotTwo) {
+  test::ScriptedGameServer& server = Serve("");
+  OpenSteps();
+  Claim(1400);
+  Press("NonAdConfirmButton");
+  ASSERT_TRUE(RunUntil([&] { return Text("ErrorText") == "Error Try Again"; }));
+  EXPECT_FALSE(Shown("ConvertPanel"));
+  EXPECT_EQ(Stored(keys::CoinTotal), "10");
+  EXPECT_EQ(Text("StepText"), "1400") << "the tracker and its count stay";
+
+  Press("ClaimButton");
+  EXPECT_FALSE(Shown("AdMenuLoadingWheel")) << "the reopened panel shows no busy confirm";
+  Press("NonAdConfirmButton");
+  ASSERT_TRUE(RunUntil([&] { return server.FormsTo(std::string(kUpdateCurrency)).size() == 2; }));
+  EXPECT_EQ(CoinsSent(), (std::vector<std::string>{"17", "17"}));
+}
+
+// A failed request leaves the panel open and busy, the tracker counting and the totals as stored.
+TEST_F(StepCounterScreenTest, EachFailureShowsItsMessageAndKeepsWhatItShould) {
+  const struct {
+    platform::HttpOutcome outcome;
+    std::string message;
+  } cases[] = {{platform::MakeHttpTimeout(), "Request Timeout Please Try Again"},
+               {platform::MakeHttpNetworkError("Couldn't connect to server"), "Error Please Try Again"}};
+  for (const auto& c : cases) {
+    const test::TableCase row(c.message);
+    FakeHttp().SetReply(Url(kUpdateCurrency), c.outcome);
+    OpenSteps();
+    if (Tracker() == nullptr) StartCounting();
+    Walked(1000);
+    Press("ClaimButton");
+    Press("NonAdConfirmButton");
+    ASSERT_TRUE(RunUntil([&] { return Text("ErrorText") == c.message; })) << Text("ErrorText");
+    EXPECT_TRUE(Shown("ConvertPanel"));
+    EXPECT_TRUE(Shown("NonAdLoadingWheel"));
+    EXPECT_EQ(Stored(keys::CoinTotal), "10");
+    Walked(1010);
+    EXPECT_EQ(Text("StepText"), "1010");
+  }
+}
+
+// The ad menu is offered only where ads can be shown, and every claim opens on the plain menu.
+TEST_F(StepCounterScreenTest, ThePanelOffersTheAdMenuOnlyWhereAdsCanBeShown) {
+  Serve();
+  OpenSteps();
+  Claim(1000);
+  EXPECT_TRUE(Shown("NonAdConfirmButton"));
+  EXPECT_FALSE(Shown("AdMenuButton"));
+  Press("ConvertCloseButton");
+
+  Counter().ConvertPanel->GetComponent<ConvertPanelMenus>()->adsAvailable = true;
+  Press("ClaimButton");
+  ASSERT_TRUE(Pressable("AdMenuButton"));
+  Press("AdMenuButton");
+  EXPECT_TRUE(Shown("AdConfirmButton"));
+  EXPECT_TRUE(Shown("AdMenuConfirmButton"));
+  EXPECT_FALSE(Shown("NonAdConfirmButton"));
+  Press("AdMenuConfirmButton");  // the plain confirm of the ad menu
+  ASSERT_TRUE(RunUntil([&] { return Counter().AdMenuConfirmText->Text() == "Done"; }));
+  EXPECT_EQ(CoinsSent(), std::vector<std::string>{"15"});
+  RunSeconds(1.1f);
+  StepSource().Take(kPhoneTotal);  // the fresh tracker's zero point
+  Walked(1000);
+  Press("ClaimButton");
+  EXPECT_TRUE(Shown("NonAdConfirmButton")) << "the next claim opens on the plain menu";
+}
+
+TEST_F(StepCounterScreenTest, TheNoticeShowsOnTheFirstStartEverOnly) {
+  OpenSteps();
+  Press("StartCounterButton");
+  EXPECT_TRUE(Shown("Notice"));
+  Press("NoticeDismissButton");
+  EXPECT_FALSE(Shown("Notice"));
+
+  // A restart: the tracker is gone, the settings stay.
+  App().Destroy(*App().Find(kStepManagerObject));
+  RunFrame();
+  OpenSteps();
+  EXPECT_TRUE(Shown("StartCounterButton"));
+  Press("StartCounterButton");
+  EXPECT_FALSE(Shown("Notice"));
+  EXPECT_EQ(Settings().GetInt(keys::NoticeRead), 1);
+}
+
+TEST_F(StepCounterScreenTest, ADeviceWithoutStepCountingSaysSo) {
+  OpenSteps();
+  EXPECT_FALSE(Shown("NoStepsText"));
+  Platform().stepCounter =
+      std::make_unique<platform::StepCounter>(std::make_unique<platform::FakeStepSource>(false));
+  OpenSteps();
+  EXPECT_TRUE(Shown("NoStepsText"));
+  EXPECT_EQ(Text("NoStepsText"), "This device counts no steps");
+}
+
+}  // namespace
+}  // namespace brisk::app::wallet
