@@ -18,9 +18,11 @@
 // - Write routines as member functions or free functions that take their parameters by value.
 //   Never write a coroutine lambda: its captures live in the lambda object, which is gone by the
 //   time the routine resumes. Reference parameters dangle for the same reason.
-// - Give a lambda with captures a name before the co_await that uses it
-//   (`auto job = RunInBackground([text] {...}); co_await std::move(job);`): GCC 12 destroys a
-//   closure made inside a co_await expression twice.
+// - Make a lambda that captures by value, and any aggregate (`Record{...}` of a struct without
+//   constructors), before the co_await that uses it, and name it
+//   (`auto job = RunInBackground([text] {...}); co_await std::move(job);`): GCC 12 destroys such a
+//   temporary twice when it is made inside a co_await expression. The waits below have
+//   constructors and are safe to write in place; so is a lambda that captures only `this`.
 // - A routine runs only when it is started (StartCoroutine) or awaited by a running routine; the
 //   type is [[nodiscard]] and the build treats a dropped one as an error.
 // - Awaiting a child routine runs it as part of the parent: it starts at once, the parent gets the
@@ -62,18 +64,21 @@ struct NextFrame {
 
 // Waits `seconds` of game (scaled) time; stands still while the time scale is 0.
 struct WaitForSeconds {
+  explicit WaitForSeconds(float length) : seconds(length) {}
   float seconds = 0.0f;
   auto Awaiter(detail::RoutineState& state) &&;
 };
 
 // Waits `seconds` of real (unscaled) time; goes on while the time scale is 0.
 struct WaitForSecondsRealtime {
+  explicit WaitForSecondsRealtime(float length) : seconds(length) {}
   float seconds = 0.0f;
   auto Awaiter(detail::RoutineState& state) &&;
 };
 
 // Waits until `condition` returns true; it is checked once per frame on the main loop.
 struct WaitUntil {
+  explicit WaitUntil(std::function<bool()> holds) : condition(std::move(holds)) {}
   std::function<bool()> condition;
   auto Awaiter(detail::RoutineState& state) &&;
 };

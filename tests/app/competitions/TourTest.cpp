@@ -1,7 +1,8 @@
 // The offscreen tour (tools/tour.script) played against the real game server with the demo
 // catalogue: a new player registers, allows notifications and gets one from the operator, plays a
-// coin drop, buys a ticket, votes, opens the links, walks and converts the steps, logs out and in
-// again and changes the password. Afterwards the server's books must agree with what the phone did.
+// coin drop, buys a ticket, votes, walks and converts the steps, enters the free draw twice and a
+// ticketed competition once, opens the winners and the links, logs out and in again and changes
+// the password. Afterwards the server's books must agree with what the phone did.
 
 #include <atomic>
 #include <chrono>
@@ -107,12 +108,14 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   ASSERT_TRUE(player && *player);
   EXPECT_EQ(std::to_string((*player)->tickets), Settings().GetText(keys::TicketTotal));
   EXPECT_EQ(std::to_string((*player)->coins), Settings().GetText(keys::CoinTotal));
-  EXPECT_EQ((*player)->tickets, 2) << "the new player's ticket and the one bought";
+  EXPECT_EQ((*player)->tickets, 1) << "the new player's ticket and the one bought, less one entry's";
   EXPECT_EQ((*player)->coins, 7)
       << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote, and 6 for 1,250 steps";
 
   // The books: the purchase, the vote's coin taken with the vote, the app's wallet update after
-  // the vote sending the totals the server already held, and the steps' coins.
+  // the vote sending the totals the server already held, the steps' coins, and the entries'
+  // tickets taken with the entries (none for the free draw), each followed by the app's wallet
+  // update sending the totals the server already held.
   auto ledger = (*store)->Ledger(id);
   ASSERT_TRUE(ledger);
   std::vector<std::string> changes;
@@ -123,9 +126,13 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   ASSERT_GE(changes.size(), 4u) << ::testing::PrintToString(changes);
   EXPECT_EQ(changes.front(), "SignUp.php 0/0 -> 1/10");
   ASSERT_GE(changes.size(), 5u) << ::testing::PrintToString(changes);
-  EXPECT_EQ(std::vector<std::string>(changes.end() - 4, changes.end()),
+  ASSERT_GE(changes.size(), 11u) << ::testing::PrintToString(changes);
+  EXPECT_EQ(std::vector<std::string>(changes.end() - 10, changes.end()),
             (std::vector<std::string>{"UpdateCurrency.php 1/7 -> 2/2", "UpdateComingSoonComps.php 2/2 -> 2/1",
-                                      "UpdateCurrency.php 2/1 -> 2/1", "UpdateCurrency.php 2/1 -> 2/7"}))
+                                      "UpdateCurrency.php 2/1 -> 2/1", "UpdateCurrency.php 2/1 -> 2/7",
+                                      "EnterComp.php 2/7 -> 2/7", "UpdateCurrency.php 2/7 -> 2/7",
+                                      "EnterComp.php 2/7 -> 2/7", "UpdateCurrency.php 2/7 -> 2/7",
+                                      "EnterComp.php 2/7 -> 1/7", "UpdateCurrency.php 1/7 -> 1/7"}))
       << ::testing::PrintToString(changes);
   auto votes = (*store)->VoteTotal("Electric Scooter");
   ASSERT_TRUE(votes && *votes);
