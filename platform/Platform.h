@@ -10,14 +10,18 @@
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/PlatformConfig.h"
+#include "platform/PushService.h"
 #include "platform/Reachability.h"
 #include "platform/SettingsStore.h"
 #include "platform/SignInWithApple.h"
 #include "platform/StepCounter.h"
+#include "platform/UrlOpener.h"
 
 namespace brisk::platform {
 
 class FakeHttpClient;
+class FakeNotificationDisplay;
+class FakePushChannel;
 class FakeStepSource;
 class MemoryLogSink;
 class MemorySettingsStore;
@@ -34,9 +38,11 @@ struct Platform {
   std::unique_ptr<NetworkReachability> reachability;
   // Never null: where the platform has no service, one that says so.
   std::unique_ptr<SignInWithApple> appleSignIn;
+  std::unique_ptr<UrlOpener> urlOpener;
+  std::unique_ptr<PushService> push;
   // Never null: on a device with no step counting, one that never calls back.
   std::unique_ptr<StepCounter> stepCounter;
-  // Later services take their places here: ads, push, URL opener and the tracking prompt.
+  // Later services take their places here: ads and the tracking prompt.
 
   // Main loop, once or more a frame: hands the results that worker threads finished to the main
   // thread.
@@ -56,10 +62,10 @@ struct DesktopPlatformResult {
 };
 
 // The real services: creates the data directory, opens the log file and the settings file in it,
-// starts the HTTP worker, and picks the Sign in with Apple service of `config.appleSignIn` (the
-// simulated one reads or makes its demo key in the data directory; when it cannot, the service
-// is unsupported and a warning says why) and the step counter of `config.stepCounter`. Call
-// early in main(), before other threads start.
+// starts the HTTP worker and the push channel to the server, and picks the Sign in with Apple
+// service of `config.appleSignIn` (the simulated one reads or makes its demo key in the data
+// directory; when it cannot, the service is unsupported and a warning says why) and the step
+// counter of `config.stepCounter`. Call early in main(), before other threads start.
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config);
 
 // A platform of fakes for tests, with typed access to each fake.
@@ -69,6 +75,9 @@ struct FakePlatform {
   FakeHttpClient* http = nullptr;
   FakeReachability* reachability = nullptr;
   MemoryLogSink* logLines = nullptr;
+  FakeUrlOpener* urlOpener = nullptr;
+  FakePushChannel* pushChannel = nullptr;
+  FakeNotificationDisplay* notificationDisplay = nullptr;
   SimulatedAppleSignIn* appleSignIn = nullptr;  // null until UseSimulatedAppleSignIn
   FakeStepSource* stepSource = nullptr;         // the step counter's source: take readings with it
 

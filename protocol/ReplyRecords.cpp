@@ -67,4 +67,12 @@ void VoteTotalRecord::AppendTo(TaggedReplyBuilder& reply) const {
   reply.Add(tags::kVoteTotal, voteTotal);
 }
 
+PushNotificationRecord PushNotificationRecord::Read(std::string_view record) {
+  return {GetDataValue(record, tags::kID), GetDataValue(record, tags::kTitle), GetDataValue(record, tags::kBody)};
+}
+
+void PushNotificationRecord::AppendTo(TaggedReplyBuilder& reply) const {
+  reply.Add(tags::kID, id).Add(tags::kTitle, title).Add(tags::kBody, body);
+}
+
 }  // namespace brisk::protocol

@@ -30,6 +30,8 @@ inline constexpr std::string_view kCompRules = "CompRules:";
 inline constexpr std::string_view kUILocation = "UILocation:";
 inline constexpr std::string_view kWinner = "Winner:";
 inline constexpr std::string_view kVoteTotal = "VoteTotal:";
+inline constexpr std::string_view kTitle = "Title:";
+inline constexpr std::string_view kBody = "Body:";
 
 // The account record (sign-up and both logins). The app also looks for "UserPass:", which the
 // server never sends, so no value may hold it either.
@@ -41,5 +43,7 @@ inline constexpr std::array kCatalogueRecord = {kID,           kCompName,     kC
                                                 kUILocation};
 // One coming-soon competition.
 inline constexpr std::array kComingSoonRecord = {kCompName, kVoteTotal};
+// One push notification on the push channel.
+inline constexpr std::array kPushNotificationRecord = {kID, kTitle, kBody};
 
 }  // namespace brisk::protocol::tags

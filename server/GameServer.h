@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "protocol/Endpoints.h"
 #include "server/Result.h"
 #include "server/domain/Clock.h"
 #include "server/domain/IdentityTokenVerifier.h"
@@ -48,6 +49,7 @@ struct ServerConfig {
   IdentityProviderSettings identityProvider;        // external sign-in; no key file: refused
   std::vector<std::string> trustedProxies;  // load balancers whose X-Forwarded-For names the client
   Clock::Source clock;                     // seconds since the epoch; empty: the system clock
+  std::string pushAppId{protocol::endpoints::kDefaultPushAppId};  // the only id the push channel accepts
 };
 
 class GameServer {

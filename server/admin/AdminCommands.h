@@ -4,6 +4,7 @@
 // running server and a command work on the file at once).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "server/Result.h"
@@ -23,6 +24,12 @@ struct CompetitionInput {
   std::filesystem::path picture;  // copied into the pictures directory
 };
 
+struct NotificationInput {
+  std::string title;
+  std::string body;
+  std::optional<PlayerId> player;  // nullopt: every player
+};
+
 class AdminCommands {
  public:
   // `store` and `clock` must outlive the commands.
@@ -39,6 +46,9 @@ class AdminCommands {
   Result<std::string> ListComingSoon();
   Result<std::string> ListPlayers();
   Result<std::string> PlayerLedger(PlayerId id);
+  // Queues a push notification for one player or all; the running server sends it to every app
+  // that holds its push channel open within a second.
+  Result<std::string> SendNotification(const NotificationInput& input);
   // Fills an empty database with the demo catalogue and its generated pictures.
   Result<std::string> SeedDemo();
 

@@ -14,6 +14,7 @@ class Catalogue;
 class Entries;
 class Votes;
 class ServerLog;
+class PushHub;
 
 // The domain the scripts call; every reference outlives the routes.
 struct GameServices {
@@ -23,6 +24,8 @@ struct GameServices {
   Entries& entries;
   Votes& votes;
   ServerLog& log;
+  PushHub& push;
+  std::string pushAppId;  // the push application id the channel accepts
 };
 
 // Registers every script of the endpoint index under its path.
@@ -47,5 +50,7 @@ ScriptReply ConfirmLoginScript(const UrlForm& form, const RequestContext& contex
 ScriptReply UserLoginFGAScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply LogoutScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+// The push channel: a stream of the player's notifications, or a refusal.
+StreamStart PushChannelScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 
 }  // namespace brisk::server

@@ -22,6 +22,7 @@ const std::vector<Table>& StoreTables() {
       {"coming_soon", {{"id", kInt}, {"name", kText}, {"vote_total", kInt}}},
       {"votes", {{"id", kInt}, {"coming_soon_id", kInt}, {"player_id", kInt}, {"voted_at", kInt}}},
       {"catalogue_state", {{"singleton", kInt}, {"version", kInt}}, true},
+      {"push_outbox", {{"id", kInt}, {"player_id", kInt}, {"title", kText}, {"body", kText}, {"created_at", kInt}}},
       {"password_check_addresses",
        {{"id", kInt}, {"player_id", kInt}, {"address", kText}, {"next_check_at", kInt}, {"succeeded_at", kInt}}},
       {"password_failures", {{"id", kInt}, {"player_id", kInt}, {"address", kText}, {"failed_at", kInt}}},
