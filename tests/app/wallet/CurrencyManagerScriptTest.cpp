@@ -1,5 +1,8 @@
 // The wallet display shows the stored text as it stands and reads the store only when asked.
 
+#include <atomic>
+#include <memory>
+
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "app/wallet/CurrencyManagerScript.h"
@@ -62,10 +65,12 @@ TEST(CurrencyManagerScriptTest, IsTheMainMenuWallet) {
   test::ScriptedGameServer& server = app.StartScriptedServer();
   app.LogIn("7", "Wanda", "walker@example.com", "session-token");
   app.SetTotals("007", "10");
-  server.SetReply(protocol::endpoints::kCheckNewContent, "NoNewContent:NoNewContent|Coins:12|Tickets:3");
+  auto answer = std::make_shared<std::atomic<bool>>(false);
+  server.SetReplyAfter(protocol::endpoints::kCheckNewContent, "NoNewContent:NoNewContent|Coins:12|Tickets:3", answer);
   ASSERT_TRUE(app.App().LoadScreen(screens::MainMenu));
   app.RunFrame();  // the set-up step; the menu's request is on its way
   EXPECT_EQ(app.Text("TicketTotalText"), "007");
+  *answer = true;
   // The menu stores the server's totals and refreshes its display with them.
   ASSERT_TRUE(app.RunUntil([&] { return app.Text("CoinTotalText") == "12"; }));
   EXPECT_EQ(app.Text("TicketTotalText"), "3");

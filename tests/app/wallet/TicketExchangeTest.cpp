@@ -2,8 +2,7 @@
 // stores, and what the player sees in the offer's row.
 
 #include <atomic>
-#include <chrono>
-#include <thread>
+#include <memory>
 
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
@@ -52,21 +51,14 @@ class ExchangeApp : public test::AppHarness {
 TEST(TicketExchangeTest, ACoinTotalEqualToThePriceBuysAndLeavesNoCoins) {
   ExchangeApp app;
   test::ScriptedGameServer& server = app.StartScriptedServer();
-  // The answer waits until the test has seen the row loading: on loopback it would otherwise come
-  // within the frame that sent the request.
-  std::atomic<bool> answer{false};
-  server.SetHandler(kUpdateCurrency, [&answer](const protocol::UrlForm&) {
-    for (int i = 0; i < 500 && !answer; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    test::StubReply reply;
-    reply.body = "Record updated successfully";
-    return reply;
-  });
+  auto answer = std::make_shared<std::atomic<bool>>(false);
+  server.SetReplyAfter(kUpdateCurrency, "Record updated successfully", answer);
   app.OpenWith("1", "5");
   EXPECT_EQ(app.Offer(1).CoinPrice, 5);
   EXPECT_EQ(app.Offer(1).ticketQ, 1);
   app.Buy(1);
   EXPECT_EQ(app.Offer(1).State(), PurchaseRowState::Loading);
-  answer = true;
+  *answer = true;
   ASSERT_TRUE(app.RunUntilState(1, PurchaseRowState::Done));
   EXPECT_EQ(app.Stored(keys::TicketTotal), "2");
   EXPECT_EQ(app.Stored(keys::CoinTotal), "0");

@@ -1,5 +1,8 @@
 #include "support/app/ScriptedGameServer.h"
 
+#include <chrono>
+#include <thread>
+
 #include "protocol/Endpoints.h"
 #include "protocol/UrlForm.h"
 
@@ -63,6 +66,16 @@ std::vector<protocol::UrlForm> ScriptedGameServer::FormsTo(const std::string& pa
 void ScriptedGameServer::SetHandler(std::string_view path, Handler handler) {
   std::lock_guard lock(mutex_);
   handlers_[std::string(path)] = std::move(handler);
+}
+
+void ScriptedGameServer::SetReplyAfter(std::string_view path, std::string body,
+                                       std::shared_ptr<std::atomic<bool>> release) {
+  SetHandler(path, [body = std::move(body), release = std::move(release)](const protocol::UrlForm&) {
+    for (int i = 0; i < 500 && !release->load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    StubReply reply;
+    reply.body = body;
+    return reply;
+  });
 }
 
 StubReply ScriptedGameServer::Answer(const StubRequest& request) {

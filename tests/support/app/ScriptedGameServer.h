@@ -3,8 +3,10 @@
 // the catalogue text, the pictures, the new-content answer and any script's fixed reply are set by
 // the test, and every request is kept.
 
+#include <atomic>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -38,6 +40,11 @@ class ScriptedGameServer {
   // the server's own thread, in place of what the server would answer there.
   using Handler = std::function<StubReply(const protocol::UrlForm& form)>;
   void SetHandler(std::string_view path, Handler handler);
+  // Every later request to `path` gets `body`, but only once `release` holds (at most 5 s later):
+  // for a test that looks at the app while an answer is on its way, which on loopback could
+  // otherwise come within the frame that sent the request. The server answers nothing else
+  // meanwhile.
+  void SetReplyAfter(std::string_view path, std::string body, std::shared_ptr<std::atomic<bool>> release);
 
   // The requests made to `path` (the path part of the target), in order.
   std::vector<StubRequest> RequestsTo(const std::string& path) const;
