@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "FramePacing.h"
+#include "LoopbackGameServer.h"
 #include "app/AppScreens.h"
 #include "app/competitions/CompetitionTables.h"
 #include "app/core/AppContext.h"
@@ -50,12 +51,7 @@ struct Catalogues {
     std::ofstream(picture, std::ios::binary) << server::DemoPicturePng(3);
     SeedServer(picture);
     CacheOnThePhone(picture);
-    server::ServerConfig config;
-    config.port = 0;
-    config.database = (dir / "server.db").string();
-    config.picturesDir = dir / "pictures";
-    server = std::make_unique<server::GameServer>(config);
-    if (auto started = server->Start()) port = *started;
+    server = bench::StartLoopbackGameServer(dir, port);
   }
   ~Catalogues() {
     if (server != nullptr) server->Stop();

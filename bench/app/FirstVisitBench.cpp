@@ -19,6 +19,7 @@
 #include <random>
 
 #include "FramePacing.h"
+#include "LoopbackGameServer.h"
 #include "app/AppScreens.h"
 #include "app/competitions/MainManagerScript.h"
 #include "app/core/AppContext.h"
@@ -72,12 +73,7 @@ struct Server {
       if (auto added = admin.AddCompetition(input); !added.Ok()) problem = added.ErrorText();
     }
     store->reset();
-    server::ServerConfig config;
-    config.port = 0;
-    config.database = (dir / "server.db").string();
-    config.picturesDir = dir / "pictures";
-    server = std::make_unique<server::GameServer>(config);
-    if (auto started = server->Start()) port = *started;
+    server = bench::StartLoopbackGameServer(dir, port);
   }
   bool Ready(benchmark::State& state) const {
     if (port != 0 && problem.empty()) return true;
