@@ -2,6 +2,7 @@
 
 #include "platform/AccelerometerPedometer.h"
 #include "platform/CurlHttpClient.h"
+#include "platform/FakeAdService.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/FakeStepSource.h"
 #include "platform/IioAccelerometer.h"
@@ -10,6 +11,7 @@
 #include "platform/MemorySettingsStore.h"
 #include "platform/SimulatedAppleSignIn.h"
 #include "platform/SimulatedWalker.h"
+#include "platform/UnavailableAdService.h"
 
 namespace brisk::platform {
 
@@ -46,6 +48,7 @@ std::unique_ptr<StepCounter> DesktopStepCounter(const PlatformConfig& config) {
 void Platform::Pump() {
   if (http) http->Pump();
   if (stepCounter) stepCounter->Pump();
+  if (ads) ads->Pump();
 }
 
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
@@ -83,6 +86,7 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
   platform->appleSignIn = DesktopAppleSignIn(config, *platform->log, result.warnings);
   platform->stepCounter = DesktopStepCounter(config);
   platform->log->Log("Step counter: " + platform->stepCounter->Source().Description());
+  platform->ads = std::make_unique<UnavailableAdService>();
 
   for (const std::string& warning : result.warnings) platform->log->Warning(warning);
   result.platform = std::move(platform);
@@ -119,6 +123,9 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
   auto stepSource = std::make_unique<FakeStepSource>();
   fake.stepSource = stepSource.get();
   platform->stepCounter = std::make_unique<StepCounter>(std::move(stepSource));
+  auto ads = std::make_unique<FakeAdService>();
+  fake.ads = ads.get();
+  platform->ads = std::move(ads);
 
   fake.platform = std::move(platform);
   return fake;

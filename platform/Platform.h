@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AdService.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
@@ -17,6 +18,7 @@
 
 namespace brisk::platform {
 
+class FakeAdService;
 class FakeHttpClient;
 class FakeStepSource;
 class MemoryLogSink;
@@ -36,7 +38,9 @@ struct Platform {
   std::unique_ptr<SignInWithApple> appleSignIn;
   // Never null: on a device with no step counting, one that never calls back.
   std::unique_ptr<StepCounter> stepCounter;
-  // Later services take their places here: ads, push, URL opener and the tracking prompt.
+  // Never null: rewarded video and banner ads.
+  std::unique_ptr<AdService> ads;
+  // Later services take their places here: push, URL opener and the tracking prompt.
 
   // Main loop, once per frame: hands the results that worker threads finished to the main thread.
   void Pump();
@@ -64,6 +68,7 @@ struct FakePlatform {
   MemoryLogSink* logLines = nullptr;
   SimulatedAppleSignIn* appleSignIn = nullptr;  // null until UseSimulatedAppleSignIn
   FakeStepSource* stepSource = nullptr;         // the step counter's source: take readings with it
+  FakeAdService* ads = nullptr;                 // ads the test makes ready and ends
 
   // Makes a simulated Sign in with Apple service the platform's, in place of the one before, and
   // returns it for steering. Clients made earlier keep the service they came from.
