@@ -30,6 +30,10 @@ inline constexpr std::string_view kCompRules = "CompRules:";
 inline constexpr std::string_view kUILocation = "UILocation:";
 inline constexpr std::string_view kWinner = "Winner:";
 inline constexpr std::string_view kVoteTotal = "VoteTotal:";
+inline constexpr std::string_view kPlacement = "Placement:";
+inline constexpr std::string_view kFile = "File:";
+inline constexpr std::string_view kSeconds = "Seconds:";
+inline constexpr std::string_view kLink = "Link:";
 
 // The account record (sign-up and both logins). The app also looks for "UserPass:", which the
 // server never sends, so no value may hold it either.
@@ -41,5 +45,7 @@ inline constexpr std::array kCatalogueRecord = {kID,           kCompName,     kC
                                                 kUILocation};
 // One coming-soon competition.
 inline constexpr std::array kComingSoonRecord = {kCompName, kVoteTotal};
+// One house ad of the ad list.
+inline constexpr std::array kAdCreativeRecord = {kID, kPlacement, kFile, kSeconds, kLink};
 
 }  // namespace brisk::protocol::tags

@@ -13,6 +13,7 @@
 #include "server/domain/Wallet.h"
 #include "server/endpoints/Scripts.h"
 #include "server/http/HttpServer.h"
+#include "server/domain/HouseAds.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
@@ -51,7 +52,8 @@ class GameServer::Impl {
     catalogue_.emplace(*store_, clock_);
     entries_.emplace(*store_, clock_);
     votes_.emplace(*store_, clock_);
-    services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *log_});
+    ads_.emplace(*store_, clock_, config_.adsGameId);
+    services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *log_});
     RegisterScripts(router_, *services_);
     pictures_.emplace(config_.picturesDir);
 
@@ -83,6 +85,7 @@ class GameServer::Impl {
   std::optional<Catalogue> catalogue_;
   std::optional<Entries> entries_;
   std::optional<Votes> votes_;
+  std::optional<HouseAds> ads_;
   std::optional<GameServices> services_;
   Router router_;
   std::optional<PictureFiles> pictures_;

@@ -22,6 +22,7 @@
 
 #include "server/Result.h"
 #include "server/domain/Clock.h"
+#include "server/domain/HouseAds.h"
 #include "server/domain/IdentityTokenVerifier.h"
 #include "server/domain/PasswordHasher.h"
 #include "server/store/OpenStore.h"
@@ -43,6 +44,7 @@ struct ServerConfig {
   IdentityProviderSettings identityProvider;        // external sign-in; no key file: refused
   std::vector<std::string> trustedProxies;  // load balancers whose X-Forwarded-For names the client
   Clock::Source clock;                     // seconds since the epoch; empty: the system clock
+  std::string adsGameId = kDefaultAdsGameId;  // the game id under which the app asks for house ads
 };
 
 class GameServer {

@@ -13,6 +13,7 @@ class Wallet;
 class Catalogue;
 class Entries;
 class Votes;
+class HouseAds;
 class ServerLog;
 
 // The domain the scripts call; every reference outlives the routes.
@@ -22,6 +23,7 @@ struct GameServices {
   Catalogue& catalogue;
   Entries& entries;
   Votes& votes;
+  HouseAds& ads;
   ServerLog& log;
 };
 
@@ -44,6 +46,8 @@ ScriptReply SignUpScript(const UrlForm& form, const RequestContext& context, Gam
 ScriptReply UserLoginEmailScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UserLoginFGAScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply GetAdCreativesScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply ReportAdScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 
 }  // namespace brisk::server

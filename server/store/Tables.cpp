@@ -22,6 +22,10 @@ const std::vector<Table>& StoreTables() {
       {"coming_soon", {{"id", kInt}, {"name", kText}, {"vote_total", kInt}}},
       {"votes", {{"id", kInt}, {"coming_soon_id", kInt}, {"player_id", kInt}, {"voted_at", kInt}}},
       {"catalogue_state", {{"singleton", kInt}, {"version", kInt}}, true},
+      {"ad_creatives",
+       {{"id", kInt}, {"placement", kText}, {"name", kText}, {"file", kText}, {"seconds", kInt}, {"link", kText},
+        {"active", kInt}, {"created_at", kInt}}},
+      {"ad_views", {{"id", kInt}, {"creative_id", kInt}, {"player_id", kInt}, {"result", kText}, {"viewed_at", kInt}}},
   };
   return tables;
 }
