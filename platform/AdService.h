@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/Image.h"
+
 namespace brisk::platform {
 
 // How a shown rewarded ad ended; the numbers are the service's own.
@@ -30,6 +32,16 @@ class AdListener {
   virtual void OnAdError(const std::string& message) = 0;
 };
 
+// What the service puts over the app at this moment; the app's ad overlay draws it.
+struct AdScreen {
+  ImagePtr picture;          // the rewarded ad's current picture; null while none plays
+  std::string creativeId;    // the playing creative's id at its server
+  float elapsedSeconds = 0.0f;
+  float lengthSeconds = 0.0f;
+  bool skippable = false;    // Skip() ends the ad now
+  ImagePtr banner;           // the banner at the bottom centre; null while hidden
+};
+
 class AdService {
  public:
   virtual ~AdService() = default;
@@ -51,6 +63,11 @@ class AdService {
   virtual void HideBanner() = 0;
   // Main loop, once per frame: delivers the callbacks that became due.
   virtual void Pump() = 0;
+
+  // What to draw over the app; services that draw nothing themselves leave it empty.
+  virtual AdScreen Screen() const { return {}; }
+  // The player's skip control: ends a skippable rewarded ad as skipped.
+  virtual void Skip() {}
 };
 
 }  // namespace brisk::platform

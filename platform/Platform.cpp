@@ -7,11 +7,11 @@
 #include "platform/FakeStepSource.h"
 #include "platform/IioAccelerometer.h"
 #include "platform/FileSettingsStore.h"
+#include "platform/HouseAdService.h"
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/SimulatedAppleSignIn.h"
 #include "platform/SimulatedWalker.h"
-#include "platform/UnavailableAdService.h"
 
 namespace brisk::platform {
 
@@ -86,7 +86,8 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
   platform->appleSignIn = DesktopAppleSignIn(config, *platform->log, result.warnings);
   platform->stepCounter = DesktopStepCounter(config);
   platform->log->Log("Step counter: " + platform->stepCounter->Source().Description());
-  platform->ads = std::make_unique<UnavailableAdService>();
+  platform->ads = std::make_unique<HouseAdService>(
+      *platform->http, *platform->log, HouseAdServiceOptions{config.serverBaseUrl, config.dataDirectory / "ads", {}});
 
   for (const std::string& warning : result.warnings) platform->log->Warning(warning);
   result.platform = std::move(platform);

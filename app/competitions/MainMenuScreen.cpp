@@ -10,6 +10,7 @@
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
+#include "app/wallet/InitializeAdsScript.h"
 #include "app/wallet/StepCounterScreen.h"
 #include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
@@ -210,6 +211,7 @@ void BuildMainMenu(AppContext& context) {
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);
   auto& entries = managerObject.AddComponent<ActvieCompUIScript>(context);
+  managerObject.AddComponent<wallet::InitializeAdsScript>(context);  // creatives download while the player looks around
   manager.ACUIS = &entries;
   manager.CompUIGB = MakeOpenCompCardTemplate(context);
   manager.OpenCompContentGB = &list.Object();

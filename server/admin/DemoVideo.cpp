@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
@@ -82,6 +83,7 @@ Status Drain(AVCodecContext& codec, AVFormatContext& output, AVStream& stream, A
 }  // namespace
 
 Status WriteDemoVideo(const std::filesystem::path& file, const DemoVideoShape& shape) {
+  av_log_set_level(AV_LOG_ERROR);  // the libraries' notes about ordinary files are not ours to print
   const AVCodec* encoder = avcodec_find_encoder(AV_CODEC_ID_MPEG4);
   if (encoder == nullptr) return Error{"this FFmpeg has no MPEG-4 encoder"};
   AVFormatContext* rawOutput = nullptr;
