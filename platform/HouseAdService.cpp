@@ -102,7 +102,9 @@ void HouseAdService::TakeDownload(Creative& creative) {
   }
   const bool wasReady = IsReady(creative.placement);
   creative.path = path;
-  if (!wasReady && initialized_) listeners_.QueueReady(creative.placement);
+  if (wasReady || !initialized_) return;
+  log_.Log("Ads: " + creative.placement + " is ready");
+  listeners_.QueueReady(creative.placement);
 }
 
 bool HouseAdService::IsReady(std::string_view placement) const {

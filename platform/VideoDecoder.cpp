@@ -1,5 +1,7 @@
 #include "platform/VideoDecoder.h"
 
+#include <cstring>
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -14,6 +16,7 @@ struct VideoDecoder::Parts {
   AVCodecContext* codec = nullptr;
   SwsContext* scale = nullptr;
   AVFrame* frame = nullptr;
+  AVFrame* rgba = nullptr;  // the converter's aligned target: swscale may write past a row's end
   AVPacket* packet = nullptr;
   int stream = -1;
   double timeBase = 0.0;
@@ -22,6 +25,7 @@ struct VideoDecoder::Parts {
     sws_freeContext(scale);
     av_packet_free(&packet);
     av_frame_free(&frame);
+    av_frame_free(&rgba);
     avcodec_free_context(&codec);
     avformat_close_input(&format);
   }
@@ -50,8 +54,9 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
   const AVStream* stream = parts->format->streams[parts->stream];
   parts->codec = avcodec_alloc_context3(decoder);
   parts->frame = av_frame_alloc();
+  parts->rgba = av_frame_alloc();
   parts->packet = av_packet_alloc();
-  if (parts->codec == nullptr || parts->frame == nullptr || parts->packet == nullptr ||
+  if (parts->codec == nullptr || parts->frame == nullptr || parts->rgba == nullptr || parts->packet == nullptr ||
       avcodec_parameters_to_context(parts->codec, stream->codecpar) < 0 ||
       avcodec_open2(parts->codec, decoder, nullptr) < 0) {
     errorText = "cannot start the decoder for " + path;
@@ -111,13 +116,25 @@ std::optional<VideoFrame> VideoDecoder::Next() {
     failed_ = true;
     return std::nullopt;
   }
+  if (p.rgba->width != width || p.rgba->height != height) {
+    av_frame_unref(p.rgba);
+    p.rgba->format = AV_PIX_FMT_RGBA;
+    p.rgba->width = width;
+    p.rgba->height = height;
+    if (av_frame_get_buffer(p.rgba, 64) < 0) {
+      failed_ = true;
+      return std::nullopt;
+    }
+  }
+  sws_scale(p.scale, p.frame->data, p.frame->linesize, 0, height, p.rgba->data, p.rgba->linesize);
   auto image = std::make_shared<Image>();
   image->width = width;
   image->height = height;
-  image->rgba.resize(static_cast<std::size_t>(width) * height * 4);
-  std::uint8_t* target[4] = {image->rgba.data(), nullptr, nullptr, nullptr};
-  const int targetStride[4] = {width * 4, 0, 0, 0};
-  sws_scale(p.scale, p.frame->data, p.frame->linesize, 0, height, target, targetStride);
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  image->rgba.resize(row * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(image->rgba.data() + row * static_cast<std::size_t>(y), p.rgba->data[0] + y * p.rgba->linesize[0], row);
+  }
   const std::int64_t pts = p.frame->best_effort_timestamp;
   const double seconds = pts == AV_NOPTS_VALUE ? 0.0 : static_cast<double>(pts) * p.timeBase;
   av_frame_unref(p.frame);

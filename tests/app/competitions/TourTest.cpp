@@ -1,15 +1,18 @@
 // The offscreen tour (tools/tour.script) played against the real game server with the demo
 // catalogue: a new player registers, plays a coin drop, buys a ticket, votes, walks and converts the
-// steps, logs out and in again and changes the password. Afterwards the server's books must agree
+// steps, watches a rewarded ad and skips one, converts steps by ad, logs out and in again and
+// changes the password. Afterwards the server's books must agree
 // with what the phone did.
 
 #include <fstream>
 #include <sstream>
 
+#include "app/core/AdOverlay.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
+#include "platform/HouseAdService.h"
 #include "platform/SimulatedWalker.h"
 #include "platform/StepCounter.h"
 #include "server/store/SqliteStore.h"
@@ -36,7 +39,12 @@ class TourTest : public test::AppTest {
     // As "./brisk run" plays it: a simulated walker that walks only when the tour says so.
     Platform().stepCounter =
         std::make_unique<platform::StepCounter>(std::make_unique<platform::SimulatedWalker>(0.0));
+    // The house ads of the demo catalogue, from the same server, drawn over every screen.
+    Platform().ads = std::make_unique<platform::HouseAdService>(
+        *Platform().http, *Platform().log,
+        platform::HouseAdServiceOptions{demo.BaseUrl(), DataDirectory() / "ads", {}});
     ASSERT_TRUE(App().LoadScreen(screens::LandingScreen));
+    AddAdOverlay(Context());
   }
 
   test::InProcessGameServer demo{test::GameServerOptions{.demoCatalogue = true}};
@@ -66,11 +74,13 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   EXPECT_EQ(std::to_string((*player)->tickets), Settings().GetText(keys::TicketTotal));
   EXPECT_EQ(std::to_string((*player)->coins), Settings().GetText(keys::CoinTotal));
   EXPECT_EQ((*player)->tickets, 2) << "the new player's ticket and the one bought";
-  EXPECT_EQ((*player)->coins, 7)
-      << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote, and 6 for 1,250 steps";
+  EXPECT_EQ((*player)->coins, 24)
+      << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote, 6 for 1,250 steps, 5 for "
+         "the watched ad, none for the skipped one, and 12 for 1,000 steps by ad";
 
   // The books: the purchase, the vote's coin taken with the vote, the app's wallet update after
-  // the vote sending the totals the server already held, and the steps' coins.
+  // the vote sending the totals the server already held, the steps' coins, the watched ad's and
+  // the steps' by ad.
   auto ledger = (*store)->Ledger(id);
   ASSERT_TRUE(ledger);
   std::vector<std::string> changes;
@@ -81,13 +91,22 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   ASSERT_GE(changes.size(), 4u) << ::testing::PrintToString(changes);
   EXPECT_EQ(changes.front(), "SignUp.php 0/0 -> 1/10");
   ASSERT_GE(changes.size(), 5u) << ::testing::PrintToString(changes);
-  EXPECT_EQ(std::vector<std::string>(changes.end() - 4, changes.end()),
+  ASSERT_GE(changes.size(), 7u) << ::testing::PrintToString(changes);
+  EXPECT_EQ(std::vector<std::string>(changes.end() - 6, changes.end()),
             (std::vector<std::string>{"UpdateCurrency.php 1/7 -> 2/2", "UpdateComingSoonComps.php 2/2 -> 2/1",
-                                      "UpdateCurrency.php 2/1 -> 2/1", "UpdateCurrency.php 2/1 -> 2/7"}))
+                                      "UpdateCurrency.php 2/1 -> 2/1", "UpdateCurrency.php 2/1 -> 2/7",
+                                      "UpdateCurrency.php 2/7 -> 2/12", "UpdateCurrency.php 2/12 -> 2/24"}))
       << ::testing::PrintToString(changes);
   auto votes = (*store)->VoteTotal("Electric Scooter");
   ASSERT_TRUE(votes && *votes);
   EXPECT_EQ(**votes, 42);
+
+  // The operator's figures: the video started and finished twice, the still started and skipped.
+  auto views = (*store)->AdViewCounts();
+  ASSERT_TRUE(views);
+  std::vector<std::string> counted;
+  for (const auto& v : *views) counted.push_back(std::to_string(v.creative) + " " + v.result + " " + std::to_string(v.count));
+  EXPECT_EQ(counted, (std::vector<std::string>{"1 finished 2", "1 started 2", "2 skipped 1", "2 started 1"}));
 }
 
 }  // namespace
