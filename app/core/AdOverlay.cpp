@@ -19,7 +19,8 @@ using engine::GameObject;
 namespace anchors = engine::anchors;
 
 constexpr float kBarHeight = 18.0f;
-constexpr engine::Vec2 kBannerSize{1000.0f, 156.0f};
+// The foot of the screen that screens leave free for it; the picture keeps its shape inside.
+constexpr engine::Vec2 kBannerSize{theme::kCanvasWidth, 120.0f};
 
 const char* ResultText(platform::AdShowResult result) {
   switch (result) {

@@ -149,7 +149,7 @@ void AddCoinView(GameObject& view, AppContext& context) {
   };
   constexpr Way kWays[] = {
       {"WalkCard", "Walk", "Every 200 steps give 1 coin; claim from 1000 steps."},
-      {"AdCard", "Watch an ad", "A rewarded video pays 5 coins."},
+      {"AdCard", "Videos", "A rewarded video pays 5 coins."},
       {"CoinDropCard", "Coin drop", "Drop coins to win coins or tickets."},
   };
   for (int i = 0; i < 3; ++i) {
