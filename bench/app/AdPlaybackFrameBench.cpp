@@ -65,13 +65,17 @@ void BM_RewardedVideoFrame(benchmark::State& state) {
   platform::AdService& ads = *fake.platform->ads;
 
   engine::Application engine({}, std::move(renderer));
+  engine.AddPump([platform = fake.platform.get()] { platform->Pump(); });
   app::AppContext context(*fake.platform, engine);
   app::RegisterAppScreens(context);
   engine.LoadScreen("StepCounter");
   app::AddAdOverlay(context);
   ads.Initialize(config.adsGameId, false);
   engine.RunUntil([&] { return ads.IsReady(platform::kRewardedPlacement); });
+  if (!ads.IsReady(platform::kRewardedPlacement)) return state.SkipWithError("the video never became ready");
   ads.Show(platform::kRewardedPlacement);
+  engine.RunFrame();
+  if (ads.Screen().picture == nullptr) return state.SkipWithError("the video does not play");
 
   for (auto _ : state) {
     if (ads.Screen().picture == nullptr) {
