@@ -1,24 +1,16 @@
 #include "app/AppScreens.h"
 
 #include "app/accounts/AccountScreens.h"
+#include "app/competitions/CompInfoScreen.h"
+#include "app/competitions/EndedCompetitionScreen.h"
 #include "app/competitions/MainMenuScreen.h"
 #include "app/core/LandingScreen.h"
-#include "app/core/PlaceholderScreen.h"
 #include "app/core/ScreenNames.h"
 #include "app/wallet/CoinDropScreen.h"
 #include "app/wallet/StepCounterScreen.h"
 #include "app/wallet/TicketExchangeScreen.h"
 
 namespace brisk::app {
-
-namespace {
-
-// A builder that shows the placeholder for `name` until its feature replaces the line below.
-AppScreenBuilder Placeholder(std::string_view name) {
-  return [name](AppContext& context) { BuildPlaceholderScreen(context, name); };
-}
-
-}  // namespace
 
 void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::LandingScreen, BuildLandingScreen);
@@ -27,8 +19,8 @@ void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::Login, accounts::BuildLoginScreen);
   RegisterAppScreen(context, screens::LoginConfirm, accounts::BuildLoginConfirmScreen);
   RegisterAppScreen(context, screens::MainMenu, competitions::BuildMainMenu);
-  RegisterAppScreen(context, screens::CompInfo, Placeholder(screens::CompInfo));
-  RegisterAppScreen(context, screens::EndedCompetition, Placeholder(screens::EndedCompetition));
+  RegisterAppScreen(context, screens::CompInfo, competitions::BuildCompInfoScreen);
+  RegisterAppScreen(context, screens::EndedCompetition, competitions::BuildEndedCompetitionScreen);
   RegisterAppScreen(context, screens::SettingsScene, accounts::BuildSettingsScreen);
   RegisterAppScreen(context, screens::TicketExchange, wallet::BuildTicketExchangeScreen);
   RegisterAppScreen(context, screens::CoinDrop, wallet::BuildCoinDropScreen);

@@ -31,8 +31,9 @@ void WorkerPool::Submit(std::function<void()> work) {
     std::lock_guard lock(mutex_);
     queue_.push_back(std::move(work));
     ++pending_;
-    // Threads start on demand: most screens never run a background job.
-    if (threads_.size() < threadCount_ && threads_.size() < queue_.size()) threads_.emplace_back([this] { RunWorker(); });
+    // Threads start on demand (most screens never run a background job), whenever no idle one
+    // can take the new work: a long hash must not hold up a picture behind it.
+    if (threads_.size() < threadCount_ && idle_ < queue_.size()) threads_.emplace_back([this] { RunWorker(); });
   }
   wake_.notify_one();
 }
@@ -42,7 +43,9 @@ void WorkerPool::RunWorker() {
     std::function<void()> work;
     {
       std::unique_lock lock(mutex_);
+      ++idle_;
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      --idle_;
       if (stopping_) return;
       work = std::move(queue_.front());
       queue_.pop_front();

@@ -36,6 +36,7 @@ class WorkerPool {
   std::condition_variable wake_;
   std::deque<std::function<void()>> queue_;
   std::vector<std::thread> threads_;
+  std::size_t idle_ = 0;  // threads waiting for work; guarded by mutex_
   std::atomic<std::size_t> pending_{0};
   bool stopping_ = false;
 };

@@ -27,5 +27,6 @@ inline constexpr std::string_view kUpdatePassword = "/Brisklane/ServerPHP/Update
 // competition pictures), and the report of each shown rewarded ad.
 inline constexpr std::string_view kGetAdCreatives = "/Brisklane/ServerPHP/GetAdCreatives.php";
 inline constexpr std::string_view kReportAd = "/Brisklane/ServerPHP/ReportAd.php";
+inline constexpr std::string_view kLogout = "/Brisklane/ServerPHP/Logout.php";
 
 }  // namespace brisk::protocol::endpoints

@@ -25,6 +25,8 @@ inline constexpr std::string_view kUserName = "userNamestring";
 inline constexpr std::string_view kUserEmail = "userEmailstring";
 inline constexpr std::string_view kCompName = "compNamestring";
 inline constexpr std::string_view kCompID = "compIDstring";
+// The player's answer, "True" or "False" (TrueFalseAnswer.h): the server enters right answers only.
+inline constexpr std::string_view kAnswer = "answerstring";
 
 // GetComingSoonComps.php, GetAllComingSoonComps.php, UpdateComingSoonComps.php (then "tokenstring").
 inline constexpr std::string_view kComingSoonName = "CompNamestring";
@@ -60,5 +62,6 @@ inline constexpr std::string_view kPlacement = "placementstring";
 // "finished", "skipped" or "failed"), "tokenstring".
 inline constexpr std::string_view kCreative = "creativestring";
 inline constexpr std::string_view kAdResult = "resultstring";
+// Logout.php: "tokenstring" alone; the session it names ends.
 
 }  // namespace brisk::protocol::fields

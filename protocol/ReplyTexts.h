@@ -8,9 +8,14 @@ namespace brisk::protocol::replies {
 inline constexpr std::string_view kError = "Error";
 inline constexpr std::string_view kRecordUpdated = "Record updated successfully";
 inline constexpr std::string_view kPasswordUpdated = "Password updated";
+inline constexpr std::string_view kLoggedOut = "Logged out";
 inline constexpr std::string_view kEmailInUse = "This email is already being used";
 inline constexpr std::string_view kInvalidEmail = "Invalid email address";
 inline constexpr std::string_view kEntryRecorded = "Entry recorded";
+// EnterComp.php's refusals that the player can act on; each starts with kError.
+inline constexpr std::string_view kEntryClosed = "Error: this competition is not open";
+inline constexpr std::string_view kEntryWrongAnswer = "Error: that is not the right answer";
+inline constexpr std::string_view kEntryNotEnoughTickets = "Error: not enough tickets";
 inline constexpr std::string_view kNewContent = "NewContent";
 inline constexpr std::string_view kNoNewContent = "NoNewContent";
 inline constexpr std::string_view kSuccess = "Success";

@@ -15,6 +15,7 @@
 #include "server/http/HttpServer.h"
 #include "server/domain/HouseAds.h"
 #include "server/http/PictureFiles.h"
+#include "server/http/RequestHandler.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
 
@@ -27,12 +28,12 @@ class GameServer::Impl {
   explicit Impl(ServerConfig config)
       : config_(std::move(config)),
         clock_(config_.clock),
-        hasher_(config_.passwordCost),
-        limiter_(config_.maxFailedPasswordChecks, config_.failedCheckWindowSeconds) {}
+        hasher_(config_.passwordCost) {}
 
   ~Impl() { Stop(); }
 
-  Result<std::uint16_t> Start() {
+  Status Open() {
+    if (requests_) return Error{"the server is open already"};
     if (sodium_init() < 0) return Error{"libsodium could not start"};
     auto log = ServerLog::Open(config_.logPath);
     if (!log) return Error{log.ErrorText()};
@@ -47,7 +48,8 @@ class GameServer::Impl {
     if (!identity) return Error{identity.ErrorText()};
     identity_ = std::move(*identity);
 
-    accounts_.emplace(*store_, clock_, hasher_, limiter_, *identity_);
+    limiter_.emplace(*store_);
+    accounts_.emplace(*store_, clock_, hasher_, *limiter_, *identity_);
     wallet_.emplace(*store_, clock_);
     catalogue_.emplace(*store_, clock_);
     entries_.emplace(*store_, clock_);
@@ -56,13 +58,22 @@ class GameServer::Impl {
     services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *log_});
     RegisterScripts(router_, *services_);
     pictures_.emplace(config_.picturesDir);
+    requests_.emplace(router_, *pictures_, *log_);
+    return Done{};
+  }
 
-    http_.emplace(router_, *pictures_, *log_);
+  const RequestHandler& Requests() const { return *requests_; }
+
+  Result<std::uint16_t> Start() {
+    if (auto opened = Open(); !opened) return Error{opened.ErrorText()};
+    http_.emplace(*requests_, *log_);
     HttpServerSettings settings;
     settings.address = config_.address;
     settings.port = config_.port;
     settings.networkThreads = config_.networkThreads;
     settings.heavyWorkers = config_.heavyWorkers;
+    settings.maxConnections = config_.maxConnections;
+    settings.maxAnswerHold = config_.maxAnswerHold;
     settings.trustedProxies = config_.trustedProxies;
     return http_->Start(settings);
   }
@@ -76,9 +87,9 @@ class GameServer::Impl {
   ServerConfig config_;
   Clock clock_;
   PasswordHasher hasher_;
-  FailedCheckLimiter limiter_;
   std::unique_ptr<ServerLog> log_;
   std::unique_ptr<Store> store_;
+  std::optional<FailedCheckLimiter> limiter_;
   std::unique_ptr<IdentityTokenVerifier> identity_;
   std::optional<Accounts> accounts_;
   std::optional<Wallet> wallet_;
@@ -89,12 +100,15 @@ class GameServer::Impl {
   std::optional<GameServices> services_;
   Router router_;
   std::optional<PictureFiles> pictures_;
+  std::optional<RequestHandler> requests_;
   std::optional<HttpServer> http_;
 };
 
 GameServer::GameServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
 GameServer::~GameServer() = default;
 
+Status GameServer::Open() { return impl_->Open(); }
+const RequestHandler& GameServer::Requests() const { return impl_->Requests(); }
 Result<std::uint16_t> GameServer::Start() { return impl_->Start(); }
 void GameServer::Stop() { impl_->Stop(); }
 

@@ -14,6 +14,7 @@
 //
 // Link only `brisk_server`.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -25,9 +26,12 @@
 #include "server/domain/HouseAds.h"
 #include "server/domain/IdentityTokenVerifier.h"
 #include "server/domain/PasswordHasher.h"
+#include "server/http/HttpLimits.h"
 #include "server/store/OpenStore.h"
 
 namespace brisk::server {
+
+class RequestHandler;
 
 struct ServerConfig {
   std::string address = "127.0.0.1";
@@ -38,9 +42,10 @@ struct ServerConfig {
   std::filesystem::path logPath;           // access and problem log; empty: problems to stderr only
   unsigned networkThreads = 0;             // 0: one per core
   unsigned heavyWorkers = 0;               // password-hashing workers; 0: up to 4 (64 MiB each at Interactive)
+  std::size_t maxConnections = kMaxConnections;  // served at once; more are answered 503
   PasswordCost passwordCost = PasswordCost::Interactive;
-  int maxFailedPasswordChecks = 10;        // per account and per address...
-  std::int64_t failedCheckWindowSeconds = 15 * 60;  // ...within this window
+  // A refused password check is answered after its address's delay, but never later than this.
+  std::chrono::milliseconds maxAnswerHold = kMaxAnswerHold;
   IdentityProviderSettings identityProvider;        // external sign-in; no key file: refused
   std::vector<std::string> trustedProxies;  // load balancers whose X-Forwarded-For names the client
   Clock::Source clock;                     // seconds since the epoch; empty: the system clock
@@ -57,6 +62,11 @@ class GameServer {
 
   // Opens the database, binds and starts serving; returns the bound port. Call once.
   Result<std::uint16_t> Start();
+  // Opens the database and builds every script without listening, for a harness that hands
+  // parsed requests to Requests() itself. Call once, instead of Start.
+  Status Open();
+  // What the server answers parsed requests with; valid after Open() or Start().
+  const RequestHandler& Requests() const;
   // Stops serving and joins every thread; the database stays as written. Safe to call twice.
   void Stop();
 

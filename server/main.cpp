@@ -1,6 +1,7 @@
 // brisklane-server: the game server (`serve`) and the operator's commands (`admin ...`).
 
 #include <sodium.h>
+#include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
 #include <csignal>
@@ -33,6 +34,15 @@ std::optional<ListenAddress> ParseListen(const std::string& text) {
   return ListenAddress{text.substr(0, colon), static_cast<std::uint16_t>(port)};
 }
 
+// Every connection takes a descriptor, and the usual soft limit (1024) is below the connection
+// cap; the hard limit is the operator's to set.
+void RaiseOpenFileLimit() {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur >= files.rlim_max) return;
+  files.rlim_cur = files.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &files);
+}
+
 int Fail(const std::string& text) {
   std::cerr << "brisklane-server: " << text << "\n";
   return 1;
@@ -52,6 +62,7 @@ int Serve(ServerConfig config, const std::string& listen, const std::string& cos
   sigaddset(&signals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+  RaiseOpenFileLimit();
   GameServer server(config);
   auto port = server.Start();
   if (!port) return Fail(port.ErrorText());
@@ -124,19 +135,17 @@ int main(int argc, char** argv) {
       ->required();
   serve->add_option("--log", log, "access and problem log file (appended); default: problems to stderr only");
   serve->add_option("--threads", config.networkThreads, "network threads (default: one per core)");
+  serve->add_option("--max-connections", config.maxConnections,
+                    "connections served at once; more are answered 503 (lowered to what the open-file limit allows)")
+      ->capture_default_str();
   serve->add_option("--hash-workers", config.heavyWorkers,
                     "threads that hash passwords, 64 MiB each at the interactive cost (default: up to 4)");
   serve->add_option("--password-cost", cost, "Argon2id limits for new verifiers: interactive or moderate")
       ->check(CLI::IsMember({"interactive", "moderate"}))
       ->capture_default_str();
-  serve->add_option("--max-failed-password-checks", config.maxFailedPasswordChecks,
-                    "failed password checks allowed per account and per address within the window")
-      ->capture_default_str();
-  serve->add_option("--failed-check-window", config.failedCheckWindowSeconds, "that window, in seconds")
-      ->capture_default_str();
   serve->add_option("--trusted-proxy", config.trustedProxies,
                     "address of a load balancer whose X-Forwarded-For names the client (repeatable); "
-                    "the failed-password limit per address then counts the real clients");
+                    "the failed-password limiter then counts the real clients");
   serve->add_option("--apple-jwks", jwks, "JWKS file of the external sign-in provider's keys (none: external sign-in refused)");
   serve->add_option("--apple-issuer", config.identityProvider.issuer, "expected issuer of identity tokens")
       ->capture_default_str();

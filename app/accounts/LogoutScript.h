@@ -17,9 +17,9 @@ class LogoutScript : public engine::Component {
 
   LoadScene* SceneChange = nullptr;  // the screen switcher. Non-owning.
 
-  // Empties the identity, the hand-over names and the session token, forgets a held Apple identity
-  // token, sets "AutoLogin" to 0 and fades to "LandingScreen". Every other key stays; nothing is
-  // sent to the server.
+  // Asks the server to end the session (Logout.php with the token, answer not awaited), then
+  // empties the identity, the hand-over names and the session token, forgets a held Apple
+  // identity token, sets "AutoLogin" to 0 and fades to "LandingScreen". Every other key stays.
   void logout();
 
  private:

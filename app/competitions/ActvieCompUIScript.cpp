@@ -1,10 +1,15 @@
 #include "app/competitions/ActvieCompUIScript.h"
 
+#include "app/competitions/CardPicture.h"
+#include "app/competitions/CompCardTemplate.h"
+#include "app/competitions/CompUIScript.h"
 #include "app/competitions/CompetitionTables.h"
 #include "app/core/AppContext.h"
+#include "app/core/DatabaseReader.h"
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
 #include "app/core/SettingsKeys.h"
+#include "engine/Application.h"
 
 namespace brisk::app::competitions {
 
@@ -32,12 +37,37 @@ void ActvieCompUIScript::ConnectToDB() {
 }
 
 engine::Routine<> ActvieCompUIScript::GetLocalData() {
+  // The whole result is read when the query runs, so the cards' waits cannot disturb it.
+  auto rows = db->GetAllData(kEnteredCompetition);
+  while (rows != nullptr && rows->NextRow()) {
+    row = CompetitionRecord::FromRow(*rows);
+    co_await LoadUIInScene(row);
+  }
+  listBuilt_ = true;
   MarkReady();
-  co_return;
+}
+
+engine::Routine<> ActvieCompUIScript::LoadUIInScene(CompetitionRecord record) {
+  engine::GameObject& card = App().Instantiate(ActiveCompUIGB, ActiveCompContentGB);
+  card.Rect().SetScale(kCardScale);
+  auto* script = card.GetComponent<CompUIScript>();
+  if (script == nullptr) co_return;
+  script->Fill(record);
+  script->iscompfinished = record.CompEnded != "false";
+
+  const std::string& newloc = record.UILocation;
+  if (newloc.empty() || !context_.Files().Exists(newloc)) {
+    context_.Log().Log("File Does Not Exists");
+    co_return;
+  }
+  context_.Log().Log("File Is There");
+  std::string address = "file://" + newloc;
+  co_await ShowCachedPicture(context_, script->UIImage, std::move(address), kCardPictureAspect);
 }
 
 engine::Routine<> ActvieCompUIScript::RemoveActiveComp(std::string /*ID*/, std::string CompName) {
-  if (db == nullptr) co_return;
+  db = CompetitionDatabase(context_.DataDirectory());
+  if (!db->IsConnected()) db->Connect(kDatabaseFileName, false);
   const int deleted = db->DeleteRow(kEnteredCompetition, Condition{"CompName", std::move(CompName), Comparison::EqualTo});
   if (deleted >= 1) co_await engine::NextFrame{};
 }

@@ -1,12 +1,14 @@
 #pragma once
 // The entered-competitions list of the main menu, on the object "Manager" beside
-// MainManagerScript. This first form reports the list ready at once and removes entered rows for
-// the cards; building the list's cards from EnteredCompetition joins it later without changing
-// what the card or the menu call.
+// MainManagerScript. Each visit it builds one card per row of EnteredCompetition, in table order,
+// each after its picture has loaded, showing how often the player entered; rows marked ended give
+// ended cards that ask the server for their winner. It removes a competition's rows when the
+// player follows an ended card to the ended competitions. It never holds the loading screen.
 
 #include <memory>
 #include <string>
 
+#include "app/competitions/CompetitionRecord.h"
 #include "app/core/DatabaseErrorEvent.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -27,6 +29,8 @@ class ActvieCompUIScript : public engine::Component {
 
   // The logged-in player, read at set-up.
   std::string UserID, Name, Surname, Email;
+  // The row being read.
+  CompetitionRecord row;
   // The entered list's card and its container; wired by the screen. Non-owning.
   engine::Template ActiveCompUIGB;
   engine::GameObject* ActiveCompContentGB = nullptr;
@@ -39,6 +43,9 @@ class ActvieCompUIScript : public engine::Component {
   // one frame when a row went.
   engine::Routine<> RemoveActiveComp(std::string ID, std::string CompName);
 
+  // True once every row has its card (or there were none).
+  bool IsListBuilt() const { return listBuilt_; }
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -46,11 +53,13 @@ class ActvieCompUIScript : public engine::Component {
 
  private:
   engine::Routine<> GetLocalData();
+  engine::Routine<> LoadUIInScene(CompetitionRecord record);
   void MarkReady();
 
   AppContext& context_;
   std::shared_ptr<LocalDatabase> db;
   DatabaseErrorEvent::Subscription dbErrors_;
+  bool listBuilt_ = false;
 };
 
 }  // namespace brisk::app::competitions

@@ -52,13 +52,42 @@ void AddColon(GameObject& parent, std::string name, float left) {
 }
 
 void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
+  const CardParts parts = BuildCardBody(root);
+  CompUIScript& script = root.AddComponent<CompUIScript>(context);
+  script.IsMainCompUI = isMainCompUI;
+  script.UIImage = parts.picture;
+  script.CompNameTxt = parts.name;
+  script.TickectTxt = parts.tickets;
+  script.EntriesTxt = parts.entries;
+  parts.entriesGB->SetActive(!isMainCompUI);
+  WireCountdown(script, parts);
+
+  // The enter button, and in its place on an ended entered card the view-winner control.
+  GameObject& enterGB = parts.info->AddChild("EnterButtonGB");
+  enterGB.Rect().Place(anchors::kBottomRight, {0.0f, -20.0f}, {kEnterWidth, kEnterHeight});
+  engine::Button& enter = widgets::AddPrimaryButton(enterGB, "EnterButton", "Enter", 0.0f);
+  enter.Rect().Stretch();
+  enter.onClick = [&script] { script.GoToCompInfo(); };
+  script.EnterButton = &enter;
+  script.EnterButtonGB = &enterGB;
+
+  GameObject& winnerGB = parts.info->AddChild("ViewWinner");
+  winnerGB.Rect().Place(anchors::kBottomRight, {0.0f, -20.0f}, {kEnterWidth + 60.0f, kEnterHeight});
+  engine::Button& viewWinner = widgets::AddPrimaryButton(winnerGB, "ViewWinnerButton", "View winner", 0.0f);
+  viewWinner.Rect().Stretch();
+  viewWinner.onClick = [&script] { script.GotoEndedCompScene(); };
+  script.ViewWinner = &winnerGB;
+  winnerGB.SetActive(false);
+}
+
+}  // namespace
+
+CardParts BuildCardBody(GameObject& root) {
+  CardParts parts;
   root.Rect().Place(anchors::kTop, {0.0f, 0.0f}, kCardSize);
   root.Rect().SetScale(kCardScale);
   engine::Panel& card = root.AddComponent<engine::Panel>(theme::kCard, theme::kCardRadius);
   card.raycastTarget = false;
-
-  CompUIScript& script = root.AddComponent<CompUIScript>(context);
-  script.IsMainCompUI = isMainCompUI;
 
   // The picture, clipped to the band; a muted fill stands in until the picture has loaded.
   GameObject& band = root.AddChild("PictureBand");
@@ -68,7 +97,7 @@ void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
   engine::ImageView& picture = band.AddChild("UIImage").AddComponent<engine::ImageView>();
   picture.colour = theme::kBackgroundGlow;
   picture.raycastTarget = false;
-  script.UIImage = &picture;
+  parts.picture = &picture;
 
   // Entries: only the entered list's card shows how often the player entered.
   GameObject& entries = root.AddChild("EntriesGB");
@@ -79,16 +108,17 @@ void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
   Label& entriesText = AddCardText(entries, "EntriesTxt", "0", 44.0f, theme::kText, true);
   entriesText.align = engine::TextAlign::kRight;
   entriesText.Rect().Stretch(150.0f, 0.0f, 36.0f, 0.0f);
-  script.EntriesTxt = &entriesText;
-  entries.SetActive(!isMainCompUI);
+  parts.entries = &entriesText;
+  parts.entriesGB = &entries;
 
   GameObject& info = root.AddChild("Info");
   info.Rect().Stretch(kPad, kInfoTop + 44.0f, kPad, 50.0f);
+  parts.info = &info;
 
   Label& name = AddCardText(info, "CompNameTxt", "", 62.0f, theme::kTextOnCard, true);
   name.wrap = false;
   name.Rect().Place(anchors::kTopLeft, {0.0f, 0.0f}, {kCardSize.x - 2 * kPad, 80.0f});
-  script.CompNameTxt = &name;
+  parts.name = &name;
 
   // Ticket cost: the icon, the amount and a caption.
   GameObject& cost = info.AddChild("TicketCost");
@@ -100,7 +130,7 @@ void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
   Label& ticketsCaption = AddCardText(cost, "TicketCaption", "tickets to enter", 40.0f, theme::kMutedOnCard, false);
   ticketsCaption.wrap = false;
   ticketsCaption.Rect().Place(anchors::kLeft, {190.0f, 0.0f}, {500.0f, 64.0f});
-  script.TickectTxt = &tickets;
+  parts.tickets = &tickets;
 
   // The countdown: days with a day or more to go, else hours, minutes and seconds.
   GameObject& countdown = info.AddChild("Countdown");
@@ -113,38 +143,29 @@ void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
   Label& daysText = AddCardText(dateGB, "DaysTxt", "", 50.0f, theme::kTextOnCard, true);
   daysText.wrap = false;
   daysText.Rect().Stretch(120.0f, 0.0f, 30.0f, 0.0f);
-  script.DateGB = &dateGB;
-  script.DaysTxt = &daysText;
+  parts.dateGB = &dateGB;
+  parts.days = &daysText;
 
   GameObject& hoursGB = countdown.AddChild("HoursGB");
   hoursGB.Rect().Stretch();
-  script.HourTxt = &AddDigitBox(hoursGB, "HourTxt", "HRS", 0.0f);
+  parts.hour = &AddDigitBox(hoursGB, "HourTxt", "HRS", 0.0f);
   AddColon(hoursGB, "Colon1", kDigitBox);
-  script.MinTxt = &AddDigitBox(hoursGB, "MinTxt", "MIN", kDigitBox + 40.0f);
+  parts.min = &AddDigitBox(hoursGB, "MinTxt", "MIN", kDigitBox + 40.0f);
   AddColon(hoursGB, "Colon2", 2 * kDigitBox + 40.0f);
-  script.SecTxt = &AddDigitBox(hoursGB, "SecTxt", "SEC", 2 * kDigitBox + 80.0f);
-  script.HoursGB = &hoursGB;
+  parts.sec = &AddDigitBox(hoursGB, "SecTxt", "SEC", 2 * kDigitBox + 80.0f);
+  parts.hoursGB = &hoursGB;
   hoursGB.SetActive(false);
-
-  // The enter button, and in its place on an ended entered card the view-winner control.
-  GameObject& enterGB = info.AddChild("EnterButtonGB");
-  enterGB.Rect().Place(anchors::kBottomRight, {0.0f, -20.0f}, {kEnterWidth, kEnterHeight});
-  engine::Button& enter = widgets::AddPrimaryButton(enterGB, "EnterButton", "Enter", 0.0f);
-  enter.Rect().Stretch();
-  enter.onClick = [&script] { script.GoToCompInfo(); };
-  script.EnterButton = &enter;
-  script.EnterButtonGB = &enterGB;
-
-  GameObject& winnerGB = info.AddChild("ViewWinner");
-  winnerGB.Rect().Place(anchors::kBottomRight, {0.0f, -20.0f}, {kEnterWidth + 60.0f, kEnterHeight});
-  engine::Button& viewWinner = widgets::AddPrimaryButton(winnerGB, "ViewWinnerButton", "View winner", 0.0f);
-  viewWinner.Rect().Stretch();
-  viewWinner.onClick = [&script] { script.GotoEndedCompScene(); };
-  script.ViewWinner = &winnerGB;
-  winnerGB.SetActive(false);
+  return parts;
 }
 
-}  // namespace
+void WireCountdown(CompetitionTile& card, const CardParts& parts) {
+  card.DateGB = parts.dateGB;
+  card.DaysTxt = parts.days;
+  card.HoursGB = parts.hoursGB;
+  card.HourTxt = parts.hour;
+  card.MinTxt = parts.min;
+  card.SecTxt = parts.sec;
+}
 
 engine::Template MakeOpenCompCardTemplate(AppContext& context) {
   return {"CompUI", [&context](GameObject& root) { BuildCard(root, context, true); }};

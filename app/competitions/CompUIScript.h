@@ -10,15 +10,11 @@
 // per frame for all cards (FrameClock on the main menu's controller), and a label's text is set
 // only when the text it shows changes.
 
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "app/competitions/Countdown.h"
-#include "app/competitions/EndDate.h"
-#include "app/competitions/FrameClock.h"
+#include "app/competitions/CompetitionRecord.h"
+#include "app/competitions/CompetitionTile.h"
 #include "engine/Button.h"
-#include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/ImageView.h"
 #include "engine/Label.h"
@@ -32,7 +28,7 @@ namespace brisk::app::competitions {
 
 class MainManagerScript;
 
-class CompUIScript : public engine::Component {
+class CompUIScript : public CompetitionTile {
  public:
   // `context` outlives the card.
   explicit CompUIScript(AppContext& context) : context_(context) {}
@@ -46,23 +42,15 @@ class CompUIScript : public engine::Component {
   LoadScene* SceneManager = nullptr;
   LoadScene* SL = nullptr;
 
-  // The competition.
-  std::string ID, CompName, CompEndDate, TicketAmount, CompDescription, CompQuestion, CompAnswer, CompRules,
-      UILocation;
-  // Filled by the entered list only; an open card keeps the template's text.
-  std::string NumEntries;
+  // The competition's question and answer, beside what every tile holds; an open card keeps the
+  // template's entries text, as NumEntries is filled by the entered list only.
+  std::string CompQuestion, CompAnswer;
 
   // Display elements, wired by the template. Non-owning.
   engine::ImageView* UIImage = nullptr;
   engine::Label* CompNameTxt = nullptr;  // shows CompName; set once at set-up
   engine::Label* TickectTxt = nullptr;
   engine::Label* EntriesTxt = nullptr;
-  engine::GameObject* DateGB = nullptr;   // holds DaysTxt
-  engine::GameObject* HoursGB = nullptr;  // holds HourTxt, MinTxt, SecTxt
-  engine::Label* DaysTxt = nullptr;
-  engine::Label* HourTxt = nullptr;
-  engine::Label* MinTxt = nullptr;
-  engine::Label* SecTxt = nullptr;
   engine::Button* EnterButton = nullptr;
   engine::GameObject* ViewWinner = nullptr;
   engine::GameObject* EnterButtonGB = nullptr;
@@ -70,14 +58,14 @@ class CompUIScript : public engine::Component {
   // The last reply of the winner exchange, and "@" + the winner once the server named one.
   std::string wwwText;
   std::string CompWinner;
-  // CompEndDate split at "-", made at set-up.
-  std::vector<std::string> datetimestring;
-  // The countdown parts last shown ("05", "23", ...).
-  std::string days, hour, min, sec;
   // The ended flag: once true it never returns to false.
   bool iscompfinished = false;
   // 1 once the ended handling has run; 0 on every counting frame.
   int doonce = 0;
+
+  // Takes the competition of `record`, its question and entry count included; the list sets
+  // iscompfinished.
+  void Fill(const CompetitionRecord& record);
 
   // The enter button's action: hands the competition to the competition screen through the
   // settings store, closes the main menu's database and fades to "CompInfo".
@@ -86,39 +74,21 @@ class CompUIScript : public engine::Component {
   // to "EndedCompetition".
   void GotoEndedCompScene();
 
-  // The countdown against the phone's local time of this frame, for the six parts of an end date:
-  // CheckDate gives 1 when now is later, 0 when equal, -1 when earlier; the others give one
-  // countdown part as the labels show it. An invalid date gives 0 and empty texts.
-  int CheckDate(int year, int month, int day, int hours, int minutes, int seconds);
-  std::string getdaysLeft(int year, int month, int day, int hours, int minutes, int seconds);
-  std::string getHoursLeft(int year, int month, int day, int hours, int minutes, int seconds);
-  std::string getMinsLeft(int year, int month, int day, int hours, int minutes, int seconds);
-  std::string getSecsLeft(int year, int month, int day, int hours, int minutes, int seconds);
 
   // The winner exchange with the server; runs once per card when an entered card has ended.
   engine::Routine<> GetWinner(std::string Compid, std::string Compname);
   // Removes the card's competition from the entered list, then opens "EndedCompetition".
   engine::Routine<> RemoveCompCard();
 
-  // The end moment parsed at set-up; nullopt for a malformed end date (the card never counts).
-  const std::optional<LocalMoment>& EndMoment() const { return endMoment_; }
 
  protected:
   void Start() override;
   void Update() override;
 
  private:
-  LocalMoment FrameNow();
-  std::optional<Countdown> CountdownTo(int year, int month, int day, int hours, int minutes, int seconds);
-  void ShowCountdown(const Countdown& countdown);
-  void ShowEnded();
   void RunEndedHandling();
 
   AppContext& context_;
-  FrameClock* clock_ = nullptr;  // the main menu's, or ownClock_ without one
-  FrameClock ownClock_;
-  std::optional<LocalMoment> endMoment_;
-  std::optional<Countdown> shown_;  // what the labels show now; nullopt before the first count
 };
 
 }  // namespace brisk::app::competitions

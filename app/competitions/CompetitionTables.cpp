@@ -2,13 +2,25 @@
 
 namespace brisk::app::competitions {
 
-TableSchema CompetitionInfoSchema() {
-  TableSchema schema{std::string(kCompetitionInfo), {}};
-  for (const char* column : {"ID", "CompName", "CompEndDate", "TicketAmount", "CompDescription", "CompQuestion",
-                             "CompAnswer", "CompRules", "UILocation", "CompEnded"}) {
-    schema.fields.push_back(SchemaField{column, FieldType::Varchar, 100, false, false, false});
-  }
+namespace {
+
+TableSchema TextSchema(std::string_view table, std::initializer_list<const char*> columns) {
+  TableSchema schema{std::string(table), {}};
+  for (const char* column : columns) schema.fields.push_back(SchemaField{column, FieldType::Varchar, 100, false, false, false});
   return schema;
+}
+
+}  // namespace
+
+TableSchema CompetitionInfoSchema() {
+  return TextSchema(kCompetitionInfo, {"ID", "CompName", "CompEndDate", "TicketAmount", "CompDescription",
+                                       "CompQuestion", "CompAnswer", "CompRules", "UILocation", "CompEnded"});
+}
+
+TableSchema EnteredCompetitionSchema() {
+  return TextSchema(kEnteredCompetition,
+                    {"ID", "CompName", "CompEndDate", "TicketAmount", "CompDescription", "CompQuestion", "CompAnswer",
+                     "CompRules", "UILocation", "NumEntries", "CompEnded"});
 }
 
 std::shared_ptr<LocalDatabase> CompetitionDatabase(const std::filesystem::path& dataDirectory) {

@@ -17,6 +17,9 @@ inline constexpr std::string_view kEnteredCompetition = "EnteredCompetition";
 // CompetitionInfo: ID, CompName, CompEndDate, TicketAmount, CompDescription, CompQuestion,
 // CompAnswer, CompRules, UILocation, CompEnded; each VARCHAR(100) without flags.
 TableSchema CompetitionInfoSchema();
+// EnteredCompetition: the same nine competition columns, then NumEntries and CompEnded; each
+// VARCHAR(100) without flags.
+TableSchema EnteredCompetitionSchema();
 
 // The shared database object, pointed at kDatabaseFileName in `dataDirectory` (it neither opens nor
 // creates the file).

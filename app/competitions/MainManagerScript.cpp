@@ -3,13 +3,12 @@
 #include <unordered_set>
 
 #include "app/competitions/ActvieCompUIScript.h"
+#include "app/competitions/CardPicture.h"
 #include "app/competitions/CompCardTemplate.h"
 #include "app/competitions/CompImageCache.h"
 #include "app/competitions/CompUIScript.h"
 #include "app/competitions/CompetitionTables.h"
-#include "app/competitions/PictureFit.h"
 #include "app/core/AppContext.h"
-#include "app/core/CachedPicture.h"
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
 #include "app/core/ServerExchange.h"
@@ -205,15 +204,7 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record) {
   card.Rect().SetScale(kCardScale);
   auto* script = card.GetComponent<CompUIScript>();
   if (script == nullptr) co_return;
-  script->ID = record.ID;
-  script->CompName = record.CompName;
-  script->CompEndDate = record.CompEndDate;
-  script->TicketAmount = record.TicketAmount;
-  script->CompDescription = record.CompDescription;
-  script->CompRules = record.CompRules;
-  script->UILocation = record.UILocation;
-  script->CompQuestion = record.CompQuestion;
-  script->CompAnswer = record.CompAnswer;
+  script->Fill(record);
   script->iscompfinished = false;
   // The card may be gone by the time its picture is ready (the player left the menu).
   engine::ComponentHandle<CompUIScript> cardHandle(*script);
@@ -222,7 +213,8 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record) {
   context_.Log().Log("File Loc: " + newloc);
   if (!newloc.empty() && context_.Files().Exists(newloc)) {
     context_.Log().Log("File Is There");
-    co_await ShowPicture(cardHandle, "file://" + newloc);
+    std::string address = "file://" + newloc;
+    co_await ShowPicture(cardHandle, std::move(address));
     co_return;
   }
   context_.Log().Log("File Does Not Exists");
@@ -235,17 +227,9 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record) {
 }
 
 engine::Routine<> MainManagerScript::ShowPicture(engine::ComponentHandle<CompUIScript> card, std::string address) {
-  auto load = LoadCachedPicture(App().Workers(), std::move(address));
-  CachedPicture picture = co_await std::move(load);
-  if (!picture.image) {
-    context_.Log().Log(picture.errorText);
-    co_return;
-  }
   CompUIScript* script = card.Get();
-  if (script != nullptr && script->UIImage != nullptr) {
-    script->UIImage->SetImage(CropToAspect(picture.image, kCardPictureAspect));
-    script->UIImage->colour = engine::colours::kWhite;
-  }
+  co_await ShowCachedPicture(context_, script != nullptr ? script->UIImage : nullptr, std::move(address),
+                             kCardPictureAspect);
 }
 
 std::string MainManagerScript::PictureUrl(const std::string& fileName) const {

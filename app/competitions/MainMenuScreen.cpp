@@ -27,6 +27,9 @@ namespace anchors = engine::anchors;
 
 constexpr float kHeaderTop = 120.0f;
 constexpr float kListTop = 470.0f;
+// The competitions' lists start below the row that switches between them.
+constexpr float kListSwitchHeight = 100.0f;
+constexpr float kCompetitionListTop = kListTop + kListSwitchHeight;
 constexpr float kTabBarHeight = 220.0f;
 
 void AddHeader(GameObject& root, AppContext& context) {
@@ -88,28 +91,74 @@ engine::Button& AddTabButton(GameObject& bar, std::string name, std::string capt
   return tab;
 }
 
-// The pages the bar's tabs switch between, with the header lines that name them.
+enum class Page { kOpen, kEntered, kSoon };
+
+void Highlight(engine::Button& button, bool selected) {
+  button.normalColour = selected ? theme::kSelected.Faded(0.18f) : engine::Colour{0, 0, 0, 0};
+  button.Caption()->colour = selected ? theme::kSelected : theme::kMutedText;
+}
+
+// The pages the bar's tabs switch between, with the header lines that name them. The competitions
+// tab holds two lists, the open and the entered competitions, and a row above them that switches
+// between the two and leads to the winners of ended competitions.
 struct MenuPages {
   GameObject* open = nullptr;
+  GameObject* entered = nullptr;
+  GameObject* listSwitch = nullptr;
   GameObject* soon = nullptr;
   Label* title = nullptr;
   Label* subtitle = nullptr;
   engine::Button* openTab = nullptr;
   engine::Button* soonTab = nullptr;
+  engine::Button* openList = nullptr;
+  engine::Button* enteredList = nullptr;
 
-  void Show(bool showSoon) const {
-    open->SetActive(!showSoon);
-    soon->SetActive(showSoon);
-    title->SetText(showSoon ? "Coming soon" : "Open competitions");
-    subtitle->SetText(showSoon ? "Spend a coin to vote for what comes next"
-                               : "Enter with your tickets before the clock runs out");
-    for (engine::Button* tab : {openTab, soonTab}) {
-      const bool selected = (tab == soonTab) == showSoon;
-      tab->normalColour = selected ? theme::kSelected.Faded(0.18f) : engine::Colour{0, 0, 0, 0};
-      tab->Caption()->colour = selected ? theme::kSelected : theme::kMutedText;
+  void Show(Page page) const {
+    open->SetActive(page == Page::kOpen);
+    entered->SetActive(page == Page::kEntered);
+    listSwitch->SetActive(page != Page::kSoon);
+    soon->SetActive(page == Page::kSoon);
+    switch (page) {
+      case Page::kOpen:
+        title->SetText("Open competitions");
+        subtitle->SetText("Enter with your tickets before the clock runs out");
+        break;
+      case Page::kEntered:
+        title->SetText("Your entries");
+        subtitle->SetText("Every competition you entered, and how often");
+        break;
+      case Page::kSoon:
+        title->SetText("Coming soon");
+        subtitle->SetText("Spend a coin to vote for what comes next");
+        break;
     }
+    Highlight(*openTab, page != Page::kSoon);
+    Highlight(*soonTab, page == Page::kSoon);
+    Highlight(*openList, page == Page::kOpen);
+    Highlight(*enteredList, page == Page::kEntered);
   }
 };
+
+engine::Button& AddSwitchButton(GameObject& row, std::string name, std::string caption, Vec2 anchor, float x,
+                                float width) {
+  engine::Button& button = widgets::AddSecondaryButton(row, std::move(name), std::move(caption), 0.0f);
+  button.Rect().Place(anchor, {x, 0.0f}, {width, 84.0f});
+  button.cornerRadius = 42.0f;
+  if (Label* text = button.Caption()) text->SetFontSize(theme::kSmallSize);
+  return button;
+}
+
+// The row over the competitions' lists: the open and the entered list, and the winners' screen.
+GameObject& AddListSwitch(GameObject& root, LoadScene& switcher, MenuPages& pages) {
+  GameObject& row = root.AddChild("ListSwitch");
+  widgets::PlaceRow(row.Rect(), kListTop, 84.0f);
+  pages.openList = &AddSwitchButton(row, "OpenListButton", "Open", anchors::kLeft, 0.0f, 220.0f);
+  pages.enteredList = &AddSwitchButton(row, "EnteredTab", "Entered", anchors::kLeft, 240.0f, 240.0f);
+  AddSwitchButton(row, "WinnersButton", "Winners", anchors::kRight, 0.0f, 240.0f).onClick = [&switcher] {
+    switcher.Loadscene(std::string(screens::EndedCompetition));
+  };
+  return row;
+}
 
 // The bottom bar where the menu's tabs sit: the open competitions (shown first) and the coming-soon
 // tiles are pages of the menu; the exchange, the coin drop and the step screen open their own.
@@ -124,9 +173,11 @@ void AddTabBar(GameObject& root, LoadScene& switcher, MenuPages pages) {
 
   pages.openTab = &AddTabButton(bar.Object(), "OpenTab", "Competitions", 0, TabIcon::kTicket);
   pages.soonTab = &AddTabButton(bar.Object(), "SoonTab", "Coming soon", 1, TabIcon::kClock);
-  pages.openTab->onClick = [pages] { pages.Show(false); };
-  pages.soonTab->onClick = [pages] { pages.Show(true); };
-  pages.Show(false);
+  pages.openTab->onClick = [pages] { pages.Show(Page::kOpen); };
+  pages.soonTab->onClick = [pages] { pages.Show(Page::kSoon); };
+  pages.openList->onClick = [pages] { pages.Show(Page::kOpen); };
+  pages.enteredList->onClick = [pages] { pages.Show(Page::kEntered); };
+  pages.Show(Page::kOpen);
 
   AddTabButton(bar.Object(), "ExchangeTab", "Exchange", 2, TabIcon::kCoin).onClick = [&switcher] {
     switcher.Loadscene(std::string(screens::TicketExchange));
@@ -189,22 +240,27 @@ void BuildMainMenu(AppContext& context) {
   AddHeader(root, context);
 
   engine::VerticalList& list = root.AddChild("OpenCompContentGB").AddComponent<engine::VerticalList>(48.0f);
-  list.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
+  list.Rect().Stretch(0.0f, kCompetitionListTop, 0.0f, kTabBarHeight);
   list.padding = {0.0f, 20.0f, 0.0f, 80.0f};
 
-  // The entered list's page; the menu's tabs show it.
+  // The entered list, the competitions tab's second list.
   GameObject& entered = root.AddChild("ActiveCompContentGB");
-  entered.AddComponent<engine::VerticalList>(48.0f);
-  entered.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
-  entered.SetActive(false);
+  engine::VerticalList& enteredList = entered.AddComponent<engine::VerticalList>(48.0f);
+  entered.Rect().Stretch(0.0f, kCompetitionListTop, 0.0f, kTabBarHeight);
+  enteredList.padding = list.padding;
 
   // The coming-soon page; its vote panel lies over the whole menu, the tab bar included.
   GameObject& soon = root.AddChild("SoonCompContentGB");
   soon.Rect().Stretch(0.0f, kListTop, 0.0f, kTabBarHeight);
 
   GameObject& header = *root.FindChild("Header");
-  MenuPages pages{&list.Object(), &soon, header.FindChild("TitleText")->GetComponent<Label>(),
-                  header.FindChild("SubtitleText")->GetComponent<Label>()};
+  MenuPages pages;
+  pages.open = &list.Object();
+  pages.entered = &entered;
+  pages.soon = &soon;
+  pages.title = header.FindChild("TitleText")->GetComponent<Label>();
+  pages.subtitle = header.FindChild("SubtitleText")->GetComponent<Label>();
+  pages.listSwitch = &AddListSwitch(root, *chrome.loadScene, pages);
   AddTabBar(root, *chrome.loadScene, pages);
   AddComingSoonVoting(soon, root, context);
 

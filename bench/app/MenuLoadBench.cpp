@@ -14,6 +14,7 @@
 #include <random>
 #include <thread>
 
+#include "FramePacing.h"
 #include "app/AppScreens.h"
 #include "app/competitions/CompetitionTables.h"
 #include "app/competitions/MainManagerScript.h"
@@ -66,24 +67,6 @@ CachedCatalogue& Catalogue() {
   return catalogue;
 }
 
-// Runs frames until `done` holds: back to back, or one every real 1/60 s. False after `limit`.
-bool RunFramesUntil(engine::Application& app, bool paced, const std::function<bool()>& done,
-                    std::chrono::seconds limit, std::int64_t& frames) {
-  using Clock = std::chrono::steady_clock;
-  const auto start = Clock::now();
-  auto next = start;
-  while (!done()) {
-    if (Clock::now() - start > limit) return false;
-    app.RunFrame();
-    ++frames;
-    if (paced) {
-      next += std::chrono::microseconds(16667);
-      std::this_thread::sleep_until(next);
-    }
-  }
-  return true;
-}
-
 void BM_MenuLoadToOpenCompReady(benchmark::State& state) {
   const bool paced = state.range(0) == 1;
   platform::PlatformConfig config;
@@ -108,7 +91,7 @@ void BM_MenuLoadToOpenCompReady(benchmark::State& state) {
     app.RunFrame();
     auto* manager = app.Find("Manager")->GetComponent<app::competitions::MainManagerScript>();
     manager->GetCurrencyUpdate("NoNewContent:NoNewContent|Coins:1|Tickets:1");
-    const bool ready = RunFramesUntil(app, paced, [&app] {
+    const bool ready = bench::RunFramesUntil(app, paced, [&app] {
       auto* loading = app.FindComponent<app::FadeScreenScript>();
       return loading != nullptr && loading->IsOpenCompReady;
     }, std::chrono::seconds(60), frames);

@@ -13,6 +13,8 @@ for tool in wrk nginx curl; do
 done
 [ -x "$SERVER" ] || { echo "bench: no server binary at $SERVER" >&2; exit 1; }
 
+# shellcheck source=lib.sh
+source "$(dirname "$0")/lib.sh"
 WORK=$(mktemp -d /tmp/brisk-bench-XXXXXX)
 chmod 755 "$WORK"  # nginx workers may run as another user
 SERVER_PID=""
@@ -28,21 +30,10 @@ free_port() {
   python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
 }
 
-# The game server, seeded, with its access log on as in production.
-"$SERVER" admin seed-demo --db "$WORK/server.db" --pictures "$WORK/pictures" >/dev/null
-"$SERVER" serve --listen 127.0.0.1:0 --db "$WORK/server.db" --pictures "$WORK/pictures" --log "$WORK/server.log" \
-  >"$WORK/server.out" 2>&1 &
-SERVER_PID=$!
-for _ in $(seq 100); do grep -q '^listening on' "$WORK/server.out" 2>/dev/null && break; sleep 0.05; done
-PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$WORK/server.out")
-[ -n "$PORT" ] || { echo "bench: the server did not start:" >&2; cat "$WORK/server.out" >&2; exit 1; }
+# The game server, and one player with a session for the player scripts.
+start_game_server
+sign_up_bench_player Bench
 BASE=http://127.0.0.1:$PORT/Brisklane/ServerPHP
-
-# One player with a session, for the player scripts.
-REPLY=$(curl -s "$BASE/SignUp.php" --data "Namestring=Bench&Surnamestring=Player&Emailstring=bench%40example.com&Cellstring=1&Passwordstring=bench-$RANDOM$RANDOM&ReferralCodestring=&useridfgastring=")
-USER_ID=$(sed -n 's/.*UserID:\([0-9]*\).*/\1/p' <<<"$REPLY")
-TOKEN=$(sed -n 's/.*Token:\([A-Za-z0-9_-]*\).*/\1/p' <<<"$REPLY")
-[ -n "$USER_ID" ] && [ -n "$TOKEN" ] || { echo "bench: sign-up failed: $REPLY" >&2; exit 1; }
 
 post_script() {  # name, body
   cat >"$WORK/$1.lua" <<LUA
@@ -51,10 +42,8 @@ wrk.body = "$2"
 wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 LUA
 }
-post_script check "idstring=$USER_ID&emailstring=bench%40example.com&namestring=Bench&tokenstring=$TOKEN"
-post_script currency "userIDstring=$USER_ID&userEmailstring=bench%40example.com&ticketstring=5&coinsstring=50&tokenstring=$TOKEN"
-[ "$(curl -s "$BASE/UpdateCurrency.php" --data "$(sed -n 's/^wrk.body = "\(.*\)"$/\1/p' "$WORK/currency.lua")")" = \
-  "Record updated successfully" ] || { echo "bench: UpdateCurrency.php refused the bench body" >&2; exit 1; }
+post_script check "$CHECK_BODY"
+post_script currency "$CURRENCY_BODY"
 
 # nginx with a 64-byte file and a buffered access log.
 NGINX_PORT=$(free_port)

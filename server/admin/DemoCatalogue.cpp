@@ -81,6 +81,8 @@ constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kDay = 24 * kHour;
 
 const DemoCompetition kCompetitions[] = {
+    {"Daily Free Draw", 20 * kHour, 0, "A gift card for the shop of your choice, drawn every day. Entry is free.",
+     "The sun rises in the east. True or false?", "True"},
     {"Mountain Bike", 2 * kHour, 1, "A 21-speed mountain bike for trails and town.",
      "A bicycle has two wheels. True or false?", "True"},
     {"Weekend Getaway", kDay + 3 * kHour, 2, "Two nights for two in a seaside hotel.",
@@ -106,7 +108,8 @@ struct DemoComingSoon {
 };
 const DemoComingSoon kComingSoon[] = {{"Electric Scooter", 41}, {"Beach Holiday", 17}, {"Tablet", 8}};
 
-Result<PlayerId> AddDemoPlayer(Store& store, int number, std::int64_t at) {
+// A demo player holding `tickets` tickets.
+Result<PlayerId> AddDemoPlayer(Store& store, int number, std::int64_t tickets, std::int64_t at) {
   NewPlayer player;
   const char* names[] = {"Ann", "Ben", "Cleo"};
   player.name = names[number % 3];
@@ -118,7 +121,7 @@ Result<PlayerId> AddDemoPlayer(Store& store, int number, std::int64_t at) {
   player.passwordVerifier.assign(1, '-');
   player.handle = player.name;
   player.handle.append(std::to_string(1000 + randombytes_uniform(9000)));
-  player.tickets = 1;
+  player.tickets = tickets;
   player.coins = 10;
   auto created = store.CreatePlayer(player, at, "seed-demo");
   if (!created) return Error{created.ErrorText()};
@@ -167,11 +170,13 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
     // The ended competition gets entries from demo players while it was open, and its winner.
     const auto whileOpen = now + demo.endsIn - kDay;
     for (int p = 0; p < 3; ++p) {
-      auto player = AddDemoPlayer(store, p, now);
+      const int entries = p + 1;
+      auto player = AddDemoPlayer(store, p, entries * demo.tickets, now);
       if (!player) return Error{player.ErrorText()};
-      for (int e = 0; e <= p; ++e) {
-        auto entry = store.AddEntry(*id, *player, Clock::LocalText(whileOpen), whileOpen);
+      for (int e = 0; e < entries; ++e) {
+        auto entry = store.AddEntry(*id, *player, Clock::LocalText(whileOpen), whileOpen, "seed-demo");
         if (!entry) return Error{entry.ErrorText()};
+        if (*entry != EntryOutcome::Recorded) return Error{"a demo entry was refused"};
       }
     }
     auto drawn = store.DrawWinner(*id, clock.NowLocal(), [](std::uint32_t count) { return randombytes_uniform(count); });

@@ -22,7 +22,7 @@ constexpr std::string_view kSignUpScript = "SignUp.php";
 std::string MakeHandle(std::string_view name) {
   auto first = TrimSpaces(name);
   first = first.substr(0, first.find(' '));
-  return std::string(first.substr(0, 30)) + std::to_string(1000 + randombytes_uniform(9000));
+  return std::string(LeadingCharacters(first, 30)) + std::to_string(1000 + randombytes_uniform(9000));
 }
 
 std::string FirstFieldProblem(const SignUpForm& form) {
@@ -110,10 +110,12 @@ Result<std::optional<Player>> Accounts::FindByEmail(std::string_view email) {
   return store_.FindPlayerByEmailKey(EmailKey(email));
 }
 
-Result<bool> Accounts::CheckPassword(PlayerId player, std::string_view password, const std::string& address) {
-  const auto account = std::to_string(player);
+Result<PasswordCheckOutcome> Accounts::CheckPassword(PlayerId player, std::string_view password,
+                                                     const std::string& address) {
   const auto now = clock_.Now();
-  if (!limiter_.Allows(account, address, now)) return false;
+  auto admission = limiter_.Admit(player, address, now);
+  if (!admission) return Error{admission.ErrorText()};
+  if (!admission->allowed) return PasswordCheckOutcome{false, {}, admission->refusalHoldSeconds};
   auto verifier = store_.PasswordVerifier(player);
   if (!verifier) return Error{verifier.ErrorText()};
   if (*verifier && hasher_.Matches(**verifier, password)) {
@@ -121,24 +123,25 @@ Result<bool> Accounts::CheckPassword(PlayerId player, std::string_view password,
       // Brings verifiers made at older limits up to the current ones while the password is at hand.
       if (auto fresh = hasher_.MakeVerifier(password); !fresh.empty()) (void)store_.SetPasswordVerifier(player, fresh);
     }
-    return true;
+    if (auto s = limiter_.RecordSuccess(player, address, now); !s) return Error{s.ErrorText()};
+    return PasswordCheckOutcome{true, {}, 0};
   }
-  limiter_.RecordFailure(account, address, now);
-  return false;
+  if (auto s = limiter_.RecordFailure(player, address, now); !s) return Error{s.ErrorText()};
+  return PasswordCheckOutcome{false, {}, admission->refusalHoldSeconds};
 }
 
-Result<std::optional<std::string>> Accounts::ConfirmLogin(std::string_view email, std::string_view password,
-                                                          const std::string& address) {
-  if (password.empty() || password.size() > kMaxPasswordLength) return std::optional<std::string>();
+Result<PasswordCheckOutcome> Accounts::ConfirmLogin(std::string_view email, std::string_view password,
+                                                    const std::string& address) {
+  if (password.empty() || password.size() > kMaxPasswordLength) return PasswordCheckOutcome{};
   auto player = FindByEmail(email);
   if (!player) return Error{player.ErrorText()};
-  if (!*player) return std::optional<std::string>();
-  auto matches = CheckPassword((*player)->id, password, address);
-  if (!matches) return Error{matches.ErrorText()};
-  if (!*matches) return std::optional<std::string>();
+  if (!*player) return PasswordCheckOutcome{};
+  auto checked = CheckPassword((*player)->id, password, address);
+  if (!checked || !checked->accepted) return checked;
   auto token = IssueSession((*player)->id);
   if (!token) return Error{token.ErrorText()};
-  return std::optional<std::string>(*token);
+  checked->token = *token;
+  return checked;
 }
 
 Result<std::optional<SignedIn>> Accounts::LoginWithExternalId(std::string_view externalId,
@@ -160,15 +163,22 @@ bool Accounts::ProvesExternalId(std::string_view externalId, std::string_view id
   return subject && *subject == externalId;
 }
 
-Result<bool> Accounts::ChangePassword(const Player& player, std::string_view oldPassword, std::string_view newPassword,
-                                      const std::string& address) {
-  if (oldPassword.empty() || newPassword.empty() || newPassword.size() > kMaxPasswordLength) return false;
-  auto matches = CheckPassword(player.id, oldPassword, address);
-  if (!matches || !*matches) return matches;
+Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std::string_view oldPassword,
+                                                      std::string_view newPassword, const std::string& address,
+                                                      std::string_view keptSession) {
+  if (oldPassword.empty() || newPassword.empty() || newPassword.size() > kMaxPasswordLength) {
+    return PasswordCheckOutcome{};
+  }
+  auto checked = CheckPassword(player.id, oldPassword, address);
+  if (!checked || !checked->accepted) return checked;
   const auto verifier = hasher_.MakeVerifier(newPassword);
   if (verifier.empty()) return Error{"password hashing ran out of memory"};
   if (auto stored = store_.SetPasswordVerifier(player.id, verifier); !stored) return Error{stored.ErrorText()};
-  return true;
+  // Whoever held another session, perhaps with the old password, holds nothing now.
+  if (auto ended = store_.EndOtherSessions(player.id, SessionTokenHash(keptSession)); !ended) {
+    return Error{ended.ErrorText()};
+  }
+  return checked;
 }
 
 Result<std::optional<Player>> Accounts::Authenticate(std::string_view token, std::string_view claimedId,
@@ -186,7 +196,26 @@ Result<std::optional<Player>> Accounts::Authenticate(std::string_view token, std
 
 Result<std::optional<PlayerId>> Accounts::SessionPlayer(std::string_view token) {
   if (!LooksLikeSessionToken(token)) return std::optional<PlayerId>();
-  return store_.FindSession(SessionTokenHash(token));
+  const auto hash = SessionTokenHash(token);
+  auto session = store_.FindSession(hash);
+  if (!session) return Error{session.ErrorText()};
+  if (!*session) return std::optional<PlayerId>();
+  const auto now = clock_.Now();
+  const auto idle = now - (*session)->lastUsedAt;
+  if (idle > kSessionIdleLimitSeconds) {
+    if (auto ended = store_.EndSession(hash); !ended) return Error{ended.ErrorText()};
+    return std::optional<PlayerId>();
+  }
+  // Last use is kept to the hour: a write per session and hour, not per request.
+  if (idle >= kSessionUseResolutionSeconds) {
+    if (auto touched = store_.TouchSession(hash, now); !touched) return Error{touched.ErrorText()};
+  }
+  return std::optional<PlayerId>((*session)->player);
+}
+
+Result<bool> Accounts::Logout(std::string_view token) {
+  if (!LooksLikeSessionToken(token)) return false;
+  return store_.EndSession(SessionTokenHash(token));
 }
 
 Result<std::string> Accounts::IssueSession(PlayerId player) {

@@ -17,6 +17,10 @@ namespace brisk::server {
 
 inline constexpr std::int64_t kStartingTickets = 1;
 inline constexpr std::int64_t kStartingCoins = 10;
+// A session unused for longer than this has ended.
+inline constexpr std::int64_t kSessionIdleLimitSeconds = 90 * 24 * 60 * 60;
+// How precisely a session's last use is kept.
+inline constexpr std::int64_t kSessionUseResolutionSeconds = 60 * 60;
 
 struct SignUpForm {
   std::string_view name, surname, email, cell, password, referralCode, externalId;
@@ -45,6 +49,13 @@ struct SignedIn {
   std::string token;
 };
 
+// The end of a request that checked a password.
+struct PasswordCheckOutcome {
+  bool accepted = false;                // the password was right, and its check was allowed
+  std::string token;                    // ConfirmLogin: the new session's token when accepted
+  std::int64_t refusalHoldSeconds = 0;  // when not accepted: how long the answer should wait
+};
+
 class Accounts {
  public:
   // Every reference must outlive the accounts.
@@ -56,25 +67,30 @@ class Accounts {
   Result<SignUpResult> SignUp(const SignUpForm& form);
   // The account of `email` (compared trimmed, without regard to case), or nullopt.
   Result<std::optional<Player>> FindByEmail(std::string_view email);
-  // A new session token when `password` is the account's; nullopt when it is not, the account is
-  // unknown, or too many checks failed lately for the account or `address`.
-  Result<std::optional<std::string>> ConfirmLogin(std::string_view email, std::string_view password,
-                                                  const std::string& address);
+  // A new session token when `password` is the account's; not accepted when it is not, the
+  // account is unknown, or the limiter holds checks of the account from `address` back.
+  Result<PasswordCheckOutcome> ConfirmLogin(std::string_view email, std::string_view password,
+                                            const std::string& address);
   // The account whose external sign-in id is `externalId`, with a new session, when the provider's
   // `identityToken` checks out and names that id.
   Result<std::optional<SignedIn>> LoginWithExternalId(std::string_view externalId, std::string_view identityToken);
-  // Stores a verifier of `newPassword` when `oldPassword` is right (and the limiter allows the check).
-  Result<bool> ChangePassword(const Player& player, std::string_view oldPassword, std::string_view newPassword,
-                              const std::string& address);
+  // Stores a verifier of `newPassword` when `oldPassword` is right (and the limiter allows the
+  // check), and ends every session of the player but `keptSession` (the token of the request).
+  Result<PasswordCheckOutcome> ChangePassword(const Player& player, std::string_view oldPassword,
+                                              std::string_view newPassword, const std::string& address,
+                                              std::string_view keptSession);
   // The player acting: the session `token`'s player, when its id and e-mail are the claimed ones.
   Result<std::optional<Player>> Authenticate(std::string_view token, std::string_view claimedId,
                                              std::string_view claimedEmail);
-  // The session `token`'s player id, for scripts that name no player.
+  // The session `token`'s player id, for scripts that name no player. A session unused for
+  // kSessionIdleLimitSeconds has ended.
   Result<std::optional<PlayerId>> SessionPlayer(std::string_view token);
+  // Ends the session `token`; false when there is none.
+  Result<bool> Logout(std::string_view token);
 
  private:
   Result<std::string> IssueSession(PlayerId player);
-  Result<bool> CheckPassword(PlayerId player, std::string_view password, const std::string& address);
+  Result<PasswordCheckOutcome> CheckPassword(PlayerId player, std::string_view password, const std::string& address);
   // Whether `identityToken` is the provider's valid token for `externalId` now.
   bool ProvesExternalId(std::string_view externalId, std::string_view identityToken) const;
 

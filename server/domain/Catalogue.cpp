@@ -45,7 +45,7 @@ std::string ComingSoonNameProblem(std::string_view name) {
   return FieldProblem("the name", name, 100, TagsAfter(protocol::tags::kComingSoonRecord, protocol::tags::kCompName));
 }
 
-Result<std::vector<Competition>> Catalogue::Open() { return store_.OpenCompetitions(clock_.NowLocal()); }
+Result<std::vector<Competition>> Catalogue::Open() { return store_.CatalogueCompetitions(clock_.NowLocal()); }
 
 Result<bool> Catalogue::HasNewContent(const Player& player) {
   auto version = store_.CatalogueVersion();

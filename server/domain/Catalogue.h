@@ -22,7 +22,8 @@ class Catalogue {
  public:
   Catalogue(Store& store, const Clock& clock) : store_(store), clock_(clock) {}
 
-  // Competitions whose end has not passed, oldest first.
+  // What players cache, oldest first: competitions whose end has not passed, and ended ones with
+  // their winner drawn.
   Result<std::vector<Competition>> Open();
   // True when a competition was added or a picture changed since the player last took the catalogue.
   Result<bool> HasNewContent(const Player& player);

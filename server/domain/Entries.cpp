@@ -1,16 +1,29 @@
 #include "server/domain/Entries.h"
 
+#include "protocol/TrueFalseAnswer.h"
 #include "server/domain/TextRules.h"
 
 namespace brisk::server {
 
-Result<bool> Entries::Enter(const Player& player, std::string_view competitionId) {
+Result<EnterOutcome> Entries::Enter(const Player& player, std::string_view competitionId, std::string_view answer,
+                                    std::string_view script) {
   const auto id = ParseId(competitionId);
-  if (!id) return false;
+  if (!id) return EnterOutcome::UnknownOrClosed;
+  auto competition = store_.FindCompetition(*id);
+  if (!competition) return Error{competition.ErrorText()};
+  if (!*competition) return EnterOutcome::UnknownOrClosed;
+  // A question whose stored answer is no true/false word has no right answer: nobody enters.
+  const auto right = protocol::ReadStoredAnswer((*competition)->answer);
+  if (!right || right->value != answer) return EnterOutcome::WrongAnswer;
   const auto now = clock_.Now();
-  auto outcome = store_.AddEntry(*id, player.id, Clock::LocalText(now), now);
+  auto outcome = store_.AddEntry(*id, player.id, Clock::LocalText(now), now, std::string(script));
   if (!outcome) return Error{outcome.ErrorText()};
-  return *outcome == EntryOutcome::Recorded;
+  switch (*outcome) {
+    case EntryOutcome::Recorded: return EnterOutcome::Recorded;
+    case EntryOutcome::NotEnoughTickets: return EnterOutcome::NotEnoughTickets;
+    case EntryOutcome::UnknownOrClosed: break;
+  }
+  return EnterOutcome::UnknownOrClosed;
 }
 
 }  // namespace brisk::server

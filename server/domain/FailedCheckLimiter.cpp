@@ -1,33 +1,36 @@
 #include "server/domain/FailedCheckLimiter.h"
 
+#include <algorithm>
+
 namespace brisk::server {
 
-FailedCheckLimiter::FailedCheckLimiter(int maxFailures, std::int64_t windowSeconds)
-    : maxFailures_(maxFailures), windowSeconds_(windowSeconds) {}
+std::int64_t FailedCheckLimiter::DelayAfter(std::int64_t failures) {
+  if (failures <= kFreeFailures) return 0;
+  const std::int64_t doublings = std::min<std::int64_t>(failures - kFreeFailures, 20);
+  return std::min(std::int64_t{1} << doublings, kMaxDelaySeconds);
+}
 
-bool FailedCheckLimiter::UnderLimit(Failures& failures, const std::string& key, std::int64_t now) {
-  const auto found = failures.find(key);
-  if (found == failures.end()) return true;
-  auto& times = found->second;
-  while (!times.empty() && times.front() <= now - windowSeconds_) times.pop_front();
-  if (times.empty()) {
-    failures.erase(found);  // keeps the maps from growing with addresses that stopped failing
-    return true;
+Result<CheckAdmission> FailedCheckLimiter::Admit(PlayerId player, const std::string& address, std::int64_t now) {
+  auto state = store_.PasswordChecks(player, address, now - kFailureWindowSeconds);
+  if (!state) return Error{state.ErrorText()};
+  if (now < state->nextCheckAt) return CheckAdmission{false, state->nextCheckAt - now};
+  if (!state->addressSucceeded && state->newAddressFailures >= kNewAddressFailuresPerWindow) {
+    return CheckAdmission{false, kMaxDelaySeconds};
   }
-  return static_cast<int>(times.size()) < maxFailures_;
+  // The turn is claimed as if this check will fail, so a second check sent beside it waits the
+  // delay that failure would earn; a success gives the address its turn back at once.
+  const auto delay = DelayAfter(state->addressFailures + 1);
+  auto claimed = store_.ClaimPasswordCheck(player, address, state->nextCheckAt, now + delay);
+  if (!claimed) return Error{claimed.ErrorText()};
+  return CheckAdmission{*claimed, delay};
 }
 
-bool FailedCheckLimiter::Allows(const std::string& account, const std::string& address, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  const bool accountOk = UnderLimit(byAccount_, account, now);
-  const bool addressOk = UnderLimit(byAddress_, address, now);
-  return accountOk && addressOk;
+Status FailedCheckLimiter::RecordFailure(PlayerId player, const std::string& address, std::int64_t now) {
+  return store_.RecordPasswordFailure(player, address, now, now - kFailureWindowSeconds);
 }
 
-void FailedCheckLimiter::RecordFailure(const std::string& account, const std::string& address, std::int64_t now) {
-  std::lock_guard lock(mutex_);
-  byAccount_[account].push_back(now);
-  byAddress_[address].push_back(now);
+Status FailedCheckLimiter::RecordSuccess(PlayerId player, const std::string& address, std::int64_t now) {
+  return store_.RecordPasswordSuccess(player, address, now);
 }
 
 }  // namespace brisk::server

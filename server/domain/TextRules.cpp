@@ -7,11 +7,41 @@
 namespace brisk::server {
 namespace {
 
-std::size_t CharacterCount(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-  }));
+// The code point that starts at `at` in `text`, and moves `at` past it; nullopt where the bytes
+// are not well-formed UTF-8 (a stray continuation byte, a cut sequence, an overlong form, a
+// surrogate or a value past U+10FFFF).
+std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  if (lead < 0x80) {
+    ++at;
+    return lead;
+  }
+  std::size_t length;
+  char32_t value;
+  char32_t smallest;
+  if ((lead & 0xE0) == 0xC0) {
+    length = 2, value = lead & 0x1F, smallest = 0x80;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3, value = lead & 0x0F, smallest = 0x800;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4, value = lead & 0x07, smallest = 0x10000;
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() - at < length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
+    value = (value << 6) | (byte(at + i) & 0x3F);
+  }
+  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
+  at += length;
+  return value;
 }
+
+// C0 and C1 controls, DEL, and the line and paragraph separators: each breaks a line or a log
+// somewhere the text is shown.
+bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
 
 bool IsDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -30,15 +60,36 @@ std::optional<std::int64_t> ParseBounded(std::string_view text, std::int64_t max
 
 }  // namespace
 
+std::optional<std::size_t> CharacterCount(std::string_view text) {
+  std::size_t count = 0;
+  for (std::size_t at = 0; at < text.size(); ++count) {
+    if (!NextCodePoint(text, at)) return std::nullopt;
+  }
+  return count;
+}
+
+std::string_view LeadingCharacters(std::string_view text, std::size_t count) {
+  std::size_t at = 0;
+  for (std::size_t taken = 0; taken < count && at < text.size(); ++taken) {
+    std::size_t next = at;
+    if (!NextCodePoint(text, next)) break;
+    at = next;
+  }
+  return text.substr(0, at);
+}
+
 std::string FieldProblem(std::string_view label, std::string_view value, std::size_t maxLength,
                          std::span<const std::string_view> laterTags) {
   const std::string name(label);
-  if (CharacterCount(value) > maxLength) {
-    return name + " is too long (at most " + std::to_string(maxLength) + " characters)";
+  bool hasControl = false;
+  std::size_t characters = 0;
+  for (std::size_t at = 0; at < value.size(); ++characters) {
+    const auto c = NextCodePoint(value, at);
+    if (!c) return name + " is not valid UTF-8 text";
+    hasControl = hasControl || IsControl(*c);
   }
-  if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
-    return name + " must not contain control characters such as a line break";
-  }
+  if (characters > maxLength) return name + " is too long (at most " + std::to_string(maxLength) + " characters)";
+  if (hasControl) return name + " must not contain control characters such as a line break";
   if (auto problem = protocol::TaggedValueProblem(value); !problem.empty()) return name + " " + problem;
   for (const auto tag : laterTags) {
     if (value.find(tag) != std::string_view::npos) {

@@ -10,10 +10,17 @@
 
 namespace brisk::server {
 
-// Why `value` (called `label` in the message) cannot be stored, or empty text when it can:
-// longer than `maxLength` characters, a control character, "|" or ";", or one of `laterTags`.
+// Why `value` (called `label` in the message) cannot be stored, or empty text when it can: not
+// well-formed UTF-8, longer than `maxLength` characters (code points), a control character (C0,
+// DEL, C1, U+2028, U+2029), "|" or ";", or one of `laterTags`.
 std::string FieldProblem(std::string_view label, std::string_view value, std::size_t maxLength,
                          std::span<const std::string_view> laterTags = {});
+
+// The characters (code points) in `text`, or nullopt when it is not well-formed UTF-8.
+std::optional<std::size_t> CharacterCount(std::string_view text);
+// The first `count` characters of `text`, never cut inside one; stops early at bytes that are
+// not well-formed UTF-8.
+std::string_view LeadingCharacters(std::string_view text, std::size_t count);
 
 // The tags of `order` that come after `tag`; all of them when `tag` is not in it.
 std::span<const std::string_view> TagsAfter(std::span<const std::string_view> order, std::string_view tag);

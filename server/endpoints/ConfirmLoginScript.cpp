@@ -8,11 +8,11 @@ namespace brisk::server {
 
 ScriptReply ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services) {
   namespace fields = protocol::fields;
-  auto token = services.accounts.ConfirmLogin(form.Get(fields::kSignUpEmail), form.Get(fields::kPassword),
-                                              context.peerAddress);
-  if (!token) return Fault(services, "ConfirmLogin.php", token.ErrorText(), replies::kError);
-  if (!*token) return std::string(replies::kError);
-  return protocol::TaggedReplyBuilder().Add(tags::kToken, **token).Take();
+  auto checked = services.accounts.ConfirmLogin(form.Get(fields::kSignUpEmail), form.Get(fields::kPassword),
+                                                context.peerAddress);
+  if (!checked) return Fault(services, "ConfirmLogin.php", checked.ErrorText(), replies::kError);
+  if (!checked->accepted) return RefusedPasswordCheck(*checked);
+  return protocol::TaggedReplyBuilder().Add(tags::kToken, checked->token).Take();
 }
 
 }  // namespace brisk::server

@@ -4,6 +4,7 @@
 
 namespace brisk::server {
 
+// A refusal the player can act on says why after "Error: "; the app shows it as it stands.
 ScriptReply EnterCompScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "EnterComp.php";
@@ -12,9 +13,15 @@ ScriptReply EnterCompScript(const UrlForm& form, const RequestContext&, GameServ
   if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
   if (!*acting) return std::string(replies::kError);
   const Player& player = **acting;
-  auto entered = services.entries.Enter(player, form.Get(fields::kCompID));
+  auto entered = services.entries.Enter(player, form.Get(fields::kCompID), form.Get(fields::kAnswer), kScript);
   if (!entered) return Fault(services, kScript, entered.ErrorText(), replies::kError);
-  return std::string(*entered ? replies::kEntryRecorded : replies::kError);
+  switch (*entered) {
+    case EnterOutcome::Recorded: return std::string(replies::kEntryRecorded);
+    case EnterOutcome::UnknownOrClosed: return std::string(replies::kEntryClosed);
+    case EnterOutcome::WrongAnswer: return std::string(replies::kEntryWrongAnswer);
+    case EnterOutcome::NotEnoughTickets: return std::string(replies::kEntryNotEnoughTickets);
+  }
+  return std::string(replies::kError);
 }
 
 }  // namespace brisk::server

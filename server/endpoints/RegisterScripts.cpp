@@ -35,6 +35,7 @@ void RegisterScripts(Router& router, GameServices& services) {
       {paths::kUpdatePassword, kPost, kHeavy, replies::kError, UpdatePasswordScript},
       {paths::kGetAdCreatives, kPost, kLight, protocol::kNoData, GetAdCreativesScript},
       {paths::kReportAd, kPost, kLight, replies::kError, ReportAdScript},
+      {paths::kLogout, kPost, kLight, replies::kError, LogoutScript},
   };
   for (const auto& entry : table) {
     Route route;

@@ -12,6 +12,12 @@ ScriptReply Fault(GameServices& services, std::string_view script, const std::st
   return ScriptReply::Unavailable(std::string(refusal));
 }
 
+ScriptReply RefusedPasswordCheck(const PasswordCheckOutcome& outcome) {
+  ScriptReply reply{std::string(replies::kError)};
+  reply.hold = std::chrono::seconds(outcome.refusalHoldSeconds);
+  return reply;
+}
+
 Result<std::optional<Player>> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
                                            std::string_view emailField) {
   return services.accounts.Authenticate(form.Get(protocol::fields::kToken), form.Get(idField), form.Get(emailField));

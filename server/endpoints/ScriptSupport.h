@@ -14,6 +14,8 @@
 
 namespace brisk::server {
 
+struct PasswordCheckOutcome;
+
 namespace replies = protocol::replies;
 namespace tags = protocol::tags;
 
@@ -25,6 +27,9 @@ ScriptReply Fault(GameServices& services, std::string_view script, const std::st
 // id and e-mail fields. nullopt when refused; an error when the storage failed.
 Result<std::optional<Player>> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
                                            std::string_view emailField);
+
+// The reply to a password check that was not accepted: "Error", held as the limiter asks.
+ScriptReply RefusedPasswordCheck(const PasswordCheckOutcome& outcome);
 
 // The account record of `player`: "Done:|UserID:|Name:|Surname:|Email:", then totals when
 // `withTotals`, then "Token:" when `token` is not empty.

@@ -44,10 +44,12 @@ ScriptReply UpdateComingSoonCompsScript(const UrlForm& form, const RequestContex
 ScriptReply UpdateCurrencyScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply SignUpScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UserLoginEmailScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+// The two scripts that check a password hold their refusals back (ScriptReply::hold).
 ScriptReply ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UserLoginFGAScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply GetAdCreativesScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply ReportAdScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply LogoutScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 
 }  // namespace brisk::server

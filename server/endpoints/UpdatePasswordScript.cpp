@@ -12,9 +12,10 @@ ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& cont
   if (!*acting) return std::string(replies::kError);
   const Player& player = **acting;
   auto changed = services.accounts.ChangePassword(player, form.Get(fields::kOldPassword), form.Get(fields::kPassword),
-                                                  context.peerAddress);
+                                                  context.peerAddress, form.Get(fields::kToken));
   if (!changed) return Fault(services, kScript, changed.ErrorText(), replies::kError);
-  return std::string(*changed ? replies::kPasswordUpdated : replies::kError);
+  if (!changed->accepted) return RefusedPasswordCheck(*changed);
+  return std::string(replies::kPasswordUpdated);
 }
 
 }  // namespace brisk::server

@@ -2,6 +2,8 @@
 
 #include "server/http/HttpServer.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <boost/asio.hpp>
@@ -11,9 +13,9 @@
 #include <thread>
 #include <vector>
 
-#include "protocol/Endpoints.h"
-#include "server/http/PictureFiles.h"
-#include "server/http/Router.h"
+#include "server/http/HttpLimits.h"
+#include "server/http/RequestHandler.h"
+#include "server/http/RequestReader.h"
 #include "server/http/ServerLog.h"
 
 namespace brisk::server {
@@ -24,37 +26,37 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
-constexpr auto kIdleTimeout = std::chrono::seconds(30);
-constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
-// Heavy requests waiting for a worker beyond this are answered 503 rather than queued.
-constexpr int kMaxHeavyPending = 256;
+constexpr std::size_t kLingerChunkBytes = 4096;
 
-struct Reply {
-  unsigned status = 200;
-  std::string contentType = "text/plain; charset=utf-8";
-  std::string body;
-  std::string allow;  // for 405
-  bool close = false;
-};
+// Descriptors kept free of connections for the database, the log and the pictures.
+constexpr std::size_t kReservedDescriptors = 128;
+// How long accepting pauses after a failed accept, such as when descriptors run out.
+constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 
-Reply TextReply(unsigned status, std::string body) {
-  Reply reply;
-  reply.status = status;
-  reply.body = std::move(body);
-  return reply;
-}
-
-std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
-
-// Shared by every connection: routing, the worker pool, the log and the trusted proxies.
+// Shared by every connection: the request handling, the worker pool, the log and the trusted
+// proxies.
 struct Front {
-  const Router& router;
-  const PictureFiles& pictures;
+  Front(const RequestHandler& requests, ServerLog& serverLog, asio::thread_pool& pool, std::chrono::milliseconds maxHold,
+        std::vector<std::string> proxies)
+      : handler(requests), log(serverLog), heavyPool(pool), trustedProxies(std::move(proxies)), maxAnswerHold(maxHold) {}
+
+  const RequestHandler& handler;
   ServerLog& log;
   asio::thread_pool& heavyPool;
   std::vector<std::string> trustedProxies;
   std::atomic<int> heavyPending{0};
+  std::chrono::milliseconds maxAnswerHold;
+  std::atomic<std::size_t> connections{0};  // served connections open now
 };
+
+// The connection cap, lowered so that served connections never take the descriptors the rest
+// of the server needs; 0 when the process may not open enough files for any.
+std::size_t ConnectionCap(std::size_t wanted) {
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) != 0 || files.rlim_cur == RLIM_INFINITY) return wanted;
+  const auto open = static_cast<std::size_t>(files.rlim_cur);
+  return open > kReservedDescriptors ? std::min(wanted, open - kReservedDescriptors) : 0;
+}
 
 // The client of a request from `peer`: the last address of X-Forwarded-For when `peer` is a
 // trusted proxy (the one that proxy appended), otherwise `peer` itself.
@@ -73,100 +75,110 @@ std::string ClientAddress(const std::string& peer, std::string_view forwardedFor
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  Connection(tcp::socket socket, Front& front) : stream_(std::move(socket)), front_(front) {
+  // A `served` connection counts towards the cap until it is destroyed.
+  Connection(tcp::socket socket, Front& front, bool served)
+      : stream_(std::move(socket)), front_(front), served_(served) {
     beast::error_code error;
     const auto peer = stream_.socket().remote_endpoint(error);
     peer_ = error ? std::string("?") : peer.address().to_string();
     client_ = peer_;
+    if (served_) front_.connections.fetch_add(1);
+  }
+  ~Connection() {
+    if (served_) front_.connections.fetch_sub(1);
   }
 
   void Start() {
-    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->ReadHeader(); });
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->ReadRequest(); });
+  }
+  // Answers `reply` before reading anything, then ends the connection.
+  void Refuse(HttpReply reply) {
+    reply.close = true;
+    asio::dispatch(stream_.get_executor(), [self = shared_from_this(), reply = std::move(reply)]() mutable {
+      self->started_ = std::chrono::steady_clock::now();
+      self->method_ = self->path_ = "?";
+      self->Send(std::move(reply));
+    });
   }
 
  private:
-  void ReadHeader() {
-    parser_.emplace();
-    parser_->body_limit(kMaxBodyBytes);
-    parser_->header_limit(kMaxHeaderBytes);
-    stream_.expires_after(kIdleTimeout);
-    http::async_read_header(stream_, buffer_, *parser_,
-                            [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnHeader(error); });
+  using Progress = RequestReader::Progress;
+
+  void ReadRequest() {
+    reader_.StartRequest();
+    stream_.expires_after(kHeaderDeadline);
+    Advance(reader_.Parse());  // a pipelined request may already be here
   }
 
-  void OnHeader(beast::error_code error) {
-    if (error) return OnReadError(error);
+  void Advance(Progress progress) {
+    switch (progress) {
+      case Progress::NeedMore: return ReadSome();
+      case Progress::HeaderDone: return OnHeader();
+      case Progress::RequestDone: return OnRequest();
+      case Progress::Failed: return OnReadFailure();
+    }
+  }
+
+  void ReadSome() {
+    const auto room = reader_.Room();
+    if (room.size() == 0) return Advance(reader_.Parse());  // which reports the overflow
+    stream_.async_read_some(room, [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
+      if (error == asio::error::eof) return self->Advance(self->reader_.EndOfStream());
+      if (error) return self->Close();
+      self->reader_.Commit(bytes);
+      self->Advance(self->reader_.Parse());
+    });
+  }
+
+  void OnHeader() {
     started_ = std::chrono::steady_clock::now();
-    const auto& request = parser_->get();
-    if (beast::iequals(request[http::field::expect], "100-continue")) {
+    stream_.expires_after(kBodyDeadline);
+    NameRequest();
+    if (beast::iequals(reader_.Request()[http::field::expect], "100-continue")) {
       // Clients that wait for a go-ahead before a larger body get it at once.
       static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
       asio::async_write(stream_, asio::buffer(kContinue),
                         [self = shared_from_this()](beast::error_code writeError, std::size_t) {
                           if (writeError) return self->Close();
-                          self->ReadBody();
+                          self->Advance(self->reader_.Parse());
                         });
       return;
     }
-    ReadBody();
+    Advance(reader_.Parse());
   }
 
-  void ReadBody() {
-    http::async_read(stream_, buffer_, *parser_,
-                     [self = shared_from_this()](beast::error_code error, std::size_t) { self->OnRequest(error); });
-  }
-
-  void OnReadError(beast::error_code error) {
-    if (error == http::error::body_limit) {
-      started_ = std::chrono::steady_clock::now();
-      auto reply = TextReply(413, "Request body too large (at most 64 KiB)");
-      reply.close = true;
-      return Send(std::move(reply), "?", "?");
-    }
-    if (error.category() == beast::error_code(http::error::bad_target).category() &&
-        error != http::error::end_of_stream && error != http::error::partial_message) {
-      started_ = std::chrono::steady_clock::now();
-      auto reply = TextReply(error == http::error::header_limit ? 431 : 400, "Bad request");
-      reply.close = true;
-      return Send(std::move(reply), "?", "?");
-    }
-    Close();
-  }
-
-  void OnRequest(beast::error_code error) {
-    if (error) return OnReadError(error);
-    const auto& request = parser_->get();
+  // The method and path for the access log, and the client the scripts and the log name, from
+  // the header.
+  void NameRequest() {
+    const auto& request = reader_.Request();
     const auto method = request.method_string();
     method_ = std::string(method.data(), method.size());
+    verb_ = request.method();
     const auto target = request.target();
     path_ = std::string(PathOf(std::string_view(target.data(), target.size())));
-    keepAlive_ = request.keep_alive();
     const auto forwarded = request["X-Forwarded-For"];
     client_ = ClientAddress(peer_, std::string_view(forwarded.data(), forwarded.size()), front_);
+  }
+
+  void OnReadFailure() {
+    auto refusal = reader_.Refusal();
+    if (!refusal) return Close();
+    if (method_.empty()) {
+      started_ = std::chrono::steady_clock::now();
+      method_ = path_ = "?";
+    }
+    Send(std::move(*refusal));
+  }
+
+  void OnRequest() {
+    keepAlive_ = reader_.Request().keep_alive();
     Dispatch();
   }
 
   void Dispatch() {
-    const auto& request = parser_->get();
-    const bool isGet = request.method() == http::verb::get;
-    const std::string_view path = path_;
-
-    if (path == "/") return Send(isGet ? TextReply(200, "Brisklane game server\n") : NotAllowed("GET"));
-    if (path.starts_with(protocol::endpoints::kPicturesPrefix)) {
-      if (!isGet) return Send(NotAllowed("GET"));
-      auto picture = front_.pictures.Load(path.substr(protocol::endpoints::kPicturesPrefix.size()));
-      if (!picture) return Send(TextReply(404, "Not Found"));
-      Reply reply;
-      reply.contentType = std::move(picture->contentType);
-      reply.body = std::move(picture->bytes);
-      return Send(std::move(reply));
-    }
-    const Route* route = front_.router.Find(path);
-    if (!route) return Send(TextReply(404, "Not Found"));
-    const bool wantGet = route->method == HttpMethod::Get;
-    if (wantGet != isGet || (!isGet && request.method() != http::verb::post)) {
-      return Send(NotAllowed(wantGet ? "GET" : "POST"));
-    }
+    auto plan = front_.handler.Plan(reader_.Request());
+    if (plan.reply) return Send(std::move(*plan.reply));
+    const Route* route = plan.script;
     if (route->cost == HandlerCost::Light) return Send(RunScript(*route));
 
     if (front_.heavyPending.fetch_add(1) >= kMaxHeavyPending) {
@@ -181,39 +193,53 @@ class Connection : public std::enable_shared_from_this<Connection> {
     });
   }
 
-  Reply RunScript(const Route& route) {
-    const auto& request = parser_->get();
-    const auto form = protocol::UrlForm::Decode(request.body());
-    if (!form) return TextReply(200, route.refusal);
-    auto reply = route.handler(*form, RequestContext{client_});
-    return TextReply(reply.status, std::move(reply.body));
+  HttpReply RunScript(const Route& route) {
+    return front_.handler.RunScript(route, reader_.Request(), RequestContext{client_});
   }
 
-  static Reply NotAllowed(std::string allow) {
-    auto reply = TextReply(405, "Method Not Allowed");
-    reply.allow = std::move(allow);
-    return reply;
-  }
-
-  void Send(Reply reply) { Send(std::move(reply), method_, path_); }
-
-  void Send(Reply reply, const std::string& method, const std::string& path) {
-    response_ = {};
-    response_.version(11);
-    response_.result(reply.status);
-    response_.set(http::field::server, "brisklane");
-    response_.set(http::field::content_type, reply.contentType);
-    if (!reply.allow.empty()) response_.set(http::field::allow, reply.allow);
-    response_.body() = std::move(reply.body);
-    keepAlive_ = keepAlive_ && !reply.close;
-    response_.keep_alive(keepAlive_);
-    response_.prepare_payload();
+  void Send(HttpReply reply) {
+    const auto hold = std::min(reply.hold, front_.maxAnswerHold);
+    if (hold.count() > 0) {
+      reply.hold = {};
+      holdTimer_.expires_after(hold);
+      holdTimer_.async_wait([self = shared_from_this(), reply = std::move(reply)](beast::error_code) mutable {
+        self->Send(std::move(reply));
+      });
+      return;
+    }
+    response_ = Frame(std::move(reply), verb_, keepAlive_);
+    keepAlive_ = response_.keep_alive();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
-    front_.log.Access(client_, method, path, reply.status, response_.body().size(), took);
+    front_.log.Access(client_, method_, path_, response_.result_int(), response_.body().size(), took);
+    stream_.expires_after(kSendDeadline);
     http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
-      if (error || !self->keepAlive_) return self->Close();
-      self->ReadHeader();
+      if (error) return self->Close();
+      if (!self->keepAlive_) return self->Linger();
+      self->method_.clear();
+      self->path_.clear();
+      self->verb_ = http::verb::unknown;
+      self->client_ = self->peer_;
+      self->ReadRequest();
     });
+  }
+
+  // Closing a socket with unread bytes resets the connection, and the peer may lose the answer
+  // just sent; so the sending side is shut first and the rest of the request is read and dropped.
+  void Linger() {
+    beast::error_code ignored;
+    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
+    stream_.expires_after(kLingerTime);
+    lingerBuffer_ = std::make_unique<char[]>(kLingerChunkBytes);
+    DropIncoming();
+  }
+
+  void DropIncoming() {
+    stream_.async_read_some(asio::buffer(lingerBuffer_.get(), kLingerChunkBytes),
+                            [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
+                              self->lingered_ += bytes;
+                              if (error || self->lingered_ > kLingerBytes) return self->Close();
+                              self->DropIncoming();
+                            });
   }
 
   void Close() {
@@ -224,23 +250,26 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   beast::tcp_stream stream_;
   Front& front_;
-  beast::flat_buffer buffer_;
-  std::optional<http::request_parser<http::string_body>> parser_;
+  bool served_;
+  RequestReader reader_;
   http::response<http::string_body> response_;
   std::string peer_;
   std::string client_;  // peer_, or the address a trusted proxy forwarded for
   std::string method_;
+  http::verb verb_ = http::verb::unknown;
   std::string path_;
   bool keepAlive_ = true;
   std::chrono::steady_clock::time_point started_;
+  asio::steady_timer holdTimer_{stream_.get_executor()};
+  std::unique_ptr<char[]> lingerBuffer_;
+  std::size_t lingered_ = 0;
 };
 
 }  // namespace
 
 class HttpServer::Impl {
  public:
-  Impl(const Router& router, const PictureFiles& pictures, ServerLog& log)
-      : router_(router), pictures_(pictures), log_(log) {}
+  Impl(const RequestHandler& requests, ServerLog& log) : handler_(requests), log_(log) {}
 
   ~Impl() { Stop(); }
 
@@ -260,10 +289,15 @@ class HttpServer::Impl {
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
-    front_.emplace(router_, pictures_, log_, *heavyPool_, settings.trustedProxies);
+    front_.emplace(handler_, log_, *heavyPool_, settings.maxAnswerHold, settings.trustedProxies);
+    maxConnections_ = ConnectionCap(settings.maxConnections);
+    if (maxConnections_ < settings.maxConnections) {
+      log_.Problem("at most " + std::to_string(maxConnections_) + " connections, not " +
+                   std::to_string(settings.maxConnections) + ": the process may not open more files");
+    }
     Accept();
     const unsigned threads = settings.networkThreads ? settings.networkThreads : cores;
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { io_.run(); });
+    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { RunNetworkThread(); });
     return acceptor_.local_endpoint().port();
   }
 
@@ -283,31 +317,83 @@ class HttpServer::Impl {
   }
 
  private:
+  // An exception that escapes a completion handler ends that handler's connection, never the
+  // thread or the process: the thread logs it and runs on.
+  void RunNetworkThread() {
+    for (;;) {
+      try {
+        io_.run();
+        return;
+      } catch (const std::exception& error) {
+        log_.Problem(std::string("network thread: ") + error.what());
+      } catch (...) {
+        log_.Problem("network thread: an exception that is not a std::exception");
+      }
+    }
+  }
+
   void Accept() {
     acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code error, tcp::socket socket) {
       if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
-      if (!error) {
-        socket.set_option(tcp::no_delay(true), error);
-        std::make_shared<Connection>(std::move(socket), *front_)->Start();
+      if (error && error != asio::error::connection_aborted) return PauseAccepting(error);
+      if (failedAccepts_ > 0) {
+        log_.Problem("accepting connections again after " + std::to_string(failedAccepts_) + " failed tries");
+        failedAccepts_ = 0;
       }
+      if (!error) TakeConnection(std::move(socket));
       Accept();
     });
   }
 
-  const Router& router_;
-  const PictureFiles& pictures_;
+  // Out of descriptors (or memory) every accept fails at once; trying again only after a pause
+  // keeps the loop from spinning, and the waiting connections are taken once it clears.
+  void PauseAccepting(beast::error_code error) {
+    if (failedAccepts_++ == 0) {
+      log_.Problem("cannot accept connections: " + error.message() + "; trying again every " +
+                   std::to_string(kAcceptRetry.count()) + " ms");
+    }
+    acceptRetry_.expires_after(kAcceptRetry);
+    acceptRetry_.async_wait([this](beast::error_code waitError) {
+      if (!waitError) Accept();
+    });
+  }
+
+  void TakeConnection(tcp::socket socket) {
+    beast::error_code ignored;
+    socket.set_option(tcp::no_delay(true), ignored);
+    if (front_->connections.load() < maxConnections_) {
+      if (refusedConnections_ > 0) {
+        log_.Problem("below the connection limit again after refusing " + std::to_string(refusedConnections_));
+        refusedConnections_ = 0;
+      }
+      std::make_shared<Connection>(std::move(socket), *front_, true)->Start();
+      return;
+    }
+    if (refusedConnections_++ == 0) {
+      log_.Problem("connection limit of " + std::to_string(maxConnections_) + " reached; refusing new connections");
+    }
+    std::make_shared<Connection>(std::move(socket), *front_, false)
+        ->Refuse(TextReply(503, "Too many connections, try again shortly"));
+  }
+
+  const RequestHandler& handler_;
   ServerLog& log_;
   asio::io_context io_;
   std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_{asio::make_work_guard(io_)};
   tcp::acceptor acceptor_{io_};
   std::optional<asio::thread_pool> heavyPool_;
   std::optional<Front> front_;
+  std::size_t maxConnections_ = 0;
+  asio::steady_timer acceptRetry_{io_};
+  // Touched only by the accept and retry handlers, which never run at once.
+  std::size_t failedAccepts_ = 0;
+  std::size_t refusedConnections_ = 0;
   std::vector<std::thread> threads_;
   std::atomic<bool> stopped_{false};
 };
 
-HttpServer::HttpServer(const Router& router, const PictureFiles& pictures, ServerLog& log)
-    : impl_(std::make_unique<Impl>(router, pictures, log)) {}
+HttpServer::HttpServer(const RequestHandler& requests, ServerLog& log)
+    : impl_(std::make_unique<Impl>(requests, log)) {}
 
 HttpServer::~HttpServer() = default;
 

@@ -1,6 +1,6 @@
 #pragma once
 // The HTTP front: an asynchronous Boost.Beast server on one io_context run by several threads,
-// keep-alive, a 64 KiB body limit (413), 404 for unknown paths, 405 for a wrong method. Heavy
+// keep-alive, the limits of HttpLimits.h. What a request is answered is RequestHandler's. Heavy
 // scripts run on a separate bounded worker pool so password hashing never stalls the network
 // threads.
 
@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "server/Result.h"
+#include "server/http/HttpLimits.h"
 
 namespace brisk::server {
 
-class Router;
-class PictureFiles;
+class RequestHandler;
 class ServerLog;
 
 struct HttpServerSettings {
@@ -22,17 +22,20 @@ struct HttpServerSettings {
   std::uint16_t port = 8080;  // 0 picks a free port
   unsigned networkThreads = 0;  // 0: one per core
   unsigned heavyWorkers = 0;    // 0: up to 4
+  // Connections served at once; more are answered 503 and closed. Lowered at start when the
+  // process may not open that many files.
+  std::size_t maxConnections = kMaxConnections;
+  // The longest a script's answer is held back (ScriptReply::hold).
+  std::chrono::milliseconds maxAnswerHold = kMaxAnswerHold;
   // Load balancers whose X-Forwarded-For is believed: for their requests the client is the
   // header's last address. Everyone else's header is ignored, so no client can pick its address.
   std::vector<std::string> trustedProxies;
 };
 
-inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
-
 class HttpServer {
  public:
-  // The router, pictures and log must outlive the server.
-  HttpServer(const Router& router, const PictureFiles& pictures, ServerLog& log);
+  // The handler and the log must outlive the server.
+  HttpServer(const RequestHandler& requests, ServerLog& log);
   ~HttpServer();
   HttpServer(const HttpServer&) = delete;
   HttpServer& operator=(const HttpServer&) = delete;

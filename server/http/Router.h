@@ -2,6 +2,7 @@
 // The script table: which path runs which handler, with which method, and whether the handler is
 // heavy (password hashing) and so runs off the network threads.
 
+#include <chrono>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ enum class HttpMethod { Get, Post };
 enum class HandlerCost { Light, Heavy };
 
 // A script's answer: 200 with its reply text (refusals are texts too), or 503 with the script's
-// refusal when the storage failed, so that a fault never passes for an answer.
+// refusal when the storage failed, so that a fault never passes for an answer; and how long the
+// front waits before sending it.
 struct ScriptReply {
   ScriptReply() = default;
   ScriptReply(std::string text) : body(std::move(text)) {}  // NOLINT: implicit by design
@@ -32,6 +34,9 @@ struct ScriptReply {
   }
   unsigned status = 200;
   std::string body;
+  // A refused password check waits its address's delay, so that guessing is slow; the front
+  // caps the wait and no thread waits with it.
+  std::chrono::milliseconds hold{0};
 };
 
 using ScriptHandler = std::function<ScriptReply(const protocol::UrlForm& form, const RequestContext& context)>;

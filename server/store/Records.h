@@ -107,8 +107,21 @@ struct AdViewCount {
   std::int64_t count = 0;
 };
 
+struct SessionRecord {
+  PlayerId player = 0;
+  std::int64_t lastUsedAt = 0;  // when it was last used, to the domain's precision
+};
+
+// Where the password checks of one player from one peer address stand.
+struct PasswordCheckState {
+  std::int64_t addressFailures = 0;     // wrong passwords from this address in the window asked for
+  std::int64_t newAddressFailures = 0;  // wrong passwords in that window from addresses that never had the right one
+  std::int64_t nextCheckAt = 0;         // no check from this address before this time
+  bool addressSucceeded = false;        // the right password came from this address before
+};
+
 enum class CreatePlayerOutcome { Created, EmailTaken, ExternalIdTaken };
-enum class EntryOutcome { Recorded, UnknownOrClosed };
+enum class EntryOutcome { Recorded, UnknownOrClosed, NotEnoughTickets };
 enum class VoteOutcome { Counted, UnknownName, TotalTooHigh, NoCoins };
 enum class DrawOutcome { Drawn, UnknownCompetition, NotEnded, AlreadyDrawn, NoEntries };
 

@@ -23,7 +23,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 2> kMigrations = {
+constexpr std::array<const char*, 4> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -90,6 +90,26 @@ CREATE TABLE catalogue_state(
   singleton INTEGER PRIMARY KEY CHECK (singleton = 1),
   version INTEGER NOT NULL);
 INSERT INTO catalogue_state(singleton, version) VALUES (1, 0);
+)sql",
+    R"sql(
+CREATE TABLE password_check_addresses(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  address TEXT NOT NULL,
+  next_check_at INTEGER NOT NULL,
+  succeeded_at INTEGER,
+  UNIQUE (player_id, address));
+CREATE TABLE password_failures(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  address TEXT NOT NULL,
+  failed_at INTEGER NOT NULL);
+CREATE INDEX password_failures_player ON password_failures(player_id, failed_at);
+)sql",
+    R"sql(
+ALTER TABLE sessions ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;
+UPDATE sessions SET last_used_at = created_at;
+CREATE INDEX sessions_player ON sessions(player_id);
 )sql",
     R"sql(
 CREATE TABLE ad_creatives(
@@ -336,18 +356,124 @@ Result<std::vector<Player>> SqliteStore::ListPlayers() {
   return (*db)->AllRows(BRISK_PLAYER_SELECT "ORDER BY id", ReadPlayer<SqliteQuery>);
 }
 
+Result<PasswordCheckState> SqliteStore::PasswordChecks(PlayerId player, const std::string& address,
+                                                       std::int64_t since) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  auto state = (*db)->OneRow(
+      "SELECT (SELECT count(*) FROM password_failures WHERE player_id = ?1 AND address = ?2 AND failed_at > ?3), "
+      "(SELECT count(*) FROM password_failures f LEFT JOIN password_check_addresses a "
+      "   ON a.player_id = f.player_id AND a.address = f.address "
+      "   WHERE f.player_id = ?1 AND f.failed_at > ?3 AND a.succeeded_at IS NULL), "
+      "coalesce((SELECT next_check_at FROM password_check_addresses WHERE player_id = ?1 AND address = ?2), 0), "
+      "(SELECT succeeded_at IS NOT NULL FROM password_check_addresses WHERE player_id = ?1 AND address = ?2)",
+      [](const SqliteQuery& q) { return PasswordCheckState{q.Int(0), q.Int(1), q.Int(2), q.Int(3) == 1}; }, player,
+      address, since);
+  if (!state) return Error{state.ErrorText()};
+  return state->value_or(PasswordCheckState{});
+}
+
+Result<bool> SqliteStore::ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
+                                             std::int64_t nextCheckAt) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  // An address without a row stands at 0, where PasswordChecks reports it; the row is made then.
+  if (auto s = (*db)->Run(
+          "INSERT INTO password_check_addresses(player_id, address, next_check_at) VALUES (?1, ?2, ?4) "
+          "ON CONFLICT(player_id, address) DO UPDATE SET next_check_at = ?4 WHERE next_check_at = ?3",
+          player, address, expected, nextCheckAt);
+      !s) {
+    return Error{s.ErrorText()};
+  }
+  return (*db)->Changes() == 1;
+}
+
+Status SqliteStore::RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
+                                          std::int64_t forgetBefore) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  SqliteTransaction transaction(**db);
+  if (auto s = transaction.Begin(); !s) return s;
+  if (auto s = (*db)->Run("INSERT INTO password_failures(player_id, address, failed_at) VALUES (?1, ?2, ?3)", player,
+                          address, at);
+      !s) {
+    return s;
+  }
+  if (auto s = (*db)->Run("DELETE FROM password_failures WHERE player_id = ?1 AND failed_at <= ?2", player, forgetBefore);
+      !s) {
+    return s;
+  }
+  // An address that never succeeded and whose delay ran out before the window holds nothing.
+  if (auto s = (*db)->Run("DELETE FROM password_check_addresses "
+                          "WHERE player_id = ?1 AND succeeded_at IS NULL AND next_check_at <= ?2",
+                          player, forgetBefore);
+      !s) {
+    return s;
+  }
+  return transaction.Commit();
+}
+
+Status SqliteStore::RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  SqliteTransaction transaction(**db);
+  if (auto s = transaction.Begin(); !s) return s;
+  if (auto s = (*db)->Run("DELETE FROM password_failures WHERE player_id = ?1 AND address = ?2", player, address); !s) {
+    return s;
+  }
+  if (auto s = (*db)->Run("INSERT INTO password_check_addresses(player_id, address, next_check_at, succeeded_at) "
+                          "VALUES (?1, ?2, 0, ?3) "
+                          "ON CONFLICT(player_id, address) DO UPDATE SET next_check_at = 0, succeeded_at = ?3",
+                          player, address, at);
+      !s) {
+    return s;
+  }
+  return transaction.Commit();
+}
+
 Status SqliteStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->Run("INSERT INTO sessions(token_hash, player_id, created_at) VALUES (?1, ?2, ?3)",
+  return (*db)->Run("INSERT INTO sessions(token_hash, player_id, created_at, last_used_at) VALUES (?1, ?2, ?3, ?3)",
                     SqliteBlob{tokenHash}, player, at);
 }
 
-Result<std::optional<PlayerId>> SqliteStore::FindSession(const std::string& tokenHash) {
+Result<std::optional<SessionRecord>> SqliteStore::FindSession(const std::string& tokenHash) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow("SELECT player_id FROM sessions WHERE token_hash = ?1", detail::FirstInt<SqliteQuery>, SqliteBlob{tokenHash});
+  return (*db)->OneRow(
+      "SELECT player_id, last_used_at FROM sessions WHERE token_hash = ?1",
+      [](const SqliteQuery& q) { return SessionRecord{q.Int(0), q.Int(1)}; }, SqliteBlob{tokenHash});
+}
+
+Status SqliteStore::TouchSession(const std::string& tokenHash, std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return (*db)->Run("UPDATE sessions SET last_used_at = ?2 WHERE token_hash = ?1 AND last_used_at < ?2",
+                    SqliteBlob{tokenHash}, at);
+}
+
+Result<bool> SqliteStore::EndSession(const std::string& tokenHash) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  if (auto s = (*db)->Run("DELETE FROM sessions WHERE token_hash = ?1", SqliteBlob{tokenHash}); !s) {
+    return Error{s.ErrorText()};
+  }
+  return (*db)->Changes() > 0;
+}
+
+Status SqliteStore::EndOtherSessions(PlayerId player, const std::string& keptTokenHash) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return (*db)->Run("DELETE FROM sessions WHERE player_id = ?1 AND token_hash <> ?2", player,
+                    SqliteBlob{keptTokenHash});
 }
 
 Result<bool> SqliteStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
@@ -413,11 +539,13 @@ Result<bool> SqliteStore::SetPicture(CompetitionId id, const std::string& pictur
   return true;
 }
 
-Result<std::vector<Competition>> SqliteStore::OpenCompetitions(const std::string& nowLocal) {
+Result<std::vector<Competition>> SqliteStore::CatalogueCompetitions(const std::string& nowLocal) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   // End dates are fixed-width, zero-padded local times, so text order is time order.
-  return (*db)->AllRows(BRISK_COMPETITION_SELECT "WHERE c.end_date > ?1 ORDER BY c.id", ReadCompetition<SqliteQuery>, nowLocal);
+  return (*db)->AllRows(
+      BRISK_COMPETITION_SELECT "WHERE c.end_date > ?1 OR c.winner_entry_id IS NOT NULL ORDER BY c.id",
+      ReadCompetition<SqliteQuery>, nowLocal);
 }
 
 Result<std::vector<Competition>> SqliteStore::ListCompetitions() {
@@ -452,19 +580,36 @@ Result<bool> SqliteStore::MarkCatalogueTaken(PlayerId id) {
 }
 
 Result<EntryOutcome> SqliteStore::AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                           std::int64_t at) {
+                                           std::int64_t at, const std::string& script) {
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  // One statement checks that the competition is open and records the entry.
-  if (auto s = (*db)->Run(
-          "INSERT INTO entries(competition_id, player_id, entered_at) "
-          "SELECT id, ?1, ?2 FROM competitions WHERE id = ?3 AND end_date > ?4",
-          player, at, competition, nowLocal);
+  SqliteTransaction transaction(**db);
+  if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
+  auto cost = (*db)->OneRow("SELECT ticket_amount FROM competitions WHERE id = ?1 AND end_date > ?2",
+                            detail::FirstInt<SqliteQuery>,
+                            competition, nowLocal);
+  if (!cost) return Error{cost.ErrorText()};
+  if (!*cost) return EntryOutcome::UnknownOrClosed;
+  auto wallet = (*db)->OneRow(
+      "SELECT tickets, coins FROM players WHERE id = ?1",
+      [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Int(1)); }, player);
+  if (!wallet) return Error{wallet.ErrorText()};
+  if (!*wallet) return EntryOutcome::UnknownOrClosed;
+  const auto [tickets, coins] = **wallet;
+  if (tickets < **cost) return EntryOutcome::NotEnoughTickets;
+  const std::int64_t left = tickets - **cost;
+  if (auto s = (*db)->Run("UPDATE players SET tickets = ?1 WHERE id = ?2", left, player); !s) {
+    return Error{s.ErrorText()};
+  }
+  if (auto s = AppendToLedger(**db, player, tickets, coins, left, coins, at, script); !s) return Error{s.ErrorText()};
+  if (auto s = (*db)->Run("INSERT INTO entries(competition_id, player_id, entered_at) VALUES (?1, ?2, ?3)",
+                          competition, player, at);
       !s) {
     return Error{s.ErrorText()};
   }
-  return (*db)->Changes() == 1 ? EntryOutcome::Recorded : EntryOutcome::UnknownOrClosed;
+  if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
+  return EntryOutcome::Recorded;
 }
 
 Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
@@ -494,6 +639,7 @@ Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std:
       !s) {
     return Error{s.ErrorText()};
   }
+  if (auto s = MoveCatalogueOn(**db); !s) return Error{s.ErrorText()};
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
   return DrawResult{DrawOutcome::Drawn, handle, found.entryCount};
 }

@@ -32,8 +32,18 @@ class SqliteStore final : public Store {
   Status SetPasswordVerifier(PlayerId id, const std::string& verifier) override;
   Result<std::vector<Player>> ListPlayers() override;
 
+  Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address, std::int64_t since) override;
+  Result<bool> ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
+                                  std::int64_t nextCheckAt) override;
+  Status RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
+                               std::int64_t forgetBefore) override;
+  Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) override;
+
   Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
-  Result<std::optional<PlayerId>> FindSession(const std::string& tokenHash) override;
+  Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) override;
+  Status TouchSession(const std::string& tokenHash, std::int64_t at) override;
+  Result<bool> EndSession(const std::string& tokenHash) override;
+  Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
 
   Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
                          const std::string& script) override;
@@ -41,14 +51,14 @@ class SqliteStore final : public Store {
 
   Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
   Result<bool> SetPicture(CompetitionId id, const std::string& picture) override;
-  Result<std::vector<Competition>> OpenCompetitions(const std::string& nowLocal) override;
+  Result<std::vector<Competition>> CatalogueCompetitions(const std::string& nowLocal) override;
   Result<std::vector<Competition>> ListCompetitions() override;
   Result<std::optional<Competition>> FindCompetition(CompetitionId id) override;
   Result<std::int64_t> CatalogueVersion() override;
   Result<bool> MarkCatalogueTaken(PlayerId id) override;
 
   Result<EntryOutcome> AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                std::int64_t at) override;
+                                std::int64_t at, const std::string& script) override;
   Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                 const UniformPick& pick) override;
 

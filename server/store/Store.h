@@ -49,9 +49,32 @@ class Store {
   virtual Status SetPasswordVerifier(PlayerId id, const std::string& verifier) = 0;
   virtual Result<std::vector<Player>> ListPlayers() = 0;
 
-  // Sessions, known only by the hash of their token.
+  // Password checks, counted per player and peer address so that every server on one database
+  // slows the same guesser down. The state of checks of `player` from `address`, counting
+  // failures after `since`.
+  virtual Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address,
+                                                    std::int64_t since) = 0;
+  // Claims the next check from `address`: moves its next-check time from `expected` (as
+  // PasswordChecks read it) to `nextCheckAt`. False when another check claimed it first.
+  virtual Result<bool> ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
+                                          std::int64_t nextCheckAt) = 0;
+  // Counts a wrong password from `address` at `at`, and forgets the player's failures (and
+  // addresses with nothing else to remember) from before `forgetBefore`.
+  virtual Status RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
+                                       std::int64_t forgetBefore) = 0;
+  // The right password from `address` at `at`: its failures and its delay are cleared, and it is
+  // an address the player has succeeded from.
+  virtual Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) = 0;
+
+  // Sessions, known only by the hash of their token. A new one counts as used at `at`.
   virtual Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) = 0;
-  virtual Result<std::optional<PlayerId>> FindSession(const std::string& tokenHash) = 0;
+  virtual Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) = 0;
+  // Records that the session was used at `at`.
+  virtual Status TouchSession(const std::string& tokenHash, std::int64_t at) = 0;
+  // Ends one session; false when there was none.
+  virtual Result<bool> EndSession(const std::string& tokenHash) = 0;
+  // Ends every session of `player` but the one of `keptTokenHash`.
+  virtual Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) = 0;
 
   // Wallet: replaces both totals and appends the change to the ledger in one transaction.
   // False when the player is unknown.
@@ -62,8 +85,9 @@ class Store {
   // Catalogue. Adding a competition or changing a picture moves the catalogue version on.
   virtual Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) = 0;
   virtual Result<bool> SetPicture(CompetitionId id, const std::string& picture) = 0;
-  // Competitions whose end date is later than `nowLocal`, oldest first.
-  virtual Result<std::vector<Competition>> OpenCompetitions(const std::string& nowLocal) = 0;
+  // The catalogue players cache, oldest first: competitions whose end date is later than
+  // `nowLocal`, and ended ones whose winner has been drawn (so that players learn who won).
+  virtual Result<std::vector<Competition>> CatalogueCompetitions(const std::string& nowLocal) = 0;
   // Every competition, oldest first, with entry counts and winners.
   virtual Result<std::vector<Competition>> ListCompetitions() = 0;
   virtual Result<std::optional<Competition>> FindCompetition(CompetitionId id) = 0;
@@ -71,10 +95,13 @@ class Store {
   // Records that the player holds the current catalogue. False when the player is unknown.
   virtual Result<bool> MarkCatalogueTaken(PlayerId id) = 0;
 
-  // Entries: recorded only while the competition's end date is later than `nowLocal`.
+  // Entries: recorded only while the competition's end date is later than `nowLocal` and the
+  // player holds its ticket amount. The tickets are taken, the change appended to the ledger under
+  // `script` and the entry recorded in one transaction.
   virtual Result<EntryOutcome> AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                        std::int64_t at) = 0;
-  // Draws a winner over the entries of an ended competition, once.
+                                        std::int64_t at, const std::string& script) = 0;
+  // Draws a winner over the entries of an ended competition, once; the catalogue moves on, so
+  // that players fetch the ended competition and its winner.
   virtual Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                         const UniformPick& pick) = 0;
 

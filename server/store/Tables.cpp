@@ -10,7 +10,7 @@ const std::vector<Table>& StoreTables() {
        {{"id", kInt}, {"name", kText}, {"surname", kText}, {"email", kText}, {"email_key", kText}, {"cell", kText},
         {"referral_code", kText}, {"external_id", kText}, {"password_verifier", kText}, {"handle", kText},
         {"tickets", kInt}, {"coins", kInt}, {"catalogue_taken", kInt}, {"created_at", kInt}}},
-      {"sessions", {{"token_hash", ColumnKind::Bytes}, {"player_id", kInt}, {"created_at", kInt}}},
+      {"sessions", {{"token_hash", ColumnKind::Bytes}, {"player_id", kInt}, {"created_at", kInt}, {"last_used_at", kInt}}},
       {"wallet_ledger",
        {{"id", kInt}, {"player_id", kInt}, {"old_tickets", kInt}, {"old_coins", kInt}, {"new_tickets", kInt},
         {"new_coins", kInt}, {"changed_at", kInt}, {"script", kText}}},
@@ -26,6 +26,9 @@ const std::vector<Table>& StoreTables() {
        {{"id", kInt}, {"placement", kText}, {"name", kText}, {"file", kText}, {"seconds", kInt}, {"link", kText},
         {"active", kInt}, {"created_at", kInt}}},
       {"ad_views", {{"id", kInt}, {"creative_id", kInt}, {"player_id", kInt}, {"result", kText}, {"viewed_at", kInt}}},
+      {"password_check_addresses",
+       {{"id", kInt}, {"player_id", kInt}, {"address", kText}, {"next_check_at", kInt}, {"succeeded_at", kInt}}},
+      {"password_failures", {{"id", kInt}, {"player_id", kInt}, {"address", kText}, {"failed_at", kInt}}},
   };
   return tables;
 }

@@ -35,6 +35,16 @@ class Hasher : public Component {
     outcome_.result = std::move(result);
   }
 
+  Routine<> HashBehind(std::shared_ptr<std::atomic<bool>> gate, std::shared_ptr<std::atomic<bool>> finished,
+                       std::string text) {
+    auto job = RunInBackground([gate, finished, text] {
+      while (!gate->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      finished->store(true);
+      return "hash of " + text;
+    });
+    outcome_.result = co_await std::move(job);
+  }
+
   Routine<> Both() {
     auto first = RunInBackground([] { return 1; });
     auto second = RunInBackground([] { return 2; });
@@ -74,17 +84,30 @@ TEST(BackgroundJobTest, AJobWhoseRoutineEndedStillFinishesAndItsResultIsDropped)
   Application app;
   Outcome outcome;
   auto& hasher = app.CreateObject("Hasher").AddComponent<Hasher>(outcome);
-  std::atomic<bool> ran{false};
-  auto slow = RunInBackground(app.Workers(), [&ran] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ran = true;
-    return 0;
-  });
-  hasher.StartCoroutine(hasher.Hash("never read"));
+  // The job cannot finish before its routine is ended: it waits for the gate the test opens after.
+  auto gate = std::make_shared<std::atomic<bool>>(false);
+  auto finished = std::make_shared<std::atomic<bool>>(false);
+  hasher.StartCoroutine(hasher.HashBehind(gate, finished, "never read"));
   app.Destroy(hasher.Object());
-  EXPECT_TRUE(RunUntilDone(app, [&] { return ran.load() && slow.IsDone(); }));
+  gate->store(true);
+  EXPECT_TRUE(RunUntilDone(app, [&] { return finished->load(); }));
   app.RunFrames(2);
   EXPECT_TRUE(outcome.result.empty());
+}
+
+TEST(BackgroundJobTest, ALongJobDoesNotHoldUpTheNextWhileAThreadIsFree) {
+  WorkerPool pool(2);
+  std::atomic<bool> release{false};
+  auto slow = RunInBackground(pool, [&release] {
+    while (!release.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return 1;
+  });
+  auto quick = RunInBackground(pool, [] { return 2; });
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!quick.IsDone() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  EXPECT_TRUE(quick.IsDone());
+  EXPECT_FALSE(slow.IsDone());
+  release = true;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "server/domain/FailedCheckLimiter.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
 
@@ -79,6 +80,52 @@ TEST_P(AccountScriptsTest, SignUpRefusals) {
   EXPECT_EQ(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "b@example.com"}})), "Error");
 }
 
+TEST_P(AccountScriptsTest, NamesAreUtf8TextCountedInCharacters) {
+  std::string hundredAlphas, hundredAndOne;
+  for (int i = 0; i < 100; ++i) hundredAlphas += "\xCE\xB1";
+  hundredAndOne = hundredAlphas + "\xCE\xB1";
+  struct Case {
+    const char* what;
+    std::string name;
+    std::string refusal;  // empty: stored and read back unchanged
+  };
+  const Case cases[] = {
+      {"Greek", "\xCE\x91\xCE\xBB\xCE\xAD\xCE\xBE\xCE\xB1\xCE\xBD\xCE\xB4\xCF\x81\xCE\xBF\xCF\x82", ""},
+      {"accented", "Jos\xC3\xA9 M\xC3\xBCller", ""},
+      {"emoji", "Zo\xC3\xAB \xF0\x9F\x9A\xB2", ""},
+      {"100 two-byte letters", hundredAlphas, ""},
+      {"101 two-byte letters", hundredAndOne, "Error: Name is too long (at most 100 characters)"},
+      {"60000 raw 0x80 bytes", std::string(60000, '\x80'), "Error: Name is not valid UTF-8 text"},
+      {"a Latin-1 byte", "Jos\xE9", "Error: Name is not valid UTF-8 text"},
+      {"a cut sequence", "Ann\xCE", "Error: Name is not valid UTF-8 text"},
+      {"an overlong slash", "Ann\xC0\xAF", "Error: Name is not valid UTF-8 text"},
+      {"a surrogate", "Ann\xED\xA0\x80", "Error: Name is not valid UTF-8 text"},
+      {"past U+10FFFF", "Ann\xF4\x90\x80\x80", "Error: Name is not valid UTF-8 text"},
+      {"C1 next line", "Ann\xC2\x85Lee", "Error: Name must not contain control characters such as a line break"},
+      {"C1 control", "Ann\xC2\x9B", "Error: Name must not contain control characters such as a line break"},
+      {"U+2028", "Ann\xE2\x80\xA8Lee", "Error: Name must not contain control characters such as a line break"},
+      {"U+2029", "Ann\xE2\x80\xA9", "Error: Name must not contain control characters such as a line break"},
+  };
+  int account = 0;
+  for (const auto& c : cases) {
+    const test::TableCase row(c.what);
+    const std::string email = "utf8." + std::to_string(++account) + "@example.com";
+    // Sent unescaped, as an attacker may: the form decoder passes bytes other than "%", "+", "&"
+    // and "=" through as they are.
+    const auto reply = Client()
+                           .PostRaw(paths::kSignUp, "Namestring=" + c.name + "&" +
+                                                        SignUpForm("", "Lee", email).Encode().substr(std::string("Namestring=&").size()))
+                           .body;
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(reply, c.refusal);
+      continue;
+    }
+    ASSERT_FALSE(GetDataValue(reply, "UserID:").empty()) << reply;
+    const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, email}}));
+    EXPECT_EQ(GetDataValue(record, "Name:"), c.name);
+  }
+}
+
 TEST_P(AccountScriptsTest, QuotesAndSqlTextAreStoredVerbatim) {
   const std::string name = "Robert' OR '1'='1' -- DROP TABLE players";
   const std::string surname = "O'Brien \"Bobby\" %27 \xC3\xA9";
@@ -130,40 +177,49 @@ TEST_P(AccountScriptsTest, ConfirmLoginIssuesATokenOnlyForTheRightPassword) {
   EXPECT_NE(log.find("ConfirmLogin.php"), std::string::npos);
 }
 
-TEST_P(AccountScriptsTest, FailedPasswordChecksAreLimitedPerAccount) {
+TEST_P(AccountScriptsTest, WrongTriesFromOneAddressDoNotLockTheRightPasswordFromAnother) {
   SignUp("Ann", "ann@example.com", "right");
-  const auto confirm = [&](const char* password) {
-    return Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, "ann@example.com"}, {fields::kPassword, password}}));
+  const auto confirm = [&](const char* from, const char* password) {
+    return TestHttpClient(Client().Port(), from)
+        .Post(paths::kConfirmLogin, Form({{fields::kSignUpEmail, "ann@example.com"}, {fields::kPassword, password}}))
+        .body;
   };
-  for (int i = 0; i < config_.maxFailedPasswordChecks; ++i) EXPECT_EQ(confirm("wrong"), "Error");
-  EXPECT_EQ(confirm("right"), "Error") << "the right password must wait once the limit is reached";
+  // More wrong tries within the hour than the old lock allowed (10), each after its delay, so
+  // that every one of them is checked and counted.
+  for (int failures = 1; failures <= 12; ++failures) {
+    EXPECT_EQ(confirm("127.0.0.2", "wrong"), "Error");
+    AdvanceClock(FailedCheckLimiter::DelayAfter(failures));
+  }
+  EXPECT_EQ(confirm("127.0.0.2", "wrong"), "Error");
+  EXPECT_EQ(confirm("127.0.0.2", "right"), "Error") << "the guessing address waits out its delay";
+  EXPECT_EQ(GetDataValue(confirm("127.0.0.1", "right"), "Token:").size(), 43u) << "another address is not slowed";
+  EXPECT_EQ(GetDataValue(confirm("127.0.0.1", "right"), "Token:").size(), 43u);
 }
 
-// Behind a load balancer every peer is the balancer: the per-address limit counts the client it
-// names, and only when the balancer is trusted, so no client can choose its own address.
+// Behind a load balancer every peer is the balancer: the limiter counts the client it names, and
+// only when the balancer is trusted, so no client can choose its own address.
 TEST_P(AccountScriptsTest, FailedChecksCountTheAddressATrustedProxyForwardsFor) {
-  SignUp("Ann", "ann@example.com", "ann right");
-  SignUp("Ben", "ben@example.com", "ben right");
   const auto confirm = [&](const char* email, const char* password, const char* client) {
     const auto form = Form({{fields::kSignUpEmail, email}, {fields::kPassword, password}});
     return Client().Send("POST", paths::kConfirmLogin, form.Encode(), {{"X-Forwarded-For", client}}).body;
   };
-  const auto failFrom = [&](const char* client) {
-    for (int i = 0; i < config_.maxFailedPasswordChecks; ++i) EXPECT_EQ(confirm("ann@example.com", "wrong", client), "Error");
+  // Past the free failures the address waits before its next check.
+  const auto failFrom = [&](const char* email, const char* client) {
+    for (int i = 0; i <= kFreeFailures; ++i) EXPECT_EQ(confirm(email, "wrong", client), "Error");
   };
 
-  failFrom("198.51.100.7");  // not trusted: the failures count against 127.0.0.1, whatever the header says
-  EXPECT_EQ(confirm("ben@example.com", "ben right", "203.0.113.9"), "Error");
+  SignUp("Ann", "ann@example.com", "ann right");
+  failFrom("ann@example.com", "198.51.100.7");  // not trusted: the failures count against 127.0.0.1
+  EXPECT_EQ(confirm("ann@example.com", "ann right", "203.0.113.9"), "Error");
 
   StopServer();
   config_.trustedProxies = {"127.0.0.1"};
-  config_.maxFailedPasswordChecks = 3;
   StartServer();
   SignUp("Cara", "cara@example.com", "cara right");
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(confirm("cara@example.com", "wrong", "10.0.0.1, 198.51.100.8"), "Error");
-  EXPECT_EQ(confirm("ben@example.com", "ben right", "198.51.100.8"), "Error") << "the forwarded client is limited";
-  EXPECT_NE(GetDataValue(confirm("ben@example.com", "ben right", "198.51.100.9"), "Token:"), "")
-      << "another forwarded client is not";
+  failFrom("cara@example.com", "10.0.0.1, 198.51.100.8");
+  EXPECT_EQ(confirm("cara@example.com", "cara right", "198.51.100.8"), "Error") << "the forwarded client waits";
+  EXPECT_NE(GetDataValue(confirm("cara@example.com", "cara right", "198.51.100.9"), "Token:"), "")
+      << "another forwarded client does not";
 }
 
 TEST_P(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword) {

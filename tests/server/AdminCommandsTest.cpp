@@ -87,11 +87,11 @@ TEST_P(AdminCommandsTest, AddCompetitionRefusesBadInputAndAddsNothing) {
 
 TEST_P(AdminCommandsTest, ListCompetitionsShowsEntryCounts) {
   const auto ann = SignUp("Ann", "ann@example.com");
-  const auto id = AddCompetition("Counted", 3600);
+  const auto id = AddCompetition("Counted", 3600, "0");
   for (int i = 0; i < 3; ++i) {
     ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
                                              {fields::kUserEmail, ann.email}, {fields::kCompName, "Counted"},
-                                             {fields::kCompID, id}, {fields::kToken, ann.token}})),
+                                             {fields::kCompID, id}, {fields::kAnswer, "True"}, {fields::kToken, ann.token}})),
               "Entry recorded");
   }
   auto list = Admin().ListCompetitions();
@@ -106,7 +106,7 @@ TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
   const auto empty = AddCompetition("Empty", 60);
   ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
                                            {fields::kUserEmail, ann.email}, {fields::kCompName, "x"},
-                                           {fields::kCompID, withEntries}, {fields::kToken, ann.token}})),
+                                           {fields::kCompID, withEntries}, {fields::kAnswer, "True"}, {fields::kToken, ann.token}})),
             "Entry recorded");
   EXPECT_NE(Admin().DrawWinner(std::stoll(withEntries)).ErrorText().find("not ended"), std::string::npos);
   AdvanceClock(61);
@@ -125,11 +125,11 @@ TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
 TEST_P(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
-  const auto id = AddCompetition("Odds", 60);
+  const auto id = AddCompetition("Odds", 60, "0");
   const auto enter = [&](const TestPlayer& p) {
     return Reply(paths::kEnterComp, Form({{fields::kUserID, p.id}, {fields::kUserName, p.name},
                                           {fields::kUserEmail, p.email}, {fields::kCompName, "Odds"},
-                                          {fields::kCompID, id}, {fields::kToken, p.token}}));
+                                          {fields::kCompID, id}, {fields::kAnswer, "True"}, {fields::kToken, p.token}}));
   };
   ASSERT_EQ(enter(ann), "Entry recorded");
   ASSERT_EQ(enter(ben), "Entry recorded");

@@ -28,7 +28,7 @@ class CopyStoreTest : public ServerTest {
   std::string Enter(const TestPlayer& player, const std::string& competition) {
     return Reply(paths::kEnterComp, Form({{fields::kUserID, player.id}, {fields::kUserName, player.name},
                                           {fields::kUserEmail, player.email}, {fields::kCompName, "x"},
-                                          {fields::kCompID, competition}, {fields::kToken, player.token}}));
+                                          {fields::kCompID, competition}, {fields::kAnswer, "True"}, {fields::kToken, player.token}}));
   }
 };
 
@@ -69,7 +69,7 @@ TEST_P(CopyStoreTest, EveryTableArrivesAndAServerOnTheCopyCarriesOn) {
 
   const auto report = CopyStore(**sourceStore, **targetStore);
   ASSERT_TRUE(report.Ok()) << report.ErrorText();
-  for (const char* line : {"players\trows 2\tchecksum ", "sessions\trows 2", "wallet_ledger\trows 4", "competitions\trows 2",
+  for (const char* line : {"players\trows 2\tchecksum ", "sessions\trows 2", "wallet_ledger\trows 6", "competitions\trows 2",
                            "entries\trows 2", "coming_soon\trows 1", "votes\trows 1", "catalogue_state\trows 1",
                            "copied and checked every table"}) {
     EXPECT_NE(report->find(line), std::string::npos) << line << " in\n" << *report;
@@ -86,11 +86,12 @@ TEST_P(CopyStoreTest, EveryTableArrivesAndAServerOnTheCopyCarriesOn) {
   StartServer();
   EXPECT_EQ(Reply(paths::kCheckNewContent, Form({{fields::kId, ben.id}, {fields::kEmail, ben.email},
                                                  {fields::kName, "Ben"}, {fields::kToken, ben.token}})),
-            "NoNewContent:NoNewContent|Coins:31|Tickets:3");
+            "NoNewContent:NewContent|Coins:31|Tickets:3")
+      << "the draw after Ben took the catalogue moved it on";
   EXPECT_EQ(Reply(paths::kCheckNewContent, Form({{fields::kId, ann.id}, {fields::kEmail, ann.email},
                                                  {fields::kName, "Ann"}, {fields::kToken, ann.token}})),
-            "NoNewContent:NewContent|Coins:9|Tickets:1")
-      << "her vote took a coin";
+            "NoNewContent:NewContent|Coins:9|Tickets:0")
+      << "her entry took her ticket, her vote a coin";
   const auto cara = SignUp("Cara", "cara@example.com");
   EXPECT_GT(std::stoll(cara.id), std::stoll(ben.id));
   EXPECT_EQ(Enter(cara, open), "Entry recorded");

@@ -1,4 +1,6 @@
-// EnterComp records entries in open competitions only; GetWinnerForEndComps shows drawn winners.
+// EnterComp records entries in open competitions only, for the right answer and the ticket amount,
+// which it takes from the player's total with a ledger row; GetWinnerForEndComps shows drawn
+// winners, and drawn competitions stay in the catalogue.
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
@@ -14,13 +16,30 @@ namespace paths = protocol::endpoints;
 
 class EntriesAndWinnersTest : public ServerTest {
  protected:
-  std::string Enter(const TestPlayer& player, const std::string& competition, const std::string& token) {
+  std::string Enter(const TestPlayer& player, const std::string& competition, const std::string& token,
+                    const std::string& answer = "True") {
     return Reply(paths::kEnterComp, Form({{fields::kUserID, player.id},
                                           {fields::kUserName, player.name},
                                           {fields::kUserEmail, player.email},
                                           {fields::kCompName, "Prize"},
                                           {fields::kCompID, competition},
+                                          {fields::kAnswer, answer},
                                           {fields::kToken, token}}));
+  }
+  void SetTickets(const TestPlayer& player, const std::string& tickets) {
+    ASSERT_EQ(Reply(paths::kUpdateCurrency, Form({{fields::kUserID, player.id}, {fields::kUserEmail, player.email},
+                                                  {fields::kTickets, tickets}, {fields::kCoins, "10"},
+                                                  {fields::kToken, player.token}})),
+              "Record updated successfully");
+  }
+  std::string Tickets(const TestPlayer& player) {
+    return protocol::GetDataValue(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, player.email}})),
+                                  "Tickets:");
+  }
+  std::string LedgerOf(const TestPlayer& player) {
+    auto ledger = Admin().PlayerLedger(std::stoll(player.id));
+    EXPECT_TRUE(ledger.Ok()) << ledger.ErrorText();
+    return ledger.Ok() ? *ledger : std::string();
   }
   std::int64_t EntryCount(const std::string& competition) {
     auto list = Admin().ListCompetitions();
@@ -40,8 +59,8 @@ class EntriesAndWinnersTest : public ServerTest {
 TEST_P(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSessions) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
-  const auto open = AddCompetition("Open", 3600);
-  const auto closed = AddCompetition("Closed", -1);
+  const auto open = AddCompetition("Open", 3600, "0");
+  const auto closed = AddCompetition("Closed", -1, "0");
   struct Case {
     const char* what;
     std::string competition, token, reply;
@@ -49,9 +68,9 @@ TEST_P(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSes
   const Case cases[] = {
       {"open", open, ann.token, "Entry recorded"},
       {"open again", open, ann.token, "Entry recorded"},
-      {"closed", closed, ann.token, "Error"},
-      {"unknown", "4242", ann.token, "Error"},
-      {"not a number", "1; DROP TABLE entries", ann.token, "Error"},
+      {"closed", closed, ann.token, "Error: this competition is not open"},
+      {"unknown", "4242", ann.token, "Error: this competition is not open"},
+      {"not a number", "1; DROP TABLE entries", ann.token, "Error: this competition is not open"},
       {"another player's token", open, ben.token, "Error"},
       {"no token", open, "", "Error"},
   };
@@ -62,7 +81,7 @@ TEST_P(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSes
   EXPECT_EQ(EntryCount(open), 2);
   EXPECT_EQ(EntryCount(closed), 0);
   EXPECT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserEmail, ann.email},
-                                           {fields::kCompID, open}, {fields::kToken, ann.token}})),
+                                           {fields::kCompID, open}, {fields::kAnswer, "True"}, {fields::kToken, ann.token}})),
             "Error")
       << "missing name field";
   EXPECT_EQ(EntryCount(open), 2);
@@ -82,7 +101,61 @@ TEST_P(EntriesAndWinnersTest, WinnerIsNoDataUntilDrawnThenAHandleWithoutEmailOrS
   EXPECT_TRUE(reply.starts_with("Winner:Ann")) << reply;
   EXPECT_EQ(handle.find("Tester"), std::string::npos);
   EXPECT_EQ(handle.find('@'), std::string::npos);
-  EXPECT_EQ(Enter(ann, id, ann.token), "Error") << "ended";
+  EXPECT_EQ(Enter(ann, id, ann.token), "Error: this competition is not open") << "ended";
+  // Drawn, the competition stays in the catalogue so that players learn who won.
+  EXPECT_NE(Client().Get(paths::kGetComps).body.find("ID:" + id + "|"), std::string::npos);
+}
+
+// The server checks what the phone checks: a wrong answer, too few tickets or an ended competition
+// is refused with nothing changed; an accepted entry takes the ticket amount with a ledger row.
+TEST_P(EntriesAndWinnersTest, AnEntryNeedsTheRightAnswerAndTakesItsTickets) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  SetTickets(ann, "5");
+  const auto yesPrize = AddCompetition("Three tickets", 3600, "3");  // its answer is "Yes"
+  const auto ended = AddCompetition("Ended", -1, "1");
+  struct Case {
+    const char* what;
+    std::string competition, answer, reply, ticketsAfter;
+  };
+  const Case cases[] = {
+      {"wrong answer", yesPrize, "False", "Error: that is not the right answer", "5"},
+      {"no answer", yesPrize, "", "Error: that is not the right answer", "5"},
+      {"the stored word, not an answer value", yesPrize, "Yes", "Error: that is not the right answer", "5"},
+      {"ended", ended, "True", "Error: this competition is not open", "5"},
+      {"right answer", yesPrize, "True", "Entry recorded", "2"},
+      {"too few tickets", yesPrize, "True", "Error: not enough tickets", "2"},
+  };
+  for (const auto& c : cases) {
+    const test::TableCase row(c.what);
+    EXPECT_EQ(Enter(ann, c.competition, ann.token, c.answer), c.reply);
+    EXPECT_EQ(Tickets(ann), c.ticketsAfter);
+  }
+  EXPECT_EQ(EntryCount(yesPrize), 1);
+  EXPECT_EQ(EntryCount(ended), 0);
+  const std::string ledger = LedgerOf(ann);
+  EXPECT_NE(ledger.find("EnterComp.php\t5 -> 2\t10 -> 10"), std::string::npos) << ledger;
+  EXPECT_EQ(ledger.find("EnterComp.php", ledger.find("EnterComp.php") + 1), std::string::npos)
+      << "one ledger row for one entry: " << ledger;
+
+  // The phone's following wallet update writes the total the server already holds.
+  SetTickets(ann, "2");
+  EXPECT_EQ(Tickets(ann), "2");
+}
+
+TEST_P(EntriesAndWinnersTest, ALongGreekGivenNameIsCutOnCharactersInTheWinnersHandle) {
+  std::string givenName;
+  for (int i = 0; i < 40; ++i) givenName += "\xCE\xB1";  // α, two bytes each
+  const auto alpha = SignUp(givenName + " Beta", "alpha@example.com");
+  const auto id = AddCompetition("Greek", 60);
+  EXPECT_EQ(Enter(alpha, id, alpha.token), "Entry recorded");
+  AdvanceClock(61);
+  const auto drawn = Admin().DrawWinner(std::stoll(id));
+  ASSERT_TRUE(drawn.Ok()) << drawn.ErrorText();
+  const auto handle = protocol::GetDataValue(Winner(id), "Winner:");
+  ASSERT_EQ(handle.size(), 60u + 4u) << handle;
+  EXPECT_EQ(handle.substr(0, 60), givenName.substr(0, 60)) << "thirty whole letters";
+  EXPECT_EQ(handle.substr(60).find_first_not_of("0123456789"), std::string::npos) << handle;
+  EXPECT_NE(drawn->find(handle), std::string::npos) << *drawn;
 }
 
 BRISK_ON_EVERY_STORE(EntriesAndWinnersTest);

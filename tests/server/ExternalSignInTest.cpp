@@ -1,11 +1,6 @@
 // SignUp and UserLoginFGA with an external sign-in id: each only with the provider's valid signed
 // identity token for that id. The test is its own provider: it makes an RSA key pair and signs tokens.
 
-#include <openssl/core_names.h>
-#include <openssl/evp.h>
-#include <openssl/rsa.h>
-#include <sodium.h>
-
 #include <fstream>
 #include <nlohmann/json.hpp>
 
@@ -13,6 +8,7 @@
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
 #include "support/TableCase.h"
+#include "support/TestIdentityProvider.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -25,51 +21,6 @@ using nlohmann::json;
 constexpr const char* kIssuer = "https://appleid.apple.com";
 constexpr const char* kAudience = "com.example.brisklane";
 constexpr const char* kSubject = "001234.abcdef0123456789.1234";
-
-std::string Base64Url(std::string_view bytes) {
-  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
-  sodium_bin2base64(out.data(), out.size(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                    sodium_base64_VARIANT_URLSAFE_NO_PADDING);
-  out.resize(out.size() - 1);
-  return out;
-}
-
-class TestProvider {
- public:
-  TestProvider() : key_(EVP_RSA_gen(2048)) {}
-  ~TestProvider() { EVP_PKEY_free(key_); }
-
-  json Jwks(const std::string& kid) const {
-    return json{{"keys", json::array({json{{"kty", "RSA"}, {"kid", kid}, {"alg", "RS256"}, {"use", "sig"},
-                                           {"n", Base64Url(Param(OSSL_PKEY_PARAM_RSA_N))},
-                                           {"e", Base64Url(Param(OSSL_PKEY_PARAM_RSA_E))}}})}};
-  }
-
-  std::string Token(const json& header, const json& claims) const {
-    const auto signedPart = Base64Url(header.dump()) + "." + Base64Url(claims.dump());
-    EVP_MD_CTX* context = EVP_MD_CTX_new();
-    std::size_t size = 0;
-    EVP_DigestSignInit(context, nullptr, EVP_sha256(), nullptr, key_);
-    EVP_DigestSign(context, nullptr, &size, reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size());
-    std::string signature(size, '\0');
-    EVP_DigestSign(context, reinterpret_cast<unsigned char*>(signature.data()), &size,
-                   reinterpret_cast<const unsigned char*>(signedPart.data()), signedPart.size());
-    EVP_MD_CTX_free(context);
-    signature.resize(size);
-    return signedPart + "." + Base64Url(signature);
-  }
-
- private:
-  std::string Param(const char* name) const {
-    BIGNUM* number = nullptr;
-    EVP_PKEY_get_bn_param(key_, name, &number);
-    std::string bytes(static_cast<std::size_t>(BN_num_bytes(number)), '\0');
-    BN_bn2bin(number, reinterpret_cast<unsigned char*>(bytes.data()));
-    BN_free(number);
-    return bytes;
-  }
-  EVP_PKEY* key_;
-};
 
 class ExternalSignInTest : public ServerTest {
  protected:
@@ -98,7 +49,7 @@ class ExternalSignInTest : public ServerTest {
     return Reply(paths::kUserLoginFGA, Form({{fields::kExternalId, externalId}, {fields::kIdentityToken, token}}));
   }
 
-  TestProvider provider_;
+  TestIdentityProvider provider_;
   std::string id_;
 };
 
@@ -115,7 +66,7 @@ TEST_P(ExternalSignInTest, ValidTokenGivesTheRecordAndASession) {
 }
 
 TEST_P(ExternalSignInTest, EveryBadTokenIsRefused) {
-  TestProvider stranger;
+  TestIdentityProvider stranger;
   const auto with = [this](const char* claim, json value) {
     auto claims = Claims();
     claims[claim] = std::move(value);
@@ -152,7 +103,7 @@ TEST_P(ExternalSignInTest, EveryBadTokenIsRefused) {
 }
 
 TEST_P(ExternalSignInTest, SignUpStoresAnExternalIdOnlyWithTheProvidersTokenForIt) {
-  TestProvider stranger;
+  TestIdentityProvider stranger;
   const auto expired = [this](const std::string& subject) {
     auto claims = Claims(subject);
     claims["exp"] = Now() - 3600;

@@ -32,7 +32,7 @@ TEST_P(HttpFrontTest, UnknownPathsAre404AndWrongMethods405) {
       {"GET", std::string(paths::kSignUp), 405, "POST"},
       {"PUT", std::string(paths::kUpdateCurrency), 405, "POST"},
       {"DELETE", std::string(paths::kCheckNewContent), 405, "POST"},
-      {"POST", std::string(paths::kGetComps), 405, "GET"},
+      {"POST", std::string(paths::kGetComps), 405, "GET, HEAD"},
       {"GET", std::string(paths::kGetComps) + "?x=1", 200, ""},
   };
   for (const auto& c : cases) {

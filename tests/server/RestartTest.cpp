@@ -25,7 +25,8 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
             "Record updated successfully");
   ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ben.id}, {fields::kUserName, "Ben"},
                                            {fields::kUserEmail, ben.email}, {fields::kCompName, "Prize"},
-                                           {fields::kCompID, competition}, {fields::kToken, ben.token}})),
+                                           {fields::kCompID, competition}, {fields::kAnswer, "True"},
+                                           {fields::kToken, ben.token}})),
             "Entry recorded");
   ASSERT_EQ(Reply(paths::kUpdateComingSoonComps, Form({{fields::kComingSoonName, "Tablet"},
                                                        {fields::kVoteTotal, "9"}, {fields::kToken, ben.token}})),
@@ -39,8 +40,8 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
   EXPECT_EQ(GetDataValue(annRecord, "Tickets:"), "4");
   EXPECT_EQ(GetDataValue(annRecord, "Coins:"), "33");
   const auto benRecord = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, ben.email}}));
-  EXPECT_EQ(GetDataValue(benRecord, "Tickets:") + "/" + GetDataValue(benRecord, "Coins:"), "1/9")
-      << "the vote took its coin";
+  EXPECT_EQ(GetDataValue(benRecord, "Tickets:") + "/" + GetDataValue(benRecord, "Coins:"), "0/9")
+      << "the entry took his ticket, the vote its coin";
   EXPECT_NE(GetDataValue(Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, ben.email},
                                                            {fields::kPassword, "ben pass"}})),
                          "Token:"),

@@ -184,7 +184,8 @@ class TwoServersTest : public ::testing::Test {
     for (const auto* p : {&ann, &ben, &ann}) {
       note("entry", next().Post(paths::kEnterComp, Form({{fields::kUserID, p->id}, {fields::kUserName, p->name},
                                                          {fields::kUserEmail, p->email}, {fields::kCompName, "Bike"},
-                                                         {fields::kCompID, "1"}, {fields::kToken, p->token}}))
+                                                         {fields::kCompID, "1"}, {fields::kAnswer, "True"},
+                                                         {fields::kToken, p->token}}))
                         .body);
     }
 
@@ -233,7 +234,8 @@ TEST_F(TwoServersTest, RequestsSpreadOverTwoServersEndAsOnOne) {
   const auto onTwo = PlayScenario(*two.admin, *two.operatorStore, Route(two));
   EXPECT_EQ(onTwo, onOne);
   EXPECT_NE(onOne.find("votes counted -> 20\nvote total -> VoteTotal:61\n"), std::string::npos) << onOne;
-  EXPECT_NE(onOne.find("record Ann -> Done:Success|UserID:1|Name:Ann|Surname:Lee|Email:ann@example.com|Tickets:6|Coins:6"),
+  // Six tickets, less one for each of her two entries.
+  EXPECT_NE(onOne.find("record Ann -> Done:Success|UserID:1|Name:Ann|Surname:Lee|Email:ann@example.com|Tickets:4|Coins:6"),
             std::string::npos)
       << "each of Ann's ten votes took a coin\n" << onOne;
 }
@@ -258,7 +260,7 @@ TEST_F(TwoServersTest, NginxWithTheRepositoryConfigSpreadsThePlayerOverBothServe
 
 TEST_F(TwoServersTest, AWinnerIsDrawnOnceWhoeverAsks) {
   auto d = Deploy(1, "draw");
-  CompetitionInput competition{"Bike", EndDateAfter(clock_.Now(), 1), "1", "A bike", "Is it red?", "Yes", "Rules",
+  CompetitionInput competition{"Bike", EndDateAfter(clock_.Now(), 5), "1", "A bike", "Is it red?", "Yes", "Rules",
                                dir_ / "prize.png"};
   ASSERT_TRUE(d.admin->AddCompetition(competition).Ok());
   for (const char* email : {"a@example.com", "b@example.com", "c@example.com"}) {
@@ -268,11 +270,12 @@ TEST_F(TwoServersTest, AWinnerIsDrawnOnceWhoeverAsks) {
     ASSERT_EQ(d.clients[0]->Post(paths::kEnterComp, Form({{fields::kUserID, GetDataValue(reply.body, "UserID:")},
                                                           {fields::kUserName, "P"}, {fields::kUserEmail, email},
                                                           {fields::kCompName, "Bike"}, {fields::kCompID, "1"},
+                                                          {fields::kAnswer, "True"},
                                                           {fields::kToken, GetDataValue(reply.body, "Token:")}}))
                   .body,
               "Entry recorded");
   }
-  // Eight operators at once, a minute after the end, each with a store of its own as on eight machines.
+  // Eight operators at once, after the end, each with a store of its own as on eight machines.
   const Clock later([] {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count() +
            60;

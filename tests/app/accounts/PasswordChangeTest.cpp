@@ -166,7 +166,20 @@ TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
   ASSERT_TRUE(WaitForScreen(screens::LandingScreen));
   RunSeconds(0.5f);
   EXPECT_EQ(App().CurrentScreen(), screens::LandingScreen) << "the start screen stays after a logout";
-  EXPECT_TRUE(FakeHttp().Calls().empty());
+  const auto calls = FakeHttp().CallsTo(Url(protocol::endpoints::kLogout));
+  ASSERT_EQ(calls.size(), 1u) << "the server is asked to end the session";
+  EXPECT_EQ(calls[0].form.Encode(), "tokenstring=tok-7");
+  EXPECT_EQ(FakeHttp().Calls().size(), 1u);
+}
+
+TEST_F(PasswordChangeTest, LogoutGoesOnWhenTheServerCannotBeReached) {
+  FakeHttp().SetReply(Url(protocol::endpoints::kLogout), platform::MakeHttpTimeout());
+  Open(screens::SettingsScene);
+  Press("LogoutButton");
+  EXPECT_EQ(Settings().GetText(keys::Token), "");
+  EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 0);
+  ASSERT_TRUE(WaitForScreen(screens::LandingScreen));
+  EXPECT_EQ(FakeHttp().CallsTo(Url(protocol::endpoints::kLogout)).size(), 1u);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "MenuProbes.h"
+#include "app/competitions/ActvieCompUIScript.h"
 #include "app/competitions/CompCardTemplate.h"
 #include "app/competitions/CompUIScript.h"
 #include "app/competitions/Countdown.h"
@@ -149,8 +150,11 @@ TEST(OpenCardEnd, WritesCompEndedOnceAndTheNextVisitShowsNoCard) {
   server.SetPicture("later.png", server::DemoPicturePng(2));
   menu.App().LoadScreen(app::screens::MainMenu);
   ASSERT_TRUE(menu.RunUntil([&menu] { return OpenListReady(menu.App()); })) << menu.LogText();
-  // The download status can lift the loading screen while the second card waits for its picture.
-  ASSERT_TRUE(menu.RunUntil([&menu] { return OpenCards(menu.App()).size() == 2u; })) << menu.LogText();
+  // The download status can lift the loading screen while the second card waits for its picture;
+  // the entered list, read after the open one, reports its missing table too.
+  ASSERT_TRUE(menu.RunUntil([&menu] {
+    return OpenCards(menu.App()).size() == 2u && MenuManager(menu.App())->ACUIS->IsListBuilt();
+  })) << menu.LogText();
 
   const int missingTableReports = menu.CountLogLines("Table does not exists!");
   menu.Clock().Advance(3s);

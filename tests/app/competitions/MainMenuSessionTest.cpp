@@ -69,12 +69,19 @@ TEST(MainMenuSession, ANewPlayerSeesTheDemoCatalogueAsCountingCards) {
 
   const auto cards = OpenCards(menu.App());
   ASSERT_GE(cards.size(), 5u) << menu.LogText();
+  // The demo's ended competition comes with the catalogue, its winner drawn: its card ends at once.
+  int ended = 0;
   for (auto* card : cards) {
     const TableCase row(card->CompName);
-    EXPECT_FALSE(card->iscompfinished);
     EXPECT_NE(card->UIImage->Image(), nullptr);
+    if (card->iscompfinished) {
+      ++ended;
+      EXPECT_EQ(card->DaysTxt->Text(), "Ended");
+      continue;
+    }
     EXPECT_TRUE(card->DateGB->ActiveSelf() != card->HoursGB->ActiveSelf());
   }
+  EXPECT_EQ(ended, 1);
   EXPECT_EQ(CachedRows(menu.DataDirectory()).size(), cards.size());
   EXPECT_EQ(menu.Settings().GetText("TicketTotal"), "1");
   EXPECT_EQ(menu.Settings().GetText("CoinTotal"), "10");
@@ -84,7 +91,7 @@ TEST(MainMenuSession, ANewPlayerSeesTheDemoCatalogueAsCountingCards) {
   ASSERT_TRUE(menu.RunUntil([&menu] { return OpenListReady(menu.App()); })) << menu.LogText();
   EXPECT_EQ(menu.CountLogLines("Starting Content Search"), 1);
   EXPECT_EQ(menu.CountLogLines("No New Content get from local DB"), 2);
-  EXPECT_EQ(OpenCards(menu.App()).size(), cards.size());
+  EXPECT_EQ(OpenCards(menu.App()).size(), cards.size() - 1) << "the ended competition gets no card again";
 }
 
 }  // namespace

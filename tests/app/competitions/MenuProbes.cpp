@@ -48,13 +48,14 @@ std::vector<CachedRow> CachedRows(const std::filesystem::path& dataDirectory, co
     return rows;
   }
   sqlite3_stmt* statement = nullptr;
-  const std::string sql = "SELECT ID, CompName, CompEndDate, UILocation, CompEnded FROM " + table;
+  const std::string entries = table == app::competitions::kEnteredCompetition ? "NumEntries" : "''";
+  const std::string sql = "SELECT ID, CompName, CompEndDate, UILocation, CompEnded, " + entries + " FROM " + table;
   if (sqlite3_prepare_v2(db, sql.c_str(), -1, &statement, nullptr) == SQLITE_OK) {
     auto text = [statement](int column) {
       const auto* value = sqlite3_column_text(statement, column);
       return value != nullptr ? std::string(reinterpret_cast<const char*>(value)) : std::string{};
     };
-    while (sqlite3_step(statement) == SQLITE_ROW) rows.push_back({text(0), text(1), text(2), text(3), text(4)});
+    while (sqlite3_step(statement) == SQLITE_ROW) rows.push_back({text(0), text(1), text(2), text(3), text(4), text(5)});
   }
   sqlite3_finalize(statement);
   sqlite3_close(db);

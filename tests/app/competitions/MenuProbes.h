@@ -17,6 +17,7 @@ namespace brisk::test {
 // One row of a competition table as the tests read it back.
 struct CachedRow {
   std::string id, name, endDate, uiLocation, ended;
+  std::string numEntries;  // EnteredCompetition only
 };
 
 // The loading screen's controller, or null.

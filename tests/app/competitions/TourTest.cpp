@@ -1,8 +1,8 @@
 // The offscreen tour (tools/tour.script) played against the real game server with the demo
-// catalogue: a new player registers, plays a coin drop, buys a ticket, votes, walks and converts the
-// steps, watches a rewarded ad and skips one, converts steps by ad, logs out and in again and
-// changes the password. Afterwards the server's books must agree
-// with what the phone did.
+// catalogue: a new player registers, plays a coin drop, buys a ticket, votes, walks and converts
+// the steps, enters the free draw twice and a ticketed competition once, watches a rewarded ad and
+// skips one, converts steps by ad, logs out and in again and changes the password. Afterwards the
+// server's books must agree with what the phone did.
 
 #include <fstream>
 #include <sstream>
@@ -73,14 +73,15 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   ASSERT_TRUE(player && *player);
   EXPECT_EQ(std::to_string((*player)->tickets), Settings().GetText(keys::TicketTotal));
   EXPECT_EQ(std::to_string((*player)->coins), Settings().GetText(keys::CoinTotal));
-  EXPECT_EQ((*player)->tickets, 2) << "the new player's ticket and the one bought";
+  EXPECT_EQ((*player)->tickets, 1) << "the new player's ticket and the one bought, less one entry's";
   EXPECT_EQ((*player)->coins, 24)
       << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote, 6 for 1,250 steps, 5 for "
          "the watched ad, none for the skipped one, and 12 for 1,000 steps by ad";
 
   // The books: the purchase, the vote's coin taken with the vote, the app's wallet update after
-  // the vote sending the totals the server already held, the steps' coins, the watched ad's and
-  // the steps' by ad.
+  // the vote sending the totals the server already held, the steps' coins, the entries' tickets
+  // taken with the entries (none for the free draw), each followed by the app's wallet update
+  // sending the totals the server already held, then the watched ad's coins and the steps' by ad.
   auto ledger = (*store)->Ledger(id);
   ASSERT_TRUE(ledger);
   std::vector<std::string> changes;
@@ -91,11 +92,14 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   ASSERT_GE(changes.size(), 4u) << ::testing::PrintToString(changes);
   EXPECT_EQ(changes.front(), "SignUp.php 0/0 -> 1/10");
   ASSERT_GE(changes.size(), 5u) << ::testing::PrintToString(changes);
-  ASSERT_GE(changes.size(), 7u) << ::testing::PrintToString(changes);
-  EXPECT_EQ(std::vector<std::string>(changes.end() - 6, changes.end()),
+  ASSERT_GE(changes.size(), 13u) << ::testing::PrintToString(changes);
+  EXPECT_EQ(std::vector<std::string>(changes.end() - 12, changes.end()),
             (std::vector<std::string>{"UpdateCurrency.php 1/7 -> 2/2", "UpdateComingSoonComps.php 2/2 -> 2/1",
                                       "UpdateCurrency.php 2/1 -> 2/1", "UpdateCurrency.php 2/1 -> 2/7",
-                                      "UpdateCurrency.php 2/7 -> 2/12", "UpdateCurrency.php 2/12 -> 2/24"}))
+                                      "EnterComp.php 2/7 -> 2/7", "UpdateCurrency.php 2/7 -> 2/7",
+                                      "EnterComp.php 2/7 -> 2/7", "UpdateCurrency.php 2/7 -> 2/7",
+                                      "EnterComp.php 2/7 -> 1/7", "UpdateCurrency.php 1/7 -> 1/7",
+                                      "UpdateCurrency.php 1/7 -> 1/12", "UpdateCurrency.php 1/12 -> 1/24"}))
       << ::testing::PrintToString(changes);
   auto votes = (*store)->VoteTotal("Electric Scooter");
   ASSERT_TRUE(votes && *votes);

@@ -29,7 +29,9 @@ HttpAnswer TestHttpClient::Send(std::string_view method, std::string_view target
   asio::io_context io;
   asio::ip::tcp::socket socket(io);
   beast::error_code error;
-  socket.connect({asio::ip::make_address("127.0.0.1"), port_}, error);
+  socket.open(asio::ip::tcp::v4(), error);
+  if (!error) socket.bind({asio::ip::make_address(from_), 0}, error);
+  if (!error) socket.connect({asio::ip::make_address("127.0.0.1"), port_}, error);
   if (error) return {};
   timeval timeout{10, 0};
   setsockopt(socket.native_handle(), SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);

@@ -21,7 +21,9 @@ struct HttpAnswer {
 
 class TestHttpClient {
  public:
-  explicit TestHttpClient(std::uint16_t port) : port_(port) {}
+  // Connects to 127.0.0.1:`port` from the loopback address `from`.
+  explicit TestHttpClient(std::uint16_t port, std::string from = "127.0.0.1") : port_(port), from_(std::move(from)) {}
+  std::uint16_t Port() const { return port_; }
   HttpAnswer Post(std::string_view target, const protocol::UrlForm& form) const;
   HttpAnswer PostRaw(std::string_view target, std::string body) const;
   HttpAnswer Get(std::string_view target) const;
@@ -31,6 +33,7 @@ class TestHttpClient {
 
  private:
   std::uint16_t port_;
+  std::string from_;
 };
 
 }  // namespace brisk::server::testing

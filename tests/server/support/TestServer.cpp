@@ -35,6 +35,7 @@ void ServerTest::SetUp() {
   config_.networkThreads = 4;
   config_.heavyWorkers = 2;
   config_.passwordCost = PasswordCost::TestOnly;
+  config_.maxAnswerHold = {};  // refused password checks answer at once; the clock is the test's
   config_.clock = clockSource_;
   StartServer();
 }

@@ -1,0 +1,28 @@
+#include "app/competitions/CardPicture.h"
+
+#include "app/competitions/PictureFit.h"
+#include "app/core/AppContext.h"
+#include "app/core/CachedPicture.h"
+#include "engine/Application.h"
+
+namespace brisk::app::competitions {
+
+engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* view, std::string address,
+                                        float aspect) {
+  // Taken before the wait: the view's card may go while the picture decodes.
+  engine::ComponentHandle<engine::ImageView> shownIn;
+  if (view != nullptr) shownIn = engine::ComponentHandle<engine::ImageView>(*view);
+  auto load = LoadCachedPicture(context.Engine().Workers(), std::move(address));
+  CachedPicture picture = co_await std::move(load);
+  if (!picture.image) {
+    context.Log().Error(picture.errorText);
+    co_return false;
+  }
+  if (engine::ImageView* shown = shownIn.Get()) {
+    shown->SetImage(CropToAspect(picture.image, aspect));
+    shown->colour = engine::colours::kWhite;
+  }
+  co_return true;
+}
+
+}  // namespace brisk::app::competitions

@@ -1,0 +1,24 @@
+#pragma once
+// Showing a competition's cached picture in an image view: the file is read and decoded on the
+// engine's worker pool (CachedPicture.h), then cropped to the band it fills.
+
+#include <string>
+
+#include "engine/ImageView.h"
+#include "engine/ObjectHandle.h"
+#include "engine/Routine.h"
+
+namespace brisk::app {
+class AppContext;
+}
+
+namespace brisk::app::competitions {
+
+// Loads the picture at `address` ("file://" followed by an absolute path) and shows it in `view`,
+// cropped to width:height `aspect`, untinted. True when it loaded; otherwise the reason goes to the
+// log as an error line and `view` keeps what it showed. `view` may be null, or destroyed before the
+// picture is ready: then nothing is shown. `context` outlives the routine.
+engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* view, std::string address,
+                                        float aspect);
+
+}  // namespace brisk::app::competitions

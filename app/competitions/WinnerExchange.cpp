@@ -1,0 +1,29 @@
+#include "app/competitions/WinnerExchange.h"
+
+#include "app/core/AppContext.h"
+#include "app/core/ServerExchange.h"
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+
+namespace brisk::app::competitions {
+
+engine::Routine<WinnerReply> AskForWinner(AppContext& context, std::string id, std::string compName) {
+  protocol::UrlForm form;
+  form.Add(std::string(protocol::fields::kId), std::move(id));
+  form.Add(std::string(protocol::fields::kWinnerCompName), std::move(compName));
+  auto request = PostFormToServer(context, context.ServerUrl(protocol::endpoints::kGetWinnerForEndComps), form);
+  co_await engine::WaitFor(request);
+  WinnerReply reply;
+  if (!AnswerArrived(context, request->Outcome(), nullptr)) co_return reply;
+  reply.answered = true;
+  reply.text = request->Outcome().text;
+  LogReply(context, reply.text);
+  reply.winner = protocol::WinnerRecord::Read(reply.text);
+  co_return reply;
+}
+
+std::string WinnerText(const WinnerReply& reply) {
+  return reply.winner ? "@" + reply.winner->winner : std::string("Winner Coming Soon");
+}
+
+}  // namespace brisk::app::competitions

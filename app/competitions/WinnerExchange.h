@@ -1,0 +1,33 @@
+#pragma once
+// The winner exchange: asks "GetWinnerForEndComps.php" who won an ended competition. The entered
+// list's ended cards and the ended-competitions screen both use it.
+
+#include <optional>
+#include <string>
+
+#include "engine/Routine.h"
+#include "protocol/ReplyRecords.h"
+
+namespace brisk::app {
+class AppContext;
+}
+
+namespace brisk::app::competitions {
+
+struct WinnerReply {
+  // False after a network failure (the error text went to the log).
+  bool answered = false;
+  // The reply text, as the log shows it.
+  std::string text;
+  // The winner; nullopt for "No Data" (no winner yet).
+  std::optional<protocol::WinnerRecord> winner;
+};
+
+// Sends "idstring" = `id` and "compnamestring" = `compName` with the common timeout, waits, and
+// logs the reply. `context` outlives the routine.
+engine::Routine<WinnerReply> AskForWinner(AppContext& context, std::string id, std::string compName);
+
+// The winner as the cards show it: "@" followed by the winner's value, or "Winner Coming Soon".
+std::string WinnerText(const WinnerReply& reply);
+
+}  // namespace brisk::app::competitions

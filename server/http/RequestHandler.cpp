@@ -1,0 +1,103 @@
+#include "server/http/RequestHandler.h"
+
+#include <exception>
+
+#include "protocol/Endpoints.h"
+#include "server/http/PictureFiles.h"
+#include "server/http/ServerLog.h"
+
+namespace brisk::server {
+namespace {
+
+namespace http = boost::beast::http;
+
+HttpReply NotAllowed(std::string allow) {
+  auto reply = TextReply(405, "Method Not Allowed");
+  reply.allow = std::move(allow);
+  return reply;
+}
+
+std::string_view ViewOf(boost::beast::string_view text) { return {text.data(), text.size()}; }
+
+}  // namespace
+
+HttpReply TextReply(unsigned status, std::string body) {
+  HttpReply reply;
+  reply.status = status;
+  reply.body = std::move(body);
+  return reply;
+}
+
+std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
+
+RequestHandler::RequestHandler(const Router& router, const PictureFiles& pictures, ServerLog& log)
+    : router_(router), pictures_(pictures), log_(log) {}
+
+HttpResponse Frame(HttpReply reply, http::verb method, bool keepAlive) {
+  HttpResponse response;
+  response.version(11);
+  response.result(reply.status);
+  response.set(http::field::server, "brisklane");
+  response.set(http::field::content_type, reply.contentType);
+  if (!reply.allow.empty()) response.set(http::field::allow, reply.allow);
+  response.body() = std::move(reply.body);
+  response.keep_alive(keepAlive && !reply.close);
+  response.prepare_payload();
+  if (method == http::verb::head) response.body().clear();
+  return response;
+}
+
+RequestPlan RequestHandler::Plan(const HttpRequest& request) const {
+  // HEAD is GET without the body, which Frame leaves out.
+  const bool isGet = request.method() == http::verb::get || request.method() == http::verb::head;
+  const std::string_view path = PathOf(ViewOf(request.target()));
+  constexpr auto kGetMethods = "GET, HEAD";
+
+  if (path == "/") return {isGet ? TextReply(200, "Brisklane game server\n") : NotAllowed(kGetMethods)};
+  if (path.starts_with(protocol::endpoints::kPicturesPrefix)) {
+    if (!isGet) return {NotAllowed(kGetMethods)};
+    auto picture = pictures_.Load(path.substr(protocol::endpoints::kPicturesPrefix.size()));
+    if (!picture) return {TextReply(404, "Not Found")};
+    HttpReply reply;
+    reply.contentType = std::move(picture->contentType);
+    reply.body = std::move(picture->bytes);
+    return {std::move(reply)};
+  }
+  const Route* route = router_.Find(path);
+  if (!route) return {TextReply(404, "Not Found")};
+  const bool wantGet = route->method == HttpMethod::Get;
+  if (wantGet != isGet || (!isGet && request.method() != http::verb::post)) {
+    return {NotAllowed(wantGet ? kGetMethods : "POST")};
+  }
+  return {std::nullopt, route};
+}
+
+HttpReply RequestHandler::RunScript(const Route& route, const HttpRequest& request,
+                                    const RequestContext& context) const {
+  // A fault in one script ends only its own request; the log names the request, never its form.
+  const auto fault = [&](std::string_view what) {
+    log_.Problem("exception in " + std::string(ViewOf(request.method_string())) + " " +
+                 std::string(PathOf(ViewOf(request.target()))) + ": " + std::string(what));
+    return TextReply(500, "Internal Server Error");
+  };
+  try {
+    const auto form = protocol::UrlForm::Decode(request.body());
+    if (!form) return TextReply(200, route.refusal);
+    auto answer = route.handler(*form, context);
+    auto reply = TextReply(answer.status, std::move(answer.body));
+    reply.hold = answer.hold;
+    return reply;
+  } catch (const std::exception& error) {
+    return fault(error.what());
+  } catch (...) {
+    return fault("an exception that is not a std::exception");
+  }
+}
+
+HttpReply RequestHandler::Handle(const HttpRequest& request, const RequestContext& context) const {
+  auto plan = Plan(request);
+  if (plan.reply) return std::move(*plan.reply);
+  return RunScript(*plan.script, request, context);
+}
+
+}  // namespace brisk::server

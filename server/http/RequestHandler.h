@@ -1,0 +1,65 @@
+#pragma once
+// What the HTTP front answers to one parsed request: the root, the pictures and the scripts.
+// The network connections and the fuzzing harness share it, so both meet the same routing.
+
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "server/http/Router.h"
+
+namespace brisk::server {
+
+class PictureFiles;
+class ServerLog;
+
+using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
+
+// An answer before it is framed as an HTTP response.
+struct HttpReply {
+  unsigned status = 200;
+  std::string contentType = "text/plain; charset=utf-8";
+  std::string body;
+  std::string allow;   // for 405
+  bool close = false;  // end the connection after this answer
+  std::chrono::milliseconds hold{0};  // wait this long before sending it
+};
+
+HttpReply TextReply(unsigned status, std::string body);
+
+// What a request needs once routed: an answer ready now, or a script to run.
+struct RequestPlan {
+  std::optional<HttpReply> reply;  // set: send this
+  const Route* script = nullptr;   // otherwise: run this route with RunScript (heavy ones off the network threads)
+};
+
+class RequestHandler {
+ public:
+  // Every reference must outlive the handler.
+  RequestHandler(const Router& router, const PictureFiles& pictures, ServerLog& log);
+
+  // Routes `request`. Cheap: reads pictures and decides, runs no script.
+  RequestPlan Plan(const HttpRequest& request) const;
+  // Runs the script of `route` on the form in `request`'s body.
+  HttpReply RunScript(const Route& route, const HttpRequest& request, const RequestContext& context) const;
+  // Plan and RunScript in one, on the calling thread.
+  HttpReply Handle(const HttpRequest& request, const RequestContext& context) const;
+
+ private:
+  const Router& router_;
+  const PictureFiles& pictures_;
+  ServerLog& log_;
+};
+
+// `reply` framed as the response to a request with `method`. The answer to HEAD is the answer
+// to GET without its body: it keeps the body's Content-Length and sends none of it.
+HttpResponse Frame(HttpReply reply, boost::beast::http::verb method, bool keepAlive);
+
+// The path of a request target: the part before any "?".
+std::string_view PathOf(std::string_view target);
+
+}  // namespace brisk::server
