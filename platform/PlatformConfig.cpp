@@ -16,6 +16,7 @@ constexpr std::string_view kAppleSignInOption = "--apple-sign-in";
 constexpr std::string_view kStepCounterOption = "--step-counter";
 constexpr std::string_view kWalkerPaceOption = "--walker-pace";
 constexpr std::string_view kComingSoonOption = "--coming-soon";
+constexpr std::string_view kAdsGameIdOption = "--ads-game-id";
 
 // The settings a run can take from each source; unset ones fall through to the next source.
 struct ConfigValues {
@@ -26,6 +27,7 @@ struct ConfigValues {
   std::optional<std::string> stepCounter;
   std::optional<std::string> walkerPace;
   std::optional<std::string> comingSoon;
+  std::optional<std::string> adsGameId;
 };
 
 std::optional<std::string> Lookup(const Environment& env, const std::string& name) {
@@ -60,7 +62,8 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
       {kAppleSignInOption, &values.appleSignIn},
       {kStepCounterOption, &values.stepCounter},
       {kWalkerPaceOption, &values.walkerPace},
-      {kComingSoonOption, &values.comingSoon}};
+      {kComingSoonOption, &values.comingSoon},
+      {kAdsGameIdOption, &values.adsGameId}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -119,6 +122,8 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.walkerPace = value;
     } else if (name == "coming-soon") {
       values.comingSoon = value;
+    } else if (name == "ads-game-id") {
+      values.adsGameId = value;
     } else {
       errors.push_back(where + ": unknown setting \"" + std::string(name) + "\".");
     }
@@ -210,7 +215,7 @@ Environment ProcessEnvironment() {
   Environment env;
   for (const char* name :
        {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "BRISK_STEP_COUNTER",
-        "BRISK_WALKER_PACE", "BRISK_COMING_SOON", "XDG_DATA_HOME", "HOME"}) {
+        "BRISK_WALKER_PACE", "BRISK_COMING_SOON", "BRISK_ADS_GAME_ID", "XDG_DATA_HOME", "HOME"}) {
     if (auto value = ProcessVariable(name)) env.emplace(name, std::move(*value));
   }
   return env;
@@ -245,7 +250,8 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
   const ConfigValues file = ReadConfigFile(parse.config.dataDirectory / kConfigFileName, parse.errors);
   const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY"),
                              Lookup(env, "BRISK_APPLE_SIGN_IN"), Lookup(env, "BRISK_STEP_COUNTER"),
-                             Lookup(env, "BRISK_WALKER_PACE"), Lookup(env, "BRISK_COMING_SOON")};
+                             Lookup(env, "BRISK_WALKER_PACE"), Lookup(env, "BRISK_COMING_SOON"),
+                             Lookup(env, "BRISK_ADS_GAME_ID")};
 
   const auto server = Winner(commandLine.serverBaseUrl, fromEnv.serverBaseUrl, file.serverBaseUrl);
   if (server) {
@@ -286,6 +292,14 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
                              " competition names separated by \";\": \"" + *comingSoon + "\".");
     }
   }
+  if (const auto gameId = Winner(commandLine.adsGameId, fromEnv.adsGameId, file.adsGameId)) {
+    const bool sevenDigits = gameId->size() == 7 && gameId->find_first_not_of("0123456789") == std::string::npos;
+    if (sevenDigits) {
+      parse.config.adsGameId = *gameId;
+    } else {
+      parse.errors.push_back("The ad service's game id is a number of 7 digits: \"" + *gameId + "\".");
+    }
+  }
   return parse;
 }
 
@@ -306,12 +320,16 @@ std::string PlatformConfigHelp() {
          "  --coming-soon \"A; B; C\"  the three coming-soon competitions whose votes the main menu\n"
          "                        shows (default the demo catalogue's: Electric Scooter; Beach\n"
          "                        Holiday; Tablet)\n"
+         "  --ads-game-id ID      the ad service's game id, 7 digits (default " +
+         std::string(kDefaultAdsGameId) +
+         ")\n"
          "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN,\n"
-         "BRISK_STEP_COUNTER, BRISK_WALKER_PACE, BRISK_COMING_SOON stand in for the options.\n"
+         "BRISK_STEP_COUNTER, BRISK_WALKER_PACE, BRISK_COMING_SOON, BRISK_ADS_GAME_ID stand in for the\n"
+         "options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
          " with lines \"server = URL\", \"reachability = MODE\", \"apple-sign-in = MODE\",\n"
-         "\"step-counter = MODE\", \"walker-pace = N\" and \"coming-soon = A; B; C\".\n"
+         "\"step-counter = MODE\", \"walker-pace = N\", \"coming-soon = A; B; C\" and \"ads-game-id = ID\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

@@ -11,11 +11,11 @@
 #include <iterator>
 #include <random>
 
+#include "OffscreenRenderer.h"
 #include "app/AppScreens.h"
 #include "app/core/AdOverlay.h"
 #include "app/core/AppContext.h"
 #include "engine/Application.h"
-#include "engine/SdlRenderer.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/HouseAdService.h"
 #include "platform/Platform.h"
@@ -28,19 +28,9 @@ namespace {
 constexpr double kFrameSeconds = 1.0 / 60.0;
 const std::string kBase = "http://127.0.0.1:9";
 
-std::unique_ptr<engine::Renderer> Renderer(bool offscreen) {
-  if (!offscreen) return nullptr;
-  setenv("SDL_RENDER_DRIVER", "software", 0);
-  engine::SdlRendererOptions options;
-  options.videoDriver = "offscreen";
-  options.vsync = false;
-  std::string error;
-  return engine::CreateSdlRenderer(options, error);
-}
-
 void BM_RewardedVideoFrame(benchmark::State& state) {
   const bool offscreen = state.range(0) != 0;
-  auto renderer = Renderer(offscreen);
+  auto renderer = bench::BenchRenderer(offscreen);
   if (offscreen && !renderer) return state.SkipWithError("no SDL renderer");
   std::random_device random;
   const auto dir = std::filesystem::temp_directory_path() / ("brisk-bench-" + std::to_string(random()));
