@@ -32,6 +32,10 @@ inline constexpr std::string_view kAnswer = "answerstring";
 inline constexpr std::string_view kComingSoonName = "CompNamestring";
 inline constexpr std::string_view kVoteTotal = "VoteTotalstring";
 
+// PushChannel.php: "appidstring" (the push application id), "userIDstring", "userEmailstring",
+// then "tokenstring".
+inline constexpr std::string_view kPushAppId = "appidstring";
+
 // UpdateCurrency.php: "userIDstring", "userEmailstring", then these, then "tokenstring".
 inline constexpr std::string_view kTickets = "ticketstring";
 inline constexpr std::string_view kCoins = "coinsstring";

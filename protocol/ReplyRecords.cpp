@@ -81,4 +81,12 @@ void AdCreativeRecord::AppendTo(TaggedReplyBuilder& reply) const {
       .EndRecord();
 }
 
+PushNotificationRecord PushNotificationRecord::Read(std::string_view record) {
+  return {GetDataValue(record, tags::kID), GetDataValue(record, tags::kTitle), GetDataValue(record, tags::kBody)};
+}
+
+void PushNotificationRecord::AppendTo(TaggedReplyBuilder& reply) const {
+  reply.Add(tags::kID, id).Add(tags::kTitle, title).Add(tags::kBody, body);
+}
+
 }  // namespace brisk::protocol

@@ -79,6 +79,16 @@ struct VoteTotalRecord {
   void AppendTo(TaggedReplyBuilder& reply) const;
 };
 
+// One push notification, the data of one event on the push channel.
+struct PushNotificationRecord {
+  std::string id;
+  std::string title;
+  std::string body;
+
+  static PushNotificationRecord Read(std::string_view record);
+  void AppendTo(TaggedReplyBuilder& reply) const;
+};
+
 // A reply that holds `record` alone; `options` go to its AppendTo.
 template <class Record, class... Options>
 std::string ReplyOf(const Record& record, Options... options) {

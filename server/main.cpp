@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
   serve->add_option("--password-cost", cost, "Argon2id limits for new verifiers: interactive or moderate")
       ->check(CLI::IsMember({"interactive", "moderate"}))
       ->capture_default_str();
+  serve->add_option("--push-app-id", config.pushAppId, "the push application id the app's push channel must name")
+      ->capture_default_str();
   serve->add_option("--trusted-proxy", config.trustedProxies,
                     "address of a load balancer whose X-Forwarded-For names the client (repeatable); "
                     "the failed-password limiter then counts the real clients");
@@ -239,6 +241,23 @@ int main(int argc, char** argv) {
   AddAdminOptions(ledger, options, false);
   ledger->add_option("--player", player, "player id")->required();
   ledger->callback([&] { chosen = [&](AdminCommands& a) { return a.PlayerLedger(player); }; });
+
+  NotificationInput notification;
+  PlayerId notifyPlayer = 0;
+  auto* notify = admin->add_subcommand(
+      "send-notification", "Send a push notification to one player or to all, through the running server");
+  AddAdminOptions(notify, options, false);
+  notify->add_option("--title", notification.title, "the notification's title")->required();
+  notify->add_option("--body", notification.body, "its text");
+  auto* toPlayer = notify->add_option("--player", notifyPlayer, "the player's id");
+  bool everyone = false;
+  auto* toAll = notify->add_flag("--all", everyone, "every player");
+  toPlayer->excludes(toAll);
+  notify->callback([&, toPlayer] {
+    if (!toPlayer->count() && !everyone) throw CLI::ValidationError("send-notification", "give --player ID or --all");
+    if (toPlayer->count()) notification.player = notifyPlayer;
+    chosen = [&](AdminCommands& a) { return a.SendNotification(notification); };
+  });
 
   std::string copyFrom, copyTo;
   auto* copy = admin->add_subcommand(

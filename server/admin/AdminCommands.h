@@ -4,6 +4,7 @@
 // running server and a command work on the file at once).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "server/Result.h"
@@ -31,6 +32,12 @@ struct AdCreativeInput {
   std::string link;            // may be empty
 };
 
+struct NotificationInput {
+  std::string title;
+  std::string body;
+  std::optional<PlayerId> player;  // nullopt: every player
+};
+
 class AdminCommands {
  public:
   // `store` and `clock` must outlive the commands.
@@ -52,6 +59,9 @@ class AdminCommands {
   Result<std::string> ListAdCreatives();
   Result<std::string> SetAdActive(AdCreativeId id, bool active);
   Result<std::string> AdViews();
+  // Queues a push notification for one player or all; the running server sends it to every app
+  // that holds its push channel open within a second.
+  Result<std::string> SendNotification(const NotificationInput& input);
   // Fills an empty database with the demo catalogue and its generated pictures.
   Result<std::string> SeedDemo();
 

@@ -10,7 +10,7 @@ ScriptReply CheckNewContentScript(const UrlForm& form, const RequestContext&, Ga
   constexpr std::string_view kScript = "CheckNewContent.php";
   const auto acting = ActingPlayer(services, form, fields::kId, fields::kEmail);
   if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
-  if (!*acting) return std::string(replies::kError);
+  if (!*acting) return std::string(replies::kSessionRefused);
   const Player& player = **acting;
   auto isNew = services.catalogue.HasNewContent(player);
   if (!isNew) return Fault(services, kScript, isNew.ErrorText(), replies::kError);

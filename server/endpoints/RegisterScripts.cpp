@@ -47,6 +47,9 @@ void RegisterScripts(Router& router, GameServices& services) {
     };
     router.Add(entry.path, std::move(route));
   }
+  router.AddStream(paths::kPushChannel, [&services](const UrlForm& form, const RequestContext& context) {
+    return PushChannelScript(form, context, services);
+  });
 }
 
 }  // namespace brisk::server

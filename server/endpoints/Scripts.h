@@ -15,6 +15,7 @@ class Entries;
 class Votes;
 class HouseAds;
 class ServerLog;
+class PushHub;
 
 // The domain the scripts call; every reference outlives the routes.
 struct GameServices {
@@ -25,6 +26,8 @@ struct GameServices {
   Votes& votes;
   HouseAds& ads;
   ServerLog& log;
+  PushHub& push;
+  std::string pushAppId;  // the push application id the channel accepts
 };
 
 // Registers every script of the endpoint index under its path.
@@ -51,5 +54,7 @@ ScriptReply GetAdCreativesScript(const UrlForm& form, const RequestContext& cont
 ScriptReply ReportAdScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply LogoutScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+// The push channel: a stream of the player's notifications, or a refusal.
+StreamStart PushChannelScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 
 }  // namespace brisk::server

@@ -107,6 +107,15 @@ struct AdViewCount {
   std::int64_t count = 0;
 };
 
+// A push notification the operator queued.
+struct PushMessage {
+  std::int64_t id = 0;
+  std::optional<PlayerId> player;  // nullopt: every player
+  std::string title;
+  std::string body;
+  std::int64_t createdAt = 0;
+};
+
 struct SessionRecord {
   PlayerId player = 0;
   std::int64_t lastUsedAt = 0;  // when it was last used, to the domain's precision

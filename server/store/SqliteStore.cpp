@@ -23,7 +23,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 4> kMigrations = {
+constexpr std::array<const char*, 5> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -112,6 +112,14 @@ UPDATE sessions SET last_used_at = created_at;
 CREATE INDEX sessions_player ON sessions(player_id);
 )sql",
     R"sql(
+CREATE TABLE IF NOT EXISTS push_outbox(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER REFERENCES players(id),
+  title TEXT NOT NULL,
+  body TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+)sql",
+    R"sql(
 CREATE TABLE ad_creatives(
   id INTEGER PRIMARY KEY,
   placement TEXT NOT NULL,
@@ -147,11 +155,24 @@ bool IsConstraintError(const std::string& text) {
   return text.find("UNIQUE constraint failed") != std::string::npos;
 }
 
+// The schema version `db` stands at. Version 2 once meant the push outbox alone, before the
+// failed-password tables took that number; such a database has version 1's tables and the
+// outbox, so it is brought forward from 1 (the outbox's step keeps the one it has).
+Result<std::size_t> SchemaVersionOf(SqliteConnection& db) {
+  auto version = db.OneRow("PRAGMA user_version", detail::FirstInt<SqliteQuery>);
+  if (!version) return Error{version.ErrorText()};
+  const auto recorded = static_cast<std::size_t>(version->value_or(0));
+  if (recorded != 2) return recorded;
+  auto limiterTables = db.OneRow("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'password_failures'",
+                                 detail::FirstInt<SqliteQuery>);
+  if (!limiterTables) return Error{limiterTables.ErrorText()};
+  return limiterTables->value_or(0) > 0 ? recorded : std::size_t{1};
+}
+
 Status Migrate(SqliteConnection& db) {
-  auto version = db.Query("PRAGMA user_version");
-  auto row = version.Step();
-  if (!row) return Error{row.ErrorText()};
-  const auto current = static_cast<std::size_t>(version.Int(0));
+  auto version = SchemaVersionOf(db);
+  if (!version) return Error{version.ErrorText()};
+  const std::size_t current = *version;
   if (current > kMigrations.size()) {
     return Error{"the database was written by a newer server (schema version " + std::to_string(current) + ")"};
   }
@@ -774,6 +795,42 @@ Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t
   }
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
   return VoteOutcome::Counted;
+}
+
+Result<std::int64_t> SqliteStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,
+                                                 const std::string& body, std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  auto query = (*db)->Query("INSERT INTO push_outbox(player_id, title, body, created_at) VALUES (?1, ?2, ?3, ?4)");
+  if (player) {
+    query.Bind(1, *player);
+  } else {
+    query.BindNull(1);
+  }
+  query.Bind(2, title).Bind(3, body).Bind(4, at);
+  if (auto s = query.Run(); !s) return Error{s.ErrorText()};
+  return (*db)->LastInsertId();
+}
+
+Result<std::vector<PushMessage>> SqliteStore::PushMessagesAfter(std::int64_t afterId, int limit) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return (*db)->AllRows(
+      "SELECT id, player_id, title, body, created_at FROM push_outbox WHERE id > ?1 ORDER BY id LIMIT ?2",
+      [](const SqliteQuery& q) {
+        return PushMessage{q.Int(0), q.IsNull(1) ? std::nullopt : std::optional<PlayerId>(q.Int(1)), q.Text(2),
+                           q.Text(3), q.Int(4)};
+      },
+      afterId, static_cast<std::int64_t>(limit));
+}
+
+Result<std::int64_t> SqliteStore::LatestPushMessageId() {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  auto latest = (*db)->OneRow("SELECT coalesce(max(id), 0) FROM push_outbox", detail::FirstInt<SqliteQuery>);
+  if (!latest) return Error{latest.ErrorText()};
+  return latest->value_or(0);
 }
 
 Result<bool> SqliteStore::IsEmpty() {

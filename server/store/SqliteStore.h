@@ -74,6 +74,11 @@ class SqliteStore final : public Store {
   Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
                                 std::int64_t at, const std::string& script) override;
 
+  Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title, const std::string& body,
+                                      std::int64_t at) override;
+  Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) override;
+  Result<std::int64_t> LatestPushMessageId() override;
+
   Result<bool> IsEmpty() override;
 
   Status ReadAllRows(const RowVisitor& visit) override;

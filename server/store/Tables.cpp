@@ -26,6 +26,7 @@ const std::vector<Table>& StoreTables() {
        {{"id", kInt}, {"placement", kText}, {"name", kText}, {"file", kText}, {"seconds", kInt}, {"link", kText},
         {"active", kInt}, {"created_at", kInt}}},
       {"ad_views", {{"id", kInt}, {"creative_id", kInt}, {"player_id", kInt}, {"result", kText}, {"viewed_at", kInt}}},
+      {"push_outbox", {{"id", kInt}, {"player_id", kInt}, {"title", kText}, {"body", kText}, {"created_at", kInt}}},
       {"password_check_addresses",
        {{"id", kInt}, {"player_id", kInt}, {"address", kText}, {"next_check_at", kInt}, {"succeeded_at", kInt}}},
       {"password_failures", {{"id", kInt}, {"player_id", kInt}, {"address", kText}, {"failed_at", kInt}}},

@@ -1,20 +1,31 @@
 // The offscreen tour (tools/tour.script) played against the real game server with the demo
-// catalogue: a new player registers, plays a coin drop, buys a ticket, votes, walks and converts
-// the steps, enters the free draw twice and a ticketed competition once, watches a rewarded ad and
-// skips one, converts steps by ad, logs out and in again and changes the password. Afterwards the
-// server's books must agree with what the phone did.
+// catalogue: a new player registers, allows notifications and gets one from the operator, plays a
+// coin drop, buys a ticket, votes, walks and converts the steps, enters the free draw twice and a
+// ticketed competition once, opens the winners and the links, watches a rewarded ad and skips one,
+// converts steps by ad, logs out and in again and changes the password. Afterwards the server's
+// books must agree with what the phone did.
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
 #include "app/core/AdOverlay.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
+#include "app/menus/PushPresentation.h"
+#include "platform/FakePushService.h"
 #include "platform/HouseAdService.h"
+#include "platform/ServerPushChannel.h"
 #include "platform/SimulatedWalker.h"
 #include "platform/StepCounter.h"
+#include "platform/UrlOpener.h"
+#include "protocol/Endpoints.h"
+#include "server/admin/AdminCommands.h"
 #include "server/store/SqliteStore.h"
 #include "support/app/AppHarness.h"
 #include "support/app/InProcessGameServer.h"
@@ -36,18 +47,49 @@ class TourTest : public test::AppTest {
   void SetUp() override {
     ASSERT_TRUE(demo.Started()) << demo.Problem();
     UseLoopbackServer(demo.BaseUrl());
-    // As "./brisk run" plays it: a simulated walker that walks only when the tour says so.
-    Platform().stepCounter =
-        std::make_unique<platform::StepCounter>(std::make_unique<platform::SimulatedWalker>(0.0));
-    // The house ads of the demo catalogue, from the same server, drawn over every screen.
-    Platform().ads = std::make_unique<platform::HouseAdService>(
-        *Platform().http, *Platform().log,
-        platform::HouseAdServiceOptions{demo.BaseUrl(), DataDirectory() / "ads", {}});
+    UseTourDevices();
     ASSERT_TRUE(App().LoadScreen(screens::LandingScreen));
     AddAdOverlay(Context());
   }
+  void TearDown() override {
+    stop_ = true;
+    if (operator_.joinable()) operator_.join();
+  }
+
+  // The devices as `./brisk run` has them: the push channel to the demo server and no desktop
+  // notification service (so a notification shows in the app), links that are only logged, a
+  // simulated walker that walks only when the tour says so, the house ads, and the operator, who sends a
+  // notification once the player has allowed them.
+  void UseTourDevices() {
+    platform::Platform& device = Platform();
+    device.stepCounter = std::make_unique<platform::StepCounter>(std::make_unique<platform::SimulatedWalker>(0.0));
+    device.urlOpener = std::make_unique<platform::SimulatedUrlOpener>(*device.log);
+    auto noDesktop = std::make_unique<platform::FakeNotificationDisplay>();
+    noDesktop->available = false;
+    device.push = std::make_unique<platform::PushService>(
+        std::make_unique<platform::ServerPushChannel>(demo.BaseUrl() + std::string(protocol::endpoints::kPushChannel),
+                                                      *device.log),
+        std::move(noDesktop), DataDirectory() / "push-permission.txt", *device.log);
+    menus::InstallPushPresentation(Context());
+    // The house ads of the demo catalogue, from the same server, drawn over every screen.
+    device.ads = std::make_unique<platform::HouseAdService>(
+        *device.http, *device.log, platform::HouseAdServiceOptions{demo.BaseUrl(), DataDirectory() / "ads", {}});
+    operator_ = std::thread([this] {
+      while (!stop_ && !LogHas("Push notification permission: granted")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (stop_) return;
+      auto store = server::SqliteStore::Open(demo.DatabasePath());
+      if (!store) return;
+      server::Clock clock;
+      server::AdminCommands admin(**store, clock, {});
+      (void)admin.SendNotification({"New prize: Mountain Bike", "Enter before the clock runs out.", std::nullopt});
+    });
+  }
 
   test::InProcessGameServer demo{test::GameServerOptions{.demoCatalogue = true}};
+  std::atomic<bool> stop_{false};
+  std::thread operator_;
 };
 
 TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
