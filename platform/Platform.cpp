@@ -2,8 +2,8 @@
 
 #include "platform/AccelerometerPedometer.h"
 #include "platform/CurlHttpClient.h"
-#include "platform/FakeAdService.h"
 #include "platform/DbusNotificationDisplay.h"
+#include "platform/FakeAdService.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/FakePushService.h"
 #include "platform/FakeStepSource.h"

@@ -59,10 +59,10 @@ struct DesktopPlatformResult {
 };
 
 // The real services: creates the data directory, opens the log file and the settings file in it,
-// starts the HTTP worker and the push channel to the server, and picks the Sign in with Apple
-// service of `config.appleSignIn` (the simulated one reads or makes its demo key in the data
-// directory; when it cannot, the service is unsupported and a warning says why) and the step
-// counter of `config.stepCounter`. Call early in main(), before other threads start.
+// starts the HTTP worker and the push channel to the server, makes the server's house ad service,
+// and picks the Sign in with Apple service of `config.appleSignIn` (the simulated one reads or
+// makes its demo key in the data directory; when it cannot, the service is unsupported and a
+// warning says why) and the step counter of `config.stepCounter`. Call early in main(), before other threads start.
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config);
 
 // A platform of fakes for tests, with typed access to each fake.
