@@ -16,6 +16,7 @@
 #include "app/AppScreens.h"
 #include "app/core/AppContext.h"
 #include "app/core/EngineLog.h"
+#include "app/core/AdOverlay.h"
 #include "app/core/NoInternetOverlay.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
@@ -193,6 +194,7 @@ int main(int argc, char** argv) {
   app::menus::InstallPushPresentation(context);
   if (!engine.LoadScreen(app::screens::LandingScreen)) return Fail(kExitStartFailed, "cannot build the start screen.");
   app::AddNoInternetOverlay(context);
+  app::AddAdOverlay(context);
 
   if (!scripted) return engine.Run();
 

@@ -3,10 +3,12 @@
 #include "platform/AccelerometerPedometer.h"
 #include "platform/CurlHttpClient.h"
 #include "platform/DbusNotificationDisplay.h"
+#include "platform/FakeAdService.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/FakePushService.h"
 #include "platform/FakeStepSource.h"
 #include "platform/FileSettingsStore.h"
+#include "platform/HouseAdService.h"
 #include "platform/IioAccelerometer.h"
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"
@@ -51,6 +53,7 @@ void Platform::Pump() {
   if (http) http->Pump();
   if (push) push->Pump();
   if (stepCounter) stepCounter->Pump();
+  if (ads) ads->Pump();
 }
 
 void Platform::EndFrame() {
@@ -108,6 +111,8 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
       config.dataDirectory / kPushPermissionFileName, *platform->log);
   platform->stepCounter = DesktopStepCounter(config);
   platform->log->Log("Step counter: " + platform->stepCounter->Source().Description());
+  platform->ads = std::make_unique<HouseAdService>(
+      *platform->http, *platform->log, HouseAdServiceOptions{config.serverBaseUrl, config.dataDirectory / "ads", {}});
 
   for (const std::string& warning : result.warnings) platform->log->Warning(warning);
   result.platform = std::move(platform);
@@ -144,6 +149,9 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
   auto stepSource = std::make_unique<FakeStepSource>();
   fake.stepSource = stepSource.get();
   platform->stepCounter = std::make_unique<StepCounter>(std::move(stepSource));
+  auto ads = std::make_unique<FakeAdService>();
+  fake.ads = ads.get();
+  platform->ads = std::move(ads);
 
   auto urlOpener = std::make_unique<FakeUrlOpener>();
   fake.urlOpener = urlOpener.get();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AdService.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
@@ -19,6 +20,7 @@
 
 namespace brisk::platform {
 
+class FakeAdService;
 class FakeHttpClient;
 class FakeNotificationDisplay;
 class FakePushChannel;
@@ -42,7 +44,9 @@ struct Platform {
   std::unique_ptr<PushService> push;
   // Never null: on a device with no step counting, one that never calls back.
   std::unique_ptr<StepCounter> stepCounter;
-  // Later services take their places here: ads and the tracking prompt.
+  // Never null: rewarded video and banner ads.
+  std::unique_ptr<AdService> ads;
+  // Later services take their places here: the tracking prompt.
 
   // Main loop, once or more a frame: hands the results that worker threads finished to the main
   // thread.
@@ -62,10 +66,10 @@ struct DesktopPlatformResult {
 };
 
 // The real services: creates the data directory, opens the log file and the settings file in it,
-// starts the HTTP worker and the push channel to the server, and picks the Sign in with Apple
-// service of `config.appleSignIn` (the simulated one reads or makes its demo key in the data
-// directory; when it cannot, the service is unsupported and a warning says why) and the step
-// counter of `config.stepCounter`. Call early in main(), before other threads start.
+// starts the HTTP worker and the push channel to the server, makes the server's house ad service,
+// and picks the Sign in with Apple service of `config.appleSignIn` (the simulated one reads or
+// makes its demo key in the data directory; when it cannot, the service is unsupported and a
+// warning says why) and the step counter of `config.stepCounter`. Call early in main(), before other threads start.
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config);
 
 // A platform of fakes for tests, with typed access to each fake.
@@ -80,6 +84,7 @@ struct FakePlatform {
   FakeNotificationDisplay* notificationDisplay = nullptr;
   SimulatedAppleSignIn* appleSignIn = nullptr;  // null until UseSimulatedAppleSignIn
   FakeStepSource* stepSource = nullptr;         // the step counter's source: take readings with it
+  FakeAdService* ads = nullptr;                 // ads the test makes ready and ends
 
   // Makes a simulated Sign in with Apple service the platform's, in place of the one before, and
   // returns it for steering. Clients made earlier keep the service they came from.

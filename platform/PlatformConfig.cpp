@@ -21,6 +21,7 @@ constexpr std::string_view kSupportEmailOption = "--support-email";
 constexpr std::string_view kPushAppIdOption = "--push-app-id";
 constexpr std::string_view kUrlOpenerOption = "--url-opener";
 constexpr std::string_view kComingSoonOption = "--coming-soon";
+constexpr std::string_view kAdsGameIdOption = "--ads-game-id";
 
 // The settings a run can take from each source; unset ones fall through to the next source.
 struct ConfigValues {
@@ -35,6 +36,7 @@ struct ConfigValues {
   std::optional<std::string> pushAppId;
   std::optional<std::string> urlOpener;
   std::optional<std::string> comingSoon;
+  std::optional<std::string> adsGameId;
 };
 
 std::optional<std::string> Lookup(const Environment& env, const std::string& name) {
@@ -73,7 +75,8 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
       {kSupportEmailOption, &values.supportEmail},
       {kPushAppIdOption, &values.pushAppId},
       {kUrlOpenerOption, &values.urlOpener},
-      {kComingSoonOption, &values.comingSoon}};
+      {kComingSoonOption, &values.comingSoon},
+      {kAdsGameIdOption, &values.adsGameId}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -140,6 +143,8 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.urlOpener = value;
     } else if (name == "coming-soon") {
       values.comingSoon = value;
+    } else if (name == "ads-game-id") {
+      values.adsGameId = value;
     } else {
       errors.push_back(where + ": unknown setting \"" + std::string(name) + "\".");
     }
@@ -286,7 +291,8 @@ Environment ProcessEnvironment() {
   Environment env;
   for (const char* name : {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN",
                            "BRISK_STEP_COUNTER", "BRISK_WALKER_PACE", "BRISK_COMING_SOON", "BRISK_WEBSITE_URL",
-                           "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER", "XDG_DATA_HOME", "HOME"}) {
+                           "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER", "BRISK_ADS_GAME_ID", "XDG_DATA_HOME",
+                           "HOME"}) {
     if (auto value = ProcessVariable(name)) env.emplace(name, std::move(*value));
   }
   return env;
@@ -326,6 +332,7 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
   fromEnv.stepCounter = Lookup(env, "BRISK_STEP_COUNTER");
   fromEnv.walkerPace = Lookup(env, "BRISK_WALKER_PACE");
   fromEnv.comingSoon = Lookup(env, "BRISK_COMING_SOON");
+  fromEnv.adsGameId = Lookup(env, "BRISK_ADS_GAME_ID");
 
   const auto server = Winner(commandLine.serverBaseUrl, fromEnv.serverBaseUrl, file.serverBaseUrl);
   if (server) {
@@ -366,6 +373,14 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
                              " competition names separated by \";\": \"" + *comingSoon + "\".");
     }
   }
+  if (const auto gameId = Winner(commandLine.adsGameId, fromEnv.adsGameId, file.adsGameId)) {
+    const bool sevenDigits = gameId->size() == 7 && gameId->find_first_not_of("0123456789") == std::string::npos;
+    if (sevenDigits) {
+      parse.config.adsGameId = *gameId;
+    } else {
+      parse.errors.push_back("The ad service's game id is a number of 7 digits: \"" + *gameId + "\".");
+    }
+  }
   ApplyServiceSettings(commandLine, env, file, parse.config, parse.errors);
   return parse;
 }
@@ -396,14 +411,17 @@ std::string PlatformConfigHelp() {
          "  --push-app-id GUID    the app's id at the push service\n"
          "  --url-opener MODE     \"system\" (the default) hands links to the desktop; \"simulated\"\n"
          "                        only logs them, for demos and scripted sessions without a desktop\n"
+         "  --ads-game-id ID      the ad service's game id, 7 digits (default " +
+         std::string(kDefaultAdsGameId) +
+         ")\n"
          "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN,\n"
          "BRISK_STEP_COUNTER, BRISK_WALKER_PACE, BRISK_COMING_SOON, BRISK_WEBSITE_URL, BRISK_SUPPORT_EMAIL,\n"
-         "BRISK_PUSH_APP_ID, BRISK_URL_OPENER stand in for the options.\n"
+         "BRISK_PUSH_APP_ID, BRISK_URL_OPENER, BRISK_ADS_GAME_ID stand in for the options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
          " with lines \"server = URL\", \"reachability = MODE\", \"apple-sign-in = MODE\",\n"
          "\"step-counter = MODE\", \"walker-pace = N\", \"coming-soon = A; B; C\", \"website = URL\",\n"
-         "\"support-email = ADDR\", \"push-app-id = GUID\" and \"url-opener = MODE\".\n"
+         "\"support-email = ADDR\", \"push-app-id = GUID\", \"url-opener = MODE\" and \"ads-game-id = ID\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

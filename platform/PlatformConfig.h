@@ -42,6 +42,9 @@ inline constexpr double kDefaultWalkerPace = 100.0;  // steps a minute of the si
 inline const std::vector<std::string> kDefaultComingSoonNames = {"Electric Scooter", "Beach Holiday", "Tablet"};
 inline constexpr std::size_t kComingSoonCount = 3;
 
+// The ad service's game id: the house ads of our own game server are served under it.
+inline constexpr char kDefaultAdsGameId[] = "4817263";
+
 struct PlatformConfig {
   std::filesystem::path dataDirectory;                      // absolute once parsed
   std::string serverBaseUrl = kDefaultServerBaseUrl;        // no trailing "/"
@@ -55,6 +58,7 @@ struct PlatformConfig {
   std::string pushAppId{kDefaultPushAppId};                // a GUID in its 36-character form
   bool simulatedUrlOpener = false;                         // log links instead of opening them
   std::vector<std::string> comingSoonNames = kDefaultComingSoonNames;  // kComingSoonCount names
+  std::string adsGameId = kDefaultAdsGameId;                // 7 digits
 };
 
 // Environment variables by name; see ProcessEnvironment().

@@ -97,4 +97,19 @@ std::string ReplyOf(const Record& record, Options... options) {
   return reply.Take();
 }
 
+// One house ad of the ad list: one piece of the list reply's record split. `file` is the
+// creative's file name beside the competition pictures; `seconds` the length of a still.
+struct AdCreativeRecord {
+  std::string id;
+  std::string placement;
+  std::string file;
+  std::string seconds;
+  std::string link;
+
+  // `record` is one piece of SplitRecords, without its ";".
+  static AdCreativeRecord Read(std::string_view record);
+  // Appends the record and the ";" that ends it.
+  void AppendTo(TaggedReplyBuilder& reply) const;
+};
+
 }  // namespace brisk::protocol

@@ -15,6 +15,7 @@
 #include "server/domain/Wallet.h"
 #include "server/endpoints/Scripts.h"
 #include "server/http/HttpServer.h"
+#include "server/domain/HouseAds.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/RequestHandler.h"
 #include "server/http/Router.h"
@@ -55,8 +56,9 @@ class GameServer::Impl {
     catalogue_.emplace(*store_, clock_);
     entries_.emplace(*store_, clock_);
     votes_.emplace(*store_, clock_);
+    ads_.emplace(*store_, clock_, config_.adsGameId);
     services_.emplace(
-        GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *log_, pushHub_, config_.pushAppId});
+        GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *log_, pushHub_, config_.pushAppId});
     RegisterScripts(router_, *services_);
     pictures_.emplace(config_.picturesDir);
     requests_.emplace(router_, *pictures_, *log_);
@@ -102,6 +104,7 @@ class GameServer::Impl {
   std::optional<Catalogue> catalogue_;
   std::optional<Entries> entries_;
   std::optional<Votes> votes_;
+  std::optional<HouseAds> ads_;
   PushHub pushHub_;
   std::optional<GameServices> services_;
   Router router_;

@@ -205,6 +205,33 @@ int main(int argc, char** argv) {
   AddAdminOptions(listSoon, options, false);
   listSoon->callback([&] { chosen = [](AdminCommands& a) { return a.ListComingSoon(); }; });
 
+  AdCreativeInput adInput;
+  auto* addAd = admin->add_subcommand("add-ad", "Add a house ad; its file is copied under a safe name");
+  AddAdminOptions(addAd, options, true);
+  addAd->add_option("--placement", adInput.placement, "Rewarded_Android or Banner_Android")->required();
+  addAd->add_option("--name", adInput.name, "the operator's name for it")->required();
+  addAd->add_option("--file", adInput.file, "a video (MP4, WebM, MKV, AVI) or a picture")->required();
+  addAd->add_option("--seconds", adInput.seconds, "how long a rewarded still shows");
+  addAd->add_option("--link", adInput.link, "the sponsor's page");
+  addAd->callback([&] { chosen = [&](AdminCommands& a) { return a.AddAdCreative(adInput); }; });
+
+  auto* listAds = admin->add_subcommand("list-ads", "List house ads, active and disabled");
+  AddAdminOptions(listAds, options, false);
+  listAds->callback([&] { chosen = [](AdminCommands& a) { return a.ListAdCreatives(); }; });
+
+  AdCreativeId adId = 0;
+  for (const bool active : {true, false}) {
+    auto* toggle = admin->add_subcommand(active ? "enable-ad" : "disable-ad",
+                                         active ? "Serve a house ad again" : "Stop serving a house ad");
+    AddAdminOptions(toggle, options, false);
+    toggle->add_option("id", adId, "the creative's id")->required();
+    toggle->callback([&, active] { chosen = [&, active](AdminCommands& a) { return a.SetAdActive(adId, active); }; });
+  }
+
+  auto* adViews = admin->add_subcommand("ad-views", "Show how often each house ad was started, finished, skipped or failed");
+  AddAdminOptions(adViews, options, false);
+  adViews->callback([&] { chosen = [](AdminCommands& a) { return a.AdViews(); }; });
+
   auto* players = admin->add_subcommand("list-players", "List players with their totals");
   AddAdminOptions(players, options, false);
   players->callback([&] { chosen = [](AdminCommands& a) { return a.ListPlayers(); }; });

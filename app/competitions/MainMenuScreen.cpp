@@ -14,6 +14,7 @@
 #include "app/menus/NavigationBar.h"
 #include "app/menus/NotificationManger.h"
 #include "app/wallet/CurrencyManagerScript.h"
+#include "app/wallet/InitializeAdsScript.h"
 #include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
 #include "engine/VerticalList.h"
@@ -102,6 +103,7 @@ void BuildMainMenu(AppContext& context) {
   GameObject& managerObject = root.AddChild("Manager");
   auto& manager = managerObject.AddComponent<MainManagerScript>(context);
   auto& entries = managerObject.AddComponent<ActvieCompUIScript>(context);
+  managerObject.AddComponent<wallet::InitializeAdsScript>(context);  // creatives download while the player looks around
   manager.ACUIS = &entries;
   manager.CompUIGB = MakeOpenCompCardTemplate(context);
   manager.OpenCompContentGB = &list.Object();

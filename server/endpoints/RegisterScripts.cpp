@@ -33,6 +33,8 @@ void RegisterScripts(Router& router, GameServices& services) {
       {paths::kConfirmLogin, kPost, kHeavy, replies::kError, ConfirmLoginScript},
       {paths::kUserLoginFGA, kPost, kLight, replies::kError, UserLoginFGAScript},
       {paths::kUpdatePassword, kPost, kHeavy, replies::kError, UpdatePasswordScript},
+      {paths::kGetAdCreatives, kPost, kLight, protocol::kNoData, GetAdCreativesScript},
+      {paths::kReportAd, kPost, kLight, replies::kError, ReportAdScript},
       {paths::kLogout, kPost, kLight, replies::kError, LogoutScript},
   };
   for (const auto& entry : table) {

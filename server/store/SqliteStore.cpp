@@ -23,7 +23,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 4> kMigrations = {
+constexpr std::array<const char*, 5> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -118,6 +118,24 @@ CREATE TABLE IF NOT EXISTS push_outbox(
   title TEXT NOT NULL,
   body TEXT NOT NULL,
   created_at INTEGER NOT NULL);
+)sql",
+    R"sql(
+CREATE TABLE ad_creatives(
+  id INTEGER PRIMARY KEY,
+  placement TEXT NOT NULL,
+  name TEXT NOT NULL,
+  file TEXT NOT NULL,
+  seconds INTEGER NOT NULL,
+  link TEXT NOT NULL,
+  active INTEGER NOT NULL,
+  created_at INTEGER NOT NULL);
+CREATE TABLE ad_views(
+  id INTEGER PRIMARY KEY,
+  creative_id INTEGER NOT NULL REFERENCES ad_creatives(id),
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  result TEXT NOT NULL,
+  viewed_at INTEGER NOT NULL);
+CREATE INDEX ad_views_creative ON ad_views(creative_id);
 )sql",
 };
 
@@ -645,6 +663,63 @@ Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std:
   if (auto s = MoveCatalogueOn(**db); !s) return Error{s.ErrorText()};
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
   return DrawResult{DrawOutcome::Drawn, handle, found.entryCount};
+}
+
+Result<AdCreativeId> SqliteStore::AddAdCreative(const NewAdCreative& c, std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  if (auto s = (*db)->Run("INSERT INTO ad_creatives(placement, name, file, seconds, link, active, created_at) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, 1, ?6)",
+                          c.placement, c.name, c.file, c.seconds, c.link, at);
+      !s) {
+    return Error{s.ErrorText()};
+  }
+  return (*db)->LastInsertId();
+}
+
+Result<std::vector<AdCreative>> SqliteStore::ListAdCreatives(const std::optional<std::string>& activePlacement) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  const auto read = [](const SqliteQuery& q) {
+    return AdCreative{q.Int(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4), q.Text(5), q.Int(6) != 0};
+  };
+#define BRISK_AD_COLUMNS "SELECT id, placement, name, file, seconds, link, active FROM ad_creatives "
+  if (!activePlacement) return (*db)->AllRows(BRISK_AD_COLUMNS "ORDER BY id", read);
+  return (*db)->AllRows(BRISK_AD_COLUMNS "WHERE placement = ?1 AND active = 1 ORDER BY id", read, *activePlacement);
+#undef BRISK_AD_COLUMNS
+}
+
+Result<bool> SqliteStore::SetAdActive(AdCreativeId id, bool active) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  if (auto s = (*db)->Run("UPDATE ad_creatives SET active = ?1 WHERE id = ?2", std::int64_t{active ? 1 : 0}, id); !s) {
+    return Error{s.ErrorText()};
+  }
+  return (*db)->Changes() > 0;
+}
+
+Result<bool> SqliteStore::RecordAdView(AdCreativeId creative, PlayerId player, const std::string& result,
+                                       std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  if (auto s = (*db)->Run("INSERT INTO ad_views(creative_id, player_id, result, viewed_at) "
+                          "SELECT id, ?2, ?3, ?4 FROM ad_creatives WHERE id = ?1",
+                          creative, player, result, at);
+      !s) {
+    return Error{s.ErrorText()};
+  }
+  return (*db)->Changes() > 0;
+}
+
+Result<std::vector<AdViewCount>> SqliteStore::AdViewCounts() {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return (*db)->AllRows(
+      "SELECT creative_id, result, count(*) FROM ad_views GROUP BY creative_id, result ORDER BY creative_id, result",
+      [](const SqliteQuery& q) { return AdViewCount{q.Int(0), q.Text(1), q.Int(2)}; });
 }
 
 Result<bool> SqliteStore::AddComingSoon(const std::string& name, std::int64_t voteTotal) {

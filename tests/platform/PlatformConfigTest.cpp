@@ -106,6 +106,9 @@ TEST(PlatformConfig, BadValuesAreReportedOneSentenceEach) {
       {{"--data-dir", "/d", "--walker-pace", "fast"}, 1},
       {{"--data-dir", "/d", "--walker-pace", "-5"}, 1},
       {{"--data-dir", "/d", "--walker-pace", "100x"}, 1},
+      {{"--data-dir", "/d", "--ads-game-id", "123456"}, 1},
+      {{"--data-dir", "/d", "--ads-game-id", "12345678"}, 1},
+      {{"--data-dir", "/d", "--ads-game-id", "12a4567"}, 1},
       {{"--data-dir", dir.Path().string()}, 2},
       {{"--data-dir", "/d", "--website", "https://site.example/home"}, 1},
       {{"--data-dir", "/d", "--website", "mailto:x@y"}, 1},
@@ -161,13 +164,25 @@ TEST(PlatformConfig, StepCounterIsTheDeviceUnlessSetFromAnySource) {
   EXPECT_EQ(fromArgs.config.walkerPace, 90.0);
 }
 
+TEST(PlatformConfig, TheAdsGameIdIsTheDefaultUnlessSetFromAnySource) {
+  test::TempDir dir;
+  EXPECT_EQ(Parse({"--data-dir", dir.Path().string()}, {}).config.adsGameId, kDefaultAdsGameId);
+  std::ofstream(dir / kConfigFileName) << "ads-game-id = 1111111\n";
+  EXPECT_EQ(Parse({"--data-dir", dir.Path().string()}, {}).config.adsGameId, "1111111");
+  EXPECT_EQ(Parse({"--data-dir", dir.Path().string()}, {{"BRISK_ADS_GAME_ID", "2222222"}}).config.adsGameId,
+            "2222222");
+  EXPECT_EQ(Parse({"--data-dir", dir.Path().string(), "--ads-game-id", "3333333"}, {{"BRISK_ADS_GAME_ID", "2222222"}})
+                .config.adsGameId,
+            "3333333");
+}
+
 TEST(PlatformConfig, HelpNamesEveryOptionAndVariable) {
   const std::string help = PlatformConfigHelp();
   for (const char* name : {"--data-dir", "--server", "--reachability", "--apple-sign-in", "--step-counter",
                            "--walker-pace", "--coming-soon", "--website", "--support-email", "--push-app-id",
-                           "--url-opener", "BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY",
+                           "--url-opener", "--ads-game-id", "BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY",
                            "BRISK_APPLE_SIGN_IN", "BRISK_STEP_COUNTER", "BRISK_WALKER_PACE", "BRISK_COMING_SOON",
-                           "BRISK_WEBSITE_URL", "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER",
+                           "BRISK_WEBSITE_URL", "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER", "BRISK_ADS_GAME_ID",
                            kConfigFileName}) {
     const test::TableCase row(name);
     EXPECT_NE(help.find(name), std::string::npos);

@@ -69,9 +69,12 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
     std::string rewind;
   } cases[] = {
       {"the push outbox as version 2",
+       "DROP TABLE ad_views; DROP TABLE ad_creatives; "
        "DROP TABLE password_failures; DROP TABLE password_check_addresses; DROP INDEX sessions_player; "
        "ALTER TABLE sessions DROP COLUMN last_used_at; " + setVersion + "2"},
-      {"the limiter and the sessions' last use as version 3", "DROP TABLE push_outbox; " + setVersion + "3"},
+      {"the limiter and the sessions' last use as version 3",
+       "DROP TABLE ad_views; DROP TABLE ad_creatives; DROP TABLE push_outbox; " + setVersion + "3"},
+      {"the house ads as version 4", "DROP TABLE ad_views; DROP TABLE ad_creatives; " + setVersion + "4"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);
@@ -93,6 +96,8 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
                            "Token:"),
               "");
     EXPECT_TRUE(Admin().SendNotification({"Hello", "A new prize", std::nullopt}).Ok());
+    EXPECT_TRUE(Admin().AddAdCreative({"Banner_Android", "Banner", PictureFile(), "", ""}).Ok());
+    EXPECT_TRUE(Admin().AdViews().Ok());
     EXPECT_EQ(Reply(paths::kLogout, Form({{fields::kToken, ann.token}})), "Logged out");
   }
 }
