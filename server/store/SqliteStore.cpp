@@ -432,6 +432,13 @@ Result<std::optional<SessionRecord>> SqliteStore::FindSession(const std::string&
       [](const SqliteQuery& q) { return SessionRecord{q.Int(0), q.Int(1)}; }, SqliteBlob{tokenHash});
 }
 
+Result<std::optional<SessionWithPlayer>> SqliteStore::FindSessionWithPlayer(const std::string& tokenHash) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return (*db)->OneRow(BRISK_SESSION_WITH_PLAYER_SELECT "WHERE s.token_hash = ?1",
+                       detail::ReadSessionWithPlayer<SqliteQuery>, SqliteBlob{tokenHash});
+}
+
 Status SqliteStore::TouchSession(const std::string& tokenHash, std::int64_t at) {
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
