@@ -13,6 +13,7 @@
 namespace brisk::server {
 namespace detail {
 class SqliteConnection;
+class SqliteGroupCommit;
 }
 
 class SqliteStore final : public Store {
@@ -89,6 +90,8 @@ class SqliteStore final : public Store {
   // wait through the busy timeout.
   std::mutex writeMutex_;
   std::vector<std::unique_ptr<detail::SqliteConnection>> idle_;
+  // Wallet, entry and vote writes, the ones players make all day, are committed in groups.
+  std::unique_ptr<detail::SqliteGroupCommit> groupCommit_;
 };
 
 }  // namespace brisk::server
