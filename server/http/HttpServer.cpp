@@ -38,19 +38,27 @@ constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 // How often each network thread ends the connections that outran their deadline: one sweep
 // instead of a timer per request, so every deadline of HttpLimits.h holds to within this.
 constexpr auto kSweepInterval = std::chrono::seconds(1);
+// Threads that wait for the commit of a write script; as many writes can share one commit.
+constexpr unsigned kWriteWaiters = 32;
 // Connections taken from the listen queue in one turn before the thread serves its others.
 constexpr int kAcceptsPerTurn = 256;
 
 // Shared by every connection: the request handling, the worker pool, the log and the trusted
 // proxies.
 struct Front {
-  Front(const RequestHandler& requests, ServerLog& serverLog, asio::thread_pool& pool, std::chrono::milliseconds maxHold,
-        std::vector<std::string> proxies)
-      : handler(requests), log(serverLog), heavyPool(pool), trustedProxies(std::move(proxies)), maxAnswerHold(maxHold) {}
+  Front(const RequestHandler& requests, ServerLog& serverLog, asio::thread_pool& heavy, asio::thread_pool& writes,
+        std::chrono::milliseconds maxHold, std::vector<std::string> proxies)
+      : handler(requests),
+        log(serverLog),
+        heavyPool(heavy),
+        writePool(writes),
+        trustedProxies(std::move(proxies)),
+        maxAnswerHold(maxHold) {}
 
   const RequestHandler& handler;
   ServerLog& log;
   asio::thread_pool& heavyPool;
+  asio::thread_pool& writePool;
   std::vector<std::string> trustedProxies;
   std::atomic<int> heavyPending{0};
   std::chrono::milliseconds maxAnswerHold;
@@ -194,15 +202,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
     auto plan = front_.handler.Plan(reader_.Request());
     if (plan.reply) return Send(std::move(*plan.reply));
     const Route* route = plan.script;
-    if (route->cost == HandlerCost::Light) return Send(RunScript(*route));
-
-    if (front_.heavyPending.fetch_add(1) >= kMaxHeavyPending) {
-      front_.heavyPending.fetch_sub(1);
-      return Send(TextReply(503, "Busy, try again"));
+    switch (route->cost) {
+      case HandlerCost::Light: return Send(RunScript(*route));
+      case HandlerCost::Write: return RunOnPool(front_.writePool, *route, nullptr);
+      case HandlerCost::Heavy:
+        if (front_.heavyPending.fetch_add(1) >= kMaxHeavyPending) {
+          front_.heavyPending.fetch_sub(1);
+          return Send(TextReply(503, "Busy, try again"));
+        }
+        return RunOnPool(front_.heavyPool, *route, &front_.heavyPending);
     }
-    asio::post(front_.heavyPool, [self = shared_from_this(), route]() mutable {
-      auto reply = self->RunScript(*route);
-      self->front_.heavyPending.fetch_sub(1);
+  }
+
+  // Runs the script on `pool` and sends its answer from this connection's thread; `pending`, when
+  // given, counts the request until it has run.
+  void RunOnPool(asio::thread_pool& pool, const Route& route, std::atomic<int>* pending) {
+    asio::post(pool, [self = shared_from_this(), &route, pending]() mutable {
+      auto reply = self->RunScript(route);
+      if (pending) pending->fetch_sub(1);
       // The last reference goes back with the answer, so the connection ends on its own thread.
       const auto home = self->socket_.get_executor();
       asio::post(home, [self = std::move(self), reply = std::move(reply)]() mutable { self->Send(std::move(reply)); });
@@ -357,7 +374,8 @@ class HttpServer::Impl {
     }
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
-    front_.emplace(handler_, log_, *heavyPool_, settings.maxAnswerHold, settings.trustedProxies);
+    writePool_.emplace(kWriteWaiters);
+    front_.emplace(handler_, log_, *heavyPool_, *writePool_, settings.maxAnswerHold, settings.trustedProxies);
     maxConnections_ = ConnectionCap(settings.maxConnections);
     if (maxConnections_ < settings.maxConnections) {
       log_.Problem("at most " + std::to_string(maxConnections_) + " connections, not " +
@@ -373,9 +391,11 @@ class HttpServer::Impl {
 
   void Stop() {
     if (stopped_.exchange(true)) return;
-    if (heavyPool_) {
-      heavyPool_->stop();
-      heavyPool_->join();
+    for (auto* pool : {&heavyPool_, &writePool_}) {
+      if (*pool) {
+        (*pool)->stop();
+        (*pool)->join();
+      }
     }
     for (auto& thread : threads_) {
       thread->work.reset();
@@ -387,6 +407,7 @@ class HttpServer::Impl {
     // Scripts the pool never ran still hold their connections, whose sockets must go before
     // their io_context does.
     heavyPool_.reset();
+    writePool_.reset();
     for (auto& thread : threads_) {
       beast::error_code ignored;
       thread->acceptor.close(ignored);
@@ -479,6 +500,7 @@ class HttpServer::Impl {
   // The front outlives the pool and the threads, whose queued handlers hold connections.
   std::optional<Front> front_;
   std::optional<asio::thread_pool> heavyPool_;
+  std::optional<asio::thread_pool> writePool_;
   std::size_t maxConnections_ = 0;
   std::vector<std::unique_ptr<NetworkThread>> threads_;
   std::atomic<bool> stopped_{false};

@@ -39,50 +39,58 @@ void SqliteGroupCommit::Loop() {
   for (;;) {
     arrived_.wait(lock, [&] { return stopping_ || !queue_.empty(); });
     if (queue_.empty()) return;  // stopping, and nothing left
-    // Writers on other threads are often a few microseconds behind the first: a short wait lets
-    // one commit serve them all.
-    if (!stopping_ && queue_.size() < kMaxGroup) {
-      arrived_.wait_for(lock, kGatherTime, [&] { return stopping_ || queue_.size() >= kMaxGroup; });
-    }
-    std::deque<Pending*> group;
-    while (!queue_.empty() && group.size() < kMaxGroup) {
-      group.push_back(queue_.front());
-      queue_.pop_front();
-    }
     lock.unlock();
-    CommitGroup(group);
+    CommitGroup();
     lock.lock();
     done_.notify_all();
   }
 }
 
-// Each write runs inside its own savepoint, so a refused or failed write takes back only its own
-// changes; the group's outcome is set under the queue's mutex by the caller of this.
-void SqliteGroupCommit::CommitGroup(std::deque<Pending*>& group) {
-  std::vector<Status> outcomes;
-  outcomes.reserve(group.size());
-  Status groupStatus = Done{};
-  {
-    std::lock_guard writing(writing_);
-    SqliteTransaction transaction(*connection_);
-    groupStatus = transaction.Begin();
-    for (auto* pending : group) {
-      if (!groupStatus) break;
-      if (groupStatus = connection_->Execute("SAVEPOINT write"); !groupStatus) break;
-      auto kept = pending->write(*connection_);
-      const bool keep = kept.Ok() && *kept;
-      outcomes.push_back(kept.Ok() ? Status(Done{}) : Status(Error{kept.ErrorText()}));
-      // A write that is not kept is undone; if even that fails, the transaction is in doubt and
-      // the whole group is refused.
-      if (!keep) groupStatus = connection_->Execute("ROLLBACK TO write");
-      if (groupStatus) groupStatus = connection_->Execute("RELEASE write");
-    }
-    if (groupStatus) groupStatus = transaction.Commit();
+// Opens a transaction with the writes queued now and goes on taking the writes that arrive
+// within kGatherTime of the first (other network threads are often a few microseconds behind
+// it), running each as it comes, then commits them all. Each write runs inside its own
+// savepoint, so a refused or failed write takes back only its own changes.
+void SqliteGroupCommit::CommitGroup() {
+  const auto gatherEnd = std::chrono::steady_clock::now() + kGatherTime;
+  std::vector<std::pair<Pending*, Status>> ran;
+  std::lock_guard writing(writing_);
+  SqliteTransaction transaction(*connection_);
+  Status groupStatus = transaction.Begin();
+  std::unique_lock lock(mutex_);
+  if (!groupStatus) {
+    // No transaction to run them in: the writes waiting now fail, none waits for ever.
+    for (auto* pending : queue_) pending->outcome = groupStatus;
+    queue_.clear();
+    return;
   }
-  std::lock_guard lock(mutex_);
-  for (std::size_t i = 0; i < group.size(); ++i) {
-    group[i]->outcome = !groupStatus ? groupStatus : outcomes[i];
+  while (groupStatus && ran.size() < kMaxGroup) {
+    if (queue_.empty() && !arrived_.wait_until(lock, gatherEnd, [&] { return stopping_ || !queue_.empty(); })) break;
+    if (queue_.empty()) break;  // stopping
+    auto* pending = queue_.front();
+    queue_.pop_front();
+    lock.unlock();
+    groupStatus = RunInSavepoint(*pending, ran);
+    lock.lock();
   }
+  lock.unlock();
+  if (groupStatus) groupStatus = transaction.Commit();
+  lock.lock();
+  for (auto& [pending, outcome] : ran) pending->outcome = groupStatus ? outcome : groupStatus;
+}
+
+Status SqliteGroupCommit::RunInSavepoint(Pending& pending, std::vector<std::pair<Pending*, Status>>& ran) {
+  if (auto s = connection_->Query("SAVEPOINT write").Run(); !s) {
+    ran.emplace_back(&pending, s);
+    return s;
+  }
+  auto kept = pending.write(*connection_);
+  ran.emplace_back(&pending, kept.Ok() ? Status(Done{}) : Status(Error{kept.ErrorText()}));
+  // A write that is not kept is undone; if even that fails, the transaction is in doubt and the
+  // whole group is refused.
+  if (!kept.Ok() || !*kept) {
+    if (auto s = connection_->Query("ROLLBACK TO write").Run(); !s) return s;
+  }
+  return connection_->Query("RELEASE write").Run();
 }
 
 }  // namespace brisk::server::detail

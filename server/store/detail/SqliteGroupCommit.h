@@ -11,6 +11,8 @@
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "server/Result.h"
 
@@ -24,7 +26,7 @@ class SqliteGroupCommit {
   // refusal); an error rolls them back and is the caller's answer.
   using Write = std::function<Result<bool>(SqliteConnection&)>;
 
-  // How long the writer waits for more writes after the first of a group, and the most it takes.
+  // How long a group takes in writes after its first, and the most writes it takes.
   static constexpr auto kGatherTime = std::chrono::microseconds(200);
   static constexpr std::size_t kMaxGroup = 256;
 
@@ -42,7 +44,8 @@ class SqliteGroupCommit {
  private:
   struct Pending;
   void Loop();
-  void CommitGroup(std::deque<Pending*>& group);
+  void CommitGroup();
+  Status RunInSavepoint(Pending& pending, std::vector<std::pair<Pending*, Status>>& ran);
 
   std::unique_ptr<SqliteConnection> connection_;
   std::mutex& writing_;
