@@ -16,11 +16,13 @@
 #include "app/AppScreens.h"
 #include "app/core/AppContext.h"
 #include "app/core/EngineLog.h"
+#include "app/core/AdOverlay.h"
 #include "app/core/NoInternetOverlay.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
+#include "app/menus/PushPresentation.h"
 #include "engine/Application.h"
 #include "engine/SdlRenderer.h"
 #include "platform/LogSinks.h"
@@ -62,7 +64,8 @@ std::string Usage() {
          "  open SCREEN | press TARGET | type TARGET TEXT | frames N | seconds S\n"
          "  wait-shown TARGET | wait-hidden TARGET | wait-text TARGET TEXT | wait-log TEXT\n"
          "  wait-screen SCREEN | expect-screen SCREEN | expect-text TARGET TEXT | timeout S\n"
-         "  dump FILE | screenshot NAME | walk N | quit\n"
+         "  dump FILE | screenshot NAME | walk N | scroll TARGET N | quit\n"
+         "  scroll turns the wheel N notches over TARGET (a list or what is in it), down when N > 0.\n"
          "  TARGET is an object name or a path \"Parent/Child\", with \"#N\" to pick the N-th match.\n"
          "  ${NAME} stands for the environment variable NAME.\n"
          "  Waits run frames (1/60 s of app time each) until they hold, up to the timeout in real\n"
@@ -188,8 +191,10 @@ int main(int argc, char** argv) {
   app::AppContext context(device, engine);
   engine.AddPump([&device] { device.Pump(); });
   app::RegisterAppScreens(context);
+  app::menus::InstallPushPresentation(context);
   if (!engine.LoadScreen(app::screens::LandingScreen)) return Fail(kExitStartFailed, "cannot build the start screen.");
   app::AddNoInternetOverlay(context);
+  app::AddAdOverlay(context);
 
   if (!scripted) return engine.Run();
 

@@ -68,6 +68,8 @@ class Renderer {
   virtual bool PollEvents(Input& input) = 0;
   // Turns the platform's text entry (on-screen keyboard, IME) on or off.
   virtual void SetTextEntry(bool on) = 0;
+  // Brings the window to the front, above other programs' windows; nothing without a window.
+  virtual void RaiseWindow() {}
 };
 
 }  // namespace brisk::engine

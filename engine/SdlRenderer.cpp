@@ -120,6 +120,7 @@ class SdlRenderer final : public Renderer {
   }
 
   bool IsHeadless() const override { return false; }
+  void RaiseWindow() override { SDL_RaiseWindow(window_); }
 
   void BeginFrame(Colour background) override {
     ++frame_;

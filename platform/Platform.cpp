@@ -2,14 +2,20 @@
 
 #include "platform/AccelerometerPedometer.h"
 #include "platform/CurlHttpClient.h"
+#include "platform/DbusNotificationDisplay.h"
+#include "platform/FakeAdService.h"
 #include "platform/FakeHttpClient.h"
+#include "platform/FakePushService.h"
 #include "platform/FakeStepSource.h"
-#include "platform/IioAccelerometer.h"
 #include "platform/FileSettingsStore.h"
+#include "platform/HouseAdService.h"
+#include "platform/IioAccelerometer.h"
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"
+#include "platform/ServerPushChannel.h"
 #include "platform/SimulatedAppleSignIn.h"
 #include "platform/SimulatedWalker.h"
+#include "protocol/Endpoints.h"
 
 namespace brisk::platform {
 
@@ -45,7 +51,9 @@ std::unique_ptr<StepCounter> DesktopStepCounter(const PlatformConfig& config) {
 
 void Platform::Pump() {
   if (http) http->Pump();
+  if (push) push->Pump();
   if (stepCounter) stepCounter->Pump();
+  if (ads) ads->Pump();
 }
 
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
@@ -81,8 +89,20 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
   reachability->Force(config.forcedReachability);
   platform->reachability = std::move(reachability);
   platform->appleSignIn = DesktopAppleSignIn(config, *platform->log, result.warnings);
+  if (config.simulatedUrlOpener) {
+    platform->urlOpener = std::make_unique<SimulatedUrlOpener>(*platform->log);
+  } else {
+    platform->urlOpener = std::make_unique<SystemUrlOpener>();
+  }
+  platform->push = std::make_unique<PushService>(
+      std::make_unique<ServerPushChannel>(config.serverBaseUrl + std::string(protocol::endpoints::kPushChannel),
+                                          *platform->log),
+      std::make_unique<DbusNotificationDisplay>("Brisklane", *platform->log),
+      config.dataDirectory / kPushPermissionFileName, *platform->log);
   platform->stepCounter = DesktopStepCounter(config);
   platform->log->Log("Step counter: " + platform->stepCounter->Source().Description());
+  platform->ads = std::make_unique<HouseAdService>(
+      *platform->http, *platform->log, HouseAdServiceOptions{config.serverBaseUrl, config.dataDirectory / "ads", {}});
 
   for (const std::string& warning : result.warnings) platform->log->Warning(warning);
   result.platform = std::move(platform);
@@ -119,6 +139,20 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
   auto stepSource = std::make_unique<FakeStepSource>();
   fake.stepSource = stepSource.get();
   platform->stepCounter = std::make_unique<StepCounter>(std::move(stepSource));
+  auto ads = std::make_unique<FakeAdService>();
+  fake.ads = ads.get();
+  platform->ads = std::move(ads);
+
+  auto urlOpener = std::make_unique<FakeUrlOpener>();
+  fake.urlOpener = urlOpener.get();
+  platform->urlOpener = std::move(urlOpener);
+
+  auto pushChannel = std::make_unique<FakePushChannel>();
+  auto display = std::make_unique<FakeNotificationDisplay>();
+  fake.pushChannel = pushChannel.get();
+  fake.notificationDisplay = display.get();
+  platform->push = std::make_unique<PushService>(std::move(pushChannel), std::move(display),
+                                                 config.dataDirectory / kPushPermissionFileName, *platform->log);
 
   fake.platform = std::move(platform);
   return fake;

@@ -6,18 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/AdService.h"
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
 #include "platform/PlatformConfig.h"
+#include "platform/PushService.h"
 #include "platform/Reachability.h"
 #include "platform/SettingsStore.h"
 #include "platform/SignInWithApple.h"
 #include "platform/StepCounter.h"
+#include "platform/UrlOpener.h"
 
 namespace brisk::platform {
 
+class FakeAdService;
 class FakeHttpClient;
+class FakeNotificationDisplay;
+class FakePushChannel;
 class FakeStepSource;
 class MemoryLogSink;
 class MemorySettingsStore;
@@ -34,9 +40,13 @@ struct Platform {
   std::unique_ptr<NetworkReachability> reachability;
   // Never null: where the platform has no service, one that says so.
   std::unique_ptr<SignInWithApple> appleSignIn;
+  std::unique_ptr<UrlOpener> urlOpener;
+  std::unique_ptr<PushService> push;
   // Never null: on a device with no step counting, one that never calls back.
   std::unique_ptr<StepCounter> stepCounter;
-  // Later services take their places here: ads, push, URL opener and the tracking prompt.
+  // Never null: rewarded video and banner ads.
+  std::unique_ptr<AdService> ads;
+  // Later services take their places here: the tracking prompt.
 
   // Main loop, once per frame: hands the results that worker threads finished to the main thread.
   void Pump();
@@ -49,10 +59,10 @@ struct DesktopPlatformResult {
 };
 
 // The real services: creates the data directory, opens the log file and the settings file in it,
-// starts the HTTP worker, and picks the Sign in with Apple service of `config.appleSignIn` (the
-// simulated one reads or makes its demo key in the data directory; when it cannot, the service
-// is unsupported and a warning says why) and the step counter of `config.stepCounter`. Call
-// early in main(), before other threads start.
+// starts the HTTP worker and the push channel to the server, makes the server's house ad service,
+// and picks the Sign in with Apple service of `config.appleSignIn` (the simulated one reads or
+// makes its demo key in the data directory; when it cannot, the service is unsupported and a
+// warning says why) and the step counter of `config.stepCounter`. Call early in main(), before other threads start.
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config);
 
 // A platform of fakes for tests, with typed access to each fake.
@@ -62,8 +72,12 @@ struct FakePlatform {
   FakeHttpClient* http = nullptr;
   FakeReachability* reachability = nullptr;
   MemoryLogSink* logLines = nullptr;
+  FakeUrlOpener* urlOpener = nullptr;
+  FakePushChannel* pushChannel = nullptr;
+  FakeNotificationDisplay* notificationDisplay = nullptr;
   SimulatedAppleSignIn* appleSignIn = nullptr;  // null until UseSimulatedAppleSignIn
   FakeStepSource* stepSource = nullptr;         // the step counter's source: take readings with it
+  FakeAdService* ads = nullptr;                 // ads the test makes ready and ends
 
   // Makes a simulated Sign in with Apple service the platform's, in place of the one before, and
   // returns it for steering. Clients made earlier keep the service they came from.

@@ -1,5 +1,6 @@
 #include "platform/PlatformConfig.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <fstream>
 #include <string_view>
@@ -15,7 +16,12 @@ constexpr std::string_view kReachabilityOption = "--reachability";
 constexpr std::string_view kAppleSignInOption = "--apple-sign-in";
 constexpr std::string_view kStepCounterOption = "--step-counter";
 constexpr std::string_view kWalkerPaceOption = "--walker-pace";
+constexpr std::string_view kWebsiteOption = "--website";
+constexpr std::string_view kSupportEmailOption = "--support-email";
+constexpr std::string_view kPushAppIdOption = "--push-app-id";
+constexpr std::string_view kUrlOpenerOption = "--url-opener";
 constexpr std::string_view kComingSoonOption = "--coming-soon";
+constexpr std::string_view kAdsGameIdOption = "--ads-game-id";
 
 // The settings a run can take from each source; unset ones fall through to the next source.
 struct ConfigValues {
@@ -25,7 +31,12 @@ struct ConfigValues {
   std::optional<std::string> appleSignIn;
   std::optional<std::string> stepCounter;
   std::optional<std::string> walkerPace;
+  std::optional<std::string> websiteUrl;
+  std::optional<std::string> supportEmail;
+  std::optional<std::string> pushAppId;
+  std::optional<std::string> urlOpener;
   std::optional<std::string> comingSoon;
+  std::optional<std::string> adsGameId;
 };
 
 std::optional<std::string> Lookup(const Environment& env, const std::string& name) {
@@ -60,7 +71,12 @@ ConfigValues TakeCommandLine(int argc, const char* const* argv, std::vector<std:
       {kAppleSignInOption, &values.appleSignIn},
       {kStepCounterOption, &values.stepCounter},
       {kWalkerPaceOption, &values.walkerPace},
-      {kComingSoonOption, &values.comingSoon}};
+      {kWebsiteOption, &values.websiteUrl},
+      {kSupportEmailOption, &values.supportEmail},
+      {kPushAppIdOption, &values.pushAppId},
+      {kUrlOpenerOption, &values.urlOpener},
+      {kComingSoonOption, &values.comingSoon},
+      {kAdsGameIdOption, &values.adsGameId}};
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg == "--") {
@@ -117,8 +133,18 @@ ConfigValues ReadConfigFile(const std::filesystem::path& path, std::vector<std::
       values.stepCounter = value;
     } else if (name == "walker-pace") {
       values.walkerPace = value;
+    } else if (name == "website") {
+      values.websiteUrl = value;
+    } else if (name == "support-email") {
+      values.supportEmail = value;
+    } else if (name == "push-app-id") {
+      values.pushAppId = value;
+    } else if (name == "url-opener") {
+      values.urlOpener = value;
     } else if (name == "coming-soon") {
       values.comingSoon = value;
+    } else if (name == "ads-game-id") {
+      values.adsGameId = value;
     } else {
       errors.push_back(where + ": unknown setting \"" + std::string(name) + "\".");
     }
@@ -140,6 +166,61 @@ std::optional<std::string> Winner(const std::optional<std::string>& commandLine,
                                   const std::optional<std::string>& environment,
                                   const std::optional<std::string>& file) {
   return commandLine ? commandLine : environment ? environment : file;
+}
+
+// An address with one "@" between a local part and a host, and nothing a mail URL would misread.
+bool IsMailAddress(std::string_view text) {
+  const auto at = text.find('@');
+  if (at == 0 || at == std::string_view::npos || at + 1 >= text.size() || text.find('@', at + 1) != std::string_view::npos) {
+    return false;
+  }
+  return text.find_first_of(" \t\r\n?&#%/\\\"<>") == std::string_view::npos;
+}
+
+// The 36-character text form of a GUID: hex digits in groups of 8-4-4-4-12.
+bool IsGuid(std::string_view text) {
+  if (text.size() != 36) return false;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
+    const char c = text[i];
+    if (dash ? c != '-' : !std::isxdigit(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// Reads the link, push and URL-opener settings into `config`.
+void ApplyServiceSettings(const ConfigValues& commandLine, const Environment& env, const ConfigValues& file,
+                          PlatformConfig& config, std::vector<std::string>& errors) {
+  if (auto website = Winner(commandLine.websiteUrl, Lookup(env, "BRISK_WEBSITE_URL"), file.websiteUrl)) {
+    auto url = NormaliseServerUrl(*website);
+    if (url && url->find('/', url->find("://") + 3) == std::string::npos) {
+      config.websiteUrl = *url;
+    } else {
+      errors.push_back("The web site URL must be http:// or https:// and a host, with no path: \"" + *website + "\".");
+    }
+  }
+  if (auto mail = Winner(commandLine.supportEmail, Lookup(env, "BRISK_SUPPORT_EMAIL"), file.supportEmail)) {
+    if (IsMailAddress(*mail)) {
+      config.supportEmail = *mail;
+    } else {
+      errors.push_back("The support address must be one plain e-mail address: \"" + *mail + "\".");
+    }
+  }
+  if (auto appId = Winner(commandLine.pushAppId, Lookup(env, "BRISK_PUSH_APP_ID"), file.pushAppId)) {
+    if (IsGuid(*appId)) {
+      config.pushAppId = *appId;
+    } else {
+      errors.push_back("The push application id must be a GUID such as " + std::string(kDefaultPushAppId) + ": \"" +
+                       *appId + "\".");
+    }
+  }
+  if (auto opener = Winner(commandLine.urlOpener, Lookup(env, "BRISK_URL_OPENER"), file.urlOpener)) {
+    if (*opener == "system" || *opener == "simulated") {
+      config.simulatedUrlOpener = *opener == "simulated";
+    } else {
+      errors.push_back("Unknown URL opener \"" + *opener + "\": use \"system\" or \"simulated\".");
+    }
+  }
 }
 
 }  // namespace
@@ -208,9 +289,10 @@ bool ParseReachabilityMode(std::string_view text, std::optional<Reachability>& f
 
 Environment ProcessEnvironment() {
   Environment env;
-  for (const char* name :
-       {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "BRISK_STEP_COUNTER",
-        "BRISK_WALKER_PACE", "BRISK_COMING_SOON", "XDG_DATA_HOME", "HOME"}) {
+  for (const char* name : {"BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN",
+                           "BRISK_STEP_COUNTER", "BRISK_WALKER_PACE", "BRISK_COMING_SOON", "BRISK_WEBSITE_URL",
+                           "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER", "BRISK_ADS_GAME_ID", "XDG_DATA_HOME",
+                           "HOME"}) {
     if (auto value = ProcessVariable(name)) env.emplace(name, std::move(*value));
   }
   return env;
@@ -243,9 +325,14 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
   if (error) parse.config.dataDirectory = dataDirectory->lexically_normal();
 
   const ConfigValues file = ReadConfigFile(parse.config.dataDirectory / kConfigFileName, parse.errors);
-  const ConfigValues fromEnv{std::nullopt, Lookup(env, "BRISK_SERVER_URL"), Lookup(env, "BRISK_REACHABILITY"),
-                             Lookup(env, "BRISK_APPLE_SIGN_IN"), Lookup(env, "BRISK_STEP_COUNTER"),
-                             Lookup(env, "BRISK_WALKER_PACE"), Lookup(env, "BRISK_COMING_SOON")};
+  ConfigValues fromEnv;
+  fromEnv.serverBaseUrl = Lookup(env, "BRISK_SERVER_URL");
+  fromEnv.reachability = Lookup(env, "BRISK_REACHABILITY");
+  fromEnv.appleSignIn = Lookup(env, "BRISK_APPLE_SIGN_IN");
+  fromEnv.stepCounter = Lookup(env, "BRISK_STEP_COUNTER");
+  fromEnv.walkerPace = Lookup(env, "BRISK_WALKER_PACE");
+  fromEnv.comingSoon = Lookup(env, "BRISK_COMING_SOON");
+  fromEnv.adsGameId = Lookup(env, "BRISK_ADS_GAME_ID");
 
   const auto server = Winner(commandLine.serverBaseUrl, fromEnv.serverBaseUrl, file.serverBaseUrl);
   if (server) {
@@ -286,6 +373,15 @@ PlatformConfigParse ParsePlatformConfig(int argc, const char* const* argv, const
                              " competition names separated by \";\": \"" + *comingSoon + "\".");
     }
   }
+  if (const auto gameId = Winner(commandLine.adsGameId, fromEnv.adsGameId, file.adsGameId)) {
+    const bool sevenDigits = gameId->size() == 7 && gameId->find_first_not_of("0123456789") == std::string::npos;
+    if (sevenDigits) {
+      parse.config.adsGameId = *gameId;
+    } else {
+      parse.errors.push_back("The ad service's game id is a number of 7 digits: \"" + *gameId + "\".");
+    }
+  }
+  ApplyServiceSettings(commandLine, env, file, parse.config, parse.errors);
   return parse;
 }
 
@@ -306,12 +402,26 @@ std::string PlatformConfigHelp() {
          "  --coming-soon \"A; B; C\"  the three coming-soon competitions whose votes the main menu\n"
          "                        shows (default the demo catalogue's: Electric Scooter; Beach\n"
          "                        Holiday; Tablet)\n"
+         "  --website URL         the product web site, scheme and host (default " +
+         std::string(kDefaultWebsiteUrl) +
+         ")\n"
+         "  --support-email ADDR  the support address the mail button writes to (default " +
+         std::string(kDefaultSupportEmail) +
+         ")\n"
+         "  --push-app-id GUID    the app's id at the push service\n"
+         "  --url-opener MODE     \"system\" (the default) hands links to the desktop; \"simulated\"\n"
+         "                        only logs them, for demos and scripted sessions without a desktop\n"
+         "  --ads-game-id ID      the ad service's game id, 7 digits (default " +
+         std::string(kDefaultAdsGameId) +
+         ")\n"
          "Environment: BRISK_DATA_DIR, BRISK_SERVER_URL, BRISK_REACHABILITY, BRISK_APPLE_SIGN_IN,\n"
-         "BRISK_STEP_COUNTER, BRISK_WALKER_PACE, BRISK_COMING_SOON stand in for the options.\n"
+         "BRISK_STEP_COUNTER, BRISK_WALKER_PACE, BRISK_COMING_SOON, BRISK_WEBSITE_URL, BRISK_SUPPORT_EMAIL,\n"
+         "BRISK_PUSH_APP_ID, BRISK_URL_OPENER, BRISK_ADS_GAME_ID stand in for the options.\n"
          "Config file: DIR/" +
          std::string(kConfigFileName) +
          " with lines \"server = URL\", \"reachability = MODE\", \"apple-sign-in = MODE\",\n"
-         "\"step-counter = MODE\", \"walker-pace = N\" and \"coming-soon = A; B; C\".\n"
+         "\"step-counter = MODE\", \"walker-pace = N\", \"coming-soon = A; B; C\", \"website = URL\",\n"
+         "\"support-email = ADDR\", \"push-app-id = GUID\", \"url-opener = MODE\" and \"ads-game-id = ID\".\n"
          "The command line wins over the environment, which wins over the config file.\n";
 }
 

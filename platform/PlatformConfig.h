@@ -1,7 +1,8 @@
 #pragma once
-// The platform's settings for one run: data directory, server base URL, forced reachability,
-// the Sign in with Apple service and the step counter, read from the command line, the
-// environment and an optional config file in the data directory.
+// The platform's settings for one run: data directory, server base URL, forced reachability, the
+// Sign in with Apple service, the step counter, the coming-soon competitions, the product web
+// site and support address, the push application id and the URL opener, read from the command
+// line, the environment and an optional config file in the data directory.
 
 #include <filesystem>
 #include <map>
@@ -11,14 +12,21 @@
 #include <vector>
 
 #include "platform/Reachability.h"
+#include "protocol/Endpoints.h"
 
 namespace brisk::platform {
 
 inline constexpr char kDefaultServerBaseUrl[] = "http://127.0.0.1:8080";
+inline constexpr char kDefaultWebsiteUrl[] = "https://brisklane.app";
+inline constexpr char kDefaultSupportEmail[] = "support@brisklane.app";
+// The app's id at the push service; the game server is given the same id.
+inline constexpr std::string_view kDefaultPushAppId = protocol::endpoints::kDefaultPushAppId;
 // The optional config file, looked for in the data directory.
 inline constexpr char kConfigFileName[] = "brisklane.conf";
 inline constexpr char kSettingsFileName[] = "settings.txt";
 inline constexpr char kLogFileName[] = "brisklane.log";
+// Where the push service keeps the player's answer to the notification permission.
+inline constexpr char kPushPermissionFileName[] = "push-permission.txt";
 
 // Which Sign in with Apple service serves. This desktop has no real one, so the honest default says
 // so; the simulated service stands in for demos (see SimulatedAppleSignIn.h).
@@ -34,6 +42,9 @@ inline constexpr double kDefaultWalkerPace = 100.0;  // steps a minute of the si
 inline const std::vector<std::string> kDefaultComingSoonNames = {"Electric Scooter", "Beach Holiday", "Tablet"};
 inline constexpr std::size_t kComingSoonCount = 3;
 
+// The ad service's game id: the house ads of our own game server are served under it.
+inline constexpr char kDefaultAdsGameId[] = "4817263";
+
 struct PlatformConfig {
   std::filesystem::path dataDirectory;                      // absolute once parsed
   std::string serverBaseUrl = kDefaultServerBaseUrl;        // no trailing "/"
@@ -42,7 +53,12 @@ struct PlatformConfig {
   StepCounterMode stepCounter = StepCounterMode::Device;
   double walkerPace = kDefaultWalkerPace;                   // steps a minute, 0 stands still
   bool logToStderr = true;
+  std::string websiteUrl = kDefaultWebsiteUrl;             // scheme and host, no trailing path
+  std::string supportEmail = kDefaultSupportEmail;
+  std::string pushAppId{kDefaultPushAppId};                // a GUID in its 36-character form
+  bool simulatedUrlOpener = false;                         // log links instead of opening them
   std::vector<std::string> comingSoonNames = kDefaultComingSoonNames;  // kComingSoonCount names
+  std::string adsGameId = kDefaultAdsGameId;                // 7 digits
 };
 
 // Environment variables by name; see ProcessEnvironment().

@@ -23,6 +23,15 @@ inline constexpr std::string_view kUserLoginEmail = "/Brisklane/ServerPHP/UserLo
 inline constexpr std::string_view kConfirmLogin = "/Brisklane/ServerPHP/ConfirmLogin.php";
 inline constexpr std::string_view kUserLoginFGA = "/Brisklane/ServerPHP/UserLoginFGA.php";
 inline constexpr std::string_view kUpdatePassword = "/Brisklane/ServerPHP/UpdatePassword.php";
+// The house ads: the active creatives of a placement (their files are served beside the
+// competition pictures), and the report of each shown rewarded ad.
+inline constexpr std::string_view kGetAdCreatives = "/Brisklane/ServerPHP/GetAdCreatives.php";
+inline constexpr std::string_view kReportAd = "/Brisklane/ServerPHP/ReportAd.php";
 inline constexpr std::string_view kLogout = "/Brisklane/ServerPHP/Logout.php";
+// The push channel: a POST that the server answers with a stream of server-sent events, one
+// notification (a PushNotificationRecord) per event, for as long as the app holds it open.
+inline constexpr std::string_view kPushChannel = "/Brisklane/ServerPHP/PushChannel.php";
+// The push application id app and server use unless told otherwise; the channel refuses others.
+inline constexpr std::string_view kDefaultPushAppId = "6f1c2b4e-3d5a-4e7b-9c8d-0a1b2c3d4e5f";
 
 }  // namespace brisk::protocol::endpoints

@@ -32,6 +32,10 @@ inline constexpr std::string_view kAnswer = "answerstring";
 inline constexpr std::string_view kComingSoonName = "CompNamestring";
 inline constexpr std::string_view kVoteTotal = "VoteTotalstring";
 
+// PushChannel.php: "appidstring" (the push application id), "userIDstring", "userEmailstring",
+// then "tokenstring".
+inline constexpr std::string_view kPushAppId = "appidstring";
+
 // UpdateCurrency.php: "userIDstring", "userEmailstring", then these, then "tokenstring".
 inline constexpr std::string_view kTickets = "ticketstring";
 inline constexpr std::string_view kCoins = "coinsstring";
@@ -55,6 +59,13 @@ inline constexpr std::string_view kIdentityToken = "identitytokenstring";
 inline constexpr std::string_view kOldPassword = "OldPasswordstring";
 // and "tokenstring".
 
+// GetAdCreatives.php: "gameIdstring", "placementstring".
+inline constexpr std::string_view kGameId = "gameIdstring";
+inline constexpr std::string_view kPlacement = "placementstring";
+// ReportAd.php: "userIDstring", "userEmailstring", "creativestring", "resultstring" ("started",
+// "finished", "skipped" or "failed"), "tokenstring".
+inline constexpr std::string_view kCreative = "creativestring";
+inline constexpr std::string_view kAdResult = "resultstring";
 // Logout.php: "tokenstring" alone; the session it names ends.
 
 }  // namespace brisk::protocol::fields

@@ -67,4 +67,26 @@ void VoteTotalRecord::AppendTo(TaggedReplyBuilder& reply) const {
   reply.Add(tags::kVoteTotal, voteTotal);
 }
 
+AdCreativeRecord AdCreativeRecord::Read(std::string_view record) {
+  return {GetDataValue(record, tags::kID), GetDataValue(record, tags::kPlacement), GetDataValue(record, tags::kFile),
+          GetDataValue(record, tags::kSeconds), GetDataValue(record, tags::kLink)};
+}
+
+void AdCreativeRecord::AppendTo(TaggedReplyBuilder& reply) const {
+  reply.Add(tags::kID, id)
+      .Add(tags::kPlacement, placement)
+      .Add(tags::kFile, file)
+      .Add(tags::kSeconds, seconds)
+      .Add(tags::kLink, link)
+      .EndRecord();
+}
+
+PushNotificationRecord PushNotificationRecord::Read(std::string_view record) {
+  return {GetDataValue(record, tags::kID), GetDataValue(record, tags::kTitle), GetDataValue(record, tags::kBody)};
+}
+
+void PushNotificationRecord::AppendTo(TaggedReplyBuilder& reply) const {
+  reply.Add(tags::kID, id).Add(tags::kTitle, title).Add(tags::kBody, body);
+}
+
 }  // namespace brisk::protocol

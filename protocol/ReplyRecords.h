@@ -79,6 +79,16 @@ struct VoteTotalRecord {
   void AppendTo(TaggedReplyBuilder& reply) const;
 };
 
+// One push notification, the data of one event on the push channel.
+struct PushNotificationRecord {
+  std::string id;
+  std::string title;
+  std::string body;
+
+  static PushNotificationRecord Read(std::string_view record);
+  void AppendTo(TaggedReplyBuilder& reply) const;
+};
+
 // A reply that holds `record` alone; `options` go to its AppendTo.
 template <class Record, class... Options>
 std::string ReplyOf(const Record& record, Options... options) {
@@ -86,5 +96,20 @@ std::string ReplyOf(const Record& record, Options... options) {
   record.AppendTo(reply, options...);
   return reply.Take();
 }
+
+// One house ad of the ad list: one piece of the list reply's record split. `file` is the
+// creative's file name beside the competition pictures; `seconds` the length of a still.
+struct AdCreativeRecord {
+  std::string id;
+  std::string placement;
+  std::string file;
+  std::string seconds;
+  std::string link;
+
+  // `record` is one piece of SplitRecords, without its ";".
+  static AdCreativeRecord Read(std::string_view record);
+  // Appends the record and the ";" that ends it.
+  void AppendTo(TaggedReplyBuilder& reply) const;
+};
 
 }  // namespace brisk::protocol

@@ -30,6 +30,12 @@ inline constexpr std::string_view kCompRules = "CompRules:";
 inline constexpr std::string_view kUILocation = "UILocation:";
 inline constexpr std::string_view kWinner = "Winner:";
 inline constexpr std::string_view kVoteTotal = "VoteTotal:";
+inline constexpr std::string_view kPlacement = "Placement:";
+inline constexpr std::string_view kFile = "File:";
+inline constexpr std::string_view kSeconds = "Seconds:";
+inline constexpr std::string_view kLink = "Link:";
+inline constexpr std::string_view kTitle = "Title:";
+inline constexpr std::string_view kBody = "Body:";
 
 // The account record (sign-up and both logins). The app also looks for "UserPass:", which the
 // server never sends, so no value may hold it either.
@@ -41,5 +47,9 @@ inline constexpr std::array kCatalogueRecord = {kID,           kCompName,     kC
                                                 kUILocation};
 // One coming-soon competition.
 inline constexpr std::array kComingSoonRecord = {kCompName, kVoteTotal};
+// One house ad of the ad list.
+inline constexpr std::array kAdCreativeRecord = {kID, kPlacement, kFile, kSeconds, kLink};
+// One push notification on the push channel.
+inline constexpr std::array kPushNotificationRecord = {kID, kTitle, kBody};
 
 }  // namespace brisk::protocol::tags

@@ -19,5 +19,8 @@ inline constexpr std::string_view kEntryNotEnoughTickets = "Error: not enough ti
 inline constexpr std::string_view kNewContent = "NewContent";
 inline constexpr std::string_view kNoNewContent = "NoNewContent";
 inline constexpr std::string_view kSuccess = "Success";
+// A player-scoped script's answer when the request's session token is missing, unknown or not the
+// named player's (UpdateCurrency.php answers its refusals with empty text instead).
+inline constexpr std::string_view kSessionRefused = "Error: session";
 
 }  // namespace brisk::protocol::replies

@@ -9,10 +9,13 @@
 #include "server/domain/Catalogue.h"
 #include "server/domain/Entries.h"
 #include "server/domain/FailedCheckLimiter.h"
+#include "server/domain/PushHub.h"
+#include "server/domain/PushRelay.h"
 #include "server/domain/Votes.h"
 #include "server/domain/Wallet.h"
 #include "server/endpoints/Scripts.h"
 #include "server/http/HttpServer.h"
+#include "server/domain/HouseAds.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/RequestHandler.h"
 #include "server/http/Router.h"
@@ -53,7 +56,9 @@ class GameServer::Impl {
     catalogue_.emplace(*store_, clock_);
     entries_.emplace(*store_, clock_);
     votes_.emplace(*store_, clock_);
-    services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *log_});
+    ads_.emplace(*store_, clock_, config_.adsGameId);
+    services_.emplace(
+        GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *log_, pushHub_, config_.pushAppId});
     RegisterScripts(router_, *services_);
     pictures_.emplace(config_.picturesDir);
     requests_.emplace(router_, *pictures_, *log_);
@@ -73,10 +78,15 @@ class GameServer::Impl {
     settings.maxConnections = config_.maxConnections;
     settings.maxAnswerHold = config_.maxAnswerHold;
     settings.trustedProxies = config_.trustedProxies;
-    return http_->Start(settings);
+    auto port = http_->Start(settings);
+    if (!port) return port;
+    relay_.emplace(*store_, pushHub_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
+    relay_->Start();
+    return port;
   }
 
   void Stop() {
+    if (relay_) relay_->Stop();
     if (http_) http_->Stop();
     if (log_) log_->Flush();
   }
@@ -94,11 +104,14 @@ class GameServer::Impl {
   std::optional<Catalogue> catalogue_;
   std::optional<Entries> entries_;
   std::optional<Votes> votes_;
+  std::optional<HouseAds> ads_;
+  PushHub pushHub_;
   std::optional<GameServices> services_;
   Router router_;
   std::optional<PictureFiles> pictures_;
   std::optional<RequestHandler> requests_;
   std::optional<HttpServer> http_;
+  std::optional<PushRelay> relay_;
 };
 
 GameServer::GameServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}

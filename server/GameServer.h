@@ -21,8 +21,10 @@
 #include <string>
 #include <vector>
 
+#include "protocol/Endpoints.h"
 #include "server/Result.h"
 #include "server/domain/Clock.h"
+#include "server/domain/HouseAds.h"
 #include "server/domain/IdentityTokenVerifier.h"
 #include "server/domain/PasswordHasher.h"
 #include "server/http/HttpLimits.h"
@@ -48,6 +50,8 @@ struct ServerConfig {
   IdentityProviderSettings identityProvider;        // external sign-in; no key file: refused
   std::vector<std::string> trustedProxies;  // load balancers whose X-Forwarded-For names the client
   Clock::Source clock;                     // seconds since the epoch; empty: the system clock
+  std::string adsGameId = kDefaultAdsGameId;  // the game id under which the app asks for house ads
+  std::string pushAppId{protocol::endpoints::kDefaultPushAppId};  // the only id the push channel accepts
 };
 
 class GameServer {

@@ -143,6 +143,8 @@ int main(int argc, char** argv) {
   serve->add_option("--password-cost", cost, "Argon2id limits for new verifiers: interactive or moderate")
       ->check(CLI::IsMember({"interactive", "moderate"}))
       ->capture_default_str();
+  serve->add_option("--push-app-id", config.pushAppId, "the push application id the app's push channel must name")
+      ->capture_default_str();
   serve->add_option("--trusted-proxy", config.trustedProxies,
                     "address of a load balancer whose X-Forwarded-For names the client (repeatable); "
                     "the failed-password limiter then counts the real clients");
@@ -203,6 +205,33 @@ int main(int argc, char** argv) {
   AddAdminOptions(listSoon, options, false);
   listSoon->callback([&] { chosen = [](AdminCommands& a) { return a.ListComingSoon(); }; });
 
+  AdCreativeInput adInput;
+  auto* addAd = admin->add_subcommand("add-ad", "Add a house ad; its file is copied under a safe name");
+  AddAdminOptions(addAd, options, true);
+  addAd->add_option("--placement", adInput.placement, "Rewarded_Android or Banner_Android")->required();
+  addAd->add_option("--name", adInput.name, "the operator's name for it")->required();
+  addAd->add_option("--file", adInput.file, "a video (MP4, WebM, MKV, AVI) or a picture")->required();
+  addAd->add_option("--seconds", adInput.seconds, "how long a rewarded still shows");
+  addAd->add_option("--link", adInput.link, "the sponsor's page");
+  addAd->callback([&] { chosen = [&](AdminCommands& a) { return a.AddAdCreative(adInput); }; });
+
+  auto* listAds = admin->add_subcommand("list-ads", "List house ads, active and disabled");
+  AddAdminOptions(listAds, options, false);
+  listAds->callback([&] { chosen = [](AdminCommands& a) { return a.ListAdCreatives(); }; });
+
+  AdCreativeId adId = 0;
+  for (const bool active : {true, false}) {
+    auto* toggle = admin->add_subcommand(active ? "enable-ad" : "disable-ad",
+                                         active ? "Serve a house ad again" : "Stop serving a house ad");
+    AddAdminOptions(toggle, options, false);
+    toggle->add_option("id", adId, "the creative's id")->required();
+    toggle->callback([&, active] { chosen = [&, active](AdminCommands& a) { return a.SetAdActive(adId, active); }; });
+  }
+
+  auto* adViews = admin->add_subcommand("ad-views", "Show how often each house ad was started, finished, skipped or failed");
+  AddAdminOptions(adViews, options, false);
+  adViews->callback([&] { chosen = [](AdminCommands& a) { return a.AdViews(); }; });
+
   auto* players = admin->add_subcommand("list-players", "List players with their totals");
   AddAdminOptions(players, options, false);
   players->callback([&] { chosen = [](AdminCommands& a) { return a.ListPlayers(); }; });
@@ -212,6 +241,23 @@ int main(int argc, char** argv) {
   AddAdminOptions(ledger, options, false);
   ledger->add_option("--player", player, "player id")->required();
   ledger->callback([&] { chosen = [&](AdminCommands& a) { return a.PlayerLedger(player); }; });
+
+  NotificationInput notification;
+  PlayerId notifyPlayer = 0;
+  auto* notify = admin->add_subcommand(
+      "send-notification", "Send a push notification to one player or to all, through the running server");
+  AddAdminOptions(notify, options, false);
+  notify->add_option("--title", notification.title, "the notification's title")->required();
+  notify->add_option("--body", notification.body, "its text");
+  auto* toPlayer = notify->add_option("--player", notifyPlayer, "the player's id");
+  bool everyone = false;
+  auto* toAll = notify->add_flag("--all", everyone, "every player");
+  toPlayer->excludes(toAll);
+  notify->callback([&, toPlayer] {
+    if (!toPlayer->count() && !everyone) throw CLI::ValidationError("send-notification", "give --player ID or --all");
+    if (toPlayer->count()) notification.player = notifyPlayer;
+    chosen = [&](AdminCommands& a) { return a.SendNotification(notification); };
+  });
 
   std::string copyFrom, copyTo;
   auto* copy = admin->add_subcommand(

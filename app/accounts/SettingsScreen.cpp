@@ -8,6 +8,7 @@
 #include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
+#include "app/menus/SettingsExtras.h"
 
 namespace brisk::app::accounts {
 
@@ -31,8 +32,8 @@ void BuildSettingsScreen(AppContext& context) {
   engine::TextInput& confirmPassword =
       widgets::AddTextInput(root, "ConfirmPassword", "Repeat the new password", true, 1318.0f);
   for (engine::TextInput* input : {&oldPassword, &newPassword, &confirmPassword}) parts::LimitLength(*input, 128);
-  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1482.0f);
-  engine::Button& change = widgets::AddPrimaryButton(root, "ChangePasswordButton", "Change password", 1600.0f);
+  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1466.0f);
+  engine::Button& change = widgets::AddPrimaryButton(root, "ChangePasswordButton", "Change password", 1560.0f);
 
   auto& profile = chrome.sceneManager->AddComponent<UpdateProfileScript>(context);
   profile.SceneChange = switcher;
@@ -46,6 +47,9 @@ void BuildSettingsScreen(AppContext& context) {
 
   auto& logout = chrome.sceneManager->AddComponent<LogoutScript>(context);
   logout.SceneChange = switcher;
+  parts::AddSectionLabel(root, "HelpLabel", "NOTIFICATIONS AND HELP", 1750.0f);
+  menus::AddSettingsExtras(root, *chrome.sceneManager, context, 1810.0f);
+
   engine::Button& logoutButton = widgets::AddSecondaryButton(root, "LogoutButton", "Log out", parts::kFooterButtonTop);
   logoutButton.onClick = [&logout] { logout.logout(); };
 }

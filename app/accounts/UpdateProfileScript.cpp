@@ -4,6 +4,7 @@
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/ServerExchange.h"
+#include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Widgets.h"
 #include "engine/Application.h"
@@ -73,6 +74,10 @@ engine::Routine<> UpdateProfileScript::UpdatePassword(std::string userid, std::s
   if (!AnswerArrived(context_, request->Outcome(), nullptr)) co_return;
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText);
+  if (IsSessionRefused(wwwText)) {
+    co_await EndRefusedSession(context_, ErrorText, SceneChange);
+    co_return;
+  }
   // The server's only answer for a change it made; anything else (its "Error", an empty reply)
   // means it kept the old password.
   if (wwwText != protocol::replies::kPasswordUpdated) {

@@ -12,6 +12,7 @@
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
 #include "app/core/ServerExchange.h"
+#include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "engine/Application.h"
@@ -111,6 +112,10 @@ engine::Routine<> MainManagerScript::CheckNewContent(std::string uid, std::strin
   if (!AnswerArrived(context_, request->Outcome(), ErrorText, OnNetworkError::LogOnly)) co_return;
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText);
+  if (IsSessionRefused(wwwText)) {
+    co_await EndRefusedSession(context_, ErrorText);
+    co_return;
+  }
   if (!wwwText.empty()) GetCurrencyUpdate(wwwText);
 }
 
@@ -330,7 +335,8 @@ engine::Routine<> MainManagerScript::UpdateDBDownloadStatus(std::string id, std:
   form.Add(std::string(fields::kToken), context_.Settings().GetText(keys::Token));
   auto request = PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kUpdateCompUI), form);
   co_await engine::WaitFor(request);
-  AnswerArrived(context_, request->Outcome(), ErrorText, OnNetworkError::LogOnly);
+  if (!AnswerArrived(context_, request->Outcome(), ErrorText, OnNetworkError::LogOnly)) co_return;
+  if (IsSessionRefused(request->Outcome().text)) co_await EndRefusedSession(context_, ErrorText);
 }
 
 void MainManagerScript::UpdateEndedCompRecord(const std::string& id) {

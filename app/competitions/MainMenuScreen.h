@@ -1,6 +1,7 @@
 #pragma once
-// The main menu "MainMenu": the wallet totals at the top, the open competitions as a scrolling
-// column of cards, the one-time notice, and the tab bar at the bottom. Its controllers sit on the
+// The main menu "MainMenu": the wallet totals at the top, the Active / Open / Soon tabs over their
+// sliding pages (the open competitions as a scrolling column of cards), the one-time notices, and
+// the navigation bar at the bottom. Its controllers sit on the
 // object "Manager"; the loading screen covers it until the open list is built, showing the
 // download progress and, after a failed catalogue request, the error line and the retry control.
 

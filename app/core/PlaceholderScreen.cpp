@@ -11,7 +11,7 @@ void BuildPlaceholderScreen(AppContext& context, std::string_view name) {
   ScreenChrome chrome = BeginScreen(context.Engine());
   engine::GameObject& root = *chrome.content;
 
-  AddBackButtonTo(chrome, screens::LandingScreen);
+  AddBackButtonTo(chrome, screens::MainMenu);
   widgets::AddTitle(root, "Title", std::string(name), theme::kTopInset + 120.0f);
 
   engine::Panel& card = widgets::AddCard(root, "ComingSoonCard");

@@ -1,6 +1,7 @@
 #pragma once
 // A stand-in for a screen whose feature is not built yet: the themed chrome, the screen's name as
-// title, a note, and a "BackButton" that fades to "LandingScreen". Keeps every load by name working.
+// title, a note, and a "BackButton" that fades to "MainMenu", where every such screen is reached
+// from. Keeps every load by name working.
 
 #include <functional>
 #include <string>

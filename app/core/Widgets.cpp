@@ -19,6 +19,34 @@ void PlaceRow(engine::RectTransform& rect, float top, float height, float margin
   rect.size = {-2.0f * margin, height};
 }
 
+void PlaceColumn(engine::RectTransform& rect, int column, int columns, float gap) {
+  const float share = 1.0f / static_cast<float>(columns);
+  rect.anchorMin = {share * static_cast<float>(column), 0.0f};
+  rect.anchorMax = {share * static_cast<float>(column + 1), 1.0f};
+  rect.pivot = {0.5f, 0.5f};
+  rect.position = {0.0f, 0.0f};
+  rect.size = {-gap, 0.0f};
+}
+
+engine::GameObject& AddNoticeCard(engine::GameObject& parent, const std::string& name, NoticeContent content) {
+  engine::Panel& scrim = AddShape(parent, name, theme::kScrim, 0.0f);
+  scrim.raycastTarget = true;
+  engine::Panel& card = AddCard(scrim.Object(), name + "Card");
+  card.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {945.0f, content.cardHeight});
+  engine::GameObject& body = card.Object();
+  engine::Panel& badge = AddShape(body, name + "Badge", content.badgeColour, 80.0f);
+  PlaceCentred(badge.Rect(), 70.0f, {160.0f, 160.0f});
+  engine::Label& mark = AddText(badge.Object(), name + "Mark", std::move(content.glyph), 100.0f, theme::kTextOnPrimary);
+  mark.SetBold(true);
+  mark.align = engine::TextAlign::kCentre;
+  engine::Label& heading = AddTitle(body, name + "Title", std::move(content.title), 270.0f);
+  heading.colour = theme::kTextOnCard;
+  heading.SetFontSize(theme::kHeadingSize);
+  engine::Label& text = AddBodyText(body, name + "Text", std::move(content.text), 390.0f, content.textHeight);
+  text.colour = theme::kMutedOnCard;
+  return body;
+}
+
 void PlaceCentred(engine::RectTransform& rect, float top, Vec2 size) { rect.Place(anchors::kTop, {0.0f, top}, size); }
 
 engine::Panel& AddShape(engine::GameObject& parent, std::string name, engine::Colour colour, float radius) {

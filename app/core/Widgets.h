@@ -33,6 +33,9 @@ namespace brisk::app::widgets {
 // --- Placement ---
 // Spans the parent's width less `margin` on each side; `top` below the parent's top, `height` tall.
 void PlaceRow(engine::RectTransform& rect, float top, float height, float margin = theme::kScreenMargin);
+// Column `column` (0-based) of `columns` equal columns across the parent, its full height, less
+// `gap` canvas units across (half on each side), for rows of tabs or buttons.
+void PlaceColumn(engine::RectTransform& rect, int column, int columns, float gap = 0.0f);
 // A fixed-size rectangle whose top edge is `top` below the parent's top, centred across.
 void PlaceCentred(engine::RectTransform& rect, float top, engine::Vec2 size);
 
@@ -92,6 +95,22 @@ engine::Toggle& AddToggle(engine::GameObject& parent, std::string name, std::str
 // Styles an existing button as primary or secondary (colours, radius, caption size and colour).
 void StylePrimary(engine::Button& button);
 void StyleSecondary(engine::Button& button);
+
+// --- Overlays ---
+// What a notice card says: a glyph in a round badge of `badgeColour`, a heading and running text.
+struct NoticeContent {
+  std::string glyph;
+  engine::Colour badgeColour = theme::kSelected;
+  std::string title;
+  std::string text;
+  float textHeight = 240.0f;
+  float cardHeight = 860.0f;
+};
+// Where a notice card's first button goes, `top` within the card (buttons are the caller's).
+inline constexpr float kNoticeButtonTop = 660.0f;
+// A white card centred over a dimmed screen: the scrim "name" fills `parent` and takes the pointer.
+// Returns the card, for its buttons.
+engine::GameObject& AddNoticeCard(engine::GameObject& parent, const std::string& name, NoticeContent content);
 
 // --- Progress ---
 // A spinning ring of dots (a Spinner with a LoadingIconScript turning it) of `diameter`, centred

@@ -13,6 +13,8 @@
 #include "app/wallet/CoinDropPictures.h"
 #include "app/wallet/CoinDropTemplates.h"
 #include "app/wallet/CurrencyManagerScript.h"
+#include "app/wallet/DropCoinAds.h"
+#include "app/wallet/DropCoinBannerAd.h"
 #include "app/wallet/DropCoinManager.h"
 #include "app/wallet/GameController.h"
 #include "app/wallet/UIProfileController.h"
@@ -93,7 +95,7 @@ UIProfileController& AddPrizePanel(GameObject& root, GameObject& controllers) {
 }
 
 // The drop button with the cost on a gold badge, the error line above it, and the banner's place.
-void AddControls(GameObject& root, GameController& game) {
+void AddControls(GameObject& root, AppContext& context, GameController& game) {
   game.ErrorText = &widgets::AddErrorLabel(root, "ErrorText", 2058.0f);
   engine::Button& drop = widgets::AddPrimaryButton(root, "DropButton", "Drop", 2150.0f);
   widgets::PlaceCentred(drop.Rect(), 2150.0f, {640.0f, theme::kButtonHeight});
@@ -112,14 +114,13 @@ void AddControls(GameObject& root, GameController& game) {
   game.dropButton = &drop;
   game.dropCostText = &cost;
 
-  // The banner ad's place at the foot of the screen; its controller comes with the ads.
-  GameObject& banner = root.AddChild("DropCoinBannerAd");
-  banner.Rect().Place(anchors::kBottom, {0.0f, 0.0f}, {theme::kCanvasWidth, 120.0f});
+  // The banner lies over the screen's foot, drawn by the ad service.
+  root.AddChild("DropCoinBannerAd").AddComponent<DropCoinBannerAd>(context);
 }
 
 // The reward popup: the prize's picture and amount over a dimmed board, and the claim button. The
-// rewarded-ad offer has its place ("DropCoinAds") and stays hidden until the ads drive it.
-void AddPopup(GameObject& root, GameController& game) {
+// watch-ad offer ("DropCoinAds") becomes pressable once a rewarded ad is ready.
+void AddPopup(GameObject& root, AppContext& context, GameController& game) {
   engine::Panel& scrim = widgets::AddShape(root, "RewardPopup", theme::kScrim, 0.0f);
   scrim.raycastTarget = true;
   engine::Panel& card = widgets::AddCard(scrim.Object(), "RewardCard");
@@ -141,8 +142,11 @@ void AddPopup(GameObject& root, GameController& game) {
   widgets::AddPrimaryButton(body, "ClaimButton", "Claim", 820.0f).onClick = [&game] { game.ClaimReward(); };
 
   GameObject& ads = body.AddChild("DropCoinAds");
-  widgets::AddSecondaryButton(ads, "WatchAdButton", "Watch an ad for +1", 1000.0f);
-  ads.SetActive(false);
+  engine::Button& watch = widgets::AddSecondaryButton(ads, "WatchAdButton", "Watch an ad for +1", 1000.0f);
+  watch.interactable = false;
+  auto& offer = ads.AddComponent<DropCoinAds>(context);
+  offer.GC = &game;
+  watch.onClick = [&offer] { offer.ShowRewardedVideo(); };
   scrim.Object().SetActive(false);
 
   game.popupPanel = &scrim.Object();
@@ -208,8 +212,8 @@ void BuildCoinDropScreen(AppContext& context) {
   game.dropCost = kDropCost;
   game.coinContainer = &coins;
   AddPrizePanel(root, controllers);
-  AddControls(root, game);
-  AddPopup(root, game);
+  AddControls(root, context, game);
+  AddPopup(root, context, game);
   game.confetiEffect = &AddConfetti(root);
   AddNotice(root, controllers.AddComponent<CoinDropNotice>(context));
 }

@@ -12,6 +12,7 @@
 #include "app/wallet/CounterManager.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/StepManagerScript.h"
+#include "app/wallet/StepCounterAdManager.h"
 #include "app/wallet/StepProgressView.h"
 #include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
@@ -146,7 +147,7 @@ engine::Button& AddGoldButton(GameObject& parent, std::string name, std::string 
 
 // The conversion panel: the claim's steps and coins, the plain confirm, and the ad menu with
 // the watch-ad button and a second plain confirm.
-void AddConvertPanel(GameObject& root, CounterManager& counter) {
+void AddConvertPanel(GameObject& root, CounterManager& counter, StepCounterAdManager& ads) {
   engine::Panel& card =
       widgets::AddDialog(root, "ConvertPanel", "ConvertCard", {kPanelWidth, ConvertPanelMenus::kCardHeight});
   GameObject& body = card.Object();
@@ -160,6 +161,7 @@ void AddConvertPanel(GameObject& root, CounterManager& counter) {
   rule.wrap = true;
 
   auto& menus = panel.AddComponent<ConvertPanelMenus>();
+  ads.AdUI = &menus;
 
   // The plain menu: the claim's confirm, and the way to the ad menu.
   GameObject& plain = body.AddChild("PlainMenu");
@@ -181,7 +183,8 @@ void AddConvertPanel(GameObject& root, CounterManager& counter) {
   AddCardText(adMenu, "AdMenuText", "Watch a short ad for twice the coins plus 2", 560.0f, theme::kSmallSize, false,
               theme::kMutedOnCard);
   engine::Button& watch = AddGoldButton(adMenu, "AdConfirmButton", "Watch ad", 640.0f);
-  // The ad controller starts the ad from here and calls ConfirmAdConvert once it was watched.
+  // The ad controller calls ConfirmAdConvert once the ad was watched to the end.
+  watch.onClick = [&ads] { ads.ShowRewardedVideo(); };
   counter.AdConfirmText = watch.Caption();
   GameObject& play = watch.Object().AddChild("AdMenuConfirmImage");
   play.Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 70.0f});
@@ -272,7 +275,9 @@ void BuildStepCounterScreen(AppContext& context) {
                        1890.0f, 200.0f);
 
   counter.Notice = &AddNotice(root);
-  AddConvertPanel(root, counter);
+  auto& ads = managerObject.AddComponent<StepCounterAdManager>(context);
+  ads.CM = &counter;
+  AddConvertPanel(root, counter, ads);
 }
 
 }  // namespace brisk::app::wallet

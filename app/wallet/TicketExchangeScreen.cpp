@@ -12,9 +12,11 @@
 #include "app/core/Spinner.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
+#include "app/wallet/CoinAdUpdate.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/PurchaseGate.h"
 #include "app/wallet/PurchaseItemInfo.h"
+#include "app/wallet/RewardedAdsButton.h"
 #include "app/wallet/TicketConversionSlider.h"
 #include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
@@ -123,7 +125,23 @@ void AddOffer(GameObject& view, AppContext& context, int index, const TicketOffe
   item.ErrorButtonGB = &AddRowPill(row, "ErrorButtonGB", "Error", theme::kError, theme::kText);
 }
 
-void AddCoinView(GameObject& view) {
+// The ad card's watch button: pressable once a rewarded ad is ready, and 5 coins for one watched
+// to the end.
+void AddWatchAdButton(GameObject& card, AppContext& context) {
+  for (const char* text : {"Heading", "Detail"}) card.FindChild(text)->Rect().size.x = kColumnWidth - 650.0f;
+  engine::Button& watch = AddRowButton(card, "PlayButton", "Watch");
+  watch.normalColour = theme::kGold;
+  watch.pressedColour = theme::kGoldDeep;
+  watch.disabledColour = theme::kGold.Faded(0.45f);
+  watch.interactable = false;
+  auto& reward = card.AddComponent<CoinAdUpdate>(context);
+  auto& ads = card.AddComponent<RewardedAdsButton>(context);
+  ads.PlayButton = &watch;
+  ads.CAUS = &reward;
+  watch.onClick = [&ads] { ads.ShowRewardedVideo(); };
+}
+
+void AddCoinView(GameObject& view, AppContext& context) {
   struct Way {
     const char* name;
     const char* heading;
@@ -131,11 +149,12 @@ void AddCoinView(GameObject& view) {
   };
   constexpr Way kWays[] = {
       {"WalkCard", "Walk", "Every 200 steps give 1 coin; claim from 1000 steps."},
-      {"AdCard", "Watch an ad", "A rewarded video pays 5 coins."},
+      {"AdCard", "Videos", "A rewarded video pays 5 coins."},
       {"CoinDropCard", "Coin drop", "Drop coins to win coins or tickets."},
   };
   for (int i = 0; i < 3; ++i) {
-    AddViewCard(view, kWays[i].name, CardTop(i), kWays[i].heading, kWays[i].detail, false);
+    engine::Panel& card = AddViewCard(view, kWays[i].name, CardTop(i), kWays[i].heading, kWays[i].detail, false);
+    if (i == 1) AddWatchAdButton(card.Object(), context);
   }
 }
 
@@ -204,7 +223,7 @@ void BuildTicketExchangeScreen(AppContext& context) {
   GameObject& coinView = content.AddChild("CoinView");
   coinView.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {theme::kCanvasWidth, 0.0f},
                         {theme::kCanvasWidth, content.Rect().size.y});
-  AddCoinView(coinView);
+  AddCoinView(coinView, context);
 }
 
 }  // namespace brisk::app::wallet

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <random>
 
+#include "OffscreenRenderer.h"
 #include "app/AppScreens.h"
 #include "app/core/AppContext.h"
 #include "app/core/SettingsKeys.h"
 #include "app/wallet/GameController.h"
 #include "engine/Application.h"
 #include "engine/RigidBody2D.h"
-#include "engine/SdlRenderer.h"
 #include "platform/MemorySettingsStore.h"
 #include "platform/Platform.h"
 
@@ -21,16 +21,6 @@ namespace brisk {
 namespace {
 
 constexpr int kFramesPerDrop = 60;  // the first second of a fall, still among the pegs
-
-std::unique_ptr<engine::Renderer> Renderer(bool offscreen) {
-  if (!offscreen) return nullptr;
-  setenv("SDL_RENDER_DRIVER", "software", 0);
-  engine::SdlRendererOptions options;
-  options.videoDriver = "offscreen";
-  options.vsync = false;
-  std::string error;
-  return engine::CreateSdlRenderer(options, error);
-}
 
 // Puts the coin back at the top of the board, falling from rest, and throws a new burst.
 void StartDrop(app::wallet::GameController& game, engine::Vec2 start) {
@@ -43,7 +33,7 @@ void StartDrop(app::wallet::GameController& game, engine::Vec2 start) {
 
 void BM_CoinDropFallingFrame(benchmark::State& state) {
   const bool offscreen = state.range(0) != 0;
-  auto renderer = Renderer(offscreen);
+  auto renderer = bench::BenchRenderer(offscreen);
   if (offscreen && !renderer) return state.SkipWithError("no SDL renderer");
   std::random_device random;
   const auto dir = std::filesystem::temp_directory_path() / ("brisk-bench-" + std::to_string(random()));

@@ -9,6 +9,7 @@
 #include "server/domain/Catalogue.h"
 #include "server/domain/TextRules.h"
 #include "server/domain/Winners.h"
+#include "protocol/ReplyTags.h"
 
 namespace brisk::server {
 
@@ -93,6 +94,29 @@ Result<std::string> AdminCommands::ListComingSoon() {
   std::string out;
   for (const auto& item : *list) out += item.name + "\t" + std::to_string(item.voteTotal) + "\n";
   return out;
+}
+
+Result<std::string> AdminCommands::SendNotification(const NotificationInput& input) {
+  namespace tags = protocol::tags;
+  if (TrimSpaces(input.title).empty()) return Error{"the title must not be empty"};
+  if (auto problem = FieldProblem("the title", input.title, 120, TagsAfter(tags::kPushNotificationRecord, tags::kTitle));
+      !problem.empty()) {
+    return Error{problem};
+  }
+  if (auto problem = FieldProblem("the body", input.body, 500, TagsAfter(tags::kPushNotificationRecord, tags::kBody));
+      !problem.empty()) {
+    return Error{problem};
+  }
+  std::string to = "every player";
+  if (input.player) {
+    auto player = store_.FindPlayer(*input.player);
+    if (!player) return Error{player.ErrorText()};
+    if (!*player) return Error{"no player has the id " + std::to_string(*input.player)};
+    to = "player " + std::to_string(*input.player);
+  }
+  auto id = store_.AddPushMessage(input.player, input.title, input.body, clock_.Now());
+  if (!id) return Error{id.ErrorText()};
+  return "queued notification " + std::to_string(*id) + " for " + to;
 }
 
 Result<std::string> AdminCommands::ListPlayers() {

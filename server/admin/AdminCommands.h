@@ -4,6 +4,7 @@
 // running server and a command work on the file at once).
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "server/Result.h"
@@ -23,6 +24,20 @@ struct CompetitionInput {
   std::filesystem::path picture;  // copied into the pictures directory
 };
 
+struct AdCreativeInput {
+  std::string placement;       // "Rewarded_Android" or "Banner_Android"
+  std::string name;
+  std::filesystem::path file;  // a video (MP4, WebM, MKV, AVI) or a picture; copied under a safe name
+  std::string seconds;         // decimal; how long a rewarded still shows (a video plays its own length)
+  std::string link;            // may be empty
+};
+
+struct NotificationInput {
+  std::string title;
+  std::string body;
+  std::optional<PlayerId> player;  // nullopt: every player
+};
+
 class AdminCommands {
  public:
   // `store` and `clock` must outlive the commands.
@@ -39,6 +54,14 @@ class AdminCommands {
   Result<std::string> ListComingSoon();
   Result<std::string> ListPlayers();
   Result<std::string> PlayerLedger(PlayerId id);
+  // House ads: add one (active), list them, switch one on or off, and the views of each by result.
+  Result<std::string> AddAdCreative(const AdCreativeInput& input);
+  Result<std::string> ListAdCreatives();
+  Result<std::string> SetAdActive(AdCreativeId id, bool active);
+  Result<std::string> AdViews();
+  // Queues a push notification for one player or all; the running server sends it to every app
+  // that holds its push channel open within a second.
+  Result<std::string> SendNotification(const NotificationInput& input);
   // Fills an empty database with the demo catalogue and its generated pictures.
   Result<std::string> SeedDemo();
 

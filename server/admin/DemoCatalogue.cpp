@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "server/admin/DemoAds.h"
 #include "server/admin/PictureImport.h"
 #include "server/admin/PngImage.h"
 #include "server/domain/EndDate.h"
@@ -188,7 +189,9 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
     summary.append("coming soon \"").append(item.name).append("\" with ");
     summary.append(std::to_string(item.votes)).append(" votes\n");
   }
-  return summary;
+  auto ads = SeedDemoAds(store, clock, picturesDir);
+  if (!ads) return Error{ads.ErrorText()};
+  return summary + *ads;
 }
 
 }  // namespace brisk::server

@@ -1,6 +1,6 @@
 #pragma once
 // The demo catalogue: competitions with generated pictures ending from two hours to months ahead,
-// one ended with a drawn winner, and three coming-soon competitions.
+// one ended with a drawn winner, three coming-soon competitions, and the house ads of DemoAds.h.
 
 #include <filesystem>
 #include <string>

@@ -14,7 +14,7 @@ ScriptReply CheckNewContentScript(const UrlForm& form, const RequestContext&, Ga
   const auto acting = services.accounts.AuthenticateWithCatalogue(form.Get(fields::kToken), form.Get(fields::kId),
                                                                   form.Get(fields::kEmail));
   if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
-  if (!*acting) return std::string(replies::kError);
+  if (!*acting) return std::string(replies::kSessionRefused);
   const Player& player = (*acting)->player;
   const bool isNew = Catalogue::IsNewFor(player, (*acting)->catalogueVersion);
   const protocol::NewContentRecord record{std::string(isNew ? replies::kNewContent : replies::kNoNewContent),

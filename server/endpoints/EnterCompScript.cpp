@@ -11,7 +11,7 @@ ScriptReply EnterCompScript(const UrlForm& form, const RequestContext&, GameServ
   if (form.Get(fields::kCompName).empty()) return std::string(replies::kError);
   const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
   if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
-  if (!*acting) return std::string(replies::kError);
+  if (!*acting) return std::string(replies::kSessionRefused);
   const Player& player = **acting;
   auto entered = services.entries.Enter(player, form.Get(fields::kCompID), form.Get(fields::kAnswer), kScript);
   if (!entered) return Fault(services, kScript, entered.ErrorText(), replies::kError);

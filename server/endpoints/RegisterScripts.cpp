@@ -34,6 +34,8 @@ void RegisterScripts(Router& router, GameServices& services) {
       {paths::kConfirmLogin, kPost, kHeavy, replies::kError, ConfirmLoginScript},
       {paths::kUserLoginFGA, kPost, kLight, replies::kError, UserLoginFGAScript},
       {paths::kUpdatePassword, kPost, kHeavy, replies::kError, UpdatePasswordScript},
+      {paths::kGetAdCreatives, kPost, kLight, protocol::kNoData, GetAdCreativesScript},
+      {paths::kReportAd, kPost, kLight, replies::kError, ReportAdScript},
       {paths::kLogout, kPost, kLight, replies::kError, LogoutScript},
   };
   for (const auto& entry : table) {
@@ -46,6 +48,9 @@ void RegisterScripts(Router& router, GameServices& services) {
     };
     router.Add(entry.path, std::move(route));
   }
+  router.AddStream(paths::kPushChannel, [&services](const UrlForm& form, const RequestContext& context) {
+    return PushChannelScript(form, context, services);
+  });
 }
 
 }  // namespace brisk::server

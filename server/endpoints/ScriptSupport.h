@@ -24,7 +24,8 @@ namespace tags = protocol::tags;
 ScriptReply Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal);
 
 // The player the request acts for: the session in "tokenstring" must be the player named by the
-// id and e-mail fields. nullopt when refused; an error when the storage failed.
+// id and e-mail fields. nullopt when refused, and the script then answers replies::kSessionRefused
+// (UpdateCurrency.php: empty text); an error when the storage failed.
 Result<std::optional<Player>> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
                                            std::string_view emailField);
 

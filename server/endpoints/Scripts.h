@@ -13,7 +13,9 @@ class Wallet;
 class Catalogue;
 class Entries;
 class Votes;
+class HouseAds;
 class ServerLog;
+class PushHub;
 
 // The domain the scripts call; every reference outlives the routes.
 struct GameServices {
@@ -22,7 +24,10 @@ struct GameServices {
   Catalogue& catalogue;
   Entries& entries;
   Votes& votes;
+  HouseAds& ads;
   ServerLog& log;
+  PushHub& push;
+  std::string pushAppId;  // the push application id the channel accepts
 };
 
 // Registers every script of the endpoint index under its path.
@@ -45,7 +50,11 @@ ScriptReply UserLoginEmailScript(const UrlForm& form, const RequestContext& cont
 // The two scripts that check a password hold their refusals back (ScriptReply::hold).
 ScriptReply ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UserLoginFGAScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply GetAdCreativesScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply ReportAdScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply LogoutScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+// The push channel: a stream of the player's notifications, or a refusal.
+StreamStart PushChannelScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 
 }  // namespace brisk::server

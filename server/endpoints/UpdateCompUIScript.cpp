@@ -9,7 +9,7 @@ ScriptReply UpdateCompUIScript(const UrlForm& form, const RequestContext&, GameS
   constexpr std::string_view kScript = "UpdateCompUI.php";
   const auto acting = ActingPlayer(services, form, fields::kId, fields::kEmail);
   if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
-  if (!*acting) return std::string(replies::kError);
+  if (!*acting) return std::string(replies::kSessionRefused);
   const Player& player = **acting;
   auto marked = services.catalogue.MarkTaken(player);
   if (!marked) return Fault(services, kScript, marked.ErrorText(), replies::kError);

@@ -9,7 +9,7 @@ ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& cont
   constexpr std::string_view kScript = "UpdatePassword.php";
   const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
   if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
-  if (!*acting) return std::string(replies::kError);
+  if (!*acting) return std::string(replies::kSessionRefused);
   const Player& player = **acting;
   auto changed = services.accounts.ChangePassword(player, form.Get(fields::kOldPassword), form.Get(fields::kPassword),
                                                   context.peerAddress, form.Get(fields::kToken));

@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
@@ -16,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/http/EventFeed.h"
 #include "server/http/HttpLimits.h"
 #include "server/http/RequestHandler.h"
 #include "server/http/RequestReader.h"
@@ -30,6 +32,11 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 constexpr std::size_t kLingerChunkBytes = 4096;
+// An open event stream gets a comment this often, so that both ends notice a dead connection.
+constexpr auto kStreamPingInterval = std::chrono::seconds(15);
+constexpr std::string_view kStreamHead =
+    "HTTP/1.1 200 OK\r\nServer: brisklane\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n"
+    "Connection: close\r\n\r\n: open\n\n";
 
 // Descriptors kept free of connections for the database, the log and the pictures.
 constexpr std::size_t kReservedDescriptors = 128;
@@ -201,6 +208,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Dispatch() {
     auto plan = front_.handler.Plan(reader_.Request());
     if (plan.reply) return Send(std::move(*plan.reply));
+    if (plan.stream) {
+      StreamStart start = front_.handler.StartStream(*plan.stream, reader_.Request(), RequestContext{client_});
+      if (!start.feed) return Send(TextReply(start.refusal.status, std::move(start.refusal.body)));
+      return StartStream(std::move(start.feed));
+    }
     const Route* route = plan.script;
     switch (route->cost) {
       case HandlerCost::Light: return Send(RunScript(*route));
@@ -275,6 +287,61 @@ class Connection : public std::enable_shared_from_this<Connection> {
                             });
   }
 
+  // The connection now only writes the feed's events, a ping now and then, until either side
+  // closes it; it reads only to notice that the client has gone.
+  void StartStream(std::shared_ptr<EventFeed> feed) {
+    feed_ = std::move(feed);
+    deadline_ = std::chrono::steady_clock::time_point::max();  // the sweep leaves an open stream be
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
+    front_.log.Access(client_, method_, path_, 200, 0, took);
+    std::weak_ptr<Connection> weak = shared_from_this();
+    feed_->SetWaker([weak] {
+      if (auto self = weak.lock()) asio::post(self->socket_.get_executor(), [self] { self->WriteFeed(); });
+    });
+    queued_.assign(kStreamHead);
+    WriteFeed();
+    pingTimer_.emplace(socket_.get_executor());
+    Ping();
+    WatchForHangUp();
+  }
+
+  void WriteFeed() {
+    if (!feed_ || feed_->IsClosed()) return;
+    for (std::string& event : feed_->Take()) queued_ += event;
+    if (writing_ || queued_.empty()) return;
+    writing_ = true;
+    sending_ = std::exchange(queued_, {});
+    asio::async_write(socket_, asio::buffer(sending_), [self = shared_from_this()](beast::error_code error, std::size_t) {
+      self->writing_ = false;
+      if (error) return self->EndStream();
+      self->WriteFeed();
+    });
+  }
+
+  void Ping() {
+    pingTimer_->expires_after(kStreamPingInterval);
+    pingTimer_->async_wait([self = shared_from_this()](beast::error_code error) {
+      if (error || !self->feed_ || self->feed_->IsClosed()) return;
+      self->queued_ += ": ping\n\n";
+      self->WriteFeed();
+      self->Ping();
+    });
+  }
+
+  void WatchForHangUp() {
+    socket_.async_read_some(asio::buffer(hangUp_), [self = shared_from_this()](beast::error_code error, std::size_t) {
+      if (error) return self->EndStream();
+      self->WatchForHangUp();
+    });
+  }
+
+  void EndStream() {
+    if (!feed_ || feed_->IsClosed()) return;
+    feed_->Close();
+    if (pingTimer_) pingTimer_->cancel();
+    Close();
+  }
+
   void Close() {
     beast::error_code ignored;
     socket_.shutdown(tcp::socket::shutdown_both, ignored);
@@ -297,6 +364,13 @@ class Connection : public std::enable_shared_from_this<Connection> {
   asio::steady_timer holdTimer_{socket_.get_executor()};
   std::unique_ptr<char[]> lingerBuffer_;
   std::size_t lingered_ = 0;
+  // An event stream's state.
+  std::shared_ptr<EventFeed> feed_;
+  std::string queued_;
+  std::string sending_;
+  bool writing_ = false;
+  std::optional<asio::steady_timer> pingTimer_;
+  std::array<char, 256> hangUp_{};
 };
 
 // One network thread: its own io_context, run by it alone, with its own acceptor on the shared

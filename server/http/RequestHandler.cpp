@@ -3,6 +3,8 @@
 #include <exception>
 
 #include "protocol/Endpoints.h"
+#include "protocol/ReplyTexts.h"
+#include "server/http/EventFeed.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/ServerLog.h"
 
@@ -63,6 +65,10 @@ RequestPlan RequestHandler::Plan(const HttpRequest& request) const {
     reply.body = std::move(picture->bytes);
     return {std::move(reply)};
   }
+  if (const StreamHandler* stream = router_.FindStream(path)) {
+    if (request.method() != http::verb::post) return {NotAllowed("POST")};
+    return {std::nullopt, nullptr, stream};
+  }
   const Route* route = router_.Find(path);
   if (!route) return {TextReply(404, "Not Found")};
   const bool wantGet = route->method == HttpMethod::Get;
@@ -94,9 +100,22 @@ HttpReply RequestHandler::RunScript(const Route& route, const HttpRequest& reque
   }
 }
 
+StreamStart RequestHandler::StartStream(const StreamHandler& stream, const HttpRequest& request,
+                                        const RequestContext& context) const {
+  const auto form = protocol::UrlForm::Decode(request.body());
+  if (!form) return {nullptr, std::string(protocol::replies::kError)};
+  return stream(*form, context);
+}
+
 HttpReply RequestHandler::Handle(const HttpRequest& request, const RequestContext& context) const {
   auto plan = Plan(request);
   if (plan.reply) return std::move(*plan.reply);
+  if (plan.stream) {
+    StreamStart start = StartStream(*plan.stream, request, context);
+    if (!start.feed) return TextReply(start.refusal.status, std::move(start.refusal.body));
+    start.feed->Close();
+    return TextReply(200, "");
+  }
   return RunScript(*plan.script, request, context);
 }
 

@@ -31,10 +31,11 @@ struct HttpReply {
 
 HttpReply TextReply(unsigned status, std::string body);
 
-// What a request needs once routed: an answer ready now, or a script to run.
+// What a request needs once routed: an answer ready now, a script to run, or a stream to open.
 struct RequestPlan {
-  std::optional<HttpReply> reply;  // set: send this
-  const Route* script = nullptr;   // otherwise: run this route with RunScript (heavy ones off the network threads)
+  std::optional<HttpReply> reply;         // set: send this
+  const Route* script = nullptr;          // or run this route with RunScript (heavy ones off the network threads)
+  const StreamHandler* stream = nullptr;  // or open this stream with StartStream
 };
 
 class RequestHandler {
@@ -46,7 +47,10 @@ class RequestHandler {
   RequestPlan Plan(const HttpRequest& request) const;
   // Runs the script of `route` on the form in `request`'s body.
   HttpReply RunScript(const Route& route, const HttpRequest& request, const RequestContext& context) const;
-  // Plan and RunScript in one, on the calling thread.
+  // Starts the stream of `stream` on the form in `request`'s body; a malformed form is refused.
+  StreamStart StartStream(const StreamHandler& stream, const HttpRequest& request, const RequestContext& context) const;
+  // Plan and RunScript in one, on the calling thread; a stream that opens is closed at once and
+  // answered with an empty 200.
   HttpReply Handle(const HttpRequest& request, const RequestContext& context) const;
 
  private:

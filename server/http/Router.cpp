@@ -9,4 +9,13 @@ const Route* Router::Find(std::string_view path) const {
   return found == routes_.end() ? nullptr : &found->second;
 }
 
+void Router::AddStream(std::string_view path, StreamHandler handler) {
+  streams_.insert_or_assign(std::string(path), std::move(handler));
+}
+
+const StreamHandler* Router::FindStream(std::string_view path) const {
+  const auto it = streams_.find(std::string(path));
+  return it == streams_.end() ? nullptr : &it->second;
+}
+
 }  // namespace brisk::server

@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -51,15 +52,31 @@ struct Route {
   ScriptHandler handler;
 };
 
+class EventFeed;
+
+// What a stream handler answers: the feed the stream is written from, or, when it is null, the
+// refusal text to answer as an ordinary reply.
+struct StreamStart {
+  std::shared_ptr<EventFeed> feed;
+  ScriptReply refusal;
+};
+// A POST answered with a stream of server-sent events for as long as the client holds it open.
+using StreamHandler = std::function<StreamStart(const protocol::UrlForm& form, const RequestContext& context)>;
+
 class Router {
  public:
   // Registers `route` under the exact `path`.
   void Add(std::string_view path, Route route);
   // The route of `path`, or nullptr; the pointer lives as long as the router.
   const Route* Find(std::string_view path) const;
+  // Registers a stream under the exact `path` (POST only).
+  void AddStream(std::string_view path, StreamHandler handler);
+  // The stream handler of `path`, or nullptr; lives as long as the router.
+  const StreamHandler* FindStream(std::string_view path) const;
 
  private:
   std::unordered_map<std::string, Route> routes_;
+  std::unordered_map<std::string, StreamHandler> streams_;
 };
 
 }  // namespace brisk::server

@@ -69,11 +69,22 @@ class PostgresStore final : public Store {
   Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                 const UniformPick& pick) override;
 
+  Result<AdCreativeId> AddAdCreative(const NewAdCreative& creative, std::int64_t at) override;
+  Result<std::vector<AdCreative>> ListAdCreatives(const std::optional<std::string>& activePlacement) override;
+  Result<bool> SetAdActive(AdCreativeId id, bool active) override;
+  Result<bool> RecordAdView(AdCreativeId creative, PlayerId player, const std::string& result,
+                            std::int64_t at) override;
+  Result<std::vector<AdViewCount>> AdViewCounts() override;
   Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) override;
   Result<std::vector<ComingSoon>> ListComingSoon() override;
   Result<std::optional<std::int64_t>> VoteTotal(const std::string& name) override;
   Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
                                 std::int64_t at, const std::string& script) override;
+
+  Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title, const std::string& body,
+                                      std::int64_t at) override;
+  Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) override;
+  Result<std::int64_t> LatestPushMessageId() override;
 
   Result<bool> IsEmpty() override;
 

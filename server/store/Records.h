@@ -79,6 +79,43 @@ struct ComingSoon {
   std::int64_t voteTotal = 0;
 };
 
+// A house ad as the operator adds it: a video or a still picture for one placement.
+struct NewAdCreative {
+  std::string placement;  // "Rewarded_Android" or "Banner_Android"
+  std::string name;       // the operator's name for it
+  std::string file;       // file name inside the pictures directory
+  std::int64_t seconds = 0;  // how long a rewarded still is shown; a video plays its own length
+  std::string link;       // may be empty
+};
+
+using AdCreativeId = std::int64_t;
+
+struct AdCreative {
+  AdCreativeId id = 0;
+  std::string placement;
+  std::string name;
+  std::string file;
+  std::int64_t seconds = 0;
+  std::string link;
+  bool active = true;
+};
+
+// How often a creative's shows ended one way ("started", "finished", "skipped", "failed").
+struct AdViewCount {
+  AdCreativeId creative = 0;
+  std::string result;
+  std::int64_t count = 0;
+};
+
+// A push notification the operator queued.
+struct PushMessage {
+  std::int64_t id = 0;
+  std::optional<PlayerId> player;  // nullopt: every player
+  std::string title;
+  std::string body;
+  std::int64_t createdAt = 0;
+};
+
 struct SessionRecord {
   PlayerId player = 0;
   std::int64_t lastUsedAt = 0;  // when it was last used, to the domain's precision

@@ -24,7 +24,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 3> kMigrations = {
+constexpr std::array<const char*, 5> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -112,6 +112,32 @@ ALTER TABLE sessions ADD COLUMN last_used_at INTEGER NOT NULL DEFAULT 0;
 UPDATE sessions SET last_used_at = created_at;
 CREATE INDEX sessions_player ON sessions(player_id);
 )sql",
+    R"sql(
+CREATE TABLE IF NOT EXISTS push_outbox(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  player_id INTEGER REFERENCES players(id),
+  title TEXT NOT NULL,
+  body TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+)sql",
+    R"sql(
+CREATE TABLE ad_creatives(
+  id INTEGER PRIMARY KEY,
+  placement TEXT NOT NULL,
+  name TEXT NOT NULL,
+  file TEXT NOT NULL,
+  seconds INTEGER NOT NULL,
+  link TEXT NOT NULL,
+  active INTEGER NOT NULL,
+  created_at INTEGER NOT NULL);
+CREATE TABLE ad_views(
+  id INTEGER PRIMARY KEY,
+  creative_id INTEGER NOT NULL REFERENCES ad_creatives(id),
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  result TEXT NOT NULL,
+  viewed_at INTEGER NOT NULL);
+CREATE INDEX ad_views_creative ON ad_views(creative_id);
+)sql",
 };
 
 
@@ -130,11 +156,24 @@ bool IsConstraintError(const std::string& text) {
   return text.find("UNIQUE constraint failed") != std::string::npos;
 }
 
+// The schema version `db` stands at. Version 2 once meant the push outbox alone, before the
+// failed-password tables took that number; such a database has version 1's tables and the
+// outbox, so it is brought forward from 1 (the outbox's step keeps the one it has).
+Result<std::size_t> SchemaVersionOf(SqliteConnection& db) {
+  auto version = db.OneRow("PRAGMA user_version", detail::FirstInt<SqliteQuery>);
+  if (!version) return Error{version.ErrorText()};
+  const auto recorded = static_cast<std::size_t>(version->value_or(0));
+  if (recorded != 2) return recorded;
+  auto limiterTables = db.OneRow("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'password_failures'",
+                                 detail::FirstInt<SqliteQuery>);
+  if (!limiterTables) return Error{limiterTables.ErrorText()};
+  return limiterTables->value_or(0) > 0 ? recorded : std::size_t{1};
+}
+
 Status Migrate(SqliteConnection& db) {
-  auto version = db.Query("PRAGMA user_version");
-  auto row = version.Step();
-  if (!row) return Error{row.ErrorText()};
-  const auto current = static_cast<std::size_t>(version.Int(0));
+  auto version = SchemaVersionOf(db);
+  if (!version) return Error{version.ErrorText()};
+  const std::size_t current = *version;
   if (current > kMigrations.size()) {
     return Error{"the database was written by a newer server (schema version " + std::to_string(current) + ")"};
   }
@@ -638,6 +677,63 @@ Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std:
   return DrawResult{DrawOutcome::Drawn, handle, found.entryCount};
 }
 
+Result<AdCreativeId> SqliteStore::AddAdCreative(const NewAdCreative& c, std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  if (auto s = (*db)->Run("INSERT INTO ad_creatives(placement, name, file, seconds, link, active, created_at) "
+                          "VALUES (?1, ?2, ?3, ?4, ?5, 1, ?6)",
+                          c.placement, c.name, c.file, c.seconds, c.link, at);
+      !s) {
+    return Error{s.ErrorText()};
+  }
+  return (*db)->LastInsertId();
+}
+
+Result<std::vector<AdCreative>> SqliteStore::ListAdCreatives(const std::optional<std::string>& activePlacement) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  const auto read = [](const SqliteQuery& q) {
+    return AdCreative{q.Int(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4), q.Text(5), q.Int(6) != 0};
+  };
+#define BRISK_AD_COLUMNS "SELECT id, placement, name, file, seconds, link, active FROM ad_creatives "
+  if (!activePlacement) return (*db)->AllRows(BRISK_AD_COLUMNS "ORDER BY id", read);
+  return (*db)->AllRows(BRISK_AD_COLUMNS "WHERE placement = ?1 AND active = 1 ORDER BY id", read, *activePlacement);
+#undef BRISK_AD_COLUMNS
+}
+
+Result<bool> SqliteStore::SetAdActive(AdCreativeId id, bool active) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  if (auto s = (*db)->Run("UPDATE ad_creatives SET active = ?1 WHERE id = ?2", std::int64_t{active ? 1 : 0}, id); !s) {
+    return Error{s.ErrorText()};
+  }
+  return (*db)->Changes() > 0;
+}
+
+Result<bool> SqliteStore::RecordAdView(AdCreativeId creative, PlayerId player, const std::string& result,
+                                       std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  if (auto s = (*db)->Run("INSERT INTO ad_views(creative_id, player_id, result, viewed_at) "
+                          "SELECT id, ?2, ?3, ?4 FROM ad_creatives WHERE id = ?1",
+                          creative, player, result, at);
+      !s) {
+    return Error{s.ErrorText()};
+  }
+  return (*db)->Changes() > 0;
+}
+
+Result<std::vector<AdViewCount>> SqliteStore::AdViewCounts() {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return (*db)->AllRows(
+      "SELECT creative_id, result, count(*) FROM ad_views GROUP BY creative_id, result ORDER BY creative_id, result",
+      [](const SqliteQuery& q) { return AdViewCount{q.Int(0), q.Text(1), q.Int(2)}; });
+}
+
 Result<bool> SqliteStore::AddComingSoon(const std::string& name, std::int64_t voteTotal) {
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
@@ -715,6 +811,42 @@ Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t
   });
   if (!committed) return Error{committed.ErrorText()};
   return outcome;
+}
+
+Result<std::int64_t> SqliteStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,
+                                                 const std::string& body, std::int64_t at) {
+  std::lock_guard writing(writeMutex_);
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  auto query = (*db)->Query("INSERT INTO push_outbox(player_id, title, body, created_at) VALUES (?1, ?2, ?3, ?4)");
+  if (player) {
+    query.Bind(1, *player);
+  } else {
+    query.BindNull(1);
+  }
+  query.Bind(2, title).Bind(3, body).Bind(4, at);
+  if (auto s = query.Run(); !s) return Error{s.ErrorText()};
+  return (*db)->LastInsertId();
+}
+
+Result<std::vector<PushMessage>> SqliteStore::PushMessagesAfter(std::int64_t afterId, int limit) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return (*db)->AllRows(
+      "SELECT id, player_id, title, body, created_at FROM push_outbox WHERE id > ?1 ORDER BY id LIMIT ?2",
+      [](const SqliteQuery& q) {
+        return PushMessage{q.Int(0), q.IsNull(1) ? std::nullopt : std::optional<PlayerId>(q.Int(1)), q.Text(2),
+                           q.Text(3), q.Int(4)};
+      },
+      afterId, static_cast<std::int64_t>(limit));
+}
+
+Result<std::int64_t> SqliteStore::LatestPushMessageId() {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  auto latest = (*db)->OneRow("SELECT coalesce(max(id), 0) FROM push_outbox", detail::FirstInt<SqliteQuery>);
+  if (!latest) return Error{latest.ErrorText()};
+  return latest->value_or(0);
 }
 
 Result<bool> SqliteStore::IsEmpty() {

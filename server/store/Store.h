@@ -118,6 +118,23 @@ class Store {
   virtual Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
                                         std::int64_t at, const std::string& script) = 0;
 
+  // House ads. SetAdActive is false for an unknown id; RecordAdView false for an unknown creative.
+  virtual Result<AdCreativeId> AddAdCreative(const NewAdCreative& creative, std::int64_t at) = 0;
+  // Every creative, or only the active ones of `placement` when it is given, in id order.
+  virtual Result<std::vector<AdCreative>> ListAdCreatives(const std::optional<std::string>& activePlacement) = 0;
+  virtual Result<bool> SetAdActive(AdCreativeId id, bool active) = 0;
+  virtual Result<bool> RecordAdView(AdCreativeId creative, PlayerId player, const std::string& result,
+                                    std::int64_t at) = 0;
+  virtual Result<std::vector<AdViewCount>> AdViewCounts() = 0;
+  // Push notifications: the admin command appends them; the running server reads on from the
+  // last id it relayed. Ids grow with each message.
+  virtual Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title,
+                                              const std::string& body, std::int64_t at) = 0;
+  // Up to `limit` messages with an id above `afterId`, oldest first.
+  virtual Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) = 0;
+  // The highest id so far; 0 when none was queued.
+  virtual Result<std::int64_t> LatestPushMessageId() = 0;
+
   // True when the database holds no player, competition or coming-soon competition.
   virtual Result<bool> IsEmpty() = 0;
 

@@ -106,7 +106,16 @@ TEST(PlatformConfig, BadValuesAreReportedOneSentenceEach) {
       {{"--data-dir", "/d", "--walker-pace", "fast"}, 1},
       {{"--data-dir", "/d", "--walker-pace", "-5"}, 1},
       {{"--data-dir", "/d", "--walker-pace", "100x"}, 1},
+      {{"--data-dir", "/d", "--ads-game-id", "123456"}, 1},
+      {{"--data-dir", "/d", "--ads-game-id", "12345678"}, 1},
+      {{"--data-dir", "/d", "--ads-game-id", "12a4567"}, 1},
       {{"--data-dir", dir.Path().string()}, 2},
+      {{"--data-dir", "/d", "--website", "https://site.example/home"}, 1},
+      {{"--data-dir", "/d", "--website", "mailto:x@y"}, 1},
+      {{"--data-dir", "/d", "--support-email", "a@b.c?cc=evil@x.y"}, 1},
+      {{"--data-dir", "/d", "--support-email", "nobody"}, 1},
+      {{"--data-dir", "/d", "--push-app-id", "not-a-guid"}, 1},
+      {{"--data-dir", "/d", "--url-opener", "browser"}, 1},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.args);
@@ -125,6 +134,23 @@ TEST(PlatformConfig, ProcessEnvironmentCarriesTheSimulatedAppleSetting) {
   EXPECT_EQ(Parse({"--data-dir", "/d"}, env).config.appleSignIn, AppleSignInMode::Simulated);
 }
 
+TEST(PlatformConfig, LinkPushAndOpenerSettingsComeFromEachSource) {
+  test::TempDir dir;
+  std::ofstream(dir / kConfigFileName) << "website = https://file.example/\nsupport-email = file@example.org\n";
+  const auto parse = Parse({"--data-dir", dir.Path().string(), "--push-app-id", "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9"},
+                           {{"BRISK_SUPPORT_EMAIL", "env@example.org"}, {"BRISK_URL_OPENER", "simulated"}});
+  EXPECT_TRUE(parse.errors.empty()) << ::testing::PrintToString(parse.errors);
+  EXPECT_EQ(parse.config.websiteUrl, "https://file.example");
+  EXPECT_EQ(parse.config.supportEmail, "env@example.org");
+  EXPECT_EQ(parse.config.pushAppId, "0a1b2c3d-4e5f-6071-8293-a4b5c6d7e8f9");
+  EXPECT_TRUE(parse.config.simulatedUrlOpener);
+  const auto defaults = Parse({"--data-dir", "/d"}, {});
+  EXPECT_EQ(defaults.config.websiteUrl, kDefaultWebsiteUrl);
+  EXPECT_EQ(defaults.config.supportEmail, kDefaultSupportEmail);
+  EXPECT_EQ(defaults.config.pushAppId, kDefaultPushAppId);
+  EXPECT_FALSE(defaults.config.simulatedUrlOpener);
+}
+
 TEST(PlatformConfig, StepCounterIsTheDeviceUnlessSetFromAnySource) {
   test::TempDir dir;
   EXPECT_EQ(Parse({"--data-dir", dir.Path().string()}, {}).config.stepCounter, StepCounterMode::Device);
@@ -138,12 +164,26 @@ TEST(PlatformConfig, StepCounterIsTheDeviceUnlessSetFromAnySource) {
   EXPECT_EQ(fromArgs.config.walkerPace, 90.0);
 }
 
+TEST(PlatformConfig, TheAdsGameIdIsTheDefaultUnlessSetFromAnySource) {
+  test::TempDir dir;
+  EXPECT_EQ(Parse({"--data-dir", dir.Path().string()}, {}).config.adsGameId, kDefaultAdsGameId);
+  std::ofstream(dir / kConfigFileName) << "ads-game-id = 1111111\n";
+  EXPECT_EQ(Parse({"--data-dir", dir.Path().string()}, {}).config.adsGameId, "1111111");
+  EXPECT_EQ(Parse({"--data-dir", dir.Path().string()}, {{"BRISK_ADS_GAME_ID", "2222222"}}).config.adsGameId,
+            "2222222");
+  EXPECT_EQ(Parse({"--data-dir", dir.Path().string(), "--ads-game-id", "3333333"}, {{"BRISK_ADS_GAME_ID", "2222222"}})
+                .config.adsGameId,
+            "3333333");
+}
+
 TEST(PlatformConfig, HelpNamesEveryOptionAndVariable) {
   const std::string help = PlatformConfigHelp();
   for (const char* name : {"--data-dir", "--server", "--reachability", "--apple-sign-in", "--step-counter",
-                           "--walker-pace", "--coming-soon", "BRISK_DATA_DIR", "BRISK_SERVER_URL",
-                           "BRISK_REACHABILITY", "BRISK_APPLE_SIGN_IN", "BRISK_STEP_COUNTER", "BRISK_WALKER_PACE",
-                           "BRISK_COMING_SOON", kConfigFileName}) {
+                           "--walker-pace", "--coming-soon", "--website", "--support-email", "--push-app-id",
+                           "--url-opener", "--ads-game-id", "BRISK_DATA_DIR", "BRISK_SERVER_URL", "BRISK_REACHABILITY",
+                           "BRISK_APPLE_SIGN_IN", "BRISK_STEP_COUNTER", "BRISK_WALKER_PACE", "BRISK_COMING_SOON",
+                           "BRISK_WEBSITE_URL", "BRISK_SUPPORT_EMAIL", "BRISK_PUSH_APP_ID", "BRISK_URL_OPENER", "BRISK_ADS_GAME_ID",
+                           kConfigFileName}) {
     const test::TableCase row(name);
     EXPECT_NE(help.find(name), std::string::npos);
   }

@@ -239,10 +239,10 @@ TEST_P(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword
   };
   const Case cases[] = {
       {"wrong old password", ann.id, ann.email, "nope", "new pass", ann.token, "Error"},
-      {"another player's token", ann.id, ann.email, "old pass", "new pass", ben.token, "Error"},
-      {"no token", ann.id, ann.email, "old pass", "new pass", "", "Error"},
-      {"unknown token", ann.id, ann.email, "old pass", "new pass", std::string(43, 'A'), "Error"},
-      {"other player's id with own token", ben.id, ann.email, "old pass", "new pass", ann.token, "Error"},
+      {"another player's token", ann.id, ann.email, "old pass", "new pass", ben.token, "Error: session"},
+      {"no token", ann.id, ann.email, "old pass", "new pass", "", "Error: session"},
+      {"unknown token", ann.id, ann.email, "old pass", "new pass", std::string(43, 'A'), "Error: session"},
+      {"other player's id with own token", ben.id, ann.email, "old pass", "new pass", ann.token, "Error: session"},
       {"empty new password", ann.id, ann.email, "old pass", "", ann.token, "Error"},
       {"right", ann.id, ann.email, "old pass", "new pass", ann.token, "Password updated"},
       {"old password no longer right", ann.id, ann.email, "old pass", "x", ann.token, "Error"},

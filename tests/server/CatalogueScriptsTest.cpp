@@ -128,8 +128,8 @@ TEST_P(CatalogueScriptsTest, PlayerScriptsRefuseOtherSessions) {
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);
-    EXPECT_EQ(Reply(paths::kCheckNewContent, c.form), "Error");
-    EXPECT_EQ(Reply(paths::kUpdateCompUI, c.form), "Error");
+    EXPECT_EQ(Reply(paths::kCheckNewContent, c.form), "Error: session");
+    EXPECT_EQ(Reply(paths::kUpdateCompUI, c.form), "Error: session");
   }
 }
 

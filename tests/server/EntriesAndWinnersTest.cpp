@@ -71,8 +71,8 @@ TEST_P(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSes
       {"closed", closed, ann.token, "Error: this competition is not open"},
       {"unknown", "4242", ann.token, "Error: this competition is not open"},
       {"not a number", "1; DROP TABLE entries", ann.token, "Error: this competition is not open"},
-      {"another player's token", open, ben.token, "Error"},
-      {"no token", open, "", "Error"},
+      {"another player's token", open, ben.token, "Error: session"},
+      {"no token", open, "", "Error: session"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

@@ -1,8 +1,10 @@
-// A restart on the same database keeps every account, session, total, entry and vote.
+// A restart on the same database keeps every account, session, total, entry and vote, and brings
+// a database of an older schema up to date.
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -54,6 +56,50 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
   auto list = Admin().ListCompetitions();
   ASSERT_TRUE(list.Ok());
   EXPECT_NE(list->find("\topen\t1\t-\tPrize"), std::string::npos) << *list;
+}
+
+// Two schemas that older servers left: the push outbox numbered 2 with neither the failed-password
+// tables nor the sessions' last use, and the limiter and the sessions' last use at 3 without the
+// outbox. Each migrates on start, and sessions, password checks and notifications all work after.
+TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
+  const bool sqlite = database_->Kind() == StoreKind::Sqlite;
+  const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
+  const struct {
+    const char* what;
+    std::string rewind;
+  } cases[] = {
+      {"the push outbox as version 2",
+       "DROP TABLE ad_views; DROP TABLE ad_creatives; "
+       "DROP TABLE password_failures; DROP TABLE password_check_addresses; DROP INDEX sessions_player; "
+       "ALTER TABLE sessions DROP COLUMN last_used_at; " + setVersion + "2"},
+      {"the limiter and the sessions' last use as version 3",
+       "DROP TABLE ad_views; DROP TABLE ad_creatives; DROP TABLE push_outbox; " + setVersion + "3"},
+      {"the house ads as version 4", "DROP TABLE ad_views; DROP TABLE ad_creatives; " + setVersion + "4"},
+  };
+  for (const auto& c : cases) {
+    const test::TableCase row(c.what);
+    TearDown();
+    SetUp();
+    const auto ann = SignUp("Ann", "ann@example.com", "ann pass");
+    StopServer();
+    ASSERT_TRUE(database_->ExecuteDirectly(c.rewind).Ok());
+    StartServer();
+
+    EXPECT_EQ(Reply(paths::kCheckNewContent, Form({{fields::kId, ann.id}, {fields::kEmail, ann.email},
+                                                   {fields::kName, "Ann"}, {fields::kToken, ann.token}})),
+              "NoNewContent:NoNewContent|Coins:10|Tickets:1")
+        << "the session still works";
+    EXPECT_EQ(Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, ann.email}, {fields::kPassword, "wrong"}})),
+              "Error");
+    EXPECT_NE(GetDataValue(Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, ann.email},
+                                                             {fields::kPassword, "ann pass"}})),
+                           "Token:"),
+              "");
+    EXPECT_TRUE(Admin().SendNotification({"Hello", "A new prize", std::nullopt}).Ok());
+    EXPECT_TRUE(Admin().AddAdCreative({"Banner_Android", "Banner", PictureFile(), "", ""}).Ok());
+    EXPECT_TRUE(Admin().AdViews().Ok());
+    EXPECT_EQ(Reply(paths::kLogout, Form({{fields::kToken, ann.token}})), "Logged out");
+  }
 }
 
 BRISK_ON_EVERY_STORE(RestartTest);

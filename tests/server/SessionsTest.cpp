@@ -3,6 +3,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyTexts.h"
 #include "protocol/TaggedReply.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
@@ -30,7 +31,7 @@ class SessionsTest : public ServerTest {
   bool Works(const TestPlayer& player, const std::string& token) {
     return Reply(paths::kCheckNewContent, Form({{fields::kId, player.id}, {fields::kEmail, player.email},
                                                 {fields::kName, player.name}, {fields::kToken, token}})) !=
-           "Error";
+           protocol::replies::kSessionRefused;
   }
   std::string Logout(const std::string& token) { return Reply(paths::kLogout, Form({{fields::kToken, token}})); }
 };

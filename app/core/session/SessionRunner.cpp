@@ -131,6 +131,8 @@ std::string SessionRunner::RunStep(const Step& step, bool& quit) {
     case StepKind::Walk:
       if (!options_.walk) return "expected a simulated step counter to walk, found none";
       return options_.walk(static_cast<int>(step.number));
+    case StepKind::Scroll:
+      return Scroll(step);
     case StepKind::Quit:
       quit = true;
       app_.Quit();
@@ -203,6 +205,17 @@ std::string SessionRunner::Screenshot(const std::string& name) {
   }
   result_.screenshots.push_back(path);
   note("screenshot written to " + path.string());
+  return {};
+}
+
+// Turns the wheel over the target's centre, as a player scrolls a list to reach what lies below.
+std::string SessionRunner::Scroll(const Step& step) {
+  const std::string failure = WaitFor([&] { return Resolve(step.target) != nullptr; }, [&] {
+    return "expected " + Quoted(FormatTarget(step.target)) + " to scroll, found it " + Describe(step.target);
+  });
+  if (!failure.empty()) return failure;
+  app_.GetInput().PushWheel(Resolve(step.target)->WorldRect().Centre(), static_cast<float>(step.number));
+  app_.RunFrame();
   return {};
 }
 

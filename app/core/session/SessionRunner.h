@@ -64,6 +64,7 @@ class SessionRunner {
   // Each returns an empty text on success, or what was expected and what was found.
   std::string RunStep(const Step& step, bool& quit);
   std::string Press(const Step& step, bool typeText);
+  std::string Scroll(const Step& step);
   std::string WaitFor(const std::function<bool()>& condition, const std::function<std::string()>& found);
   std::string Screenshot(const std::string& name);
 

@@ -8,7 +8,7 @@
 namespace brisk::app::session {
 namespace {
 
-enum class Operands { None, Text, TargetOnly, TargetText, Number };
+enum class Operands { None, Text, TargetOnly, TargetText, TargetNumber, Number };
 
 struct Verb {
   std::string_view word;
@@ -33,6 +33,7 @@ constexpr std::array kVerbs = {
     Verb{"dump", StepKind::Dump, Operands::Text},
     Verb{"screenshot", StepKind::Screenshot, Operands::Text},
     Verb{"walk", StepKind::Walk, Operands::Number},
+    Verb{"scroll", StepKind::Scroll, Operands::TargetNumber},
     Verb{"quit", StepKind::Quit, Operands::None},
 };
 
@@ -76,7 +77,8 @@ std::string ReadOperands(const Verb& verb, std::string_view rest, Step& step) {
       return "";
     }
     case Operands::TargetOnly:
-    case Operands::TargetText: {
+    case Operands::TargetText:
+    case Operands::TargetNumber: {
       const auto [targetText, text] = FirstWord(rest);
       const auto target = ParseTarget(targetText);
       if (!target) return "\"" + std::string(verb.word) + "\" needs an object name, got \"" + std::string(targetText) + "\"";
@@ -85,6 +87,12 @@ std::string ReadOperands(const Verb& verb, std::string_view rest, Step& step) {
         return "\"" + std::string(verb.word) + "\" takes only an object name";
       }
       step.text = text;
+      if (verb.operands != Operands::TargetNumber) return "";
+      const bool up = text.starts_with('-');
+      const auto number = ParseNumber(up ? text.substr(1) : text);
+      if (!number) return "\"" + std::string(verb.word) + "\" needs an object name and a number, got \"" + std::string(rest) + "\"";
+      step.number = up ? -*number : *number;
+      step.text.clear();
       return "";
     }
   }

@@ -37,7 +37,7 @@ namespace brisk::app::session {
 
 enum class StepKind {
   Open, Press, Type, Frames, Seconds, WaitShown, WaitHidden, WaitText, WaitLog, WaitScreen,
-  ExpectScreen, ExpectText, Timeout, Dump, Screenshot, Walk, Quit,
+  ExpectScreen, ExpectText, Timeout, Dump, Screenshot, Walk, Scroll, Quit,
 };
 
 struct Target {
@@ -48,9 +48,9 @@ struct Target {
 struct Step {
   StepKind kind = StepKind::Quit;
   int line = 0;         // line number in the script, for messages
-  Target target;        // Press, Type, WaitShown, WaitHidden, WaitText, ExpectText
+  Target target;        // Press, Type, WaitShown, WaitHidden, WaitText, ExpectText, Scroll
   std::string text;     // screen name, typed or awaited text, file name
-  double number = 0.0;  // Frames, Seconds, Timeout, Walk
+  double number = 0.0;  // Frames, Seconds, Timeout, Walk; Scroll's wheel notches (down when positive)
 };
 
 struct ParseResult {

@@ -31,12 +31,14 @@ test::StubReply TextReply(std::string body) {
   return reply;
 }
 
-// The main menu for a logged-in player who has seen the one-time notice.
+// The main menu for a logged-in player who has seen the one-time notices of the menu and of its
+// Soon tab.
 class VotingApp : public test::AppHarness {
  public:
   VotingApp() {
     LogIn("7", "Wanda", "walker@example.com", "session-token");
     Settings().SetInt(keys::MainMenuNotice, 1);
+    Settings().SetInt(keys::SoonCompInt, 1);
   }
 
   // A scripted server that keeps the three demo totals and takes what the panel writes.
@@ -86,6 +88,7 @@ class VotingApp : public test::AppHarness {
     // waiting on a loopback server are app time too; it has no part in these tests.
     Control<FadeScreenScript>("SceneManager").StopAllCoroutines();
     Press("SoonTab");
+    RunSeconds(1.1f);  // the page slides into view
     ASSERT_TRUE(RunUntil([&] {
       for (const char* tile : {"Comp1", "Comp2", "Comp3"}) {
         if (tile != withoutTotal && Text(std::string(tile) + "/VoteTotalTXT").empty()) return false;

@@ -14,6 +14,7 @@
 #include "app/core/FadeScreenScript.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
+#include "app/menus/MenuSelector.h"
 #include "engine/Input.h"
 #include "platform/FakeHttpClient.h"
 #include "protocol/Endpoints.h"
@@ -54,6 +55,7 @@ class ListsTest : public AppTest {
   ListsTest() {
     LogIn("7", "Ann", "ann@example.com", "token-7");
     Settings().SetInt(app::keys::MainMenuNotice, 1);
+    Settings().SetInt(app::keys::ActiveCompInt, 1);  // the Active page's one-time notice was seen
     FakeHttp().SetReply(Url(endpoints::kCheckNewContent),
                         platform::MakeHttpReply("NoNewContent:NoNewContent|Coins:12|Tickets:3"));
     FakeHttp().SetHandler([this](const platform::FakeHttpCall& call) -> std::optional<platform::HttpOutcome> {
@@ -88,7 +90,7 @@ class ListsTest : public AppTest {
     return ids;
   }
 
-  // Opens the main menu and its entered page, and waits until the entered list is built.
+  // Opens the main menu and its Active page, and waits until the entered list is built.
   void OpenEnteredList() {
     Open(app::screens::MainMenu);
     ASSERT_TRUE(RunUntil([this] {
@@ -97,10 +99,13 @@ class ListsTest : public AppTest {
              MenuManager(App())->ACUIS->IsListBuilt();
     })) << LogText();
     KeepTheTrackingPromptAway();
-    ASSERT_TRUE(RunUntil([this] { return App().GetInput().Reaches(Object("EnteredTab")); }))
+    ASSERT_TRUE(RunUntil([this] { return App().GetInput().Reaches(Object("ActiveTab")); }))
         << "the loading screen lifts";
-    Press("EnteredTab");
-    RunFrames(2);
+    Press("ActiveTab");
+    auto* selector = App().FindComponent<app::menus::MenuSelector>();
+    ASSERT_NE(selector, nullptr);
+    ASSERT_TRUE(RunUntil([selector] { return selector->CurrentVal1 == app::menus::kActivePagePosition; }))
+        << "the Active page slides in";
   }
   std::vector<CompUIScript*> EnteredCards() { return CardsIn<CompUIScript>(App(), "ActiveCompContentGB"); }
 

@@ -30,9 +30,11 @@ namespace {
   return ::testing::AssertionFailure() << result.message << "\n" << progress.str() << phone.LogText();
 }
 
-// Opens the competition of the `card`-th enter button, answers with `choice` and sends.
+// Opens the competition of the `card`-th open card, answers with `choice` and sends. The entered
+// cards on the Active page carry an enter button too, so the path names the open card's. The list
+// is scrolled to bring a later card's button above the navigation bar.
 std::string Enter(int card, const std::string& choice, const std::string& awaited) {
-  return "press EnterButton#" + std::to_string(card) +
+  return std::string(card > 0 ? "scroll OpenCompContentGB 4\n" : "") + "press CompUI(Clone)/Info/EnterButtonGB/EnterButton#" + std::to_string(card) +
          "\n"
          "wait-screen CompInfo\n"
          "wait-log Success\n"
@@ -57,16 +59,17 @@ TEST(EntrySession, ANewPlayerEntersSeesTheEntriesCountedAndFindsTheWinners) {
   ASSERT_TRUE(phone.StartGameServer(demo));
   ASSERT_TRUE(phone.SignUp("ann.entry@example.com"));
   phone.Settings().SetInt(app::keys::MainMenuNotice, 1);
+  phone.Settings().SetInt(app::keys::ActiveCompInt, 1);  // the Active page's one-time notice was seen
 
   ASSERT_TRUE(Play(phone, "timeout 20\nopen MainMenu\n" + kBackOnTheMenu +  // the free daily draw first
                               Enter(0, "FalseBut", "Incorrect Answer") +
                               "press TrueBut\npress SendButton\nwait-text ErrorText Done.\n" + kBackOnTheMenu +
-                              "press EnteredTab\n"
+                              "press ActiveTab\nseconds 1.2\n"
                               "wait-text ActiveCompUI(Clone)/EntriesGB/EntriesTxt 1\n"
-                              "press OpenTab\n" +
+                              "press OpenTab\nseconds 1.2\n" +
                               Enter(0, "TrueBut", "Done.") + kBackOnTheMenu +  // again, for 2
                               Enter(1, "TrueBut", "Done.") + kBackOnTheMenu +  // the one ticket's worth
-                              "press EnteredTab\n"
+                              "press ActiveTab\nseconds 1.2\n"
                               "wait-text ActiveCompUI(Clone)/EntriesGB/EntriesTxt 2\n"));
   const auto entered = CachedRows(phone.DataDirectory(), "EnteredCompetition");
   ASSERT_EQ(entered.size(), 2u);
@@ -78,12 +81,11 @@ TEST(EntrySession, ANewPlayerEntersSeesTheEntriesCountedAndFindsTheWinners) {
 
   // A phone that believes it holds tickets the server does not: the server refuses the entry.
   phone.Settings().SetText(app::keys::TicketTotal, "9");
-  ASSERT_TRUE(Play(phone, "press OpenTab\n" + Enter(1, "TrueBut", "Error: not enough tickets")));
+  ASSERT_TRUE(Play(phone, "press OpenTab\nseconds 1.2\n" + Enter(1, "TrueBut", "Error: not enough tickets")));
   EXPECT_EQ(CachedRows(phone.DataDirectory(), "EnteredCompetition")[1].numEntries, "1");
   EXPECT_EQ(phone.Settings().GetText(app::keys::TicketTotal), "9") << "nothing was written";
 
   ASSERT_TRUE(Play(phone, "press BackButton\n" + kBackOnTheMenu +
-                              "press EnteredTab\n"
                               "press WinnersButton\n"
                               "wait-screen EndedCompetition\n"
                               "wait-shown EndedCompUI(Clone)\n"));

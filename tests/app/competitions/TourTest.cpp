@@ -1,17 +1,31 @@
 // The offscreen tour (tools/tour.script) played against the real game server with the demo
-// catalogue: a new player registers, plays a coin drop, buys a ticket, votes, walks and converts
-// the steps, enters the free draw twice and a ticketed competition once, logs out and in again and
-// changes the password. Afterwards the server's books must agree with what the phone did.
+// catalogue: a new player registers, allows notifications and gets one from the operator, plays a
+// coin drop, buys a ticket, votes, walks and converts the steps, enters the free draw twice and a
+// ticketed competition once, opens the winners and the links, watches a rewarded ad and skips one,
+// converts steps by ad, logs out and in again and changes the password. Afterwards the server's
+// books must agree with what the phone did.
 
+#include <atomic>
+#include <chrono>
 #include <fstream>
+#include <memory>
 #include <sstream>
+#include <thread>
 
+#include "app/core/AdOverlay.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
+#include "app/menus/PushPresentation.h"
+#include "platform/FakePushService.h"
+#include "platform/HouseAdService.h"
+#include "platform/ServerPushChannel.h"
 #include "platform/SimulatedWalker.h"
 #include "platform/StepCounter.h"
+#include "platform/UrlOpener.h"
+#include "protocol/Endpoints.h"
+#include "server/admin/AdminCommands.h"
 #include "server/store/SqliteStore.h"
 #include "support/app/AppHarness.h"
 #include "support/app/InProcessGameServer.h"
@@ -33,13 +47,49 @@ class TourTest : public test::AppTest {
   void SetUp() override {
     ASSERT_TRUE(demo.Started()) << demo.Problem();
     UseLoopbackServer(demo.BaseUrl());
-    // As "./brisk run" plays it: a simulated walker that walks only when the tour says so.
-    Platform().stepCounter =
-        std::make_unique<platform::StepCounter>(std::make_unique<platform::SimulatedWalker>(0.0));
+    UseTourDevices();
     ASSERT_TRUE(App().LoadScreen(screens::LandingScreen));
+    AddAdOverlay(Context());
+  }
+  void TearDown() override {
+    stop_ = true;
+    if (operator_.joinable()) operator_.join();
+  }
+
+  // The devices as `./brisk run` has them: the push channel to the demo server and no desktop
+  // notification service (so a notification shows in the app), links that are only logged, a
+  // simulated walker that walks only when the tour says so, the house ads, and the operator, who sends a
+  // notification once the player has allowed them.
+  void UseTourDevices() {
+    platform::Platform& device = Platform();
+    device.stepCounter = std::make_unique<platform::StepCounter>(std::make_unique<platform::SimulatedWalker>(0.0));
+    device.urlOpener = std::make_unique<platform::SimulatedUrlOpener>(*device.log);
+    auto noDesktop = std::make_unique<platform::FakeNotificationDisplay>();
+    noDesktop->available = false;
+    device.push = std::make_unique<platform::PushService>(
+        std::make_unique<platform::ServerPushChannel>(demo.BaseUrl() + std::string(protocol::endpoints::kPushChannel),
+                                                      *device.log),
+        std::move(noDesktop), DataDirectory() / "push-permission.txt", *device.log);
+    menus::InstallPushPresentation(Context());
+    // The house ads of the demo catalogue, from the same server, drawn over every screen.
+    device.ads = std::make_unique<platform::HouseAdService>(
+        *device.http, *device.log, platform::HouseAdServiceOptions{demo.BaseUrl(), DataDirectory() / "ads", {}});
+    operator_ = std::thread([this] {
+      while (!stop_ && !LogHas("Push notification permission: granted")) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+      if (stop_) return;
+      auto store = server::SqliteStore::Open(demo.DatabasePath());
+      if (!store) return;
+      server::Clock clock;
+      server::AdminCommands admin(**store, clock, {});
+      (void)admin.SendNotification({"New prize: Mountain Bike", "Enter before the clock runs out.", std::nullopt});
+    });
   }
 
   test::InProcessGameServer demo{test::GameServerOptions{.demoCatalogue = true}};
+  std::atomic<bool> stop_{false};
+  std::thread operator_;
 };
 
 TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
@@ -66,13 +116,14 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   EXPECT_EQ(std::to_string((*player)->tickets), Settings().GetText(keys::TicketTotal));
   EXPECT_EQ(std::to_string((*player)->coins), Settings().GetText(keys::CoinTotal));
   EXPECT_EQ((*player)->tickets, 1) << "the new player's ticket and the one bought, less one entry's";
-  EXPECT_EQ((*player)->coins, 7)
-      << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote, and 6 for 1,250 steps";
+  EXPECT_EQ((*player)->coins, 24)
+      << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote, 6 for 1,250 steps, 5 for "
+         "the watched ad, none for the skipped one, and 12 for 1,000 steps by ad";
 
   // The books: the purchase, the vote's coin taken with the vote, the app's wallet update after
-  // the vote sending the totals the server already held, the steps' coins, and the entries'
-  // tickets taken with the entries (none for the free draw), each followed by the app's wallet
-  // update sending the totals the server already held.
+  // the vote sending the totals the server already held, the steps' coins, the entries' tickets
+  // taken with the entries (none for the free draw), each followed by the app's wallet update
+  // sending the totals the server already held, then the watched ad's coins and the steps' by ad.
   auto ledger = (*store)->Ledger(id);
   ASSERT_TRUE(ledger);
   std::vector<std::string> changes;
@@ -83,17 +134,25 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   ASSERT_GE(changes.size(), 4u) << ::testing::PrintToString(changes);
   EXPECT_EQ(changes.front(), "SignUp.php 0/0 -> 1/10");
   ASSERT_GE(changes.size(), 5u) << ::testing::PrintToString(changes);
-  ASSERT_GE(changes.size(), 11u) << ::testing::PrintToString(changes);
-  EXPECT_EQ(std::vector<std::string>(changes.end() - 10, changes.end()),
+  ASSERT_GE(changes.size(), 13u) << ::testing::PrintToString(changes);
+  EXPECT_EQ(std::vector<std::string>(changes.end() - 12, changes.end()),
             (std::vector<std::string>{"UpdateCurrency.php 1/7 -> 2/2", "UpdateComingSoonComps.php 2/2 -> 2/1",
                                       "UpdateCurrency.php 2/1 -> 2/1", "UpdateCurrency.php 2/1 -> 2/7",
                                       "EnterComp.php 2/7 -> 2/7", "UpdateCurrency.php 2/7 -> 2/7",
                                       "EnterComp.php 2/7 -> 2/7", "UpdateCurrency.php 2/7 -> 2/7",
-                                      "EnterComp.php 2/7 -> 1/7", "UpdateCurrency.php 1/7 -> 1/7"}))
+                                      "EnterComp.php 2/7 -> 1/7", "UpdateCurrency.php 1/7 -> 1/7",
+                                      "UpdateCurrency.php 1/7 -> 1/12", "UpdateCurrency.php 1/12 -> 1/24"}))
       << ::testing::PrintToString(changes);
   auto votes = (*store)->VoteTotal("Electric Scooter");
   ASSERT_TRUE(votes && *votes);
   EXPECT_EQ(**votes, 42);
+
+  // The operator's figures: the video started and finished twice, the still started and skipped.
+  auto views = (*store)->AdViewCounts();
+  ASSERT_TRUE(views);
+  std::vector<std::string> counted;
+  for (const auto& v : *views) counted.push_back(std::to_string(v.creative) + " " + v.result + " " + std::to_string(v.count));
+  EXPECT_EQ(counted, (std::vector<std::string>{"1 finished 2", "1 started 2", "2 skipped 1", "2 started 1"}));
 }
 
 }  // namespace

@@ -47,7 +47,8 @@ TEST(SessionRunnerTest, PlaysATourOfTheScreens) {
       "open Placeholder\n"
       "expect-text Title Placeholder\n"
       "press BackButton\n"
-      "wait-screen LandingScreen\n"
+      "wait-screen MainMenu\n"
+      "open LandingScreen\n"
       "seconds 1\n"
       "screenshot headless-cannot\n"
       "dump " + tree.string() + "\n"
@@ -81,6 +82,7 @@ TEST(SessionRunnerTest, FailedStepsSayWhatWasExpectedAndFound) {
       {"seconds 1\n", true, 2, "(time scale 0)"},
       {"open NoSuchScreen\n", false, 2, "found no such screen"},
       {"walk 10\n", false, 2, "expected a simulated step counter to walk, found none"},
+      {"scroll NoSuchList 2\n", false, 2, "expected \"NoSuchList\" to scroll, found it does not exist"},
   };
   for (const auto& failure : cases) {
     const test::TableCase row(failure.script, failure.freezeTime);

@@ -18,9 +18,10 @@ TEST(SessionScript, ParsesEveryStepWithItsOperands) {
       "wait-text ErrorText Request Timeout Please Try Again\r\n"
       "timeout 5\n"
       "walk 1250\n"
+      "scroll List/Rows -2.5\n"
       "quit\n");
   ASSERT_EQ(result.error, "");
-  ASSERT_EQ(result.steps.size(), 9u);
+  ASSERT_EQ(result.steps.size(), 10u);
   EXPECT_EQ(result.steps[0].kind, StepKind::Open);
   EXPECT_EQ(result.steps[0].text, "LandingScreen");
   EXPECT_EQ(result.steps[1].target.path, "RegisterForm/EmailInput");
@@ -33,7 +34,10 @@ TEST(SessionScript, ParsesEveryStepWithItsOperands) {
   EXPECT_EQ(result.steps[5].text, "Request Timeout Please Try Again");
   EXPECT_EQ(result.steps[7].kind, StepKind::Walk);
   EXPECT_EQ(result.steps[7].number, 1250);
-  EXPECT_EQ(result.steps[8].kind, StepKind::Quit);
+  EXPECT_EQ(result.steps[8].kind, StepKind::Scroll);
+  EXPECT_EQ(result.steps[8].target.path, "List/Rows");
+  EXPECT_EQ(result.steps[8].number, -2.5);
+  EXPECT_EQ(result.steps[9].kind, StepKind::Quit);
 }
 
 TEST(SessionScript, NamesTheFirstBadLine) {
@@ -46,6 +50,8 @@ TEST(SessionScript, NamesTheFirstBadLine) {
       {"press A B", "line 1: \"press\" takes only an object name"},
       {"open", "line 1: \"open\" needs a value"},
       {"quit now", "line 1: \"quit\" takes nothing after it"},
+      {"scroll List", "line 1: \"scroll\" needs an object name and a number, got \"List\""},
+      {"scroll List far", "line 1: \"scroll\" needs an object name and a number, got \"List far\""},
   };
   for (const auto& [script, error] : cases) {
     const test::TableCase row(script);

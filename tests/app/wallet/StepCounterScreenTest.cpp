@@ -6,7 +6,6 @@
 
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
-#include "app/wallet/ConvertPanelMenus.h"
 #include "app/wallet/CounterManager.h"
 #include "app/wallet/StepManagerScript.h"
 #include "engine/Application.h"
@@ -247,16 +246,11 @@ TEST_F(StepCounterScreenTest, EachFailureShowsItsMessageAndKeepsWhatItShould) {
 }
 
 // The ad menu is offered only where ads can be shown, and every claim opens on the plain menu.
-TEST_F(StepCounterScreenTest, ThePanelOffersTheAdMenuOnlyWhereAdsCanBeShown) {
+TEST_F(StepCounterScreenTest, ThePanelOpensOnThePlainMenuAndOffersTheAdMenu) {
   Serve();
   OpenSteps();
   Claim(1000);
   EXPECT_TRUE(Shown("NonAdConfirmButton"));
-  EXPECT_FALSE(Shown("AdMenuButton"));
-  Press("ConvertCloseButton");
-
-  Counter().ConvertPanel->GetComponent<ConvertPanelMenus>()->adsAvailable = true;
-  Press("ClaimButton");
   ASSERT_TRUE(Pressable("AdMenuButton"));
   Press("AdMenuButton");
   EXPECT_TRUE(Shown("AdConfirmButton"));

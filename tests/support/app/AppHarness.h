@@ -79,6 +79,7 @@ class AppHarness {
   platform::FakeHttpClient& FakeHttp();
   // The step counter's fake source: the test takes the device's readings with it.
   platform::FakeStepSource& StepSource() { return *fake_.stepSource; }
+  platform::FakeAdService& Ads() { return *fake_.ads; }
   // Makes the fake reachability report `state` from now on.
   void SetReachability(platform::Reachability state) { fake_.reachability->Force(state); }
   engine::FakeClock& Clock() { return *clock_; }

@@ -1,0 +1,37 @@
+#include "app/core/SessionRefusal.h"
+
+#include <string>
+
+#include "app/core/AppContext.h"
+#include "app/core/LoadScene.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+#include "app/core/Widgets.h"
+#include "protocol/ReplyTexts.h"
+
+namespace brisk::app {
+
+bool IsSessionRefused(std::string_view reply) { return reply == protocol::replies::kSessionRefused; }
+
+void ForgetPlayer(AppContext& context) {
+  platform::SettingsStore& settings = context.Settings();
+  for (std::string_view key : {keys::UserID, keys::Name, keys::Surname, keys::Email, keys::PlayerEmail,
+                               keys::PlayerName, keys::PlayerSurname, keys::Token}) {
+    settings.SetText(key, "");
+  }
+  settings.SetInt(keys::AutoLogin, 0);
+  context.IdentityToken().Forget();
+}
+
+engine::Routine<> EndRefusedSession(AppContext& context, engine::Label* errorLabel, LoadScene* switcher) {
+  context.Log().Warning("The server refused the session; logging out");
+  widgets::ShowStatus(errorLabel, std::string(kLogInAgainMessage));
+  ForgetPlayer(context);
+  co_await engine::WaitForSeconds{kLogInAgainSeconds};
+  if (switcher == nullptr) {
+    if (engine::GameObject* manager = context.Engine().Find("SceneManager")) switcher = manager->GetComponent<LoadScene>();
+  }
+  if (switcher != nullptr) switcher->Loadscene(std::string(screens::LandingScreen));
+}
+
+}  // namespace brisk::app

@@ -1,0 +1,9 @@
+#include "app/menus/NotificationManger.h"
+
+#include "app/menus/PushStart.h"
+
+namespace brisk::app::menus {
+
+void NotificationManger::Start() { StartPushService(context_, false); }
+
+}  // namespace brisk::app::menus

@@ -1,0 +1,16 @@
+#pragma once
+// The settings screen's notifications row and its three link buttons (terms, web site, support
+// mail), with their controllers on `controllers`.
+
+#include "engine/GameObject.h"
+
+namespace brisk::app {
+class AppContext;
+}
+
+namespace brisk::app::menus {
+
+// Builds the rows from `top` down (250 canvas units) under `root`, below the caller's section label.
+void AddSettingsExtras(engine::GameObject& root, engine::GameObject& controllers, AppContext& context, float top);
+
+}  // namespace brisk::app::menus

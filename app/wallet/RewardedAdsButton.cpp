@@ -1,0 +1,27 @@
+#include "app/wallet/RewardedAdsButton.h"
+
+#include <string>
+
+#include "app/core/AppContext.h"
+#include "app/wallet/CoinAdUpdate.h"
+
+namespace brisk::app::wallet {
+
+void RewardedAdsButton::Start() {
+  platform::Logger& log = Context().Log();
+  log.Log("Ads Started");
+  JoinAdService();
+  log.Log(std::string("Is Init: ") + TrueFalse(Context().Platform().ads->IsInitialized()));
+  log.Log(std::string("Ads Is Ready: ") + TrueFalse(RewardedReady()));
+}
+
+void RewardedAdsButton::OnRewardedReady() {
+  if (PlayButton != nullptr) PlayButton->interactable = true;
+}
+
+void RewardedAdsButton::OnOwnAdWatched() {
+  Context().Log().Log("VidDone");
+  if (CAUS != nullptr) CAUS->ADWatched();
+}
+
+}  // namespace brisk::app::wallet

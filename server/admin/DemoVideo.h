@@ -1,0 +1,24 @@
+#pragma once
+// The demo seed's video creative, made on the spot with FFmpeg's libraries: a few seconds of
+// generated frames (a sky gradient with a walking coin) encoded as MPEG-4 Part 2 in an MP4 file.
+
+#include <filesystem>
+
+#include "server/Result.h"
+
+namespace brisk::server {
+
+struct DemoVideoShape {
+  int width = 360;
+  int height = 640;
+  int framesPerSecond = 24;
+  int seconds = 6;
+};
+
+// Writes the video to `file`, replacing it.
+Status WriteDemoVideo(const std::filesystem::path& file, const DemoVideoShape& shape = {});
+
+// True when `file` holds a video stream that FFmpeg can open and decode.
+bool IsPlayableVideo(const std::filesystem::path& file);
+
+}  // namespace brisk::server

@@ -1,0 +1,42 @@
+#pragma once
+// The house ads this server serves to the app's ad service: the sponsors' and the operator's
+// creatives per placement, and the report of every shown rewarded ad for the operator's figures.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "server/Result.h"
+#include "server/domain/Clock.h"
+#include "server/store/Store.h"
+
+namespace brisk::server {
+
+inline constexpr char kDefaultAdsGameId[] = "4817263";
+
+// How a report may say a shown ad went.
+inline constexpr std::array<std::string_view, 4> kAdResults = {"started", "finished", "skipped", "failed"};
+
+class HouseAds {
+ public:
+  // `gameId` is the game id under which the app asks for ads.
+  HouseAds(Store& store, const Clock& clock, std::string gameId)
+      : store_(store), clock_(clock), gameId_(std::move(gameId)) {}
+
+  // The active creatives of `placement`; nullopt for another game's id.
+  Result<std::optional<std::vector<AdCreative>>> ActiveCreatives(std::string_view gameId, std::string_view placement);
+  // Records that `player` was shown `creative` (decimal id text) with `result`; false for an
+  // unknown creative or result.
+  Result<bool> Report(PlayerId player, std::string_view creative, std::string_view result);
+
+  static bool IsAdResult(std::string_view result);
+
+ private:
+  Store& store_;
+  const Clock& clock_;
+  std::string gameId_;
+};
+
+}  // namespace brisk::server

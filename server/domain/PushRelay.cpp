@@ -1,0 +1,58 @@
+#include "server/domain/PushRelay.h"
+
+#include <string>
+
+#include "server/domain/PushHub.h"
+#include "server/store/Store.h"
+
+namespace brisk::server {
+namespace {
+constexpr int kBatch = 100;
+}
+
+PushRelay::PushRelay(Store& store, PushHub& hub, ProblemLog log, std::chrono::milliseconds interval)
+    : store_(store), hub_(hub), log_(std::move(log)), interval_(interval) {}
+
+PushRelay::~PushRelay() { Stop(); }
+
+void PushRelay::Start() {
+  auto latest = store_.LatestPushMessageId();
+  if (!latest) log_("push relay: " + latest.ErrorText());
+  lastId_ = latest ? *latest : 0;
+  thread_ = std::thread([this] { Run(); });
+}
+
+void PushRelay::Stop() {
+  {
+    std::lock_guard lock(mutex_);
+    stop_ = true;
+  }
+  stopped_.notify_all();
+  if (thread_.joinable()) thread_.join();
+}
+
+void PushRelay::Run() {
+  std::unique_lock lock(mutex_);
+  while (!stopped_.wait_for(lock, interval_, [this] { return stop_; })) {
+    lock.unlock();
+    RelayNew();
+    lock.lock();
+  }
+}
+
+void PushRelay::RelayNew() {
+  for (;;) {
+    auto messages = store_.PushMessagesAfter(lastId_, kBatch);
+    if (!messages) {
+      log_("push relay: " + messages.ErrorText());
+      return;
+    }
+    for (const PushMessage& message : *messages) {
+      hub_.Deliver(message);
+      lastId_ = message.id;
+    }
+    if (messages->size() < static_cast<std::size_t>(kBatch)) return;
+  }
+}
+
+}  // namespace brisk::server

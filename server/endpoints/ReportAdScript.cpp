@@ -1,0 +1,18 @@
+#include "protocol/FormFields.h"
+#include "server/domain/HouseAds.h"
+#include "server/endpoints/ScriptSupport.h"
+
+namespace brisk::server {
+
+ScriptReply ReportAdScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+  namespace fields = protocol::fields;
+  constexpr std::string_view kScript = "ReportAd.php";
+  auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
+  if (!player) return Fault(services, kScript, player.ErrorText(), replies::kError);
+  if (!*player) return std::string(replies::kError);
+  auto recorded = services.ads.Report((*player)->id, form.Get(fields::kCreative), form.Get(fields::kAdResult));
+  if (!recorded) return Fault(services, kScript, recorded.ErrorText(), replies::kError);
+  return std::string(*recorded ? replies::kRecordUpdated : replies::kError);
+}
+
+}  // namespace brisk::server
