@@ -1,5 +1,5 @@
-# What the server benchmarks share; sourced, not run. Each needs SERVER (the binary) and WORK (a
-# scratch folder) set first.
+# What the server benchmarks share; sourced, not run. Each needs SERVER (the binary) set first;
+# bench_workspace makes WORK, the scratch folder, and cleans up after the script.
 
 # Seeds a demo database in $WORK and starts the server on a free loopback port with its access
 # log on, as in production; extra arguments go to `serve`. Sets SERVER_PID and PORT.
@@ -102,4 +102,19 @@ request = function()
 end
 LUA
   done
+}
+
+# A scratch folder WORK (readable by nginx's workers, which may run as another user), removed with
+# the game server and nginx when the script ends.
+bench_workspace() {
+  WORK=$(mktemp -d /tmp/brisk-bench-XXXXXX)
+  chmod 755 "$WORK"
+  SERVER_PID=""
+  trap end_bench EXIT
+}
+
+end_bench() {
+  [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
+  stop_nginx
+  rm -rf "$WORK"
 }

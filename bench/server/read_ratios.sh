@@ -20,15 +20,7 @@ ulimit -n "$(ulimit -Hn)"
 
 # shellcheck source=lib.sh
 source "$HERE/lib.sh"
-WORK=$(mktemp -d /tmp/brisk-bench-XXXXXX)
-chmod 755 "$WORK"
-SERVER_PID=""
-cleanup() {
-  [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
-  stop_nginx
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+bench_workspace
 
 start_game_server
 sign_up_bench_player Bench

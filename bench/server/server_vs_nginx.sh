@@ -15,15 +15,7 @@ done
 
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d /tmp/brisk-bench-XXXXXX)
-chmod 755 "$WORK"  # nginx workers may run as another user
-SERVER_PID=""
-cleanup() {
-  [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
-  stop_nginx
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+bench_workspace
 
 # The game server, and one player with a session for the player scripts.
 start_game_server

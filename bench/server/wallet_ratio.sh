@@ -19,13 +19,7 @@ done
 
 # shellcheck source=lib.sh
 source "$HERE/lib.sh"
-WORK=$(mktemp -d /tmp/brisk-bench-XXXXXX)
-SERVER_PID=""
-cleanup() {
-  [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+bench_workspace
 
 start_game_server
 make_players "http://127.0.0.1:$PORT/Brisklane/ServerPHP" wallet
