@@ -47,7 +47,7 @@ void SqliteGroupCommit::Loop() {
 }
 
 // Opens a transaction with the writes queued now and goes on taking the writes that arrive
-// within kGatherTime of the first (other network threads are often a few microseconds behind
+// within kGatherTime of the first (concurrent requests are often a few microseconds behind
 // it), running each as it comes, then commits them all. Each write runs inside its own
 // savepoint, so a refused or failed write takes back only its own changes.
 void SqliteGroupCommit::CommitGroup() {
