@@ -45,8 +45,6 @@ std::string ComingSoonNameProblem(std::string_view name) {
   return FieldProblem("the name", name, 100, TagsAfter(protocol::tags::kComingSoonRecord, protocol::tags::kCompName));
 }
 
-Result<std::vector<Competition>> Catalogue::Open() { return store_.CatalogueCompetitions(clock_.NowLocal()); }
-
 Result<std::shared_ptr<const std::string>> Catalogue::OpenAs(const CatalogueFormat& format) {
   // The version is read before the listing, so a change between the two is seen next time.
   auto version = store_.CatalogueVersion();

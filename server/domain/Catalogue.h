@@ -25,10 +25,8 @@ class Catalogue {
  public:
   Catalogue(Store& store, const Clock& clock) : store_(store), clock_(clock) {}
 
-  // What players cache, oldest first: competitions whose end has not passed, and ended ones with
-  // their winner drawn.
-  Result<std::vector<Competition>> Open();
-  // The open catalogue as `format` writes it, kept until the catalogue version moves on or the
+  // What players cache, oldest first (competitions whose end has not passed, and ended ones with
+  // their winner drawn), as `format` writes it, kept until the catalogue version moves on or the
   // first listed competition ends, so that a repeated listing costs one version look-up. The
   // version is read on every call, so servers sharing a database never serve another's old list.
   using CatalogueFormat = std::function<std::string(const std::vector<Competition>&)>;
