@@ -15,62 +15,17 @@ done
 
 # shellcheck source=lib.sh
 source "$(dirname "$0")/lib.sh"
-WORK=$(mktemp -d /tmp/brisk-bench-XXXXXX)
-chmod 755 "$WORK"  # nginx workers may run as another user
-SERVER_PID=""
-NGINX_STARTED=""
-cleanup() {
-  [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
-  [ -n "$NGINX_STARTED" ] && [ -f "$WORK/nginx/nginx.pid" ] && kill -QUIT "$(cat "$WORK/nginx/nginx.pid")" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
-
-free_port() {
-  python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])'
-}
+bench_workspace
 
 # The game server, and one player with a session for the player scripts.
 start_game_server
 sign_up_bench_player Bench
 BASE=http://127.0.0.1:$PORT/Brisklane/ServerPHP
 
-post_script() {  # name, body
-  cat >"$WORK/$1.lua" <<LUA
-wrk.method = "POST"
-wrk.body = "$2"
-wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
-LUA
-}
 post_script check "$CHECK_BODY"
 post_script currency "$CURRENCY_BODY"
 
-# nginx with a 64-byte file and a buffered access log.
-NGINX_PORT=$(free_port)
-mkdir -p "$WORK/nginx/html" "$WORK/nginx/logs"
-head -c 64 /dev/zero | tr '\0' 'x' >"$WORK/nginx/html/file.txt"
-chmod -R a+rX "$WORK/nginx"
-cat >"$WORK/nginx/nginx.conf" <<CONF
-worker_processes auto;
-pid $WORK/nginx/nginx.pid;
-error_log $WORK/nginx/logs/error.log;
-events { worker_connections 4096; }
-http {
-  access_log $WORK/nginx/logs/access.log combined buffer=64k flush=1s;
-  client_body_temp_path $WORK/nginx/body;
-  proxy_temp_path $WORK/nginx/proxy;
-  fastcgi_temp_path $WORK/nginx/fastcgi;
-  uwsgi_temp_path $WORK/nginx/uwsgi;
-  scgi_temp_path $WORK/nginx/scgi;
-  server {
-    listen 127.0.0.1:$NGINX_PORT;
-    root $WORK/nginx/html;
-  }
-}
-CONF
-nginx -p "$WORK/nginx" -c "$WORK/nginx/nginx.conf"
-NGINX_STARTED=1
-for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$NGINX_PORT/file.txt" && break; sleep 0.05; done
+start_nginx
 
 rate() {  # url [lua script]
   local args=(-t"$THREADS" -c"$CONNECTIONS" -d"${DURATION}s" --latency)

@@ -22,13 +22,7 @@ ulimit -n "$(ulimit -Hn)"
 
 # shellcheck source=lib.sh
 source "$HERE/lib.sh"
-WORK=$(mktemp -d /tmp/brisk-soak-XXXXXX)
-SERVER_PID=""
-cleanup() {
-  [ -n "$SERVER_PID" ] && kill "$SERVER_PID" 2>/dev/null && wait "$SERVER_PID" 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+bench_workspace
 
 memory() {  # the server's resident memory now and at its peak, in MiB
   awk '/^VmRSS/ {rss=$2} /^VmHWM/ {hwm=$2} END {printf "%.1f MiB resident (peak %.1f MiB)", rss/1024, hwm/1024}' \

@@ -38,6 +38,8 @@ stop_servers() {
   NGINX_DIR=""
 }
 trap cleanup EXIT
+# shellcheck source=lib.sh
+source "$HERE/lib.sh"  # make_players; the definitions below are this script's own
 
 # pg_stat_statements counts every statement as it ends: the round trips, and where their time goes.
 "$ROOT/tools/pg-cluster.sh" start "$WORK/pg" shared_preload_libraries=pg_stat_statements >/dev/null
@@ -76,34 +78,6 @@ start_nginx() {  # first port, second port; prints the listen port
   nginx -p "$NGINX_DIR" -c nginx.conf -e error.log
   for _ in $(seq 50); do curl -s -o /dev/null "http://127.0.0.1:$port/" && break; sleep 0.05; done
   echo "$port"
-}
-
-# Players with sessions, and wrk scripts that spread the requests over them.
-make_players() {  # base url, label
-  local lua_currency=$WORK/$2-currency.lua lua_check=$WORK/$2-check.lua
-  echo 'local bodies = {}' >"$lua_currency"
-  echo 'local bodies = {}' >"$lua_check"
-  for i in $(seq "$PLAYERS"); do
-    local email="bench$i%40example.com" reply id token
-    reply=$(curl -s "$1/SignUp.php" --data "Namestring=Bench&Surnamestring=P&Emailstring=$email&Cellstring=1&Passwordstring=bench-$RANDOM$RANDOM&ReferralCodestring=&useridfgastring=")
-    id=$(sed -n 's/.*UserID:\([0-9]*\).*/\1/p' <<<"$reply")
-    token=$(sed -n 's/.*Token:\([A-Za-z0-9_-]*\).*/\1/p' <<<"$reply")
-    [ -n "$id" ] && [ -n "$token" ] || { echo "bench: sign-up failed: $reply" >&2; exit 1; }
-    echo "bodies[$i] = \"userIDstring=$id&userEmailstring=$email&ticketstring=5&coinsstring=$((50 + i))&tokenstring=$token\"" >>"$lua_currency"
-    echo "bodies[$i] = \"idstring=$id&emailstring=$email&namestring=Bench&tokenstring=$token\"" >>"$lua_check"
-  done
-  for lua in "$lua_currency" "$lua_check"; do
-    cat >>"$lua" <<'LUA'
-local headers = {["Content-Type"] = "application/x-www-form-urlencoded"}
-local next_body = 0
-setup = function(thread) end
-init = function(args) next_body = math.random(#bodies) end
-request = function()
-  next_body = next_body % #bodies + 1
-  return wrk.format("POST", nil, headers, bodies[next_body])
-end
-LUA
-  done
 }
 
 statements() {  # database name: statements run in it since the last reset

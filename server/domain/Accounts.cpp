@@ -183,15 +183,30 @@ Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std:
 
 Result<std::optional<Player>> Accounts::Authenticate(std::string_view token, std::string_view claimedId,
                                                      std::string_view claimedEmail) {
+  auto acting = AuthenticateWithCatalogue(token, claimedId, claimedEmail);
+  if (!acting) return Error{acting.ErrorText()};
+  if (!*acting) return std::optional<Player>();
+  return std::optional<Player>(std::move((*acting)->player));
+}
+
+Result<std::optional<SessionWithPlayer>> Accounts::AuthenticateWithCatalogue(std::string_view token,
+                                                                             std::string_view claimedId,
+                                                                             std::string_view claimedEmail) {
   const auto id = ParseId(claimedId);
-  if (!id || TrimSpaces(claimedEmail).empty()) return std::optional<Player>();
-  auto sessionPlayer = SessionPlayer(token);
-  if (!sessionPlayer) return Error{sessionPlayer.ErrorText()};
-  if (!*sessionPlayer || **sessionPlayer != *id) return std::optional<Player>();
-  auto player = store_.FindPlayer(*id);
-  if (!player) return Error{player.ErrorText()};
-  if (!*player || EmailKey((*player)->email) != EmailKey(claimedEmail)) return std::optional<Player>();
-  return player;
+  if (!id || TrimSpaces(claimedEmail).empty() || !LooksLikeSessionToken(token)) {
+    return std::optional<SessionWithPlayer>();
+  }
+  const auto hash = SessionTokenHash(token);
+  auto found = store_.FindSessionWithPlayer(hash);
+  if (!found) return Error{found.ErrorText()};
+  if (!*found) return std::optional<SessionWithPlayer>();
+  auto alive = KeepSessionAlive(hash, (*found)->lastUsedAt);
+  if (!alive) return Error{alive.ErrorText()};
+  const Player& player = (*found)->player;
+  if (!*alive || player.id != *id || EmailKey(player.email) != EmailKey(claimedEmail)) {
+    return std::optional<SessionWithPlayer>();
+  }
+  return found;
 }
 
 Result<std::optional<PlayerId>> Accounts::SessionPlayer(std::string_view token) {
@@ -200,17 +215,24 @@ Result<std::optional<PlayerId>> Accounts::SessionPlayer(std::string_view token) 
   auto session = store_.FindSession(hash);
   if (!session) return Error{session.ErrorText()};
   if (!*session) return std::optional<PlayerId>();
+  auto alive = KeepSessionAlive(hash, (*session)->lastUsedAt);
+  if (!alive) return Error{alive.ErrorText()};
+  if (!*alive) return std::optional<PlayerId>();
+  return std::optional<PlayerId>((*session)->player);
+}
+
+Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64_t lastUsedAt) {
   const auto now = clock_.Now();
-  const auto idle = now - (*session)->lastUsedAt;
+  const auto idle = now - lastUsedAt;
   if (idle > kSessionIdleLimitSeconds) {
-    if (auto ended = store_.EndSession(hash); !ended) return Error{ended.ErrorText()};
-    return std::optional<PlayerId>();
+    if (auto ended = store_.EndSession(tokenHash); !ended) return Error{ended.ErrorText()};
+    return false;
   }
   // Last use is kept to the hour: a write per session and hour, not per request.
   if (idle >= kSessionUseResolutionSeconds) {
-    if (auto touched = store_.TouchSession(hash, now); !touched) return Error{touched.ErrorText()};
+    if (auto touched = store_.TouchSession(tokenHash, now); !touched) return Error{touched.ErrorText()};
   }
-  return std::optional<PlayerId>((*session)->player);
+  return true;
 }
 
 Result<bool> Accounts::Logout(std::string_view token) {

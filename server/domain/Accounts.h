@@ -82,6 +82,9 @@ class Accounts {
   // The player acting: the session `token`'s player, when its id and e-mail are the claimed ones.
   Result<std::optional<Player>> Authenticate(std::string_view token, std::string_view claimedId,
                                              std::string_view claimedEmail);
+  // As Authenticate, with the catalogue version read in the same look-up.
+  Result<std::optional<SessionWithPlayer>> AuthenticateWithCatalogue(std::string_view token, std::string_view claimedId,
+                                                                     std::string_view claimedEmail);
   // The session `token`'s player id, for scripts that name no player. A session unused for
   // kSessionIdleLimitSeconds has ended.
   Result<std::optional<PlayerId>> SessionPlayer(std::string_view token);
@@ -90,6 +93,9 @@ class Accounts {
 
  private:
   Result<std::string> IssueSession(PlayerId player);
+  // Whether the session of `tokenHash`, last used at `lastUsedAt`, is still alive: one unused
+  // for too long is ended here, and a use is recorded once an hour.
+  Result<bool> KeepSessionAlive(const std::string& tokenHash, std::int64_t lastUsedAt);
   Result<PasswordCheckOutcome> CheckPassword(PlayerId player, std::string_view password, const std::string& address);
   // Whether `identityToken` is the provider's valid token for `externalId` now.
   bool ProvesExternalId(std::string_view externalId, std::string_view identityToken) const;

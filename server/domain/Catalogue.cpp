@@ -45,12 +45,25 @@ std::string ComingSoonNameProblem(std::string_view name) {
   return FieldProblem("the name", name, 100, TagsAfter(protocol::tags::kComingSoonRecord, protocol::tags::kCompName));
 }
 
-Result<std::vector<Competition>> Catalogue::Open() { return store_.CatalogueCompetitions(clock_.NowLocal()); }
-
-Result<bool> Catalogue::HasNewContent(const Player& player) {
+Result<std::shared_ptr<const std::string>> Catalogue::OpenAs(const CatalogueFormat& format) {
+  // The version is read before the listing, so a change between the two is seen next time.
   auto version = store_.CatalogueVersion();
   if (!version) return Error{version.ErrorText()};
-  return player.catalogueTaken < *version;
+  const auto nowLocal = clock_.NowLocal();
+  auto kept = kept_.load();
+  if (kept && kept->version == *version && (kept->endsAt.empty() || nowLocal < kept->endsAt)) return kept->text;
+
+  auto open = store_.CatalogueCompetitions(nowLocal);
+  if (!open) return Error{open.ErrorText()};
+  auto listing = std::make_shared<KeptListing>();
+  listing->version = *version;
+  for (const auto& c : *open) {
+    // End dates are fixed-width local times: text order is time order. A drawn competition stays.
+    if (!c.winnerHandle && (listing->endsAt.empty() || c.endDate < listing->endsAt)) listing->endsAt = c.endDate;
+  }
+  listing->text = std::make_shared<const std::string>(format(*open));
+  kept_.store(listing);
+  return listing->text;
 }
 
 Result<bool> Catalogue::MarkTaken(const Player& player) { return store_.MarkCatalogueTaken(player.id); }

@@ -2,6 +2,9 @@
 // The competition catalogue: open competitions on the server's clock, their pictures, whether a
 // player holds the current catalogue, and the operator's checks of a new competition.
 
+#include <atomic>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,11 +25,15 @@ class Catalogue {
  public:
   Catalogue(Store& store, const Clock& clock) : store_(store), clock_(clock) {}
 
-  // What players cache, oldest first: competitions whose end has not passed, and ended ones with
-  // their winner drawn.
-  Result<std::vector<Competition>> Open();
-  // True when a competition was added or a picture changed since the player last took the catalogue.
-  Result<bool> HasNewContent(const Player& player);
+  // What players cache, oldest first (competitions whose end has not passed, and ended ones with
+  // their winner drawn), as `format` writes it, kept until the catalogue version moves on or the
+  // first listed competition ends, so that a repeated listing costs one version look-up. The
+  // version is read on every call, so servers sharing a database never serve another's old list.
+  using CatalogueFormat = std::function<std::string(const std::vector<Competition>&)>;
+  Result<std::shared_ptr<const std::string>> OpenAs(const CatalogueFormat& format);
+  // True when `player` has not taken catalogue version `version`: a competition was added or a
+  // picture changed since the player last took the catalogue.
+  static bool IsNewFor(const Player& player, std::int64_t version) { return player.catalogueTaken < version; }
   // Records that the player has taken the current catalogue.
   Result<bool> MarkTaken(const Player& player);
   // The current picture file name of competition `id` (decimal text), or nullopt when unknown.
@@ -35,8 +42,17 @@ class Catalogue {
   Result<std::optional<std::string>> WinnerOf(std::string_view id);
 
  private:
+  // A formatted listing, and what it holds true for.
+  struct KeptListing {
+    std::int64_t version = 0;
+    std::string endsAt;  // the earliest end date of a listed open competition; empty for none
+    std::shared_ptr<const std::string> text;
+  };
+
   Store& store_;
   const Clock& clock_;
+  // Read by every network thread at once; replaced whole, never changed.
+  std::atomic<std::shared_ptr<const KeptListing>> kept_;
 };
 
 }  // namespace brisk::server

@@ -17,17 +17,18 @@ void RegisterScripts(Router& router, GameServices& services) {
   constexpr auto kPost = HttpMethod::Post;
   constexpr auto kLight = HandlerCost::Light;
   constexpr auto kHeavy = HandlerCost::Heavy;  // hashes or verifies a password
+  constexpr auto kWrite = HandlerCost::Write;  // a wallet, entry or vote write
   const Entry table[] = {
       {paths::kCheckNewContent, kPost, kLight, replies::kError, CheckNewContentScript},
       {paths::kGetComps, HttpMethod::Get, kLight, protocol::kNoData, GetCompsScript},
       {paths::kGetNewCompName, kPost, kLight, replies::kError, GetNewCompNameScript},
       {paths::kUpdateCompUI, kPost, kLight, replies::kError, UpdateCompUIScript},
       {paths::kGetWinnerForEndComps, kPost, kLight, protocol::kNoData, GetWinnerForEndCompsScript},
-      {paths::kEnterComp, kPost, kLight, replies::kError, EnterCompScript},
+      {paths::kEnterComp, kPost, kWrite, replies::kError, EnterCompScript},
       {paths::kGetComingSoonComps, kPost, kLight, protocol::kNoData, GetComingSoonCompsScript},
       {paths::kGetAllComingSoonComps, kPost, kLight, protocol::kNoData, GetAllComingSoonCompsScript},
-      {paths::kUpdateComingSoonComps, kPost, kLight, replies::kError, UpdateComingSoonCompsScript},
-      {paths::kUpdateCurrency, kPost, kLight, {}, UpdateCurrencyScript},
+      {paths::kUpdateComingSoonComps, kPost, kWrite, replies::kError, UpdateComingSoonCompsScript},
+      {paths::kUpdateCurrency, kPost, kWrite, {}, UpdateCurrencyScript},
       {paths::kSignUp, kPost, kHeavy, replies::kError, SignUpScript},
       {paths::kUserLoginEmail, kPost, kLight, replies::kError, UserLoginEmailScript},
       {paths::kConfirmLogin, kPost, kHeavy, replies::kError, ConfirmLoginScript},

@@ -20,6 +20,8 @@ inline constexpr std::size_t kMaxConnections = 4096;
 // Heavy requests (password hashing) waiting for a worker; more are answered 503, not queued.
 inline constexpr int kMaxHeavyPending = 256;
 
+// The deadlines below are kept by a sweep once a second, so each holds to within a second.
+
 // From the connection (or the end of the last answer) until the header is whole: also how long
 // an idle keep-alive connection stays open.
 inline constexpr auto kHeaderDeadline = std::chrono::seconds(15);

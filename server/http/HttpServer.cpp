@@ -3,6 +3,9 @@
 #include "server/http/HttpServer.h"
 
 #include <sys/resource.h>
+#include <sys/socket.h>
+
+#include <cerrno>
 
 #include <algorithm>
 #include <array>
@@ -39,21 +42,37 @@ constexpr std::string_view kStreamHead =
 constexpr std::size_t kReservedDescriptors = 128;
 // How long accepting pauses after a failed accept, such as when descriptors run out.
 constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
+// How often each network thread ends the connections that outran their deadline: one sweep
+// instead of a timer per request, so every deadline of HttpLimits.h holds to within this.
+constexpr auto kSweepInterval = std::chrono::seconds(1);
+// Threads that wait for the commit of a write script; as many writes can share one commit.
+constexpr unsigned kWriteWaiters = 32;
+// Connections taken from the listen queue in one turn before the thread serves its others.
+constexpr int kAcceptsPerTurn = 256;
 
 // Shared by every connection: the request handling, the worker pool, the log and the trusted
 // proxies.
 struct Front {
-  Front(const RequestHandler& requests, ServerLog& serverLog, asio::thread_pool& pool, std::chrono::milliseconds maxHold,
-        std::vector<std::string> proxies)
-      : handler(requests), log(serverLog), heavyPool(pool), trustedProxies(std::move(proxies)), maxAnswerHold(maxHold) {}
+  Front(const RequestHandler& requests, ServerLog& serverLog, asio::thread_pool& heavy, asio::thread_pool& writes,
+        std::chrono::milliseconds maxHold, std::vector<std::string> proxies)
+      : handler(requests),
+        log(serverLog),
+        heavyPool(heavy),
+        writePool(writes),
+        trustedProxies(std::move(proxies)),
+        maxAnswerHold(maxHold) {}
 
   const RequestHandler& handler;
   ServerLog& log;
   asio::thread_pool& heavyPool;
+  asio::thread_pool& writePool;
   std::vector<std::string> trustedProxies;
   std::atomic<int> heavyPending{0};
   std::chrono::milliseconds maxAnswerHold;
   std::atomic<std::size_t> connections{0};  // served connections open now
+  // Since the last log line about them; shared so that one line speaks for every thread.
+  std::atomic<std::size_t> failedAccepts{0};
+  std::atomic<std::size_t> refusedConnections{0};
 };
 
 // The connection cap, lowered so that served connections never take the descriptors the rest
@@ -84,9 +103,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
  public:
   // A `served` connection counts towards the cap until it is destroyed.
   Connection(tcp::socket socket, Front& front, bool served)
-      : stream_(std::move(socket)), front_(front), served_(served) {
+      : socket_(std::move(socket)), front_(front), served_(served) {
     beast::error_code error;
-    const auto peer = stream_.socket().remote_endpoint(error);
+    const auto peer = socket_.remote_endpoint(error);
     peer_ = error ? std::string("?") : peer.address().to_string();
     client_ = peer_;
     if (served_) front_.connections.fetch_add(1);
@@ -95,25 +114,29 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (served_) front_.connections.fetch_sub(1);
   }
 
-  void Start() {
-    asio::dispatch(stream_.get_executor(), [self = shared_from_this()] { self->ReadRequest(); });
-  }
+  // Both run on the thread that owns the socket, as everything of a connection does.
+  void Start() { ReadRequest(); }
   // Answers `reply` before reading anything, then ends the connection.
   void Refuse(HttpReply reply) {
     reply.close = true;
-    asio::dispatch(stream_.get_executor(), [self = shared_from_this(), reply = std::move(reply)]() mutable {
-      self->started_ = std::chrono::steady_clock::now();
-      self->method_ = self->path_ = "?";
-      self->Send(std::move(reply));
-    });
+    started_ = std::chrono::steady_clock::now();
+    method_ = path_ = "?";
+    Send(std::move(reply));
+  }
+
+  // Called by its thread's sweep: ends the connection once its deadline has passed.
+  void CloseIfOverdue(std::chrono::steady_clock::time_point now) {
+    if (now >= deadline_) Close();
   }
 
  private:
   using Progress = RequestReader::Progress;
 
+  void ExpiresAfter(std::chrono::steady_clock::duration time) { deadline_ = std::chrono::steady_clock::now() + time; }
+
   void ReadRequest() {
     reader_.StartRequest();
-    stream_.expires_after(kHeaderDeadline);
+    ExpiresAfter(kHeaderDeadline);
     Advance(reader_.Parse());  // a pipelined request may already be here
   }
 
@@ -129,7 +152,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void ReadSome() {
     const auto room = reader_.Room();
     if (room.size() == 0) return Advance(reader_.Parse());  // which reports the overflow
-    stream_.async_read_some(room, [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
+    socket_.async_read_some(room, [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
       if (error == asio::error::eof) return self->Advance(self->reader_.EndOfStream());
       if (error) return self->Close();
       self->reader_.Commit(bytes);
@@ -139,12 +162,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void OnHeader() {
     started_ = std::chrono::steady_clock::now();
-    stream_.expires_after(kBodyDeadline);
+    ExpiresAfter(kBodyDeadline);
     NameRequest();
     if (beast::iequals(reader_.Request()[http::field::expect], "100-continue")) {
       // Clients that wait for a go-ahead before a larger body get it at once.
       static const std::string kContinue = "HTTP/1.1 100 Continue\r\n\r\n";
-      asio::async_write(stream_, asio::buffer(kContinue),
+      asio::async_write(socket_, asio::buffer(kContinue),
                         [self = shared_from_this()](beast::error_code writeError, std::size_t) {
                           if (writeError) return self->Close();
                           self->Advance(self->reader_.Parse());
@@ -191,17 +214,27 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return StartStream(std::move(start.feed));
     }
     const Route* route = plan.script;
-    if (route->cost == HandlerCost::Light) return Send(RunScript(*route));
-
-    if (front_.heavyPending.fetch_add(1) >= kMaxHeavyPending) {
-      front_.heavyPending.fetch_sub(1);
-      return Send(TextReply(503, "Busy, try again"));
+    switch (route->cost) {
+      case HandlerCost::Light: return Send(RunScript(*route));
+      case HandlerCost::Write: return RunOnPool(front_.writePool, *route, nullptr);
+      case HandlerCost::Heavy:
+        if (front_.heavyPending.fetch_add(1) >= kMaxHeavyPending) {
+          front_.heavyPending.fetch_sub(1);
+          return Send(TextReply(503, "Busy, try again"));
+        }
+        return RunOnPool(front_.heavyPool, *route, &front_.heavyPending);
     }
-    asio::post(front_.heavyPool, [self = shared_from_this(), route] {
-      auto reply = self->RunScript(*route);
-      self->front_.heavyPending.fetch_sub(1);
-      asio::post(self->stream_.get_executor(),
-                 [self, reply = std::move(reply)]() mutable { self->Send(std::move(reply)); });
+  }
+
+  // Runs the script on `pool` and sends its answer from this connection's thread; `pending`, when
+  // given, counts the request until it has run.
+  void RunOnPool(asio::thread_pool& pool, const Route& route, std::atomic<int>* pending) {
+    asio::post(pool, [self = shared_from_this(), &route, pending]() mutable {
+      auto reply = self->RunScript(route);
+      if (pending) pending->fetch_sub(1);
+      // The last reference goes back with the answer, so the connection ends on its own thread.
+      const auto home = self->socket_.get_executor();
+      asio::post(home, [self = std::move(self), reply = std::move(reply)]() mutable { self->Send(std::move(reply)); });
     });
   }
 
@@ -223,8 +256,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     keepAlive_ = response_.keep_alive();
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
     front_.log.Access(client_, method_, path_, response_.result_int(), response_.body().size(), took);
-    stream_.expires_after(kSendDeadline);
-    http::async_write(stream_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+    ExpiresAfter(kSendDeadline);
+    http::async_write(socket_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (error) return self->Close();
       if (!self->keepAlive_) return self->Linger();
       self->method_.clear();
@@ -239,14 +272,14 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // just sent; so the sending side is shut first and the rest of the request is read and dropped.
   void Linger() {
     beast::error_code ignored;
-    stream_.socket().shutdown(tcp::socket::shutdown_send, ignored);
-    stream_.expires_after(kLingerTime);
+    socket_.shutdown(tcp::socket::shutdown_send, ignored);
+    ExpiresAfter(kLingerTime);
     lingerBuffer_ = std::make_unique<char[]>(kLingerChunkBytes);
     DropIncoming();
   }
 
   void DropIncoming() {
-    stream_.async_read_some(asio::buffer(lingerBuffer_.get(), kLingerChunkBytes),
+    socket_.async_read_some(asio::buffer(lingerBuffer_.get(), kLingerChunkBytes),
                             [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
                               self->lingered_ += bytes;
                               if (error || self->lingered_ > kLingerBytes) return self->Close();
@@ -258,16 +291,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // closes it; it reads only to notice that the client has gone.
   void StartStream(std::shared_ptr<EventFeed> feed) {
     feed_ = std::move(feed);
-    stream_.expires_never();
+    deadline_ = std::chrono::steady_clock::time_point::max();  // the sweep leaves an open stream be
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
     front_.log.Access(client_, method_, path_, 200, 0, took);
     std::weak_ptr<Connection> weak = shared_from_this();
     feed_->SetWaker([weak] {
-      if (auto self = weak.lock()) asio::post(self->stream_.get_executor(), [self] { self->WriteFeed(); });
+      if (auto self = weak.lock()) asio::post(self->socket_.get_executor(), [self] { self->WriteFeed(); });
     });
     queued_.assign(kStreamHead);
     WriteFeed();
-    pingTimer_.emplace(stream_.get_executor());
+    pingTimer_.emplace(socket_.get_executor());
     Ping();
     WatchForHangUp();
   }
@@ -278,7 +311,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (writing_ || queued_.empty()) return;
     writing_ = true;
     sending_ = std::exchange(queued_, {});
-    asio::async_write(stream_, asio::buffer(sending_), [self = shared_from_this()](beast::error_code error, std::size_t) {
+    asio::async_write(socket_, asio::buffer(sending_), [self = shared_from_this()](beast::error_code error, std::size_t) {
       self->writing_ = false;
       if (error) return self->EndStream();
       self->WriteFeed();
@@ -296,7 +329,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void WatchForHangUp() {
-    stream_.async_read_some(asio::buffer(hangUp_), [self = shared_from_this()](beast::error_code error, std::size_t) {
+    socket_.async_read_some(asio::buffer(hangUp_), [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (error) return self->EndStream();
       self->WatchForHangUp();
     });
@@ -311,11 +344,11 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   void Close() {
     beast::error_code ignored;
-    stream_.socket().shutdown(tcp::socket::shutdown_both, ignored);
-    stream_.close();
+    socket_.shutdown(tcp::socket::shutdown_both, ignored);
+    socket_.close(ignored);
   }
 
-  beast::tcp_stream stream_;
+  tcp::socket socket_;
   Front& front_;
   bool served_;
   RequestReader reader_;
@@ -327,7 +360,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string path_;
   bool keepAlive_ = true;
   std::chrono::steady_clock::time_point started_;
-  asio::steady_timer holdTimer_{stream_.get_executor()};
+  std::chrono::steady_clock::time_point deadline_ = std::chrono::steady_clock::time_point::max();
+  asio::steady_timer holdTimer_{socket_.get_executor()};
   std::unique_ptr<char[]> lingerBuffer_;
   std::size_t lingered_ = 0;
   // An event stream's state.
@@ -338,6 +372,51 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::optional<asio::steady_timer> pingTimer_;
   std::array<char, 256> hangUp_{};
 };
+
+// One network thread: its own io_context, run by it alone, with its own acceptor on the shared
+// port (SO_REUSEPORT: the kernel spreads new connections over the acceptors), so that no lock
+// and no strand is shared between threads on the way of a request.
+struct NetworkThread {
+  asio::io_context io{1};
+  asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(io)};
+  tcp::acceptor acceptor{io};
+  asio::steady_timer acceptRetry{io};
+  asio::steady_timer sweep{io};
+  // Every connection this thread serves, for the sweep; ended ones are dropped as it passes.
+  std::vector<std::weak_ptr<Connection>> connections;
+  std::thread thread;
+};
+
+// A port for the acceptors: `endpoint`'s, checked to be free, or a free one for port 0. The
+// check binds without SO_REUSEPORT, so a port that another server holds is refused rather than
+// shared with it.
+Result<std::uint16_t> ClaimablePort(const tcp::endpoint& endpoint) {
+  asio::io_context io;
+  tcp::acceptor probe(io);
+  beast::error_code error;
+  probe.open(endpoint.protocol(), error);
+  if (!error) probe.set_option(asio::socket_base::reuse_address(true), error);
+  if (!error) probe.bind(endpoint, error);
+  if (error) return Error{error.message()};
+  return probe.local_endpoint().port();
+}
+
+Status Listen(tcp::acceptor& acceptor, const tcp::endpoint& endpoint) {
+  beast::error_code error;
+  acceptor.open(endpoint.protocol(), error);
+  if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
+  if (!error) {
+    const int on = 1;
+    if (setsockopt(acceptor.native_handle(), SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0) {
+      error.assign(errno, boost::system::system_category());
+    }
+  }
+  if (!error) acceptor.bind(endpoint, error);
+  if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
+  if (!error) acceptor.non_blocking(true, error);
+  if (error) return Error{error.message()};
+  return Done{};
+}
 
 }  // namespace
 
@@ -351,52 +430,72 @@ class HttpServer::Impl {
     beast::error_code error;
     const auto address = asio::ip::make_address(settings.address, error);
     if (error) return Error{"cannot listen on \"" + settings.address + "\": not an IP address"};
-    const tcp::endpoint endpoint(address, settings.port);
-    acceptor_.open(endpoint.protocol(), error);
-    if (!error) acceptor_.set_option(asio::socket_base::reuse_address(true), error);
-    if (!error) acceptor_.bind(endpoint, error);
-    if (!error) acceptor_.listen(asio::socket_base::max_listen_connections, error);
-    if (error) {
-      return Error{"cannot listen on " + settings.address + ":" + std::to_string(settings.port) + ": " +
-                   error.message()};
-    }
+    const auto cannotListen = [&](const std::string& why) {
+      return Error{"cannot listen on " + settings.address + ":" + std::to_string(settings.port) + ": " + why};
+    };
+    const auto port = ClaimablePort(tcp::endpoint(address, settings.port));
+    if (!port) return cannotListen(port.ErrorText());
+    const tcp::endpoint endpoint(address, *port);
+
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const unsigned threads = settings.networkThreads ? settings.networkThreads : cores;
+    for (unsigned i = 0; i < threads; ++i) {
+      auto& thread = *threads_.emplace_back(std::make_unique<NetworkThread>());
+      if (auto listening = Listen(thread.acceptor, endpoint); !listening) {
+        threads_.clear();
+        return cannotListen(listening.ErrorText());
+      }
+    }
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
-    front_.emplace(handler_, log_, *heavyPool_, settings.maxAnswerHold, settings.trustedProxies);
+    writePool_.emplace(kWriteWaiters);
+    front_.emplace(handler_, log_, *heavyPool_, *writePool_, settings.maxAnswerHold, settings.trustedProxies);
     maxConnections_ = ConnectionCap(settings.maxConnections);
     if (maxConnections_ < settings.maxConnections) {
       log_.Problem("at most " + std::to_string(maxConnections_) + " connections, not " +
                    std::to_string(settings.maxConnections) + ": the process may not open more files");
     }
-    Accept();
-    const unsigned threads = settings.networkThreads ? settings.networkThreads : cores;
-    for (unsigned i = 0; i < threads; ++i) threads_.emplace_back([this] { RunNetworkThread(); });
-    return acceptor_.local_endpoint().port();
+    for (auto& thread : threads_) {
+      Accept(*thread);
+      Sweep(*thread);
+      thread->thread = std::thread([this, &io = thread->io] { RunNetworkThread(io); });
+    }
+    return *port;
   }
 
   void Stop() {
     if (stopped_.exchange(true)) return;
-    if (heavyPool_) {
-      heavyPool_->stop();
-      heavyPool_->join();
+    for (auto* pool : {&heavyPool_, &writePool_}) {
+      if (*pool) {
+        (*pool)->stop();
+        (*pool)->join();
+      }
     }
-    work_.reset();
-    io_.stop();
-    for (auto& thread : threads_) thread.join();
-    threads_.clear();
-    beast::error_code ignored;
-    acceptor_.close(ignored);
+    for (auto& thread : threads_) {
+      thread->work.reset();
+      thread->io.stop();
+    }
+    for (auto& thread : threads_) {
+      if (thread->thread.joinable()) thread->thread.join();
+    }
+    // Scripts the pool never ran still hold their connections, whose sockets must go before
+    // their io_context does.
+    heavyPool_.reset();
+    writePool_.reset();
+    for (auto& thread : threads_) {
+      beast::error_code ignored;
+      thread->acceptor.close(ignored);
+    }
     log_.Flush();
   }
 
  private:
   // An exception that escapes a completion handler ends that handler's connection, never the
   // thread or the process: the thread logs it and runs on.
-  void RunNetworkThread() {
+  void RunNetworkThread(asio::io_context& io) {
     for (;;) {
       try {
-        io_.run();
+        io.run();
         return;
       } catch (const std::exception& error) {
         log_.Problem(std::string("network thread: ") + error.what());
@@ -406,63 +505,78 @@ class HttpServer::Impl {
     }
   }
 
-  void Accept() {
-    acceptor_.async_accept(asio::make_strand(io_), [this](beast::error_code error, tcp::socket socket) {
-      if (error == asio::error::operation_aborted || !acceptor_.is_open()) return;
-      if (error && error != asio::error::connection_aborted) return PauseAccepting(error);
-      if (failedAccepts_ > 0) {
-        log_.Problem("accepting connections again after " + std::to_string(failedAccepts_) + " failed tries");
-        failedAccepts_ = 0;
+  // Waits for a connection, then takes every one already queued (up to kAcceptsPerTurn) before
+  // waiting again, so a burst of new connections drains in one turn, not one per reactor pass.
+  void Accept(NetworkThread& thread) {
+    thread.acceptor.async_accept([this, &thread](beast::error_code error, tcp::socket socket) {
+      if (error == asio::error::operation_aborted || !thread.acceptor.is_open()) return;
+      for (int taken = 0; taken < kAcceptsPerTurn; ++taken) {
+        if (error == asio::error::would_block || error == asio::error::try_again) break;
+        if (error && error != asio::error::connection_aborted) return PauseAccepting(thread, error);
+        if (!error) TakeConnection(thread, std::move(socket));
+        socket = tcp::socket(thread.io);
+        thread.acceptor.accept(socket, error);
       }
-      if (!error) TakeConnection(std::move(socket));
-      Accept();
+      if (const auto failed = front_->failedAccepts.exchange(0); failed > 0) {
+        log_.Problem("accepting connections again after " + std::to_string(failed) + " failed tries");
+      }
+      Accept(thread);
     });
   }
 
   // Out of descriptors (or memory) every accept fails at once; trying again only after a pause
   // keeps the loop from spinning, and the waiting connections are taken once it clears.
-  void PauseAccepting(beast::error_code error) {
-    if (failedAccepts_++ == 0) {
+  void PauseAccepting(NetworkThread& thread, beast::error_code error) {
+    if (front_->failedAccepts.fetch_add(1) == 0) {
       log_.Problem("cannot accept connections: " + error.message() + "; trying again every " +
                    std::to_string(kAcceptRetry.count()) + " ms");
     }
-    acceptRetry_.expires_after(kAcceptRetry);
-    acceptRetry_.async_wait([this](beast::error_code waitError) {
-      if (!waitError) Accept();
+    thread.acceptRetry.expires_after(kAcceptRetry);
+    thread.acceptRetry.async_wait([this, &thread](beast::error_code waitError) {
+      if (!waitError) Accept(thread);
     });
   }
 
-  void TakeConnection(tcp::socket socket) {
+  void TakeConnection(NetworkThread& thread, tcp::socket socket) {
     beast::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
-    if (front_->connections.load() < maxConnections_) {
-      if (refusedConnections_ > 0) {
-        log_.Problem("below the connection limit again after refusing " + std::to_string(refusedConnections_));
-        refusedConnections_ = 0;
+    const bool served = front_->connections.load() < maxConnections_;
+    auto connection = std::make_shared<Connection>(std::move(socket), *front_, served);
+    thread.connections.push_back(connection);
+    if (served) {
+      if (const auto refused = front_->refusedConnections.exchange(0); refused > 0) {
+        log_.Problem("below the connection limit again after refusing " + std::to_string(refused));
       }
-      std::make_shared<Connection>(std::move(socket), *front_, true)->Start();
-      return;
+      return connection->Start();
     }
-    if (refusedConnections_++ == 0) {
+    if (front_->refusedConnections.fetch_add(1) == 0) {
       log_.Problem("connection limit of " + std::to_string(maxConnections_) + " reached; refusing new connections");
     }
-    std::make_shared<Connection>(std::move(socket), *front_, false)
-        ->Refuse(TextReply(503, "Too many connections, try again shortly"));
+    connection->Refuse(TextReply(503, "Too many connections, try again shortly"));
+  }
+
+  void Sweep(NetworkThread& thread) {
+    thread.sweep.expires_after(kSweepInterval);
+    thread.sweep.async_wait([this, &thread](beast::error_code error) {
+      if (error) return;
+      const auto now = std::chrono::steady_clock::now();
+      std::erase_if(thread.connections, [now](const std::weak_ptr<Connection>& weak) {
+        const auto connection = weak.lock();
+        if (connection) connection->CloseIfOverdue(now);
+        return !connection;
+      });
+      Sweep(thread);
+    });
   }
 
   const RequestHandler& handler_;
   ServerLog& log_;
-  asio::io_context io_;
-  std::optional<asio::executor_work_guard<asio::io_context::executor_type>> work_{asio::make_work_guard(io_)};
-  tcp::acceptor acceptor_{io_};
-  std::optional<asio::thread_pool> heavyPool_;
+  // The front outlives the pool and the threads, whose queued handlers hold connections.
   std::optional<Front> front_;
+  std::optional<asio::thread_pool> heavyPool_;
+  std::optional<asio::thread_pool> writePool_;
   std::size_t maxConnections_ = 0;
-  asio::steady_timer acceptRetry_{io_};
-  // Touched only by the accept and retry handlers, which never run at once.
-  std::size_t failedAccepts_ = 0;
-  std::size_t refusedConnections_ = 0;
-  std::vector<std::thread> threads_;
+  std::vector<std::unique_ptr<NetworkThread>> threads_;
   std::atomic<bool> stopped_{false};
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The HTTP front: an asynchronous Boost.Beast server on one io_context run by several threads,
-// keep-alive, the limits of HttpLimits.h. What a request is answered is RequestHandler's. Heavy
+// The HTTP front: an asynchronous Boost.Beast server, one io_context and one acceptor per network
+// thread on a shared port, keep-alive, the limits of HttpLimits.h. What a request is answered is RequestHandler's. Heavy
 // scripts run on a separate bounded worker pool so password hashing never stalls the network
 // threads.
 

@@ -19,7 +19,10 @@ struct RequestContext {
 };
 
 enum class HttpMethod { Get, Post };
-enum class HandlerCost { Light, Heavy };
+// Light scripts run on the network thread; Heavy ones (password hashing) on a small bounded pool;
+// Write ones wait for a commit they share with other writes, on a pool of waiting threads, so
+// that the network threads serve other connections meanwhile and many writes share one commit.
+enum class HandlerCost { Light, Heavy, Write };
 
 // A script's answer: 200 with its reply text (refusals are texts too), or 503 with the script's
 // refusal when the storage failed, so that a fault never passes for an answer; and how long the

@@ -567,6 +567,14 @@ Result<std::optional<SessionRecord>> PostgresStore::FindSession(const std::strin
                 [](const PostgresRow& r) { return SessionRecord{r.Int(0), r.Int(1)}; });
 }
 
+Result<std::optional<SessionWithPlayer>> PostgresStore::FindSessionWithPlayer(const std::string& tokenHash) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return OneRow((*db)->Run(BRISK_SESSION_WITH_PLAYER_SELECT "WHERE s.token_hash = $1",
+                           PostgresParams(PostgresBytes{tokenHash})),
+                detail::ReadSessionWithPlayer<PostgresRow>);
+}
+
 Status PostgresStore::TouchSession(const std::string& tokenHash, std::int64_t at) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};

@@ -47,6 +47,7 @@ class PostgresStore final : public Store {
 
   Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
   Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) override;
+  Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(const std::string& tokenHash) override;
   Status TouchSession(const std::string& tokenHash, std::int64_t at) override;
   Result<bool> EndSession(const std::string& tokenHash) override;
   Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;

@@ -121,6 +121,13 @@ struct SessionRecord {
   std::int64_t lastUsedAt = 0;  // when it was last used, to the domain's precision
 };
 
+// A session with its player and the catalogue version, as one look-up reads them.
+struct SessionWithPlayer {
+  Player player;
+  std::int64_t lastUsedAt = 0;
+  std::int64_t catalogueVersion = 0;
+};
+
 // Where the password checks of one player from one peer address stand.
 struct PasswordCheckState {
   std::int64_t addressFailures = 0;     // wrong passwords from this address in the window asked for

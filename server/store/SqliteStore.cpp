@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "server/store/detail/SqliteConnection.h"
+#include "server/store/detail/SqliteGroupCommit.h"
 #include "server/store/detail/StoreRows.h"
 
 namespace brisk::server {
@@ -286,6 +287,9 @@ Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::pa
     return Error{"cannot bring the database " + file.string() + " up to date: " + status.ErrorText()};
   }
   store->Release(std::move(*connection));
+  auto writer = SqliteConnection::Open(file);
+  if (!writer) return Error{writer.ErrorText()};
+  store->groupCommit_ = std::make_unique<detail::SqliteGroupCommit>(std::move(*writer), store->writeMutex_);
   return store;
 }
 
@@ -471,6 +475,13 @@ Result<std::optional<SessionRecord>> SqliteStore::FindSession(const std::string&
       [](const SqliteQuery& q) { return SessionRecord{q.Int(0), q.Int(1)}; }, SqliteBlob{tokenHash});
 }
 
+Result<std::optional<SessionWithPlayer>> SqliteStore::FindSessionWithPlayer(const std::string& tokenHash) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return (*db)->OneRow(BRISK_SESSION_WITH_PLAYER_SELECT "WHERE s.token_hash = ?1",
+                       detail::ReadSessionWithPlayer<SqliteQuery>, SqliteBlob{tokenHash});
+}
+
 Status SqliteStore::TouchSession(const std::string& tokenHash, std::int64_t at) {
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
@@ -499,25 +510,24 @@ Status SqliteStore::EndOtherSessions(PlayerId player, const std::string& keptTok
 
 Result<bool> SqliteStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
                                     const std::string& script) {
-  std::lock_guard writing(writeMutex_);
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  SqliteTransaction transaction(**db);
-  if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  auto old = (*db)->OneRow(
-      "SELECT tickets, coins FROM players WHERE id = ?1",
-      [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Int(1)); }, id);
-  if (!old) return Error{old.ErrorText()};
-  if (!*old) return false;
-  const auto [oldTickets, oldCoins] = **old;
-  if (auto s = (*db)->Run("UPDATE players SET tickets = ?1, coins = ?2 WHERE id = ?3", tickets, coins, id); !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = AppendToLedger(**db, id, oldTickets, oldCoins, tickets, coins, at, script); !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
-  return true;
+  bool known = false;
+  const auto committed = groupCommit_->Run([&](SqliteConnection& db) -> Result<bool> {
+    auto old = db.OneRow(
+        "SELECT tickets, coins FROM players WHERE id = ?1",
+        [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Int(1)); }, id);
+    if (!old) return Error{old.ErrorText()};
+    if (!*old) return false;
+    const auto [oldTickets, oldCoins] = **old;
+    if (auto s = db.Run("UPDATE players SET tickets = ?1, coins = ?2 WHERE id = ?3", tickets, coins, id); !s) {
+      return Error{s.ErrorText()};
+    }
+    if (auto s = AppendToLedger(db, id, oldTickets, oldCoins, tickets, coins, at, script); !s) {
+      return Error{s.ErrorText()};
+    }
+    return known = true;
+  });
+  if (!committed) return Error{committed.ErrorText()};
+  return known;
 }
 
 Result<std::vector<LedgerEntry>> SqliteStore::Ledger(PlayerId id) {
@@ -602,35 +612,37 @@ Result<bool> SqliteStore::MarkCatalogueTaken(PlayerId id) {
 
 Result<EntryOutcome> SqliteStore::AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
                                            std::int64_t at, const std::string& script) {
-  std::lock_guard writing(writeMutex_);
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  SqliteTransaction transaction(**db);
-  if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  auto cost = (*db)->OneRow("SELECT ticket_amount FROM competitions WHERE id = ?1 AND end_date > ?2",
-                            detail::FirstInt<SqliteQuery>,
-                            competition, nowLocal);
-  if (!cost) return Error{cost.ErrorText()};
-  if (!*cost) return EntryOutcome::UnknownOrClosed;
-  auto wallet = (*db)->OneRow(
-      "SELECT tickets, coins FROM players WHERE id = ?1",
-      [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Int(1)); }, player);
-  if (!wallet) return Error{wallet.ErrorText()};
-  if (!*wallet) return EntryOutcome::UnknownOrClosed;
-  const auto [tickets, coins] = **wallet;
-  if (tickets < **cost) return EntryOutcome::NotEnoughTickets;
-  const std::int64_t left = tickets - **cost;
-  if (auto s = (*db)->Run("UPDATE players SET tickets = ?1 WHERE id = ?2", left, player); !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = AppendToLedger(**db, player, tickets, coins, left, coins, at, script); !s) return Error{s.ErrorText()};
-  if (auto s = (*db)->Run("INSERT INTO entries(competition_id, player_id, entered_at) VALUES (?1, ?2, ?3)",
-                          competition, player, at);
-      !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
-  return EntryOutcome::Recorded;
+  auto outcome = EntryOutcome::UnknownOrClosed;
+  const auto committed = groupCommit_->Run([&](SqliteConnection& db) -> Result<bool> {
+    auto cost = db.OneRow("SELECT ticket_amount FROM competitions WHERE id = ?1 AND end_date > ?2",
+                          detail::FirstInt<SqliteQuery>, competition, nowLocal);
+    if (!cost) return Error{cost.ErrorText()};
+    if (!*cost) return false;
+    auto wallet = db.OneRow(
+        "SELECT tickets, coins FROM players WHERE id = ?1",
+        [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Int(1)); }, player);
+    if (!wallet) return Error{wallet.ErrorText()};
+    if (!*wallet) return false;
+    const auto [tickets, coins] = **wallet;
+    if (tickets < **cost) {
+      outcome = EntryOutcome::NotEnoughTickets;
+      return false;
+    }
+    const std::int64_t left = tickets - **cost;
+    if (auto s = db.Run("UPDATE players SET tickets = ?1 WHERE id = ?2", left, player); !s) {
+      return Error{s.ErrorText()};
+    }
+    if (auto s = AppendToLedger(db, player, tickets, coins, left, coins, at, script); !s) return Error{s.ErrorText()};
+    if (auto s = db.Run("INSERT INTO entries(competition_id, player_id, entered_at) VALUES (?1, ?2, ?3)", competition,
+                        player, at);
+        !s) {
+      return Error{s.ErrorText()};
+    }
+    outcome = EntryOutcome::Recorded;
+    return true;
+  });
+  if (!committed) return Error{committed.ErrorText()};
+  return outcome;
 }
 
 Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
@@ -748,53 +760,57 @@ Result<std::optional<std::int64_t>> SqliteStore::VoteTotal(const std::string& na
 
 Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
                                            std::int64_t at, const std::string& script) {
-  std::lock_guard writing(writeMutex_);
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  SqliteTransaction transaction(**db);
-  if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  // The rule and the increment are one statement: a sent total of the current total plus one, or
-  // lower because another vote came first, adds exactly one vote; nothing else changes the total.
-  std::int64_t comingSoonId = 0;
-  {
-    auto q = (*db)->Query(
-        "UPDATE coming_soon SET vote_total = vote_total + 1 "
-        "WHERE name = ?1 AND ?2 <= vote_total + 1 AND vote_total < 2147483647 RETURNING id");
-    q.BindAll(name, sentTotal);
-    auto row = q.Step();
-    if (!row) return Error{row.ErrorText()};
-    if (!*row) {
-      auto found = (*db)->OneRow("SELECT 1 FROM coming_soon WHERE name = ?1", detail::FirstInt<SqliteQuery>, name);
-      if (!found) return Error{found.ErrorText()};
-      return *found ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName;
+  auto outcome = VoteOutcome::UnknownName;
+  const auto committed = groupCommit_->Run([&](SqliteConnection& db) -> Result<bool> {
+    // The rule and the increment are one statement: a sent total of the current total plus one, or
+    // lower because another vote came first, adds exactly one vote; nothing else changes the total.
+    std::int64_t comingSoonId = 0;
+    {
+      auto q = db.Query(
+          "UPDATE coming_soon SET vote_total = vote_total + 1 "
+          "WHERE name = ?1 AND ?2 <= vote_total + 1 AND vote_total < 2147483647 RETURNING id");
+      q.BindAll(name, sentTotal);
+      auto row = q.Step();
+      if (!row) return Error{row.ErrorText()};
+      if (!*row) {
+        auto found = db.OneRow("SELECT 1 FROM coming_soon WHERE name = ?1", detail::FirstInt<SqliteQuery>, name);
+        if (!found) return Error{found.ErrorText()};
+        outcome = *found ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName;
+        return false;
+      }
+      comingSoonId = q.Int(0);
+      if (auto rest = q.Step(); !rest) return Error{rest.ErrorText()};
     }
-    comingSoonId = q.Int(0);
-    if (auto rest = q.Step(); !rest) return Error{rest.ErrorText()};
-  }
-  if (auto s = (*db)->Run("INSERT INTO votes(coming_soon_id, player_id, voted_at) VALUES (?1, ?2, ?3)", comingSoonId,
-                          player, at);
-      !s) {
-    return Error{s.ErrorText()};
-  }
-  // The vote's coin goes with the vote: a player without one leaves the transaction uncommitted,
-  // which takes the vote back too.
-  std::int64_t tickets = 0;
-  std::int64_t coins = 0;
-  {
-    auto q = (*db)->Query("UPDATE players SET coins = coins - 1 WHERE id = ?1 AND coins > 0 RETURNING tickets, coins");
-    q.BindAll(player);
-    auto row = q.Step();
-    if (!row) return Error{row.ErrorText()};
-    if (!*row) return VoteOutcome::NoCoins;
-    tickets = q.Int(0);
-    coins = q.Int(1);
-    if (auto rest = q.Step(); !rest) return Error{rest.ErrorText()};
-  }
-  if (auto s = AppendToLedger(**db, player, tickets, coins + 1, tickets, coins, at, script); !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
-  return VoteOutcome::Counted;
+    if (auto s = db.Run("INSERT INTO votes(coming_soon_id, player_id, voted_at) VALUES (?1, ?2, ?3)", comingSoonId,
+                        player, at);
+        !s) {
+      return Error{s.ErrorText()};
+    }
+    // The vote's coin goes with the vote: for a player without one the write is not kept, which
+    // takes the vote back too.
+    std::int64_t tickets = 0;
+    std::int64_t coins = 0;
+    {
+      auto q = db.Query("UPDATE players SET coins = coins - 1 WHERE id = ?1 AND coins > 0 RETURNING tickets, coins");
+      q.BindAll(player);
+      auto row = q.Step();
+      if (!row) return Error{row.ErrorText()};
+      if (!*row) {
+        outcome = VoteOutcome::NoCoins;
+        return false;
+      }
+      tickets = q.Int(0);
+      coins = q.Int(1);
+      if (auto rest = q.Step(); !rest) return Error{rest.ErrorText()};
+    }
+    if (auto s = AppendToLedger(db, player, tickets, coins + 1, tickets, coins, at, script); !s) {
+      return Error{s.ErrorText()};
+    }
+    outcome = VoteOutcome::Counted;
+    return true;
+  });
+  if (!committed) return Error{committed.ErrorText()};
+  return outcome;
 }
 
 Result<std::int64_t> SqliteStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,

@@ -13,6 +13,7 @@
 namespace brisk::server {
 namespace detail {
 class SqliteConnection;
+class SqliteGroupCommit;
 }
 
 class SqliteStore final : public Store {
@@ -41,6 +42,7 @@ class SqliteStore final : public Store {
 
   Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
   Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) override;
+  Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(const std::string& tokenHash) override;
   Status TouchSession(const std::string& tokenHash, std::int64_t at) override;
   Result<bool> EndSession(const std::string& tokenHash) override;
   Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
@@ -99,6 +101,8 @@ class SqliteStore final : public Store {
   // wait through the busy timeout.
   std::mutex writeMutex_;
   std::vector<std::unique_ptr<detail::SqliteConnection>> idle_;
+  // Wallet, entry and vote writes, the ones players make all day, are committed in groups.
+  std::unique_ptr<detail::SqliteGroupCommit> groupCommit_;
 };
 
 }  // namespace brisk::server

@@ -69,6 +69,9 @@ class Store {
   // Sessions, known only by the hash of their token. A new one counts as used at `at`.
   virtual Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) = 0;
   virtual Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) = 0;
+  // The session with its player and the current catalogue version, in one query: what nearly every
+  // request of a player reads first.
+  virtual Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(const std::string& tokenHash) = 0;
   // Records that the session was used at `at`.
   virtual Status TouchSession(const std::string& tokenHash, std::int64_t at) = 0;
   // Ends one session; false when there was none.

@@ -56,6 +56,34 @@ TEST_P(CatalogueScriptsTest, GetCompsListsOpenCompetitionsOldestFirstWithNineTag
   }
 }
 
+// The listing is kept between requests: it must still change the moment a competition ends or the
+// operator changes the catalogue through another store on the database.
+TEST_P(CatalogueScriptsTest, GetCompsFollowsTheClockAndEveryChangeOfTheCatalogue) {
+  const auto ids = [&] {
+    std::vector<std::string> listed;
+    const auto reply = Client().Get(paths::kGetComps).body;
+    for (const auto record : protocol::SplitRecords(reply)) {
+      listed.push_back(GetDataValue(record, "ID:"));
+    }
+    return listed;
+  };
+  const auto soon = AddCompetition("Soon", 60);
+  const auto later = AddCompetition("Later", 86400);
+  EXPECT_EQ(ids(), (std::vector<std::string>{soon, later}));
+  EXPECT_EQ(ids(), (std::vector<std::string>{soon, later}));
+
+  AdvanceClock(61);
+  EXPECT_EQ(ids(), (std::vector<std::string>{later}));
+
+  const auto before = Client().Get(paths::kGetComps).body;
+  ASSERT_TRUE(Admin().SetPicture(std::stoll(later), PictureFile("new.png")).Ok());
+  const auto after = Client().Get(paths::kGetComps).body;
+  EXPECT_NE(GetDataValue(after, "UILocation:"), GetDataValue(before, "UILocation:"));
+
+  const auto added = AddCompetition("Added", 3600);
+  EXPECT_EQ(ids(), (std::vector<std::string>{later, added}));
+}
+
 TEST_P(CatalogueScriptsTest, NewContentFollowsAddedCompetitionsAndChangedPictures) {
   const auto ann = SignUp("Ann", "ann@example.com");
   EXPECT_EQ(Check(ann), "NoNewContent:NoNewContent|Coins:10|Tickets:1");

@@ -2,6 +2,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "server/GameServer.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
 
@@ -14,6 +15,18 @@ namespace paths = protocol::endpoints;
 class HttpFrontTest : public ServerTest {};
 
 TEST_P(HttpFrontTest, RootAnswersSoScriptsCanSeeTheServerIsUp) {
+  EXPECT_EQ(Client().Get("/").status, 200u);
+}
+
+// The network threads share their port with each other, never with another server: a second
+// server on a port in use is refused, and the first goes on serving.
+TEST_P(HttpFrontTest, ASecondServerOnThePortInUseIsRefused) {
+  auto second = config_;
+  second.port = Client().Port();
+  GameServer server(second);
+  const auto started = server.Start();
+  ASSERT_FALSE(started.Ok());
+  EXPECT_NE(started.ErrorText().find("in use"), std::string::npos) << started.ErrorText();
   EXPECT_EQ(Client().Get("/").status, 200u);
 }
 

@@ -129,6 +129,40 @@ TEST_P(VotesTest, ConcurrentVotesAreNeverLost) {
   EXPECT_EQ(Total(), std::to_string(41 + kThreads * kVotesEach));
 }
 
+// Writes that arrive together are committed together: a vote refused for want of a coin, after its
+// increment already ran, must take back only itself, never a neighbour's vote in the same commit.
+TEST_P(VotesTest, RefusedVotesAmongConcurrentOnesTakeBackOnlyThemselves) {
+  constexpr int kThreads = 4;
+  constexpr int kVotesEach = 15;
+  SetTotals("1", std::to_string(kThreads * kVotesEach));
+  const auto bob = SignUp("Bob", "bob@example.com");
+  ASSERT_EQ(Reply(paths::kUpdateCurrency, Form({{fields::kUserID, bob.id},
+                                                {fields::kUserEmail, bob.email},
+                                                {fields::kTickets, "1"},
+                                                {fields::kCoins, "0"},
+                                                {fields::kToken, bob.token}})),
+            "Record updated successfully");
+  const auto bobLedger = Admin().PlayerLedger(std::stoll(bob.id));
+  std::atomic<int> annCounted{0};
+  std::atomic<int> bobCounted{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 2 * kThreads; ++t) {
+    const bool ann = t % 2 == 0;
+    threads.emplace_back([&, ann] {
+      for (int i = 0; i < kVotesEach; ++i) {
+        if (Vote("1", ann ? player_.token : bob.token) == "Record updated successfully") ++(ann ? annCounted : bobCounted);
+      }
+    });
+  }
+  for (auto& thread : threads) thread.join();
+  EXPECT_EQ(annCounted.load(), kThreads * kVotesEach);
+  EXPECT_EQ(bobCounted.load(), 0);
+  EXPECT_EQ(Total(), std::to_string(41 + kThreads * kVotesEach));
+  auto bobAfter = Admin().PlayerLedger(std::stoll(bob.id));
+  ASSERT_TRUE(bobAfter.Ok() && bobLedger.Ok());
+  EXPECT_EQ(*bobAfter, *bobLedger);
+}
+
 BRISK_ON_EVERY_STORE(VotesTest);
 
 }  // namespace

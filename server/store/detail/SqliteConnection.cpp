@@ -61,7 +61,23 @@ std::string SqliteQuery::Text(int column) const {
 
 bool SqliteQuery::IsNull(int column) const { return sqlite3_column_type(statement_, column) == SQLITE_NULL; }
 
+namespace {
+
+// SQLite counts every allocation under one process-wide mutex for sqlite3_memory_used(), which
+// the server never asks; with many threads reading that mutex costs more than the queries. The
+// setting only takes before the library starts, so it is made once, before the first open.
+void TurnMemoryStatisticsOff() {
+  static const bool once = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace
+
 Result<std::unique_ptr<SqliteConnection>> SqliteConnection::Open(const std::filesystem::path& file) {
+  TurnMemoryStatisticsOff();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &db,
                                  SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);

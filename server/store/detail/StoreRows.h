@@ -17,6 +17,13 @@ namespace brisk::server::detail {
   "SELECT id, name, surname, email, handle, coalesce(external_id, ''), tickets, coins, catalogue_taken, " \
   "created_at FROM players "
 
+// The player's columns as ReadPlayer reads them, then the session's last use and the catalogue
+// version, as ReadSessionWithPlayer reads them.
+#define BRISK_SESSION_WITH_PLAYER_SELECT                                                                  \
+  "SELECT p.id, p.name, p.surname, p.email, p.handle, coalesce(p.external_id, ''), p.tickets, p.coins, "   \
+  "p.catalogue_taken, p.created_at, s.last_used_at, (SELECT version FROM catalogue_state) "                \
+  "FROM sessions s JOIN players p ON p.id = s.player_id "
+
 // Competition columns, then the entry count and the winner's handle, as ReadCompetition reads them.
 #define BRISK_COMPETITION_SELECT                                                                  \
   "SELECT c.id, c.name, c.end_date, c.ticket_amount, c.description, c.question, c.answer, c.rules, " \
@@ -42,6 +49,11 @@ Player ReadPlayer(const Row& r) {
   p.catalogueTaken = r.Int(8);
   p.createdAt = r.Int(9);
   return p;
+}
+
+template <class Row>
+SessionWithPlayer ReadSessionWithPlayer(const Row& r) {
+  return SessionWithPlayer{ReadPlayer(r), r.Int(10), r.Int(11)};
 }
 
 template <class Row>
