@@ -17,6 +17,7 @@
 #include "support/ServerProcess.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
+#include "support/TableCase.h"
 
 namespace brisk::server::testing {
 namespace {
@@ -133,7 +134,7 @@ TEST_F(CrashRecoveryTest, EveryAcknowledgedWriteSurvivesAKill) {
   auto store = SqliteStore::Open(Db());
   ASSERT_TRUE(store.Ok());
   for (std::size_t i = 0; i < kPlayers; ++i) {
-    SCOPED_TRACE("player " + std::to_string(i));
+    const test::TableCase row("player", i);
     const auto& acked = wallets[i];
     EXPECT_GT(acked.last, 10) << "the load ran";
     const auto record = after.Post(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, players[i].email}})).body;
@@ -156,7 +157,7 @@ TEST_F(CrashRecoveryTest, EveryAcknowledgedWriteSurvivesAKill) {
   }
   std::int64_t ackedVotes = 0, inFlightVotes = 0;
   for (std::size_t i = 0; i < kVoters; ++i) {
-    SCOPED_TRACE("voter " + std::to_string(i));
+    const test::TableCase row("voter", i);
     const auto& acked = votes[i];
     ackedVotes += acked.last;
     inFlightVotes += acked.inFlight ? 1 : 0;

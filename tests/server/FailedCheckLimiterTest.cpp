@@ -10,6 +10,7 @@
 #include "server/store/OpenStore.h"
 #include "support/TempDir.h"
 #include "support/TestServer.h"
+#include "support/TableCase.h"
 
 namespace brisk::server::testing {
 namespace {
@@ -64,7 +65,7 @@ class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
 TEST_P(FailedCheckLimiterTest, TheDelayGrowsWithEachFailureFromOneAddressAndOnlyThere) {
   const std::int64_t expected[] = {0, 0, 0, 2, 4, 8, 16, 32, 64, 128, 256, 512, 900, 900};
   for (std::size_t i = 0; i < std::size(expected); ++i) {
-    SCOPED_TRACE("failure " + std::to_string(i + 1));
+    const test::TableCase row("failure", i + 1);
     EXPECT_EQ(Fail("10.0.0.1"), expected[i]);
     if (expected[i] > 0) {
       const auto early = Admit("10.0.0.1");

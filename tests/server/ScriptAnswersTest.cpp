@@ -19,6 +19,7 @@
 #include "server/http/ServerLog.h"
 #include "support/TempDir.h"
 #include "support/TestHttpClient.h"
+#include "support/TableCase.h"
 
 namespace brisk::server::testing {
 namespace {
@@ -76,7 +77,7 @@ class ScriptAnswersTest : public ::testing::Test {
 
 TEST_F(ScriptAnswersTest, AThrowingScriptIsAnswered500AndLoggedAndTheServerGoesOn) {
   for (const std::string kind : {"light", "heavy"}) {
-    SCOPED_TRACE(kind);
+    const test::TableCase row(kind);
     for (int i = 0; i < 3; ++i) {
       const auto answer = client_->PostRaw("/throws-" + kind + "?q=1", "a=secret+form+value");
       EXPECT_EQ(answer.status, 500u);

@@ -6,6 +6,7 @@
 #include "app/wallet/CoinDropBoard.h"
 #include "engine/Collider2D.h"
 #include "CoinDropFixture.h"
+#include "support/TableCase.h"
 
 namespace brisk::app::testing {
 namespace {
@@ -22,7 +23,7 @@ TEST_F(CoinDropTest, ACoinDroppedFromEveryReachablePositionRestsInTheOneSlotItPa
   wallet::GameController& game = OpenGame();
   std::map<int, int> dropsPerSlot;
   for (int x = game.minXLimit; x <= game.maxXLimit; x += 10) {
-    SCOPED_TRACE("dropped from x = " + std::to_string(x));
+    const test::TableCase row("dropped from x", x);
     const int slot = DropFrom(static_cast<float>(x));
     ASSERT_GE(slot, 0) << "the coin reached no slot; it stands at " << Coin().WorldRect().Centre().x << ", "
                        << Coin().WorldRect().Centre().y;

@@ -6,6 +6,7 @@
 #include "app/wallet/UIProfileController.h"
 #include "engine/Animator.h"
 #include "CoinDropFixture.h"
+#include "support/TableCase.h"
 
 namespace brisk::app::testing {
 namespace {
@@ -83,7 +84,7 @@ TEST_F(CoinDropTest, AClaimPaysTheSlotsAmountAndOneMoreAfterAWatchedAd) {
       {"a ticket after an ad", 4, true, "5", "15"},
   };
   for (const ClaimCase& c : cases) {
-    SCOPED_TRACE(c.name);
+    const test::TableCase row(c.name);
     Player("3", "20");
     wallet::GameController& game = OpenGame();
     game.DropCoin();
