@@ -14,7 +14,7 @@
 namespace brisk::app::competitions {
 
 void ActvieCompUIScript::OnEnable() {
-  dbErrors_ = DatabaseErrors().Subscribe([this](const std::string& message) { context_.Log().Log(message); });
+  dbErrors_ = LogDatabaseErrors(context_.Log());
 }
 
 void ActvieCompUIScript::OnDisable() { dbErrors_.Reset(); }

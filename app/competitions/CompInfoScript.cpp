@@ -77,7 +77,7 @@ bool IsRefusal(const platform::HttpOutcome& outcome) {
 }  // namespace
 
 void CompInfoScript::OnEnable() {
-  dbErrors_ = DatabaseErrors().Subscribe([this](const std::string& message) { context_.Log().Log(message); });
+  dbErrors_ = LogDatabaseErrors(context_.Log());
 }
 
 void CompInfoScript::OnDisable() { dbErrors_.Reset(); }

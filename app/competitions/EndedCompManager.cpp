@@ -15,7 +15,7 @@
 namespace brisk::app::competitions {
 
 void EndedCompManager::OnEnable() {
-  dbErrors_ = DatabaseErrors().Subscribe([this](const std::string& message) { context_.Log().Log(message); });
+  dbErrors_ = LogDatabaseErrors(context_.Log());
 }
 
 void EndedCompManager::OnDisable() { dbErrors_.Reset(); }

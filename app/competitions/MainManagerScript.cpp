@@ -45,7 +45,7 @@ MainManagerScript::MainManagerScript(AppContext& context)
 MainManagerScript::~MainManagerScript() = default;
 
 void MainManagerScript::OnEnable() {
-  dbErrors_ = DatabaseErrors().Subscribe([this](const std::string& message) { context_.Log().Log(message); });
+  dbErrors_ = LogDatabaseErrors(context_.Log());
 }
 
 void MainManagerScript::OnDisable() { dbErrors_.Reset(); }

@@ -3,6 +3,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/Log.h"
+
 namespace brisk::app {
 
 DatabaseErrorEvent::Subscription::Subscription(Subscription&& other) noexcept
@@ -39,6 +41,10 @@ void DatabaseErrorEvent::Raise(const std::string& message) const {
 DatabaseErrorEvent& DatabaseErrors() {
   static DatabaseErrorEvent event;
   return event;
+}
+
+DatabaseErrorEvent::Subscription LogDatabaseErrors(platform::Logger& log) {
+  return DatabaseErrors().Subscribe([&log](const std::string& message) { log.Log(message); });
 }
 
 }  // namespace brisk::app

@@ -7,6 +7,10 @@
 #include <map>
 #include <string>
 
+namespace brisk::platform {
+class Logger;
+}
+
 namespace brisk::app {
 
 class DatabaseErrorEvent {
@@ -48,5 +52,9 @@ class DatabaseErrorEvent {
 
 // The one event of the app, which the shared database raises.
 DatabaseErrorEvent& DatabaseErrors();
+
+// Subscribes to DatabaseErrors() a handler that writes each failure text to `log` as a log line,
+// as every screen that uses the database does while it is active. `log` outlives the subscription.
+[[nodiscard]] DatabaseErrorEvent::Subscription LogDatabaseErrors(platform::Logger& log);
 
 }  // namespace brisk::app
