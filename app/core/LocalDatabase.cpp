@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <system_error>
+#include <unordered_map>
 
 #include <sqlite3.h>
 
@@ -59,14 +60,37 @@ std::string WhereClause(const Condition& condition) {
   return " WHERE " + QuoteName(condition.column) + " " + OperatorText(condition.kind) + " ?";
 }
 
-// A prepared statement, finalised however the operation ends.
+// The connection's prepared statements, by their text.
+using StatementCache = std::unordered_map<std::string, sqlite3_stmt*>;
+
+// A prepared statement taken from the connection's cache and handed back reset, however the
+// operation ends. A statement the cache cannot hold (it is full, or its copy is in use) is
+// prepared for this use alone and finalised after it.
 class Statement {
  public:
-  Statement(sqlite3* connection, const std::string& sql) : connection_(connection) {
-    ok_ = sqlite3_prepare_v2(connection, sql.c_str(), static_cast<int>(sql.size()), &statement_, nullptr) ==
-          SQLITE_OK;
+  Statement(sqlite3* connection, StatementCache& cache, const std::string& sql) : connection_(connection) {
+    auto cached = cache.find(sql);
+    if (cached != cache.end() && sqlite3_stmt_busy(cached->second) == 0) {
+      statement_ = cached->second;
+      ok_ = true;
+      return;
+    }
+    ok_ = sqlite3_prepare_v3(connection, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT,
+                             &statement_, nullptr) == SQLITE_OK;
+    if (ok_ && cached == cache.end() && cache.size() < kCachedStatements) {
+      cache.emplace(sql, statement_);
+    } else {
+      owned_ = true;
+    }
   }
-  ~Statement() { sqlite3_finalize(statement_); }
+  ~Statement() {
+    if (owned_) {
+      sqlite3_finalize(statement_);
+    } else if (statement_ != nullptr) {
+      sqlite3_reset(statement_);
+      sqlite3_clear_bindings(statement_);
+    }
+  }
   Statement(const Statement&) = delete;
   Statement& operator=(const Statement&) = delete;
 
@@ -85,10 +109,26 @@ class Statement {
   std::string Error() const { return sqlite3_errmsg(connection_); }
 
  private:
+  // The operations build their statements from a few table and column names, so a small cache
+  // holds every statement a screen runs.
+  static constexpr std::size_t kCachedStatements = 64;
+
   sqlite3* connection_;
   sqlite3_stmt* statement_ = nullptr;
   bool ok_ = false;
+  bool owned_ = false;
 };
+
+// The file is written through a write-ahead log: a commit appends to the log and nothing is
+// rewritten in place, so an app killed at any moment leaves the last commit whole, and with
+// synchronous=NORMAL a commit does not wait for the disk (the log is flushed when it is folded
+// back into the file). A power cut may drop the last few commits, never the file: what the
+// tables hold is a copy of what the server keeps. A file system that cannot map the log's index
+// keeps the rollback journal, and the file works as before.
+void UseWriteAheadLog(sqlite3* connection) {
+  sqlite3_exec(connection, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+  sqlite3_exec(connection, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+}
 
 std::shared_ptr<LocalDatabase>& SharedSlot() {
   // The event is made first so that it outlives the instance at exit.
@@ -180,12 +220,15 @@ bool LocalDatabase::Open(const std::string& fileName, bool overwrite) {
     sqlite3_close_v2(connection);
     return false;
   }
+  UseWriteAheadLog(connection);
   connection_ = connection;
   return true;
 }
 
 void LocalDatabase::Close() {
   lastReader_.reset();
+  for (auto& [sql, statement] : statements_) sqlite3_finalize(statement);
+  statements_.clear();
   if (connection_ != nullptr) sqlite3_close_v2(connection_);
   connection_ = nullptr;
 }
@@ -198,7 +241,7 @@ void LocalDatabase::Dispose() {
 
 LocalDatabase::TableState LocalDatabase::LookUpTable(std::string_view table, std::string& sqliteError) {
   // Table names compare without regard to case in SQLite, so the look-up does too.
-  Statement lookUp(connection_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+  Statement lookUp(connection_, statements_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
   if (!lookUp.Bind({std::string(table)})) {
     sqliteError = lookUp.Error();
     return TableState::Failed;
@@ -321,7 +364,7 @@ std::shared_ptr<DatabaseReader> LocalDatabase::GetAllData(std::string_view table
 
 int LocalDatabase::Execute(const std::string& sql, const std::vector<std::string>& parameters,
                            const char* failurePrefix) {
-  Statement statement(connection_, sql);
+  Statement statement(connection_, statements_, sql);
   if (!statement.Ok() || !statement.Bind(parameters)) {
     Report(Failure(failurePrefix, statement.Error()));
     return -1;
@@ -337,7 +380,7 @@ std::shared_ptr<DatabaseReader> LocalDatabase::Query(const std::string& sql,
                                                      const std::vector<std::string>& parameters,
                                                      const char* failurePrefix) {
   lastReader_.reset();
-  Statement statement(connection_, sql);
+  Statement statement(connection_, statements_, sql);
   if (!statement.Ok() || !statement.Bind(parameters)) {
     Report(Failure(failurePrefix, statement.Error()));
     return nullptr;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "app/core/DatabaseErrorEvent.h"
@@ -14,6 +15,7 @@
 #include "app/core/DatabaseSchema.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace brisk::app {
 
@@ -81,6 +83,8 @@ class LocalDatabase {
   std::filesystem::path directory_;
   std::string fileName_;
   sqlite3* connection_ = nullptr;
+  // Prepared once and run again and again: preparing is much of a small statement's cost.
+  std::unordered_map<std::string, sqlite3_stmt*> statements_;
   std::shared_ptr<DatabaseReader> lastReader_;
 };
 

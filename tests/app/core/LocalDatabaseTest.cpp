@@ -4,7 +4,11 @@
 #include <fstream>
 #include <functional>
 
+#include <csignal>
+
 #include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/core/LocalDatabase.h"
 #include "support/TempDir.h"
@@ -50,6 +54,21 @@ std::vector<ColumnValue> Competition(const std::string& id, const std::string& d
 }
 
 Condition IdEquals(const std::string& id) { return {"ID", id, Comparison::EqualTo}; }
+
+// Runs `write` in a child process killed the moment it returns, before anything is closed: what
+// an app killed right after a commit leaves on disk.
+::testing::AssertionResult InAKilledApp(const std::function<void()>& write) {
+  const pid_t child = ::fork();
+  if (child < 0) return ::testing::AssertionFailure() << "fork failed";
+  if (child == 0) {
+    write();
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  if (!WIFSIGNALED(status)) return ::testing::AssertionFailure() << "the child ended on its own";
+  return ::testing::AssertionSuccess();
+}
 
 // A temporary data directory and every message the app-wide error event carries meanwhile.
 class LocalDatabaseTest : public ::testing::Test {
@@ -189,6 +208,17 @@ TEST_F(LocalDatabaseTest, OverwriteStartsFromAnEmptyFile) {
   ASSERT_TRUE(database.CreateDatabase(kFile, true));
   EXPECT_FALSE(database.GetAllData(kCompetitionInfo));
   EXPECT_THAT(TakeErrors(), ElementsAre("Table does not exists!"));
+}
+
+TEST_F(LocalDatabaseTest, ACommitOutlivesAnAppKilledWithTheFileOpen) {
+  ASSERT_TRUE(InAKilledApp([this] { OpenWithCatalogue().release()->Insert(kCompetitionInfo, Competition("1")); }));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / (kFile + "-wal"))) << "the commit is in the write-ahead log";
+  LocalDatabase database;
+  ASSERT_TRUE(OpenInDirectory(database, dir_, kFile));
+  const auto rows = database.GetAllData(kCompetitionInfo);
+  ASSERT_TRUE(rows && rows->NextRow());
+  EXPECT_EQ(rows->GetTextValue("ID"), "1");
+  EXPECT_FALSE(rows->NextRow());
 }
 
 TEST_F(LocalDatabaseTest, TheReaderWalksRowsInStoredOrderAndSaysWhenThereIsNone) {
