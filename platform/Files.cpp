@@ -23,10 +23,21 @@ FileStatus DiskFiles::CreateDirectory(const std::filesystem::path& path) {
   return {};
 }
 
-FileStatus DiskFiles::WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  std::string error = detail::ReplaceFileAtomically(path, bytes);
+namespace {
+
+FileStatus StatusOf(std::string error) {
   if (!error.empty()) return {false, std::move(error)};
   return {};
+}
+
+}  // namespace
+
+FileStatus DiskFiles::WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  return StatusOf(detail::ReplaceFileAtomically(path, bytes));
+}
+
+FileStatus DiskFiles::WriteCacheFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
+  return StatusOf(detail::ReplaceFileAtomically(path, bytes, detail::Durability::kInMemory));
 }
 
 FileBytes DiskFiles::ReadAllBytes(const std::filesystem::path& path) const {

@@ -32,7 +32,7 @@ bool SaveImage(platform::Files& files, platform::Logger& log, const std::filesys
                std::span<const std::uint8_t> bytes) {
   platform::FileStatus status;
   if (!files.Exists(path.parent_path())) status = files.CreateDirectory(path.parent_path());
-  if (status) status = files.WriteAllBytes(path, bytes);
+  if (status) status = files.WriteCacheFile(path, bytes);
   if (status) {
     log.Log("Saved Data to: " + BackslashForm(path));
     return true;

@@ -28,7 +28,9 @@ std::optional<std::filesystem::path> CompImagePath(const std::filesystem::path& 
 // `path` as the save log lines show it: every "/" written as "\".
 std::string BackslashForm(const std::filesystem::path& path);
 
-// Writes `bytes` whole to `path`, replacing any file there and creating missing folders. Logs
+// Writes `bytes` whole to `path`, replacing any file there and creating missing folders. The file
+// is a cache copy (Files::WriteCacheFile): an app killed at any moment leaves no part of a picture
+// under its name, and nothing waits for the disk. Logs
 // "Saved Data to: " + the path in backslash form, or on failure the two warnings "Failed To Save
 // Data to: " + that form and "Error: " + the reason. Returns whether the file was written.
 bool SaveImage(platform::Files& files, platform::Logger& log, const std::filesystem::path& path,

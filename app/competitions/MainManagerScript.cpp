@@ -199,17 +199,22 @@ engine::Routine<> MainManagerScript::GetLocalData() {
   auto rows = db->GetAllData(kCompetitionInfo);
   while (rows != nullptr && rows->NextRow()) records.push_back(CompetitionRecord::FromRow(*rows));
   rows.reset();
-  // The cards still come one after another; only the decoding of their cached pictures runs ahead.
+  // The cards still come one after another; only the decoding of their cached pictures runs ahead,
+  // and a picture this visit downloaded is in hand already.
   std::vector<std::string> cached;
+  std::vector<platform::ImagePtr> inHand;
   for (const CompetitionRecord& record : records) {
     const bool shown = record.CompEnded == "false" && !record.UILocation.empty();
-    cached.push_back(shown && context_.Files().Exists(record.UILocation) ? "file://" + record.UILocation : "");
+    const bool onDisk = shown && context_.Files().Exists(record.UILocation);
+    inHand.push_back(onDisk ? TakePictureInHand(record.UILocation) : nullptr);
+    cached.push_back(onDisk && inHand.back() == nullptr ? "file://" + record.UILocation : "");
   }
   PictureLookahead lookahead(App().Workers(), std::move(cached));
-  for (CompetitionRecord& record : records) {
-    context_.Log().Log("Ui Location: " + record.UILocation);
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    context_.Log().Log("Ui Location: " + records[i].UILocation);
     auto picture = lookahead.Take();
-    co_await LoadUIInScene(std::move(record), std::move(picture));
+    if (inHand[i] != nullptr) picture = PictureInHand(std::move(inHand[i]));
+    co_await LoadUIInScene(std::move(records[i]), std::move(picture));
   }
   if (ACUIS != nullptr) ACUIS->ConnectToDB();
   MarkOpenListReady();
@@ -240,7 +245,8 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record,
   context_.Log().Log("Returned");
   const std::string address = "file://" + fresh;
   context_.Log().Log("NewLoc: " + address);
-  auto load = LoadCachedPicture(App().Workers(), address);
+  platform::ImagePtr fetched = TakePictureInHand(fresh);
+  auto load = fetched != nullptr ? PictureInHand(std::move(fetched)) : LoadCachedPicture(App().Workers(), address);
   co_await ShowPicture(cardHandle, std::move(load));
 }
 
@@ -272,8 +278,20 @@ bool MainManagerScript::SaveDownloadedPicture(const platform::HttpOutcome& outco
     return false;
   }
   context_.Log().Log("Success");
-  SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes);
+  // Written here rather than on the worker pool: the write takes about a tenth of a millisecond,
+  // less than handing it to a worker and back, and the walk waits for it either way.
+  if (SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes) && outcome.image != nullptr) {
+    picturesInHand_[savePath] = outcome.image;
+  }
   return true;
+}
+
+platform::ImagePtr MainManagerScript::TakePictureInHand(const std::string& path) {
+  auto kept = picturesInHand_.find(path);
+  if (kept == picturesInHand_.end()) return nullptr;
+  platform::ImagePtr picture = std::move(kept->second);
+  picturesInHand_.erase(kept);
+  return picture;
 }
 
 engine::Routine<bool> MainManagerScript::DownloadImageFromServer(CompetitionRecord record) {

@@ -29,4 +29,11 @@ engine::BackgroundJob<CachedPicture> LoadCachedPicture(engine::WorkerPool& pool,
   return engine::RunInBackground(pool, [address = std::move(address)] { return Load(address); });
 }
 
+engine::BackgroundJob<CachedPicture> PictureInHand(platform::ImagePtr image) {
+  auto done = std::make_shared<engine::BackgroundJob<CachedPicture>::State>();
+  done->result.emplace(CachedPicture{std::move(image), {}});
+  done->done.store(true, std::memory_order_release);
+  return engine::BackgroundJob<CachedPicture>(std::move(done));
+}
+
 }  // namespace brisk::app

@@ -18,4 +18,8 @@ struct CachedPicture {
 // alone.
 engine::BackgroundJob<CachedPicture> LoadCachedPicture(engine::WorkerPool& pool, std::string address);
 
+// A load that is done already: the picture (not null) is in hand, as a download decodes it, so
+// nothing is read or decoded again.
+engine::BackgroundJob<CachedPicture> PictureInHand(platform::ImagePtr image);
+
 }  // namespace brisk::app

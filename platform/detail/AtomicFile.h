@@ -11,8 +11,17 @@ namespace brisk::platform::detail {
 // The temporary file a replacement of `path` writes first.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 
+// How far a replacement goes before it returns.
+enum class Durability {
+  kOnDisk,    // the content and the rename are flushed to the disk: a power cut keeps them
+  kInMemory,  // handed to the system only: an app killed at once keeps them, a power cut may not
+};
+
 // Writes `bytes` to the temporary file, flushes it to disk, renames it over `path` and flushes the
-// directory. Empty text on success, otherwise why it failed (`path` is then untouched).
-std::string ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
+// directory; with kInMemory, the same without the two flushes. Either way no reader ever sees a
+// part of the new content at `path`. Empty text on success, otherwise why it failed (`path` is
+// then untouched).
+std::string ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
+                                  Durability durability = Durability::kOnDisk);
 
 }  // namespace brisk::platform::detail

@@ -3,17 +3,27 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "MenuProbes.h"
 #include "app/competitions/CompImageCache.h"
 #include "app/competitions/CompetitionTables.h"
 #include "app/core/ScreenNames.h"
 #include "engine/Input.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
 #include "protocol/Endpoints.h"
 #include "protocol/UrlForm.h"
 #include "server/admin/DemoCatalogue.h"
 #include "support/StubHttpServer.h"
+#include "support/TempDir.h"
 #include "support/app/AppHarness.h"
 
 namespace brisk::test {
@@ -181,6 +191,52 @@ TEST_F(CatalogueSyncTest, ADeletedPictureIsFetchedAgainAndBothTablesRepointed) {
   EXPECT_TRUE(LogHas("NewLoc: file://" + fresh));
   EXPECT_NE(Cards()[1]->UIImage->Image(), nullptr);
   EXPECT_EQ(Cards()[1]->UILocation, Cached("phone.png").string()) << "the card keeps the old path this visit";
+}
+
+TEST_F(CatalogueSyncTest, APictureThatCannotBeWrittenIsReportedAndFetchedAgainOnTheNextVisit) {
+  ServeThree();
+  server_.SetPictureName("3", "bike.png");
+  // A folder where the picture's temporary file must go makes the write fail.
+  const fs::path blocker = Cached("bike.png.tmp");
+  fs::create_directories(blocker);
+  OpenMenu();
+  ASSERT_TRUE(RunUntil([this] { return OpenListReady(App()) && Cards().size() == 3; })) << LogText();
+
+  EXPECT_TRUE(LogHas("Failed To Save Data to: " + app::competitions::BackslashForm(Cached("bike.png"))));
+  EXPECT_TRUE(LogContains("Error: Cannot create " + blocker.string()));
+  ASSERT_EQ(Rows().size(), 3u) << "the row goes in all the same";
+  EXPECT_EQ(Rows()[0].uiLocation, Cached("bike.png").string());
+  EXPECT_FALSE(fs::exists(Cached("bike.png")));
+  EXPECT_EQ(Cards()[0]->UIImage->Image(), nullptr);
+
+  fs::remove(blocker);
+  server_.SetNewContent(false);
+  Visit(3);
+  EXPECT_EQ(fs::file_size(Cached("bike.png")), server::DemoPicturePng(1).size());
+}
+
+// A picture write killed at any moment leaves the old picture or the whole new one under its
+// name, never a part: the app that starts again takes no half-written file for a picture.
+TEST(PictureCacheFile, AWriteKilledAtAnyMomentLeavesAWholePicture) {
+  TempDir dir;
+  platform::DiskFiles files(dir.Path());
+  platform::Logger log;
+  const fs::path path = app::competitions::CompImagesDirectory(dir.Path()) / "bike.png";
+  const std::vector<std::uint8_t> older(4 << 20, 'o'), newer(4 << 20, 'n');
+  ASSERT_TRUE(app::competitions::SaveImage(files, log, path, older));
+  for (int delayMs : {0, 1, 2, 3, 5, 8}) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (;;) app::competitions::SaveImage(files, log, path, newer);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+    const platform::FileBytes left = files.ReadAllBytes(path);
+    ASSERT_TRUE(left) << left.errorText;
+    EXPECT_TRUE(left.bytes == older || left.bytes == newer) << "killed after " << delayMs << " ms: " << left.bytes.size() << " bytes";
+  }
 }
 
 TEST_F(CatalogueSyncTest, AFailedCatalogueRequestShowsRetryWhichRequestsItAgain) {
