@@ -6,13 +6,14 @@
 //
 // Frames run back to back (/0), or paced every real 1/60 s as in a window (/1). Each visit starts
 // from an empty phone (a fresh data directory), so every competition is new. BRISK_BENCH_LOG=1
-// shows the phone's log on standard error.
+// shows the phone's log on standard error, each line after the milliseconds since the visit began.
 
 #include <benchmark/benchmark.h>
 
 #include <curl/curl.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +27,7 @@
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
 #include "engine/Application.h"
+#include "platform/LogSinks.h"
 #include "platform/Platform.h"
 #include "protocol/Endpoints.h"
 #include "protocol/ReplyRecords.h"
@@ -89,6 +91,19 @@ struct Server {
   }
 };
 
+// The phone's log on standard error, each line stamped with the time since Restart().
+class TimedLogSink final : public platform::LogSink {
+ public:
+  void Restart() { start_ = std::chrono::steady_clock::now(); }
+  void Write(platform::LogLevel level, std::string_view line) override {
+    const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - start_;
+    std::fprintf(stderr, "%10.3f %s", since.count(), platform::FormatLogLine(level, line).c_str());
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
 std::size_t OpenCards(const engine::Application& app) {
   const engine::GameObject* list = app.Find("OpenCompContentGB");
   return list != nullptr ? list->Children().size() : 0;
@@ -110,11 +125,16 @@ void BM_FirstVisitToOpenCompReady(benchmark::State& state) {
     config.dataDirectory = phoneDir;
     config.serverBaseUrl = Shared().Url("");
     config.forcedReachability = platform::Reachability::ReachableViaLocalNetwork;
-    config.logToStderr = std::getenv("BRISK_BENCH_LOG") != nullptr;
+    config.logToStderr = false;  // BRISK_BENCH_LOG adds a timed sink below
     auto made = platform::MakeDesktopPlatform(config);
     if (made.platform == nullptr) {
       state.SkipWithError(made.errorText.c_str());
       return;
+    }
+    std::shared_ptr<TimedLogSink> timedLog;
+    if (std::getenv("BRISK_BENCH_LOG") != nullptr) {
+      timedLog = std::make_shared<TimedLogSink>();
+      made.platform->log->AddSink(timedLog);
     }
     bool ready = false;
     {
@@ -126,6 +146,7 @@ void BM_FirstVisitToOpenCompReady(benchmark::State& state) {
       app.LoadScreen("MainMenu");
       app.RunFrame();
       auto* manager = app.Find("Manager")->GetComponent<app::competitions::MainManagerScript>();
+      if (timedLog != nullptr) timedLog->Restart();
       state.ResumeTiming();
       manager->GetCurrencyUpdate("NoNewContent:NewContent|Coins:1|Tickets:1");
       ready = bench::RunFramesUntil(app, paced, [&app] {
