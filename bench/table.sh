@@ -50,7 +50,9 @@ row "longest frame gap around a sign-up's password hash, paced" \
   "$(median_ms app/bench_app_password 'BM_SignUpFrames')" "a frame, 16.7 ms" 16.667 "≤ 33 ms"
 row "longest frame gap around a password change's two hashes, paced" \
   "$(median_ms app/bench_app_password 'BM_PasswordChangeFrames')" "a frame, 16.7 ms" 16.667 "≤ 33 ms"
-row "a changed setting (whole file, fsync)" \
+row "a frame with one changed setting (the main thread's share)" \
   "$(median_ms platform/bench_platform 'BM_SettingsSetChanged')" "-" "-" "-"
+row "the same change written to disk (the writer thread: whole file, fsync)" \
+  "$(median_ms platform/bench_platform 'BM_SettingsChangeWrittenToDisk')" "-" "-" "-"
 row "a card's nine-key hand-over (its settings writes)" \
   "$(median_ms platform/bench_platform 'BM_SettingsNineKeyHandOver')" "-" "-" "≤ 1 ms"
