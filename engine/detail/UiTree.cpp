@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Renderer.h"
+#include "engine/VerticalList.h"
 #include "engine/detail/World.h"
 
 namespace brisk::engine::detail {
@@ -19,14 +20,31 @@ bool ClipsChildren(const GameObject& object) {
                      [](const auto& component) { return component->Roles().clips; });
 }
 
-void LayoutObject(GameObject& object) {
-  if (!object.ActiveInHierarchy()) return;
+// The list that stacks `object`'s children, when it is on: its rows out of view are skipped.
+const VerticalList* ListOf(const GameObject& object) {
   for (const auto& component : object.Components()) {
-    Graphic* graphic = component->Roles().graphic;
+    const VerticalList* list = component->Roles().list;
+    if (list != nullptr && list->IsActiveAndEnabled()) return list;
+  }
+  return nullptr;
+}
+
+bool Skipped(const VerticalList* list, const GameObject& child) {
+  return list != nullptr && !list->ShowsRow(child);
+}
+
+// Only subtrees holding a graphic that arranges its children are visited.
+void LayoutObject(GameObject& object) {
+  if (!object.ActiveInHierarchy() || object.WorkBelow().layouts == 0) return;
+  for (std::size_t i = 0; i < object.Components().size(); ++i) {
+    Graphic* graphic = object.Components()[i]->Roles().graphic;
     if (graphic != nullptr && graphic->IsActiveAndEnabled()) graphic->Layout();
   }
+  const VerticalList* list = ListOf(object);
   const auto& children = object.AllChildren();
-  for (std::size_t i = 0; i < children.size(); ++i) LayoutObject(*children[i]);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!Skipped(list, *children[i])) LayoutObject(*children[i]);
+  }
 }
 
 struct DrawState {
@@ -56,8 +74,11 @@ void DrawObject(GameObject& object, const DrawState& parent, Renderer& renderer)
     if (graphic != nullptr && graphic->IsActiveAndEnabled()) graphic->Draw(context);
   }
   if (clip) renderer.PushClip(rect);
+  const VerticalList* list = ListOf(object);
   const auto& children = object.AllChildren();
-  for (std::size_t i = 0; i < children.size(); ++i) DrawObject(*children[i], state, renderer);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!Skipped(list, *children[i])) DrawObject(*children[i], state, renderer);
+  }
   if (clip) renderer.PopClip();
 }
 
@@ -76,8 +97,11 @@ GameObject* HitObject(GameObject& object, const WorldTransform& parentTransform,
   const RectF rect{transform.origin.x, transform.origin.y, worldSize.x, worldSize.y};
   const bool inside = rect.Contains(point);
   if (inside || !ClipsChildren(object)) {
+    // What is not drawn is not hit: rows of a list out of view are skipped as drawing skips them.
+    const VerticalList* list = ListOf(object);
     const auto& children = object.AllChildren();
     for (std::size_t i = children.size(); i-- > 0;) {
+      if (Skipped(list, *children[i])) continue;
       if (GameObject* hit = HitObject(*children[i], transform, size, point)) return hit;
     }
   }

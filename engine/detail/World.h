@@ -51,6 +51,9 @@ class World {
   // Called by GameObject / Component when an activation state may have changed.
   void ComponentAdded(Component& component);
   void RefreshComponent(Component& component);
+  // Registers or unregisters the component's Update and Layout to match its state, counting them
+  // in its object and every ancestor.
+  void SyncFrameWork(Component& component);
 
   // Main loop steps.
   void RunStarts();
@@ -63,6 +66,8 @@ class World {
 
  private:
   void MarkDestroyed(GameObject& object);
+  // Adds to the work counts of `from` and each of its ancestors.
+  static void CountWorkUp(GameObject* from, int updates, int layouts);
   void CollectUpdates(GameObject& object);
   std::unique_ptr<GameObject> Detach(GameObject& object);
 
