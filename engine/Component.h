@@ -118,6 +118,7 @@ class Component {
   bool active_ = false;  // the last state OnEnable/OnDisable were called for
   bool awoken_ = false;
   bool started_ = false;
+  bool startQueued_ = false;  // waits in the world's set-up pass
   bool destroyed_ = false;
   // Per-frame work: found missing on the first call to the default Update / Layout; a component
   // with either is registered (its object's subtree counts) while active.

@@ -183,10 +183,7 @@ void World::EndBuild() {
   }
 }
 
-void World::ComponentAdded(Component& component) {
-  pendingStart_.push_back(&component);
-  RefreshComponent(component);
-}
+void World::ComponentAdded(Component& component) { RefreshComponent(component); }
 
 void World::RefreshComponent(Component& component) {
   const bool objectActive = !component.destroyed_ && component.object_->ActiveInHierarchy();
@@ -204,6 +201,11 @@ void World::RefreshComponent(Component& component) {
   if (shouldBeActive == component.active_) return;
   component.active_ = shouldBeActive;
   SyncFrameWork(component);
+  // Only an active component waits for its Start, so the set-up pass never looks at inactive ones.
+  if (shouldBeActive && !component.started_ && !component.startQueued_) {
+    component.startQueued_ = true;
+    pendingStart_.push_back(&component);
+  }
   if (shouldBeActive) {
     component.OnEnable();
   } else {
@@ -216,11 +218,9 @@ void World::RunStarts() {
   // One pass per frame: components made by a Start get theirs in the next frame.
   auto batch = std::exchange(pendingStart_, {});
   for (Component* component : batch) {
-    if (component->destroyed_ || component->started_) continue;
-    if (!component->active_) {
-      pendingStart_.push_back(component);
-      continue;
-    }
+    component->startQueued_ = false;
+    // One switched off since it was queued is queued again when it becomes active.
+    if (component->destroyed_ || component->started_ || !component->active_) continue;
     component->started_ = true;
     component->Start();
     SyncFrameWork(*component);

@@ -17,13 +17,14 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// Notes each Update and then runs what the test gave it for that frame.
+// Notes its Start and each Update, then runs what the test gave it for that frame.
 class Ticker : public Component {
  public:
   Ticker(Log& log, std::string tag) : log_(log), tag_(std::move(tag)) {}
   std::function<void()> onUpdate;
 
  protected:
+  void Start() override { log_.push_back(tag_ + " start"); }
   void Update() override {
     log_.push_back(tag_);
     if (onUpdate) std::exchange(onUpdate, nullptr)();
@@ -83,7 +84,7 @@ TEST_F(UpdatePass, RunsInTreeOrderAndFollowsChangesMadeDuringThePass) {
     Add(first, "new");
   };
   EXPECT_EQ(Frame(), (Log{"root", "a"}));
-  EXPECT_EQ(Frame(), (Log{"root", "a", "new"}));
+  EXPECT_EQ(Frame(), (Log{"new start", "root", "a", "new"}));
   (void)c;
   (void)d;
 
@@ -92,6 +93,20 @@ TEST_F(UpdatePass, RunsInTreeOrderAndFollowsChangesMadeDuringThePass) {
   EXPECT_EQ(Frame(), (Log{"root"}));
   first.SetActive(true);
   EXPECT_EQ(Frame(), (Log{"root", "a", "new", "b"}));
+}
+
+TEST_F(UpdatePass, AComponentHiddenBeforeItsStartStartsOnceWhenShownAgain) {
+  GameObject& object = root.AddChild("Object");
+  Add(object, "x");
+  object.SetActive(false);
+  EXPECT_EQ(Frame(), Log{});
+  object.SetActive(true);
+  object.SetActive(false);
+  object.SetActive(true);
+  EXPECT_EQ(Frame(), (Log{"x start", "x"}));
+  object.SetActive(false);
+  object.SetActive(true);
+  EXPECT_EQ(Frame(), (Log{"x"}));
 }
 
 TEST_F(UpdatePass, SubtreesWithoutAnUpdateAreSkippedButTheirRoutinesRun) {
