@@ -60,9 +60,11 @@ void DrawObject(GameObject& object, const DrawState& parent, Renderer& renderer)
   state.size = object.Rect().SizeIn(parent.size);
   state.alpha = parent.alpha;
   bool clip = false;
+  const VerticalList* list = nullptr;
   for (const auto& component : object.Components()) {
     const auto& roles = component->Roles();
     if (roles.fade != nullptr && roles.fade->IsActiveAndEnabled()) state.alpha *= std::clamp(roles.fade->alpha, 0.0f, 1.0f);
+    if (roles.list != nullptr && roles.list->IsActiveAndEnabled()) list = roles.list;
     clip = clip || roles.clips;
   }
   if (state.alpha <= 0.0f) return;  // nothing below can show
@@ -74,7 +76,6 @@ void DrawObject(GameObject& object, const DrawState& parent, Renderer& renderer)
     if (graphic != nullptr && graphic->IsActiveAndEnabled()) graphic->Draw(context);
   }
   if (clip) renderer.PushClip(rect);
-  const VerticalList* list = ListOf(object);
   const auto& children = object.AllChildren();
   for (std::size_t i = 0; i < children.size(); ++i) {
     if (!Skipped(list, *children[i])) DrawObject(*children[i], state, renderer);
@@ -115,17 +116,20 @@ GameObject* HitObject(GameObject& object, const WorldTransform& parentTransform,
 
 }  // namespace
 
+// The walks take every root, destroyed ones too: those are inactive and so skipped at once.
 void LayoutTree(const World& world) {
-  for (GameObject* root : world.Roots()) LayoutObject(*root);
+  const auto& roots = world.AllRoots();
+  for (std::size_t i = 0; i < roots.size(); ++i) LayoutObject(*roots[i]);
 }
 
 void DrawTree(const World& world, Renderer& renderer) {
   const DrawState canvas{WorldTransform{}, kCanvasSize, 1.0f};
-  for (GameObject* root : world.Roots()) DrawObject(*root, canvas, renderer);
+  const auto& roots = world.AllRoots();
+  for (std::size_t i = 0; i < roots.size(); ++i) DrawObject(*roots[i], canvas, renderer);
 }
 
 GameObject* HitTestTree(const World& world, Vec2 position) {
-  const auto roots = world.Roots();
+  const auto& roots = world.AllRoots();
   for (std::size_t i = roots.size(); i-- > 0;) {
     if (GameObject* hit = HitObject(*roots[i], WorldTransform{}, kCanvasSize, position)) return hit;
   }

@@ -183,7 +183,16 @@ void World::EndBuild() {
   }
 }
 
-void World::ComponentAdded(Component& component) { RefreshComponent(component); }
+void World::ComponentAdded(Component& component) {
+  QueueStart(component);
+  RefreshComponent(component);
+}
+
+void World::QueueStart(Component& component) {
+  if (component.started_ || component.startQueued_) return;
+  component.startQueued_ = true;
+  pendingStart_.push_back(&component);
+}
 
 void World::RefreshComponent(Component& component) {
   const bool objectActive = !component.destroyed_ && component.object_->ActiveInHierarchy();
@@ -201,12 +210,8 @@ void World::RefreshComponent(Component& component) {
   if (shouldBeActive == component.active_) return;
   component.active_ = shouldBeActive;
   SyncFrameWork(component);
-  // Only an active component waits for its Start, so the set-up pass never looks at inactive ones.
-  if (shouldBeActive && !component.started_ && !component.startQueued_) {
-    component.startQueued_ = true;
-    pendingStart_.push_back(&component);
-  }
   if (shouldBeActive) {
+    QueueStart(component);
     component.OnEnable();
   } else {
     app_.Routines().StopOwnedBy(&component);
@@ -219,7 +224,8 @@ void World::RunStarts() {
   auto batch = std::exchange(pendingStart_, {});
   for (Component* component : batch) {
     component->startQueued_ = false;
-    // One switched off since it was queued is queued again when it becomes active.
+    // One that is not active leaves the queue, so the pass never looks at it again while it stays
+    // so; it is queued again when it becomes active.
     if (component->destroyed_ || component->started_ || !component->active_) continue;
     component->started_ = true;
     component->Start();
