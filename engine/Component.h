@@ -97,7 +97,8 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  // The default has no per-frame work: the first call tells the engine so, and it stops visiting.
+  // The default has no per-frame work: the first call tells the engine so, and it stops visiting
+  // (an override therefore never calls it).
   virtual void Update();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}

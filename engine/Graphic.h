@@ -26,7 +26,8 @@ class Graphic : public Component {
   bool raycastTarget = true;
 
   // Places children that this graphic arranges; called before input and before drawing. The
-  // default arranges nothing: the first call tells the engine so, and it stops visiting.
+  // default arranges nothing: the first call tells the engine so, and it stops visiting (an
+  // override therefore never calls it).
   virtual void Layout() {
     noLayout_ = true;
     SyncFrameWork();
