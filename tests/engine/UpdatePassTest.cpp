@@ -118,15 +118,17 @@ TEST_F(UpdatePass, SubtreesWithoutAnUpdateAreSkippedButTheirRoutinesRun) {
   EXPECT_EQ(root.WorkBelow().updates, 0);
   EXPECT_EQ(quiet.WorkBelow().layouts, 0);
 
-  // A ticker moved into the quiet subtree moves its count along, and leaves with its object.
+  // A ticker moved into the quiet subtree takes its count along, and leaves with its object.
   GameObject& elsewhere = app.CreateObject("Elsewhere");
-  Add(elsewhere, "t");
+  GameObject& mover = elsewhere.AddChild("Mover");
+  Add(mover, "t");
   app.RunFrame();
   EXPECT_EQ(elsewhere.WorkBelow().updates, 1);
-  elsewhere.SetParent(&quiet);
+  mover.SetParent(&quiet);
+  EXPECT_EQ(elsewhere.WorkBelow().updates, 0);
   EXPECT_EQ(root.WorkBelow().updates, 1);
   EXPECT_EQ(Frame(), (Log{"t"}));
-  app.Destroy(elsewhere);
+  app.Destroy(mover);
   EXPECT_EQ(root.WorkBelow().updates, 0);
   EXPECT_EQ(Frame(), Log{});
   EXPECT_EQ(counter.frames, 5);
