@@ -46,10 +46,13 @@ row "a frame with 1,000 counting cards, headless" \
   "$(median_ms app/bench_app_cards 'BM_CountingCardsFrame/cards:1000/clockStepMs:16/counting:1$')" "a frame, 16.7 ms" 16.667 "≤ 0.33 ms"
 row "1,000 changing labels, software renderer offscreen" \
   "$(median_ms engine/bench_engine_frame 'BM_OffscreenThousandChangingLabels')" "a frame, 16.7 ms" 16.667 "≤ 5 ms"
-echo "| the frame that hashes a password | not measured yet | | | ≤ 33 ms |"
-row "a changed setting (whole file, fsync)" \
+row "longest frame gap around a sign-up's password hash, paced" \
+  "$(median_ms app/bench_app_password 'BM_SignUpFrames')" "a frame, 16.7 ms" 16.667 "≤ 33 ms"
+row "longest frame gap around a password change's two hashes, paced" \
+  "$(median_ms app/bench_app_password 'BM_PasswordChangeFrames')" "a frame, 16.7 ms" 16.667 "≤ 33 ms"
+row "a frame with one changed setting (the main thread's share)" \
   "$(median_ms platform/bench_platform 'BM_SettingsSetChanged')" "-" "-" "-"
+row "the same change written to disk (the writer thread: whole file, fsync)" \
+  "$(median_ms platform/bench_platform 'BM_SettingsChangeWrittenToDisk')" "-" "-" "-"
 row "a card's nine-key hand-over (its settings writes)" \
   "$(median_ms platform/bench_platform 'BM_SettingsNineKeyHandOver')" "-" "-" "≤ 1 ms"
-echo
-echo "Server rows (bench/server/server_vs_nginx.sh, bench/server/stores.sh): to be added here."

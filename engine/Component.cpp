@@ -32,6 +32,13 @@ RoutineHandle Component::StartFrame(detail::StartableFrame frame) {
   return App().Routines().Start(frame, this);
 }
 
+void Component::Update() {
+  noUpdate_ = true;
+  SyncFrameWork();
+}
+
+void Component::SyncFrameWork() { App().ObjectWorld().SyncFrameWork(*this); }
+
 WorkerPool& Component::Workers() const { return App().Workers(); }
 
 void Component::StopAllCoroutines() { App().Routines().StopOwnedBy(this); }

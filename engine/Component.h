@@ -9,7 +9,8 @@
 //                     the component enabled), the first time right after Awake
 //   Start             once, before its first Update, in the frame's set-up pass; whoever made the
 //                     object has filled its fields by then
-//   Update            each frame while active
+//   Update            each frame while active, in tree order (parents before children, children
+//                     and components in order); only components that override it are visited
 //   OnDisable         whenever it stops being active, and when it is destroyed while active
 //   OnDestroy         once, at the end of the frame in which it (or its object) was destroyed
 //   OnApplicationQuit once, when the application quits, before every object is destroyed
@@ -29,6 +30,7 @@ class FadeGroup;
 class GameObject;
 class Graphic;
 class RectTransform;
+class VerticalList;
 class WorkerPool;
 
 namespace detail {
@@ -84,9 +86,10 @@ class Component {
   // What the engine's layout, drawing and hit testing need to know of this component, found once
   // when it is attached (the tree walks run every frame and must not cast each time).
   struct UiRoles {
-    Graphic* graphic = nullptr;  // this, when it draws
-    FadeGroup* fade = nullptr;   // this, when it is a fade group
-    bool clips = false;          // it clips its object's subtree
+    Graphic* graphic = nullptr;     // this, when it draws
+    FadeGroup* fade = nullptr;      // this, when it is a fade group
+    VerticalList* list = nullptr;   // this, when it stacks its object's children
+    bool clips = false;             // it clips its object's subtree
   };
   const UiRoles& Roles() const { return roles_; }
 
@@ -94,7 +97,9 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
+  // The default has no per-frame work: the first call tells the engine so, and it stops visiting
+  // (an override therefore never calls it).
+  virtual void Update();
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationQuit() {}
@@ -102,16 +107,26 @@ class Component {
  private:
   friend class detail::World;
   friend class GameObject;
+  friend class Graphic;
 
   RoutineHandle StartFrame(detail::StartableFrame frame);
   WorkerPool& Workers() const;
+  // Tells the world that this component's registered per-frame work changed.
+  void SyncFrameWork();
 
   GameObject* object_ = nullptr;
   bool enabled_ = true;
   bool active_ = false;  // the last state OnEnable/OnDisable were called for
   bool awoken_ = false;
   bool started_ = false;
+  bool startQueued_ = false;  // waits in the world's set-up pass
   bool destroyed_ = false;
+  // Per-frame work: found missing on the first call to the default Update / Layout; a component
+  // with either is registered (its object's subtree counts) while active.
+  bool noUpdate_ = false;
+  bool noLayout_ = false;
+  bool updating_ = false;
+  bool layingOut_ = false;
   UiRoles roles_;
   mutable std::string typeName_;
 };

@@ -89,7 +89,8 @@ Component& GameObject::Attach(std::unique_ptr<Component> component) {
   ref.destroyed_ = destroyed_;
   ref.roles_.graphic = dynamic_cast<Graphic*>(&ref);
   ref.roles_.fade = dynamic_cast<FadeGroup*>(&ref);
-  ref.roles_.clips = dynamic_cast<RectMask*>(&ref) != nullptr || dynamic_cast<VerticalList*>(&ref) != nullptr;
+  ref.roles_.list = dynamic_cast<VerticalList*>(&ref);
+  ref.roles_.clips = dynamic_cast<RectMask*>(&ref) != nullptr || ref.roles_.list != nullptr;
   components_.push_back(std::move(component));
   world_.ComponentAdded(ref);
   return ref;

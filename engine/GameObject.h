@@ -78,6 +78,14 @@ class GameObject {
   // Every component in the order they were added.
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
+  // How many active components of this subtree (this object included) have per-frame work: an
+  // Update, or a Layout of a graphic. The engine's walks skip a subtree with none.
+  struct SubtreeWork {
+    int updates = 0;
+    int layouts = 0;
+  };
+  const SubtreeWork& WorkBelow() const { return workBelow_; }
+
   RectTransform& Rect() { return rect_; }
   const RectTransform& Rect() const { return rect_; }
   // Where this object's rectangle sits on the canvas, after every ancestor's layout and scale.
@@ -112,6 +120,7 @@ class GameObject {
   std::vector<std::unique_ptr<Component>> components_;
   RectTransform rect_;
   std::shared_ptr<detail::ObjectLife> life_;
+  SubtreeWork workBelow_;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool destroyed_ = false;

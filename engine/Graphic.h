@@ -25,8 +25,13 @@ class Graphic : public Component {
   // Whether the pointer can land on this graphic (and so on the control that owns it).
   bool raycastTarget = true;
 
-  // Places children that this graphic arranges; called before input and before drawing.
-  virtual void Layout() {}
+  // Places children that this graphic arranges; called before input and before drawing. The
+  // default arranges nothing: the first call tells the engine so, and it stops visiting (an
+  // override therefore never calls it).
+  virtual void Layout() {
+    noLayout_ = true;
+    SyncFrameWork();
+  }
   // Draws the graphic. Called by the engine during rendering only.
   virtual void Draw(const DrawContext& context) = 0;
 };

@@ -59,17 +59,28 @@ void ReleaseSdl() {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+// A label's rendered text. The texture is the label's own and outlives changes of its text: a new
+// text is written into it, and it is made again only when the text outgrows it, since making and
+// freeing textures is what a changing label would otherwise pay for (the software renderer's cost
+// of freeing one grows with the number of textures drawn).
 struct TextEntry {
   std::uint64_t version = 0;
   int pixelSize = 0;
   bool bold = false;
   int wrapWidth = 0;
   TextAlign align = TextAlign::kLeft;
+  bool drawn = false;  // the texture holds this text
   SDL_Texture* texture = nullptr;
+  int capacityWidth = 0;
+  int capacityHeight = 0;
   int width = 0;
   int height = 0;
   std::int64_t lastUsed = 0;
 };
+
+// Room for a text texture: a little more than asked, so that a text that grows by a character or
+// a line keeps its texture.
+int TextCapacity(int needed, int step) { return (needed + step - 1) / step * step + step; }
 
 struct ImageEntry {
   std::weak_ptr<const platform::Image> image;
@@ -181,12 +192,12 @@ class SdlRenderer final : public Renderer {
     const int pixelSize = std::max(1, static_cast<int>(std::lround(text.fontSize * scale_)));
     const int wrapWidth = text.wrap ? std::max(1, static_cast<int>(text.rect.w * scale_)) : 0;
     TextEntry& entry = text_[text.cacheId];
-    if (entry.texture == nullptr || entry.version != text.version || entry.pixelSize != pixelSize ||
-        entry.bold != text.bold || entry.wrapWidth != wrapWidth || entry.align != text.align) {
+    if (!entry.drawn || entry.version != text.version || entry.pixelSize != pixelSize || entry.bold != text.bold ||
+        entry.wrapWidth != wrapWidth || entry.align != text.align) {
       RenderText(entry, text, pixelSize, wrapWidth);
     }
     entry.lastUsed = frame_;
-    if (entry.texture == nullptr) return;
+    if (!entry.drawn) return;
     SDL_SetTextureColorMod(entry.texture, text.colour.r, text.colour.g, text.colour.b);
     SDL_SetTextureAlphaMod(entry.texture, text.colour.a);
     const SDL_FRect box = ToPixels(text.rect);
@@ -198,8 +209,9 @@ class SdlRenderer final : public Renderer {
     float y = box.y;
     if (text.verticalAlign == VerticalAlign::kMiddle) y = box.y + (box.h - h) * 0.5f;
     if (text.verticalAlign == VerticalAlign::kBottom) y = box.y + box.h - h;
+    const SDL_Rect src{0, 0, entry.width, entry.height};
     const SDL_FRect dst{std::round(x), std::round(y), w, h};
-    SDL_RenderCopyF(renderer_, entry.texture, nullptr, &dst);
+    SDL_RenderCopyF(renderer_, entry.texture, &src, &dst);
   }
 
   Vec2 MeasureText(std::string_view text, float fontSize, bool bold) override {
@@ -421,27 +433,53 @@ class SdlRenderer final : public Renderer {
   }
 
   void RenderText(TextEntry& entry, const TextDraw& text, int pixelSize, int wrapWidth) {
-    if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
-    entry = TextEntry{text.version, pixelSize, text.bold, wrapWidth, text.align, nullptr, 0, 0, frame_};
-    TTF_Font* font = Font(text.bold, pixelSize);
-    if (font == nullptr) return;
-    const std::string copy(text.text);
-    const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = nullptr;
-    if (wrapWidth > 0) {
-      TTF_SetFontWrappedAlign(font, text.align == TextAlign::kCentre  ? TTF_WRAPPED_ALIGN_CENTER
-                                    : text.align == TextAlign::kRight ? TTF_WRAPPED_ALIGN_RIGHT
-                                                                      : TTF_WRAPPED_ALIGN_LEFT);
-      surface = TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), white, static_cast<Uint32>(wrapWidth));
-    } else {
-      surface = TTF_RenderUTF8_Blended(font, copy.c_str(), white);
+    entry.version = text.version;
+    entry.pixelSize = pixelSize;
+    entry.bold = text.bold;
+    entry.wrapWidth = wrapWidth;
+    entry.align = text.align;
+    entry.drawn = false;
+    SDL_Surface* surface = RenderTextSurface(text, pixelSize, wrapWidth);
+    if (surface != nullptr && surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+      SDL_Surface* converted = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+      SDL_FreeSurface(surface);
+      surface = converted;
     }
     if (surface == nullptr) return;
-    entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-    entry.width = surface->w;
-    entry.height = surface->h;
+    if (TextTextureFits(entry, surface->w, surface->h)) {
+      const SDL_Rect area{0, 0, surface->w, surface->h};
+      entry.drawn = SDL_UpdateTexture(entry.texture, &area, surface->pixels, surface->pitch) == 0;
+      entry.width = surface->w;
+      entry.height = surface->h;
+    }
     SDL_FreeSurface(surface);
-    if (entry.texture != nullptr) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+  }
+
+  // A surface of the text in white on clear (SDL_ttf lays it out, kerned, from its per-font cache
+  // of rendered glyphs), or null.
+  SDL_Surface* RenderTextSurface(const TextDraw& text, int pixelSize, int wrapWidth) {
+    TTF_Font* font = Font(text.bold, pixelSize);
+    if (font == nullptr) return nullptr;
+    const std::string copy(text.text);
+    const SDL_Color white{255, 255, 255, 255};
+    if (wrapWidth == 0) return TTF_RenderUTF8_Blended(font, copy.c_str(), white);
+    TTF_SetFontWrappedAlign(font, text.align == TextAlign::kCentre  ? TTF_WRAPPED_ALIGN_CENTER
+                                  : text.align == TextAlign::kRight ? TTF_WRAPPED_ALIGN_RIGHT
+                                                                    : TTF_WRAPPED_ALIGN_LEFT);
+    return TTF_RenderUTF8_Blended_Wrapped(font, copy.c_str(), white, static_cast<Uint32>(wrapWidth));
+  }
+
+  // Makes sure the entry's texture holds `width` x `height`; false when it cannot be made.
+  bool TextTextureFits(TextEntry& entry, int width, int height) {
+    if (entry.texture != nullptr && width <= entry.capacityWidth && height <= entry.capacityHeight) return true;
+    if (entry.texture != nullptr) SDL_DestroyTexture(entry.texture);
+    entry.capacityWidth = TextCapacity(std::max(width, entry.capacityWidth), 32);
+    entry.capacityHeight = TextCapacity(std::max(height, entry.capacityHeight), 16);
+    entry.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      entry.capacityWidth, entry.capacityHeight);
+    if (entry.texture == nullptr) return false;
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    return true;
   }
 
   SDL_Texture* ImageTexture(const platform::ImagePtr& image) {

@@ -9,9 +9,19 @@ namespace brisk::engine {
 
 float VerticalList::MaxScroll() const { return std::max(0.0f, contentHeight_ - viewHeight_); }
 
+bool VerticalList::ShowsRow(const GameObject& row) const {
+  // Layout pins each row's top edge at position.y in the list's own units.
+  if (!placed_) return true;
+  const RectTransform& rect = row.Rect();
+  const float top = rect.position.y;
+  const float bottom = top + rect.size.y * rect.scale.y;
+  return bottom >= 0.0f && top <= viewHeight_;
+}
+
 void VerticalList::Layout() {
   const Vec2 view = Object().LocalSize();
   viewHeight_ = view.y;
+  placed_ = true;
   const float innerWidth = std::max(0.0f, view.x - padding.left - padding.right);
 
   // Two passes: the content height bounds the scroll offset the children are placed with.

@@ -1,7 +1,8 @@
 #pragma once
 // A scrolling column: the object's children are stacked from the top with spacing and padding,
 // each centred across (or stretched to) the list's width and scaled by its own scale. Dragging or
-// the wheel scrolls it; children are clipped to the list's rectangle.
+// the wheel scrolls it; children are clipped to the list's rectangle, and a child whose rectangle
+// lies wholly outside it (scrolled out of view) is neither laid out below, drawn nor hit.
 
 #include "engine/Geometry.h"
 #include "engine/Graphic.h"
@@ -35,6 +36,10 @@ class VerticalList : public Graphic {
   void ScrollTo(float offset) { scroll_ = offset; }
   void ScrollBy(float delta) { scroll_ += delta; }
 
+  // Whether `row` (a child) meets the list's rectangle as the last Layout placed it; the engine's
+  // walks skip the rest.
+  bool ShowsRow(const GameObject& row) const;
+
   // Places the children; called by the engine before input and drawing.
   void Layout() override;
   void Draw(const DrawContext& context) override;
@@ -43,6 +48,7 @@ class VerticalList : public Graphic {
   float contentHeight_ = 0.0f;
   float viewHeight_ = 0.0f;
   float scroll_ = 0.0f;
+  bool placed_ = false;  // a Layout has run: rows have places to judge
 };
 
 }  // namespace brisk::engine

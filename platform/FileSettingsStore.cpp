@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "platform/Log.h"
-#include "platform/detail/AtomicFile.h"
 #include "platform/detail/SettingsFileFormat.h"
 
 namespace brisk::platform {
@@ -65,12 +64,30 @@ FileSettingsStore::OpenResult FileSettingsStore::Open(const std::filesystem::pat
 }
 
 FileSettingsStore::FileSettingsStore(std::filesystem::path path, SettingsMap values, Logger* logger)
-    : path_(std::move(path)), values_(std::move(values)), logger_(logger) {}
+    : path_(std::move(path)), values_(std::move(values)), logger_(logger), writer_(path_) {}
 
-FileSettingsStore::~FileSettingsStore() { Flush(); }
+FileSettingsStore::~FileSettingsStore() {
+  Flush();
+  WaitUntilWritten();
+}
 
 void FileSettingsStore::Flush() {
-  if (dirty_) WriteFile();
+  TakeWriteOutcome();
+  if (!dirty_) return;
+  writer_.Write(detail::FormatSettingsFile(values_));
+  // After a failure the next change writes again (not every Flush: a failing disk is not retried,
+  // nor warned about, once a frame).
+  dirty_ = false;
+}
+
+void FileSettingsStore::WaitUntilWritten() {
+  writer_.WaitUntilWritten();
+  TakeWriteOutcome();
+}
+
+const std::string& FileSettingsStore::LastWriteError() {
+  WaitUntilWritten();
+  return lastWriteError_;
 }
 
 std::string FileSettingsStore::GetText(std::string_view key) const {
@@ -114,13 +131,10 @@ void FileSettingsStore::Store(std::string_view key, SettingsValue value) {
   dirty_ = true;
 }
 
-void FileSettingsStore::WriteFile() {
-  const std::string text = detail::FormatSettingsFile(values_);
-  const auto* data = reinterpret_cast<const std::uint8_t*>(text.data());
-  lastWriteError_ = detail::ReplaceFileAtomically(path_, {data, text.size()});
-  // After a failure the next change writes again (not every Flush: a failing disk is not retried,
-  // nor warned about, once a frame).
-  dirty_ = false;
+void FileSettingsStore::TakeWriteOutcome() {
+  std::optional<std::string> outcome = writer_.TakeOutcome();
+  if (!outcome) return;
+  lastWriteError_ = std::move(*outcome);
   if (!lastWriteError_.empty() && logger_ != nullptr) {
     logger_->Warning("Settings not saved: " + lastWriteError_);
   }

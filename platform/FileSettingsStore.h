@@ -1,8 +1,9 @@
 #pragma once
-// The settings store of a real run: one human-readable file, rewritten atomically by Flush when
-// something changed since the last one. The app flushes at the end of every frame, so the changes
-// of one frame cost one write, and a crash in the middle of a frame loses at most that frame's
-// changes (the file on disk is always a whole earlier version).
+// The settings store of a real run: one human-readable file, rewritten atomically when something
+// changed since the last Flush. The app flushes at the end of every frame, so the changes of one
+// frame cost one write. The write runs on a thread of the store's own: the frame only formats the
+// file and hands it over, and a crash loses at most the changes whose write had not ended, a
+// millisecond or so (the file on disk is always a whole earlier version).
 //
 // File format, one value per line, keys in byte order:
 //   text UserID=42
@@ -17,6 +18,7 @@
 
 #include "platform/SettingsStore.h"
 #include "platform/SettingsValues.h"
+#include "platform/detail/BackgroundFileWriter.h"
 
 namespace brisk::platform {
 
@@ -42,25 +44,30 @@ class FileSettingsStore final : public SettingsStore {
   void SetInt(std::string_view key, int value) override;
   bool HasKey(std::string_view key) const override;
   void DeleteKey(std::string_view key) override;
+  // Hands every change since the last Flush to the writer, and reports (in the log) a write that
+  // failed since then.
   void Flush() override;
-  // Flushes what is left.
+  // Flushes what is left and waits until it is written.
   ~FileSettingsStore() override;
 
-  // Empty after a successful write; otherwise why the last write failed (the values stay in memory
-  // and the next Flush writes the file again).
-  const std::string& LastWriteError() const { return lastWriteError_; }
+  // Returns once every write handed over so far has ended.
+  void WaitUntilWritten();
+  // Waits as WaitUntilWritten, then: empty after a successful write; otherwise why the last write
+  // failed (the values stay in memory and the next change writes the file again).
+  const std::string& LastWriteError();
   const std::filesystem::path& Path() const { return path_; }
 
  private:
   FileSettingsStore(std::filesystem::path path, SettingsMap values, Logger* logger);
   void Store(std::string_view key, SettingsValue value);
-  void WriteFile();
+  void TakeWriteOutcome();
 
   std::filesystem::path path_;
   SettingsMap values_;
   Logger* logger_;
   std::string lastWriteError_;
-  bool dirty_ = false;  // changed since the file was last written
+  bool dirty_ = false;  // changed since the file was last handed to the writer
+  detail::BackgroundFileWriter writer_;
 };
 
 }  // namespace brisk::platform

@@ -42,8 +42,8 @@ void BM_SettingsSetUnchanged(benchmark::State& state) {
 }
 BENCHMARK(BM_SettingsSetUnchanged);
 
-// A frame with one change: the end of the frame writes the whole file through a flushed temporary
-// file and a rename.
+// A frame with one change: the end of the frame formats the whole file and hands it to the store's
+// writer thread, which replaces it on disk (the main thread's share; the write itself is below).
 void BM_SettingsSetChanged(benchmark::State& state) {
   test::TempDir dir;
   auto store = TypicalStore(dir / "settings.txt");
@@ -67,6 +67,20 @@ void BM_SettingsNineKeyHandOver(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SettingsNineKeyHandOver)->Unit(benchmark::kMicrosecond);
+
+// The writer thread's share of one change: the file replaced through a flushed temporary file and
+// a rename, with the directory flushed.
+void BM_SettingsChangeWrittenToDisk(benchmark::State& state) {
+  test::TempDir dir;
+  auto store = TypicalStore(dir / "settings.txt");
+  int n = 0;
+  for (auto _ : state) {
+    store->SetText("CoinTotal", std::to_string(++n));
+    store->Flush();
+    store->WaitUntilWritten();
+  }
+}
+BENCHMARK(BM_SettingsChangeWrittenToDisk)->Unit(benchmark::kMicrosecond);
 
 void BM_ReachabilityEachFrame(benchmark::State& state) {
   platform::LinkReachability reachability;

@@ -3,13 +3,13 @@
 # and GetComps.php at 64 and 1,024 connections (requests per second and p99), and 2,000 keep-alive
 # connections on GetComps.php (timeouts past 2 s and p99). Each figure is REPEATS pairs (default 3)
 # with nginx and the server interleaved; the ratio's median and range are printed. Builds nothing.
-#   read_ratios.sh PATH/TO/brisklane-server [SECONDS per run, default 5] [REPEATS] [SOAK SECONDS, default 20]
+#   read_ratios.sh PATH/TO/brisklane-server [SECONDS per run, default 5] [REPEATS] [SOAK SECONDS, default 60]
 set -euo pipefail
 
 SERVER=${1:?usage: $0 PATH/TO/brisklane-server [seconds] [repeats] [soak seconds]}
 DURATION=${2:-5}
 REPEATS=${3:-3}
-SOAK_DURATION=${4:-20}
+SOAK_DURATION=${4:-60}
 THREADS=4
 HERE=$(cd "$(dirname "$0")" && pwd)
 for tool in wrk nginx curl; do

@@ -6,5 +6,5 @@ set -euo pipefail
 SERVER=${1:?usage: $0 PATH/TO/brisklane-server PATH/TO/wallet_loop [seconds] [repeats] [soak seconds]}
 LOOP=${2:?usage: $0 PATH/TO/brisklane-server PATH/TO/wallet_loop [seconds] [repeats] [soak seconds]}
 HERE=$(cd "$(dirname "$0")" && pwd)
-"$HERE/read_ratios.sh" "$SERVER" "${3:-5}" "${4:-3}" "${5:-20}"
+"$HERE/read_ratios.sh" "$SERVER" "${3:-5}" "${4:-3}" "${5:-60}"
 "$HERE/wallet_ratio.sh" "$SERVER" "$LOOP" "${3:-5}" "${4:-3}"

@@ -6,6 +6,7 @@
 #include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Renderer.h"
+#include "engine/VerticalList.h"
 #include "engine/detail/World.h"
 
 namespace brisk::engine::detail {
@@ -19,14 +20,31 @@ bool ClipsChildren(const GameObject& object) {
                      [](const auto& component) { return component->Roles().clips; });
 }
 
-void LayoutObject(GameObject& object) {
-  if (!object.ActiveInHierarchy()) return;
+// The list that stacks `object`'s children, when it is on: its rows out of view are skipped.
+const VerticalList* ListOf(const GameObject& object) {
   for (const auto& component : object.Components()) {
-    Graphic* graphic = component->Roles().graphic;
+    const VerticalList* list = component->Roles().list;
+    if (list != nullptr && list->IsActiveAndEnabled()) return list;
+  }
+  return nullptr;
+}
+
+bool Skipped(const VerticalList* list, const GameObject& child) {
+  return list != nullptr && !list->ShowsRow(child);
+}
+
+// Only subtrees holding a graphic that arranges its children are visited.
+void LayoutObject(GameObject& object) {
+  if (!object.ActiveInHierarchy() || object.WorkBelow().layouts == 0) return;
+  for (std::size_t i = 0; i < object.Components().size(); ++i) {
+    Graphic* graphic = object.Components()[i]->Roles().graphic;
     if (graphic != nullptr && graphic->IsActiveAndEnabled()) graphic->Layout();
   }
+  const VerticalList* list = ListOf(object);
   const auto& children = object.AllChildren();
-  for (std::size_t i = 0; i < children.size(); ++i) LayoutObject(*children[i]);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!Skipped(list, *children[i])) LayoutObject(*children[i]);
+  }
 }
 
 struct DrawState {
@@ -42,9 +60,11 @@ void DrawObject(GameObject& object, const DrawState& parent, Renderer& renderer)
   state.size = object.Rect().SizeIn(parent.size);
   state.alpha = parent.alpha;
   bool clip = false;
+  const VerticalList* list = nullptr;
   for (const auto& component : object.Components()) {
     const auto& roles = component->Roles();
     if (roles.fade != nullptr && roles.fade->IsActiveAndEnabled()) state.alpha *= std::clamp(roles.fade->alpha, 0.0f, 1.0f);
+    if (roles.list != nullptr && roles.list->IsActiveAndEnabled()) list = roles.list;
     clip = clip || roles.clips;
   }
   if (state.alpha <= 0.0f) return;  // nothing below can show
@@ -57,7 +77,9 @@ void DrawObject(GameObject& object, const DrawState& parent, Renderer& renderer)
   }
   if (clip) renderer.PushClip(rect);
   const auto& children = object.AllChildren();
-  for (std::size_t i = 0; i < children.size(); ++i) DrawObject(*children[i], state, renderer);
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    if (!Skipped(list, *children[i])) DrawObject(*children[i], state, renderer);
+  }
   if (clip) renderer.PopClip();
 }
 
@@ -76,8 +98,11 @@ GameObject* HitObject(GameObject& object, const WorldTransform& parentTransform,
   const RectF rect{transform.origin.x, transform.origin.y, worldSize.x, worldSize.y};
   const bool inside = rect.Contains(point);
   if (inside || !ClipsChildren(object)) {
+    // What is not drawn is not hit: rows of a list out of view are skipped as drawing skips them.
+    const VerticalList* list = ListOf(object);
     const auto& children = object.AllChildren();
     for (std::size_t i = children.size(); i-- > 0;) {
+      if (Skipped(list, *children[i])) continue;
       if (GameObject* hit = HitObject(*children[i], transform, size, point)) return hit;
     }
   }
@@ -91,17 +116,20 @@ GameObject* HitObject(GameObject& object, const WorldTransform& parentTransform,
 
 }  // namespace
 
+// The walks take every root, destroyed ones too: those are inactive and so skipped at once.
 void LayoutTree(const World& world) {
-  for (GameObject* root : world.Roots()) LayoutObject(*root);
+  const auto& roots = world.AllRoots();
+  for (std::size_t i = 0; i < roots.size(); ++i) LayoutObject(*roots[i]);
 }
 
 void DrawTree(const World& world, Renderer& renderer) {
   const DrawState canvas{WorldTransform{}, kCanvasSize, 1.0f};
-  for (GameObject* root : world.Roots()) DrawObject(*root, canvas, renderer);
+  const auto& roots = world.AllRoots();
+  for (std::size_t i = 0; i < roots.size(); ++i) DrawObject(*roots[i], canvas, renderer);
 }
 
 GameObject* HitTestTree(const World& world, Vec2 position) {
-  const auto roots = world.Roots();
+  const auto& roots = world.AllRoots();
   for (std::size_t i = roots.size(); i-- > 0;) {
     if (GameObject* hit = HitObject(*roots[i], WorldTransform{}, kCanvasSize, position)) return hit;
   }

@@ -84,7 +84,10 @@ std::unique_ptr<GameObject> World::Detach(GameObject& object) {
 
 void World::Reparent(GameObject& object, GameObject* parent) {
   auto owned = Detach(object);
+  const GameObject::SubtreeWork moved = object.workBelow_;
+  CountWorkUp(object.parent_, -moved.updates, -moved.layouts);
   object.parent_ = parent;
+  CountWorkUp(parent, moved.updates, moved.layouts);
   if (parent == nullptr) {
     roots_.push_back(std::move(owned));
   } else {
@@ -181,8 +184,14 @@ void World::EndBuild() {
 }
 
 void World::ComponentAdded(Component& component) {
-  pendingStart_.push_back(&component);
+  QueueStart(component);
   RefreshComponent(component);
+}
+
+void World::QueueStart(Component& component) {
+  if (component.started_ || component.startQueued_) return;
+  component.startQueued_ = true;
+  pendingStart_.push_back(&component);
 }
 
 void World::RefreshComponent(Component& component) {
@@ -200,7 +209,9 @@ void World::RefreshComponent(Component& component) {
                               component.object_->ActiveInHierarchy();
   if (shouldBeActive == component.active_) return;
   component.active_ = shouldBeActive;
+  SyncFrameWork(component);
   if (shouldBeActive) {
+    QueueStart(component);
     component.OnEnable();
   } else {
     app_.Routines().StopOwnedBy(&component);
@@ -212,30 +223,51 @@ void World::RunStarts() {
   // One pass per frame: components made by a Start get theirs in the next frame.
   auto batch = std::exchange(pendingStart_, {});
   for (Component* component : batch) {
-    if (component->destroyed_ || component->started_) continue;
-    if (!component->active_) {
-      pendingStart_.push_back(component);
-      continue;
-    }
+    component->startQueued_ = false;
+    // One that is not active leaves the queue, so the pass never looks at it again while it stays
+    // so; it is queued again when it becomes active.
+    if (component->destroyed_ || component->started_ || !component->active_) continue;
     component->started_ = true;
     component->Start();
+    SyncFrameWork(*component);
   }
 }
 
+void World::CountWorkUp(GameObject* from, int updates, int layouts) {
+  for (GameObject* object = from; object != nullptr; object = object->parent_) {
+    object->workBelow_.updates += updates;
+    object->workBelow_.layouts += layouts;
+  }
+}
+
+void World::SyncFrameWork(Component& component) {
+  const bool live = component.active_ && !component.destroyed_;
+  const bool updating = live && component.started_ && !component.noUpdate_;
+  const bool layingOut = live && component.roles_.graphic != nullptr && !component.noLayout_;
+  const int updates = static_cast<int>(updating) - static_cast<int>(component.updating_);
+  const int layouts = static_cast<int>(layingOut) - static_cast<int>(component.layingOut_);
+  if (updates == 0 && layouts == 0) return;
+  component.updating_ = updating;
+  component.layingOut_ = layingOut;
+  CountWorkUp(component.object_, updates, layouts);
+}
+
 void World::CollectUpdates(GameObject& object) {
-  if (!object.activeInHierarchy_) return;
+  if (!object.activeInHierarchy_ || object.workBelow_.updates == 0) return;
   for (const auto& component : object.components_) {
-    if (component->active_ && component->started_) updateSnapshot_.push_back(component.get());
+    if (component->updating_) updateSnapshot_.push_back(component.get());
   }
   for (std::size_t i = 0; i < object.children_.size(); ++i) CollectUpdates(*object.children_[i]);
 }
 
 void World::RunUpdates() {
+  // The snapshot fixes this frame's pass: components registered during it run from the next frame.
   updateSnapshot_.clear();
   for (std::size_t i = 0; i < roots_.size(); ++i) CollectUpdates(*roots_[i]);
-  // Objects are freed only at the end of the frame, so the snapshot's pointers stay valid.
+  // Objects are freed only at the end of the frame, so the snapshot's pointers stay valid; one
+  // switched off or destroyed by an earlier Update is no longer registered.
   for (Component* component : updateSnapshot_) {
-    if (component->active_ && !component->destroyed_) component->Update();
+    if (component->updating_) component->Update();
   }
 }
 

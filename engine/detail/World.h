@@ -38,6 +38,8 @@ class World {
 
   // Live roots in order.
   std::vector<GameObject*> Roots() const;
+  // Every root including destroyed ones not yet freed (check IsDestroyed). For walks of the tree.
+  const std::vector<std::unique_ptr<GameObject>>& AllRoots() const { return roots_; }
   GameObject* Find(std::string_view path) const;
   std::vector<GameObject*> FindAll(std::string_view path) const;
   // The first descendant of `from` (not `from` itself) matching `path`.
@@ -51,6 +53,9 @@ class World {
   // Called by GameObject / Component when an activation state may have changed.
   void ComponentAdded(Component& component);
   void RefreshComponent(Component& component);
+  // Registers or unregisters the component's Update and Layout to match its state, counting them
+  // in its object and every ancestor.
+  void SyncFrameWork(Component& component);
 
   // Main loop steps.
   void RunStarts();
@@ -63,6 +68,10 @@ class World {
 
  private:
   void MarkDestroyed(GameObject& object);
+  // Puts a component that has not started in the set-up pass's queue, once.
+  void QueueStart(Component& component);
+  // Adds to the work counts of `from` and each of its ancestors.
+  static void CountWorkUp(GameObject* from, int updates, int layouts);
   void CollectUpdates(GameObject& object);
   std::unique_ptr<GameObject> Detach(GameObject& object);
 

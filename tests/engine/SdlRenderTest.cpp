@@ -172,6 +172,48 @@ TEST(SdlRender, AnUnchangedLabelIsNotRenderedAgainAndScreenshotsNeedAWindow) {
   EXPECT_FALSE(app.LastScreenshotError().empty());
 }
 
+// The window's pixels after a label showed each of `texts` in turn, one a frame.
+std::vector<Colour> PixelsAfterShowing(const std::vector<std::string>& texts) {
+  Application app({}, OffscreenRenderer());
+  GameObject& canvas = app.CreateObject("Canvas");
+  ui::AddPanel(canvas, "Background", kBackground);
+  Label& label = ui::AddLabel(canvas, "Text", texts.front(), 80);
+  label.Rect().Place(anchors::kTop, {0, 200}, {1000, 400});
+  label.align = TextAlign::kCentre;
+  for (const std::string& text : texts) {
+    label.SetText(text);
+    app.RunFrame();
+  }
+  const std::string path = (std::filesystem::path(::testing::TempDir()) / "engine_label.png").string();
+  std::string error;
+  EXPECT_TRUE(app.SaveScreenshot(path, error)) << error;
+  Png png(path);
+  std::vector<Colour> pixels;
+  if (!png.Ok()) return pixels;
+  for (int y = 0; y < png.Height(); ++y) {
+    for (int x = 0; x < png.Width(); ++x) pixels.push_back(png.At(x, y));
+  }
+  return pixels;
+}
+
+TEST(SdlRender, AChangedLabelShowsExactlyWhatAFreshLabelOfItsNewTextWould) {
+  const std::string longText = "A much longer text than the one before, wrapped onto several lines";
+  const std::vector<std::vector<std::string>> changes = {
+      {"12:59", "13:00"},         // the same size
+      {"1", longText},            // outgrows the text it had
+      {longText, "Ended"},        // shrinks: nothing of the longer text is left
+      {"Ended", "Ended", ""},     // emptied: nothing drawn
+  };
+  const std::vector<Colour> blank = PixelsAfterShowing({""});
+  for (const auto& texts : changes) {
+    SCOPED_TRACE(texts.front() + " -> " + texts.back());
+    const std::vector<Colour> changed = PixelsAfterShowing(texts);
+    ASSERT_FALSE(changed.empty());
+    EXPECT_TRUE(changed == PixelsAfterShowing({texts.back()}));
+    EXPECT_EQ(changed == blank, texts.back().empty());
+  }
+}
+
 // A window whose canvas scale (0.37067) and letterbox offsets are fractional: every edge of a
 // shape falls part-way into a pixel.
 constexpr int kOddWidth = 417;

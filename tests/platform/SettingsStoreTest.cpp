@@ -128,6 +128,7 @@ TEST(FileSettingsStore, AnUnfinishedWriteLeavesTheCommittedFileIntact) {
   EXPECT_FALSE(store->HasKey("Ticke"));
   store->SetText("TicketTotal", "3");
   store->Flush();
+  store->WaitUntilWritten();
   EXPECT_FALSE(std::filesystem::exists(dir / "settings.txt.tmp"));
   auto reopened = OpenStore(path);
   EXPECT_EQ(reopened->GetText("CoinTotal"), "10");
@@ -141,12 +142,14 @@ TEST(FileSettingsStore, AnUnchangedValueIsNotRewritten) {
   store->SetText("Name", "Ann");
   store->SetInt("MainMenuNotice", 1);
   store->Flush();
+  store->WaitUntilWritten();
   const struct stat before = StatOf(path);
 
   store->SetText("Name", "Ann");
   store->SetInt("MainMenuNotice", 1);
   store->DeleteKey("NeverThere");
   store->Flush();
+  store->WaitUntilWritten();
   const struct stat same = StatOf(path);
   EXPECT_EQ(same.st_ino, before.st_ino);
   EXPECT_EQ(same.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
@@ -154,6 +157,7 @@ TEST(FileSettingsStore, AnUnchangedValueIsNotRewritten) {
 
   store->SetText("Name", "Lee");
   store->Flush();
+  store->WaitUntilWritten();
   EXPECT_NE(StatOf(path).st_ino, before.st_ino) << "a change replaces the file";
 }
 
@@ -163,6 +167,7 @@ TEST(FileSettingsStore, ChangesUntilAFlushAreWrittenTogetherInOneReplace) {
   auto store = OpenStore(path);
   store->SetText("Name", "Ann");
   store->Flush();
+  store->WaitUntilWritten();
   const struct stat before = StatOf(path);
 
   store->SetText("Name", "Lee");
@@ -174,10 +179,32 @@ TEST(FileSettingsStore, ChangesUntilAFlushAreWrittenTogetherInOneReplace) {
   EXPECT_EQ(store->GetText("Name"), "Kim") << "readable at once";
 
   store->Flush();
+  store->WaitUntilWritten();
   EXPECT_NE(StatOf(path).st_ino, before.st_ino);
   auto reopened = OpenStore(path);
   EXPECT_EQ(reopened->GetText("Name"), "Kim");
   EXPECT_EQ(reopened->GetInt("CoinTotal"), 12);
+}
+
+TEST(FileSettingsStore, FlushesInQuickSuccessionEndWithTheNewestValuesOnDisk) {
+  test::TempDir dir;
+  const auto path = dir / "settings.txt";
+  auto store = OpenStore(path);
+  for (int frame = 1; frame <= 200; ++frame) {
+    store->SetInt("CoinTotal", frame);
+    store->SetText("Name", "Player " + std::to_string(frame));
+    store->Flush();
+    // Whatever write is in flight, the file on disk is one whole version.
+    auto seen = OpenStore(path);
+    EXPECT_EQ(seen->GetText("Name").empty(), seen->GetInt("CoinTotal") == 0);
+    if (seen->GetInt("CoinTotal") != 0) {
+      EXPECT_EQ(seen->GetText("Name"), "Player " + std::to_string(seen->GetInt("CoinTotal")));
+    }
+  }
+  store.reset();  // the store's end waits for its last write
+  auto reopened = OpenStore(path);
+  EXPECT_EQ(reopened->GetInt("CoinTotal"), 200);
+  EXPECT_EQ(reopened->GetText("Name"), "Player 200");
 }
 
 TEST(FileSettingsStore, BrokenLinesAreSkippedReportedAndKept) {
