@@ -241,7 +241,8 @@ void LocalDatabase::Dispose() {
 
 LocalDatabase::TableState LocalDatabase::LookUpTable(std::string_view table, std::string& sqliteError) {
   // Table names compare without regard to case in SQLite, so the look-up does too.
-  Statement lookUp(connection_, statements_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+  Statement lookUp(connection_, statements_,
+                   "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
   if (!lookUp.Bind({std::string(table)})) {
     sqliteError = lookUp.Error();
     return TableState::Failed;

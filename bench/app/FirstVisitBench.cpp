@@ -12,7 +12,9 @@
 
 #include <curl/curl.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -91,17 +93,22 @@ struct Server {
   }
 };
 
-// The phone's log on standard error, each line stamped with the time since Restart().
+// The phone's log on standard error, each line stamped with the time since Restart(). Lines may
+// come from any thread.
 class TimedLogSink final : public platform::LogSink {
  public:
-  void Restart() { start_ = std::chrono::steady_clock::now(); }
+  void Restart() { start_.store(Now()); }
   void Write(platform::LogLevel level, std::string_view line) override {
-    const std::chrono::duration<double, std::milli> since = std::chrono::steady_clock::now() - start_;
-    std::fprintf(stderr, "%10.3f %s", since.count(), platform::FormatLogLine(level, line).c_str());
+    const double sinceMs = static_cast<double>(Now() - start_.load()) / 1e6;
+    std::fprintf(stderr, "%10.3f %s", sinceMs, platform::FormatLogLine(level, line).c_str());
   }
 
  private:
-  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+  static std::int64_t Now() {
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  }
+  std::atomic<std::int64_t> start_{Now()};
 };
 
 std::size_t OpenCards(const engine::Application& app) {
