@@ -99,6 +99,9 @@ TEST_F(CatalogueSyncTest, FirstVisitCachesEveryCompetitionInReplyOrderAndReports
   EXPECT_EQ(cards[0]->CompName, "Bike");
   EXPECT_EQ(cards[0]->TickectTxt->Text(), "2");
 
+  // The list may be ready before the download status has reached the server.
+  ASSERT_TRUE(RunUntil([this] { return !server_.RequestsTo(std::string(endpoints::kUpdateCompUI)).empty(); }))
+      << LogText();
   const auto reports = server_.RequestsTo(std::string(endpoints::kUpdateCompUI));
   ASSERT_EQ(reports.size(), 1u);
   const auto form = protocol::UrlForm::Decode(reports[0].body);
