@@ -38,9 +38,13 @@ HttpRequestPtr CurlHttpClient::GetImage(const std::string& url) {
   return Start(HttpRequestKind::GetImage, url, nullptr, 0);
 }
 
+HttpRequestPtr CurlHttpClient::GetPictureFile(const std::string& url) {
+  return Start(HttpRequestKind::GetPictureFile, url, nullptr, 0);
+}
+
 HttpRequestPtr CurlHttpClient::Start(HttpRequestKind kind, const std::string& url, const protocol::UrlForm* form,
                                      int timeoutSeconds) {
-  assert(kind == HttpRequestKind::GetImage || timeoutSeconds > 0);
+  assert(IsPictureRequest(kind) || timeoutSeconds > 0);
   auto request = std::make_shared<HttpRequest>(kind, url);
   logger_.Log(detail::RequestStartLine(kind, url, form));
   detail::TransferOrder order;

@@ -35,6 +35,7 @@ class CurlHttpClient final : public HttpClient {
   HttpRequestPtr PostForm(const std::string& url, const protocol::UrlForm& form,
                           int timeoutSeconds) override;
   HttpRequestPtr GetImage(const std::string& url) override;
+  HttpRequestPtr GetPictureFile(const std::string& url) override;
   void Pump() override;
   std::size_t InFlight() const override;
   void SetOnResultArrived(std::function<void()> onArrived) override;

@@ -8,10 +8,10 @@ namespace {
 
 constexpr std::string_view kFileScheme = "file://";
 
-void DecodeIfImage(const FakeHttpCall& call, HttpOutcome& outcome) {
-  if (call.kind != HttpRequestKind::GetImage || outcome.Failed() || outcome.image) return;
-  outcome.image = DecodeImage(outcome.bytes);
-  if (!outcome.image) {
+void CheckPictureReply(const FakeHttpCall& call, HttpOutcome& outcome) {
+  if (!IsPictureRequest(call.kind) || outcome.Failed() || outcome.image) return;
+  if (call.kind == HttpRequestKind::GetImage) outcome.image = DecodeImage(outcome.bytes);
+  if (call.kind == HttpRequestKind::GetImage ? outcome.image == nullptr : !HasPictureSignature(outcome.bytes)) {
     outcome.decodeError = true;
     outcome.errorText = "The reply is not an image";
   }
@@ -62,6 +62,10 @@ HttpRequestPtr FakeHttpClient::GetImage(const std::string& url) {
   return Start({HttpRequestKind::GetImage, url, {}, 0});
 }
 
+HttpRequestPtr FakeHttpClient::GetPictureFile(const std::string& url) {
+  return Start({HttpRequestKind::GetPictureFile, url, {}, 0});
+}
+
 HttpRequestPtr FakeHttpClient::Start(FakeHttpCall call) {
   auto request = std::make_shared<HttpRequest>(call.kind, call.url);
   calls_.push_back(call);
@@ -82,13 +86,13 @@ HttpOutcome FakeHttpClient::Answer(const FakeHttpCall& call) const {
     outcome = it->second;
   } else if (std::optional<HttpOutcome> handled = handler_ ? handler_(call) : std::nullopt) {
     outcome = std::move(*handled);
-  } else if (call.kind == HttpRequestKind::GetImage && call.url.starts_with(kFileScheme)) {
+  } else if (IsPictureRequest(call.kind) && call.url.starts_with(kFileScheme)) {
     FileBytes file = DiskFiles({}).ReadAllBytes(call.url.substr(kFileScheme.size()));
     outcome = file ? MakeHttpBytesReply(std::move(file.bytes), 0) : MakeHttpNetworkError(file.errorText);
   } else {
     outcome = MakeHttpNetworkError("Couldn't connect to server");
   }
-  DecodeIfImage(call, outcome);
+  CheckPictureReply(call, outcome);
   return outcome;
 }
 

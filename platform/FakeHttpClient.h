@@ -47,6 +47,7 @@ class FakeHttpClient final : public HttpClient {
   HttpRequestPtr PostForm(const std::string& url, const protocol::UrlForm& form,
                           int timeoutSeconds) override;
   HttpRequestPtr GetImage(const std::string& url) override;
+  HttpRequestPtr GetPictureFile(const std::string& url) override;
   void Pump() override;
   std::size_t InFlight() const override { return pending_.size(); }
 

@@ -14,13 +14,13 @@
 
 namespace brisk::platform {
 
-enum class HttpRequestKind { Get, PostForm, GetImage };
+enum class HttpRequestKind { Get, PostForm, GetImage, GetPictureFile };
 
 // What a finished request produced.
 struct HttpOutcome {
   bool networkError = false;  // no HTTP answer arrived: no connection, name lookup failed, timeout
   bool httpError = false;     // an answer arrived with status 400 or above (its body is still read)
-  bool decodeError = false;   // image GET only: an answer arrived but its body is not an image
+  bool decodeError = false;   // picture GETs only: an answer arrived but its body is not an image
   long status = 0;            // HTTP status; 0 without an answer and for "file://"
   std::string errorText;      // empty on success; exactly "Request timeout" on a timeout
   std::string text;           // the body as UTF-8 text
@@ -31,6 +31,11 @@ struct HttpOutcome {
   // image callers make before they use `image`.
   bool Failed() const { return networkError || httpError || decodeError; }
 };
+
+// The picture GETs: no caller timeout, and "file://" allowed.
+inline bool IsPictureRequest(HttpRequestKind kind) {
+  return kind == HttpRequestKind::GetImage || kind == HttpRequestKind::GetPictureFile;
+}
 
 // The error text of a timed-out request.
 inline constexpr char kRequestTimeoutText[] = "Request timeout";
@@ -74,6 +79,11 @@ class HttpClient {
   // Starts an image GET from an http(s) URL or "file://" + absolute path, decoded to RGBA off the
   // main thread. No timeout is set by the caller; the client's default applies.
   virtual HttpRequestPtr GetImage(const std::string& url) = 0;
+  // Starts a GET of a picture that is to be kept as it arrives (a file of the picture cache): as
+  // GetImage, but the body is not decoded, only checked to start as a picture does, so the request
+  // ends as soon as the transfer does. `image` stays null; a body that is no picture is a decode
+  // error.
+  virtual HttpRequestPtr GetPictureFile(const std::string& url) = 0;
 
   // Main thread, once per frame: completes every request whose result has arrived. Never blocks
   // on the network.

@@ -45,6 +45,17 @@ ImagePtr FromSurface(SDL_Surface* loaded) {
 
 }  // namespace
 
+bool HasPictureSignature(std::span<const std::uint8_t> bytes) {
+  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (stream == nullptr) return false;
+  // SDL_image's own format tests: each reads a few bytes and puts the stream back.
+  const bool picture = IMG_isPNG(stream) || IMG_isJPG(stream) || IMG_isGIF(stream) || IMG_isBMP(stream) ||
+                       IMG_isWEBP(stream);
+  SDL_RWclose(stream);
+  return picture;
+}
+
 ImagePtr DecodeImage(std::span<const std::uint8_t> bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
   InitDecoders();

@@ -202,18 +202,18 @@ engine::Routine<> MainManagerScript::GetLocalData() {
   // The cards still come one after another; only the decoding of their cached pictures runs ahead,
   // and a picture this visit downloaded is in hand already.
   std::vector<std::string> cached;
-  std::vector<platform::ImagePtr> inHand;
+  std::vector<std::optional<engine::BackgroundJob<CachedPicture>>> inHand;
   for (const CompetitionRecord& record : records) {
     const bool shown = record.CompEnded == "false" && !record.UILocation.empty();
     const bool onDisk = shown && context_.Files().Exists(record.UILocation);
-    inHand.push_back(onDisk ? TakePictureInHand(record.UILocation) : nullptr);
-    cached.push_back(onDisk && inHand.back() == nullptr ? "file://" + record.UILocation : "");
+    inHand.push_back(onDisk ? TakePictureInHand(record.UILocation) : std::nullopt);
+    cached.push_back(onDisk && !inHand.back() ? "file://" + record.UILocation : "");
   }
   PictureLookahead lookahead(App().Workers(), std::move(cached));
   for (std::size_t i = 0; i < records.size(); ++i) {
     context_.Log().Log("Ui Location: " + records[i].UILocation);
     auto picture = lookahead.Take();
-    if (inHand[i] != nullptr) picture = PictureInHand(std::move(inHand[i]));
+    if (inHand[i]) picture = std::move(inHand[i]);
     co_await LoadUIInScene(std::move(records[i]), std::move(picture));
   }
   if (ACUIS != nullptr) ACUIS->ConnectToDB();
@@ -245,8 +245,8 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record,
   context_.Log().Log("Returned");
   const std::string address = "file://" + fresh;
   context_.Log().Log("NewLoc: " + address);
-  platform::ImagePtr fetched = TakePictureInHand(fresh);
-  auto load = fetched != nullptr ? PictureInHand(std::move(fetched)) : LoadCachedPicture(App().Workers(), address);
+  auto fetched = TakePictureInHand(fresh);
+  auto load = fetched ? std::move(*fetched) : LoadCachedPicture(App().Workers(), address);
   co_await ShowPicture(cardHandle, std::move(load));
 }
 
@@ -270,9 +270,11 @@ std::optional<std::string> MainManagerScript::PicturePath(const std::string& fil
   return path->string();
 }
 
-bool MainManagerScript::SaveDownloadedPicture(const platform::HttpOutcome& outcome, const std::string& savePath) {
+bool MainManagerScript::SaveDownloadedPicture(const platform::HttpRequestPtr& download,
+                                              const std::string& savePath) {
   // A body that is not a picture is a failed download too: saving it would leave the competition
   // cached for good with a picture that never shows.
+  const platform::HttpOutcome& outcome = download->Outcome();
   if (outcome.Failed()) {
     context_.Log().Error(outcome.errorText);
     return false;
@@ -280,16 +282,17 @@ bool MainManagerScript::SaveDownloadedPicture(const platform::HttpOutcome& outco
   context_.Log().Log("Success");
   // Written here rather than on the worker pool: the write takes about a tenth of a millisecond,
   // less than handing it to a worker and back, and the walk waits for it either way.
-  if (SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes) && outcome.image != nullptr) {
-    picturesInHand_[savePath] = outcome.image;
+  if (SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes)) {
+    // The decode runs beside the next download instead of before the walk may go on.
+    picturesInHand_.insert_or_assign(savePath, DecodeDownloadedPicture(App().Workers(), download, savePath));
   }
   return true;
 }
 
-platform::ImagePtr MainManagerScript::TakePictureInHand(const std::string& path) {
+std::optional<engine::BackgroundJob<CachedPicture>> MainManagerScript::TakePictureInHand(const std::string& path) {
   auto kept = picturesInHand_.find(path);
-  if (kept == picturesInHand_.end()) return nullptr;
-  platform::ImagePtr picture = std::move(kept->second);
+  if (kept == picturesInHand_.end()) return std::nullopt;
+  engine::BackgroundJob<CachedPicture> picture = std::move(kept->second);
   picturesInHand_.erase(kept);
   return picture;
 }
@@ -304,9 +307,9 @@ engine::Routine<bool> MainManagerScript::DownloadImageFromServer(CompetitionReco
 
 engine::Routine<bool> MainManagerScript::_downloadImage(std::string url, std::string savePath,
                                                         CompetitionRecord record) {
-  auto request = context_.Http().GetImage(url);
+  auto request = context_.Http().GetPictureFile(url);
   co_await engine::WaitFor(request);
-  if (!SaveDownloadedPicture(request->Outcome(), savePath)) co_return false;
+  if (!SaveDownloadedPicture(request, savePath)) co_return false;
   record.UILocation = savePath;
   AddRow(record);
   co_return true;
@@ -345,9 +348,9 @@ engine::Routine<std::string> MainManagerScript::DownloadNewImageFromServer(std::
 engine::Routine<std::string> MainManagerScript::_downloadNewImage(std::string url, std::string savePath,
                                                                   std::string id, std::string compName) {
   context_.Log().Log("Getting New Image From Server");
-  auto request = context_.Http().GetImage(url);
+  auto request = context_.Http().GetPictureFile(url);
   co_await engine::WaitFor(request);
-  if (!SaveDownloadedPicture(request->Outcome(), savePath)) co_return std::string{};
+  if (!SaveDownloadedPicture(request, savePath)) co_return std::string{};
   co_await UpdateCompUiLoc(std::move(id), std::move(compName), savePath);
   co_return savePath;
 }

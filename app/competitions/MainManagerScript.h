@@ -132,13 +132,13 @@ class MainManagerScript : public engine::Component {
   // The picture's download address and save path; the path is empty for a refused name.
   std::string PictureUrl(const std::string& fileName) const;
   std::optional<std::string> PicturePath(const std::string& fileName) const;
-  // Saves a finished picture download at `savePath` and keeps its picture in hand; false, with the
-  // error logged, when the download failed. A file that could not be written is logged and still
-  // counts as saved: the visit that finds it missing fetches it again.
-  bool SaveDownloadedPicture(const platform::HttpOutcome& outcome, const std::string& savePath);
-  // The decoded picture of the file at `path` when this visit downloaded it and no card has taken
-  // it yet (the hand gives it up), or null.
-  platform::ImagePtr TakePictureInHand(const std::string& path);
+  // Saves a finished picture download at `savePath` and starts decoding it on the worker pool;
+  // false, with the error logged, when the download failed. A file that could not be written is
+  // logged and still counts as saved: the visit that finds it missing fetches it again.
+  bool SaveDownloadedPicture(const platform::HttpRequestPtr& download, const std::string& savePath);
+  // The decoding of the file at `path` when this visit downloaded it and no card has taken it yet
+  // (the hand gives it up), or nothing.
+  std::optional<engine::BackgroundJob<CachedPicture>> TakePictureInHand(const std::string& path);
   int CountUncachedRecords() const;
 
   AppContext& context_;
@@ -152,9 +152,10 @@ class MainManagerScript : public engine::Component {
   FrameClock clock_;
   int downloadsDone_ = 0;
   int downloadsTotal_ = 0;
-  // Pictures this visit downloaded and saved, as their downloads decoded them, by file path: the
-  // cards built from those files take them instead of decoding the files again.
-  std::unordered_map<std::string, platform::ImagePtr> picturesInHand_;
+  // Pictures this visit downloaded and saved, decoding on the worker pool from the downloads' bodies
+  // while the walk goes on, by file path: the cards built from those files take them instead of
+  // reading and decoding the files again.
+  std::unordered_map<std::string, engine::BackgroundJob<CachedPicture>> picturesInHand_;
 };
 
 }  // namespace brisk::app::competitions

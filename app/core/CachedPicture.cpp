@@ -29,11 +29,14 @@ engine::BackgroundJob<CachedPicture> LoadCachedPicture(engine::WorkerPool& pool,
   return engine::RunInBackground(pool, [address = std::move(address)] { return Load(address); });
 }
 
-engine::BackgroundJob<CachedPicture> PictureInHand(platform::ImagePtr image) {
-  auto done = std::make_shared<engine::BackgroundJob<CachedPicture>::State>();
-  done->result.emplace(CachedPicture{std::move(image), {}});
-  done->done.store(true, std::memory_order_release);
-  return engine::BackgroundJob<CachedPicture>(std::move(done));
+engine::BackgroundJob<CachedPicture> DecodeDownloadedPicture(engine::WorkerPool& pool,
+                                                             platform::HttpRequestPtr download, std::string path) {
+  // The request is done, so its outcome no longer changes and the worker may read it.
+  return engine::RunInBackground(pool, [download = std::move(download), path = std::move(path)]() -> CachedPicture {
+    platform::ImagePtr image = platform::DecodeImage(download->Outcome().bytes);
+    if (!image) return {nullptr, "The file is not an image: " + path};
+    return {std::move(image), {}};
+  });
 }
 
 }  // namespace brisk::app

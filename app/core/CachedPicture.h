@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/BackgroundJob.h"
+#include "platform/HttpClient.h"
 #include "platform/Image.h"
 
 namespace brisk::app {
@@ -18,8 +19,9 @@ struct CachedPicture {
 // alone.
 engine::BackgroundJob<CachedPicture> LoadCachedPicture(engine::WorkerPool& pool, std::string address);
 
-// A load that is done already: the picture (not null) is in hand, as a download decodes it, so
-// nothing is read or decoded again.
-engine::BackgroundJob<CachedPicture> PictureInHand(platform::ImagePtr image);
+// Decodes the body of a finished picture download that was saved at `path`, so that its card need
+// not read the file again; the error names `path` as a failed load of the file would.
+engine::BackgroundJob<CachedPicture> DecodeDownloadedPicture(engine::WorkerPool& pool,
+                                                             platform::HttpRequestPtr download, std::string path);
 
 }  // namespace brisk::app

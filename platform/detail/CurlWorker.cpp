@@ -150,7 +150,7 @@ void CurlWorker::StartTransfer(TransferOrder order) {
   CURL* easy = curl_easy_init();
   transfer->easy = easy;
   const HttpRequest& request = *transfer->order.request;
-  const bool isImage = request.Kind() == HttpRequestKind::GetImage;
+  const bool isImage = IsPictureRequest(request.Kind());
 
   transfer->url = CurlUrlFor(request.Url());
   curl_easy_setopt(easy, CURLOPT_URL, transfer->url.c_str());
@@ -203,7 +203,8 @@ void CurlWorker::CollectFinished() {
 
 HttpOutcome CurlWorker::MakeOutcome(Transfer& transfer, int result) {
   HttpOutcome outcome;
-  const bool isImage = transfer.order.request->Kind() == HttpRequestKind::GetImage;
+  const HttpRequestKind kind = transfer.order.request->Kind();
+  const bool isImage = IsPictureRequest(kind);
   const auto code = static_cast<CURLcode>(result);
   if (code != CURLE_OK) {
     outcome.networkError = true;
@@ -224,8 +225,8 @@ HttpOutcome CurlWorker::MakeOutcome(Transfer& transfer, int result) {
   outcome.bytes = std::move(transfer.body);
   if (isImage && !outcome.httpError) {
     // Decoding here keeps the main thread free of it; the picture is ready when Pump() hands it over.
-    outcome.image = DecodeImage(outcome.bytes);
-    if (!outcome.image) {
+    if (kind == HttpRequestKind::GetImage) outcome.image = DecodeImage(outcome.bytes);
+    if (kind == HttpRequestKind::GetImage ? outcome.image == nullptr : !HasPictureSignature(outcome.bytes)) {
       outcome.decodeError = true;
       outcome.errorText = kNotAnImageText;
     }

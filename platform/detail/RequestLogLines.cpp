@@ -5,7 +5,8 @@ namespace brisk::platform::detail {
 std::string RequestStartLine(HttpRequestKind kind, const std::string& url, const protocol::UrlForm* form) {
   switch (kind) {
     case HttpRequestKind::Get: return "HTTP GET " + url;
-    case HttpRequestKind::GetImage: return "HTTP image GET " + url;
+    case HttpRequestKind::GetImage:
+    case HttpRequestKind::GetPictureFile: return "HTTP image GET " + url;
     case HttpRequestKind::PostForm: break;
   }
   std::string line = "HTTP POST " + url;

@@ -145,19 +145,42 @@ TEST_F(CurlHttpClientTest, ImageGetDecodesPngOverHttpAndFromAFile) {
   }
 }
 
-TEST_F(CurlHttpClientTest, ImageGetFailsForABodyThatIsNoImageAndForAMissingFile) {
+// Both picture GETs: the one that decodes, and the one that keeps the body as it came.
+class PictureGetKind : public CurlHttpClientTest, public ::testing::WithParamInterface<HttpRequestKind> {
+ protected:
+  HttpRequestPtr Start(const std::string& url) {
+    return GetParam() == HttpRequestKind::GetImage ? client_.GetImage(url) : client_.GetPictureFile(url);
+  }
+};
+
+TEST_P(PictureGetKind, FailsForABodyThatIsNoImageAndForAMissingFile) {
   auto& server = Serve([](const StubRequest&) { return StubReply{200, "<html>not a picture</html>", "text/html"}; });
-  const HttpOutcome notImage = Finish(client_.GetImage(server.Url("/Brisklane/CompetitionsUI/x.png")));
+  const HttpOutcome notImage = Finish(Start(server.Url("/Brisklane/CompetitionsUI/x.png")));
   EXPECT_TRUE(notImage.decodeError);
   EXPECT_TRUE(notImage.Failed());
   EXPECT_FALSE(notImage.image);
   EXPECT_THAT(notImage.errorText, Not(::testing::IsEmpty()));
   EXPECT_EQ(notImage.text, "<html>not a picture</html>");
 
-  const HttpOutcome missing = Finish(client_.GetImage("file:///nonexistent/brisk/none.png"));
+  const HttpOutcome missing = Finish(Start("file:///nonexistent/brisk/none.png"));
   EXPECT_TRUE(missing.networkError);
   EXPECT_FALSE(missing.image);
   EXPECT_THAT(missing.errorText, Not(::testing::IsEmpty()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PictureGetKind,
+                         ::testing::Values(HttpRequestKind::GetImage, HttpRequestKind::GetPictureFile),
+                         [](const auto& kind) { return kind.param == HttpRequestKind::GetImage ? "Image" : "File"; });
+
+TEST_F(CurlHttpClientTest, PictureFileGetKeepsThePngAsItCameWithoutDecodingIt) {
+  const std::vector<std::uint8_t> png = test::TwoByTwoPng();
+  auto& server = Serve([&](const StubRequest&) {
+    return StubReply{200, std::string(png.begin(), png.end()), "image/png"};
+  });
+  const HttpOutcome outcome = Finish(client_.GetPictureFile(server.Url("/Brisklane/CompetitionsUI/comp1.png")));
+  ASSERT_FALSE(outcome.Failed()) << outcome.errorText;
+  EXPECT_EQ(outcome.bytes, png);
+  EXPECT_FALSE(outcome.image);
 }
 
 TEST_F(CurlHttpClientTest, TextRequestsRefuseLocalFiles) {
