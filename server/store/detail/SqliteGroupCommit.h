@@ -4,17 +4,18 @@
 // them at once. A caller returns only after the commit that holds its write, so an answered
 // write is in the database file; one commit costs about the same for one write as for many.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "server/Result.h"
+#include "server/store/detail/Answerers.h"
 
 namespace brisk::server::detail {
 
@@ -26,9 +27,13 @@ class SqliteGroupCommit {
   // refusal); an error rolls them back and is the caller's answer.
   using Write = std::function<Result<bool>(SqliteConnection&)>;
 
-  // How long a group takes in writes after its first, and the most writes it takes.
+  // A group takes writes for as long as they keep coming, each within kLull of the one before,
+  // and for kGatherTime at most after its first; it takes kMaxGroup writes at most.
+  static constexpr auto kLull = std::chrono::microseconds(20);
   static constexpr auto kGatherTime = std::chrono::microseconds(200);
   static constexpr std::size_t kMaxGroup = 256;
+  // Threads that wake the callers of a committed group.
+  static constexpr std::size_t kAnswerers = 4;
 
   // `writing` is held for each group's transaction, so that other writers of this process queue
   // behind it instead of meeting SQLite's busy handler.
@@ -42,18 +47,30 @@ class SqliteGroupCommit {
   Status Run(Write write);
 
  private:
-  struct Pending;
+  struct Pending {
+    Write write;
+    std::promise<Status> answer;
+  };
   void Loop();
-  void CommitGroup();
-  Status RunInSavepoint(Pending& pending, std::vector<std::pair<Pending*, Status>>& ran);
+  void CommitGroup(std::unique_lock<std::mutex>& lock);
+  bool WatchQueueUntil(std::chrono::steady_clock::time_point deadline) const;
+  Status RunInSavepoint(Pending& pending);
+  void Answer(std::vector<Pending>& group, const Status& groupStatus);
 
   std::unique_ptr<SqliteConnection> connection_;
   std::mutex& writing_;
   std::mutex mutex_;
   std::condition_variable arrived_;
-  std::condition_variable done_;
-  std::deque<Pending*> queue_;
+  std::vector<Pending> queue_;
+  std::atomic<std::size_t> queued_{0};  // queue_.size(), for the writer to watch without the lock
+  bool writerAsleep_ = false;           // waiting for the queue to fill; a caller must wake it
   bool stopping_ = false;
+  // The writer's own, reused from group to group.
+  std::vector<Pending> group_;
+  std::vector<Status> outcomes_;  // of group_'s writes that ran, in order
+  std::vector<Answerers::Answer> answers_;
+  // Wake the callers of a committed group, so that the writer can start on the next one.
+  Answerers answering_{kAnswerers};
   std::thread writer_;
 };
 
