@@ -19,14 +19,14 @@ SqliteGroupCommit::~SqliteGroupCommit() {
   writer_.join();
 }
 
-Status SqliteGroupCommit::Run(Write write) {
+Status SqliteGroupCommit::Run(Refuses refuses, Write write) {
   std::promise<Status> answer;
   auto answered = answer.get_future();
   bool wake = false;
   {
     std::lock_guard lock(mutex_);
     if (stopping_) return Error{"database: the store is closing"};
-    queue_.push_back({std::move(write), std::move(answer)});
+    queue_.push_back({std::move(write), refuses, std::move(answer)});
     queued_.store(queue_.size(), std::memory_order_release);
     wake = writerAsleep_ && queue_.size() == 1;
   }
@@ -46,11 +46,10 @@ void SqliteGroupCommit::Loop() {
   }
 }
 
-// Opens a transaction and runs the queued writes in it, then those that go on arriving, each
-// within kLull of the last (the requests that follow the first are often a few microseconds
-// behind it), for at most kGatherTime; then commits them all. Each write runs inside its own
-// savepoint, so a refused or failed write takes back only its own changes. Called and returns
-// with `lock` held.
+// Opens a transaction and runs the queued writes in it, then those that go on arriving while
+// the writer waits at most kLull after running out (concurrent requests are often a few
+// microseconds behind each other), for at most kGatherTime; then commits them all. Called and returns with
+// `lock` held.
 void SqliteGroupCommit::CommitGroup(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   const auto opened = std::chrono::steady_clock::now();
@@ -83,7 +82,7 @@ void SqliteGroupCommit::CommitGroup(std::unique_lock<std::mutex>& lock) {
       queue_.erase(queue_.begin(), queue_.begin() + taken);
       queued_.store(queue_.size(), std::memory_order_relaxed);
       lock.unlock();
-      for (; ran < group_.size() && groupStatus; ++ran) groupStatus = RunInSavepoint(group_[ran]);
+      for (; ran < group_.size() && groupStatus; ++ran) groupStatus = RunOne(group_[ran]);
       lock.lock();
     }
     if (ran < group_.size()) {
@@ -109,6 +108,19 @@ bool SqliteGroupCommit::WatchQueueUntil(std::chrono::steady_clock::time_point de
     std::this_thread::yield();
   }
   return true;
+}
+
+// Runs one write and keeps its outcome; returns what the group may go on with.
+Status SqliteGroupCommit::RunOne(Pending& pending) {
+  if (pending.refuses == Refuses::AfterChanging) return RunInSavepoint(pending);
+  const auto changesBefore = connection_->TotalChanges();
+  auto kept = pending.write(*connection_);
+  outcomes_.push_back(kept.Ok() ? Status(Done{}) : Status(Error{kept.ErrorText()}));
+  const bool unchanged = connection_->TotalChanges() == changesBefore;
+  if (!connection_->InTransaction()) return Error{"database: the group's transaction ended: " + kept.ErrorText()};
+  if ((kept.Ok() && *kept) || unchanged) return Done{};
+  // Changes were made and are not to be kept: only the whole group can take them back.
+  return Error{kept.Ok() ? std::string("database: a write was refused after it changed rows") : kept.ErrorText()};
 }
 
 // Runs one write in a savepoint and keeps its outcome; returns what the group may go on with.

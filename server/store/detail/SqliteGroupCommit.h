@@ -1,8 +1,9 @@
 #pragma once
 // Writes by group commit: callers on any thread hand a write to one writer thread, which runs the
-// writes that arrive together in one transaction, each inside a savepoint of its own, and commits
-// them at once. A caller returns only after the commit that holds its write, so an answered
-// write is in the database file; one commit costs about the same for one write as for many.
+// writes that arrive together in one transaction and commits them at once; a write that may be
+// refused after its first change runs inside a savepoint of its own. A caller returns only after
+// the commit that holds its write, so an answered write is in the database file; one commit
+// costs about the same for one write as for many.
 
 #include <atomic>
 #include <chrono>
@@ -26,9 +27,14 @@ class SqliteGroupCommit {
   // One write on the writer's connection: true keeps its changes, false rolls them back (a
   // refusal); an error rolls them back and is the caller's answer.
   using Write = std::function<Result<bool>(SqliteConnection&)>;
+  // When a write may refuse. One that refuses only before its first change has nothing to take
+  // back and needs no savepoint; should it fail or refuse after a change all the same, its group
+  // cannot keep the rest without it and is given up (every write of it answers the error).
+  enum class Refuses { BeforeChanging, AfterChanging };
 
-  // A group takes writes for as long as they keep coming, each within kLull of the one before,
-  // and for kGatherTime at most after its first; it takes kMaxGroup writes at most.
+  // A group takes writes for as long as they keep coming: once the writer has run every queued
+  // write it waits kLull for another, and a group stays open kGatherTime at most and takes
+  // kMaxGroup writes at most.
   static constexpr auto kLull = std::chrono::microseconds(20);
   static constexpr auto kGatherTime = std::chrono::microseconds(200);
   static constexpr std::size_t kMaxGroup = 256;
@@ -44,16 +50,18 @@ class SqliteGroupCommit {
   SqliteGroupCommit& operator=(const SqliteGroupCommit&) = delete;
 
   // Runs `write` in the next group; returns once the group committed (or failed, then the error).
-  Status Run(Write write);
+  Status Run(Refuses refuses, Write write);
 
  private:
   struct Pending {
     Write write;
+    Refuses refuses;
     std::promise<Status> answer;
   };
   void Loop();
   void CommitGroup(std::unique_lock<std::mutex>& lock);
   bool WatchQueueUntil(std::chrono::steady_clock::time_point deadline) const;
+  Status RunOne(Pending& pending);
   Status RunInSavepoint(Pending& pending);
   void Answer(std::vector<Pending>& group, const Status& groupStatus);
 
