@@ -48,8 +48,8 @@ void SqliteGroupCommit::Loop() {
 
 // Opens a transaction and runs the queued writes in it, then those that go on arriving while
 // the writer waits at most kLull after running out (concurrent requests are often a few
-// microseconds behind each other), for at most kGatherTime; then commits them all. Called and returns with
-// `lock` held.
+// microseconds behind each other), for at most kGatherTime; then commits them all. Called and
+// returns with `lock` held.
 void SqliteGroupCommit::CommitGroup(std::unique_lock<std::mutex>& lock) {
   lock.unlock();
   const auto opened = std::chrono::steady_clock::now();
@@ -117,7 +117,9 @@ Status SqliteGroupCommit::RunOne(Pending& pending) {
   auto kept = pending.write(*connection_);
   outcomes_.push_back(kept.Ok() ? Status(Done{}) : Status(Error{kept.ErrorText()}));
   const bool unchanged = connection_->TotalChanges() == changesBefore;
-  if (!connection_->InTransaction()) return Error{"database: the group's transaction ended: " + kept.ErrorText()};
+  if (!connection_->InTransaction()) {
+    return Error{kept.Ok() ? std::string("database: the transaction ended during a write") : kept.ErrorText()};
+  }
   if ((kept.Ok() && *kept) || unchanged) return Done{};
   // Changes were made and are not to be kept: only the whole group can take them back.
   return Error{kept.Ok() ? std::string("database: a write was refused after it changed rows") : kept.ErrorText()};
