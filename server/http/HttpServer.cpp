@@ -45,8 +45,10 @@ constexpr auto kAcceptRetry = std::chrono::milliseconds(100);
 // How often each network thread ends the connections that outran their deadline: one sweep
 // instead of a timer per request, so every deadline of HttpLimits.h holds to within this.
 constexpr auto kSweepInterval = std::chrono::seconds(1);
-// Threads that wait for the commit of a write script; as many writes can share one commit.
-constexpr unsigned kWriteWaiters = 32;
+// Threads that wait for the commit of a write script; as many writes can share one commit. A
+// waiting thread costs only its stack, and with fewer than a busy server's connections the
+// writes of the next group would wait for the answers of the last instead of forming beside it.
+constexpr unsigned kWriteWaiters = 128;
 // Connections taken from the listen queue in one turn before the thread serves its others.
 constexpr int kAcceptsPerTurn = 256;
 

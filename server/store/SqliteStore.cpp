@@ -19,6 +19,7 @@ using detail::ReadLedgerEntry;
 using detail::ReadPlayer;
 using detail::SqliteQuery;
 using detail::SqliteTransaction;
+using Refuses = detail::SqliteGroupCommit::Refuses;
 
 namespace {
 
@@ -511,7 +512,7 @@ Status SqliteStore::EndOtherSessions(PlayerId player, const std::string& keptTok
 Result<bool> SqliteStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
                                     const std::string& script) {
   bool known = false;
-  const auto committed = groupCommit_->Run([&](SqliteConnection& db) -> Result<bool> {
+  const auto committed = groupCommit_->Run(Refuses::BeforeChanging, [&](SqliteConnection& db) -> Result<bool> {
     auto old = db.OneRow(
         "SELECT tickets, coins FROM players WHERE id = ?1",
         [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Int(1)); }, id);
@@ -613,7 +614,7 @@ Result<bool> SqliteStore::MarkCatalogueTaken(PlayerId id) {
 Result<EntryOutcome> SqliteStore::AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
                                            std::int64_t at, const std::string& script) {
   auto outcome = EntryOutcome::UnknownOrClosed;
-  const auto committed = groupCommit_->Run([&](SqliteConnection& db) -> Result<bool> {
+  const auto committed = groupCommit_->Run(Refuses::BeforeChanging, [&](SqliteConnection& db) -> Result<bool> {
     auto cost = db.OneRow("SELECT ticket_amount FROM competitions WHERE id = ?1 AND end_date > ?2",
                           detail::FirstInt<SqliteQuery>, competition, nowLocal);
     if (!cost) return Error{cost.ErrorText()};
@@ -761,7 +762,7 @@ Result<std::optional<std::int64_t>> SqliteStore::VoteTotal(const std::string& na
 Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
                                            std::int64_t at, const std::string& script) {
   auto outcome = VoteOutcome::UnknownName;
-  const auto committed = groupCommit_->Run([&](SqliteConnection& db) -> Result<bool> {
+  const auto committed = groupCommit_->Run(Refuses::AfterChanging, [&](SqliteConnection& db) -> Result<bool> {
     // The rule and the increment are one statement: a sent total of the current total plus one, or
     // lower because another vote came first, adds exactly one vote; nothing else changes the total.
     std::int64_t comingSoonId = 0;

@@ -90,6 +90,10 @@ class SqliteConnection {
   Status Execute(const char* sql);
   std::int64_t LastInsertId() const;
   int Changes() const;
+  // Rows changed by every statement that completed on this connection so far.
+  std::int64_t TotalChanges() const;
+  // Whether a transaction is open: SQLite ends one itself on some errors (disk full, I/O).
+  bool InTransaction() const;
   std::string LastError() const;
 
  private:

@@ -1,20 +1,22 @@
 #pragma once
 // Writes by group commit: callers on any thread hand a write to one writer thread, which runs the
-// writes that arrive together in one transaction, each inside a savepoint of its own, and commits
-// them at once. A caller returns only after the commit that holds its write, so an answered
-// write is in the database file; one commit costs about the same for one write as for many.
+// writes that arrive together in one transaction and commits them at once; a write that may be
+// refused after its first change runs inside a savepoint of its own. A caller returns only after
+// the commit that holds its write, so an answered write is in the database file; one commit
+// costs about the same for one write as for many.
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
-#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
-#include <utility>
 #include <vector>
 
 #include "server/Result.h"
+#include "server/store/detail/Answerers.h"
 
 namespace brisk::server::detail {
 
@@ -25,10 +27,19 @@ class SqliteGroupCommit {
   // One write on the writer's connection: true keeps its changes, false rolls them back (a
   // refusal); an error rolls them back and is the caller's answer.
   using Write = std::function<Result<bool>(SqliteConnection&)>;
+  // When a write may refuse. One that refuses only before its first change has nothing to take
+  // back and needs no savepoint; should it fail or refuse after a change all the same, its group
+  // cannot keep the rest without it and is given up (every write of it answers the error).
+  enum class Refuses { BeforeChanging, AfterChanging };
 
-  // How long a group takes in writes after its first, and the most writes it takes.
+  // A group takes writes for as long as they keep coming: once the writer has run every queued
+  // write it waits kLull for another, and a group stays open kGatherTime at most and takes
+  // kMaxGroup writes at most.
+  static constexpr auto kLull = std::chrono::microseconds(20);
   static constexpr auto kGatherTime = std::chrono::microseconds(200);
   static constexpr std::size_t kMaxGroup = 256;
+  // Threads that wake the callers of a committed group.
+  static constexpr std::size_t kAnswerers = 4;
 
   // `writing` is held for each group's transaction, so that other writers of this process queue
   // behind it instead of meeting SQLite's busy handler.
@@ -39,21 +50,35 @@ class SqliteGroupCommit {
   SqliteGroupCommit& operator=(const SqliteGroupCommit&) = delete;
 
   // Runs `write` in the next group; returns once the group committed (or failed, then the error).
-  Status Run(Write write);
+  Status Run(Refuses refuses, Write write);
 
  private:
-  struct Pending;
+  struct Pending {
+    Write write;
+    Refuses refuses;
+    std::promise<Status> answer;
+  };
   void Loop();
-  void CommitGroup();
-  Status RunInSavepoint(Pending& pending, std::vector<std::pair<Pending*, Status>>& ran);
+  void CommitGroup(std::unique_lock<std::mutex>& lock);
+  bool WatchQueueUntil(std::chrono::steady_clock::time_point deadline) const;
+  Status RunOne(Pending& pending);
+  Status RunInSavepoint(Pending& pending);
+  void Answer(std::vector<Pending>& group, const Status& groupStatus);
 
   std::unique_ptr<SqliteConnection> connection_;
   std::mutex& writing_;
   std::mutex mutex_;
   std::condition_variable arrived_;
-  std::condition_variable done_;
-  std::deque<Pending*> queue_;
+  std::vector<Pending> queue_;
+  std::atomic<std::size_t> queued_{0};  // queue_.size(), for the writer to watch without the lock
+  bool writerAsleep_ = false;           // waiting for the queue to fill; a caller must wake it
   bool stopping_ = false;
+  // The writer's own, reused from group to group.
+  std::vector<Pending> group_;
+  std::vector<Status> outcomes_;  // of group_'s writes that ran, in order
+  std::vector<Answerers::Answer> answers_;
+  // Wake the callers of a committed group, so that the writer can start on the next one.
+  Answerers answering_{kAnswerers};
   std::thread writer_;
 };
 
