@@ -1,5 +1,7 @@
 #include "app/competitions/MainManagerScript.h"
 
+#include <filesystem>
+#include <system_error>
 #include <unordered_set>
 
 #include "app/competitions/ActvieCompUIScript.h"
@@ -236,7 +238,8 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record,
   context_.Log().Log("File Loc: " + newloc);
   if (cached) {
     context_.Log().Log("File Is There");
-    co_await ShowPicture(cardHandle, std::move(*cached));
+    const bool shown = co_await ShowPicture(cardHandle, std::move(*cached));
+    if (!shown) ForgetUnreadablePicture(newloc);
     co_return;
   }
   context_.Log().Log("File Does Not Exists");
@@ -250,11 +253,20 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record,
   co_await ShowPicture(cardHandle, std::move(load));
 }
 
-engine::Routine<> MainManagerScript::ShowPicture(engine::ComponentHandle<CompUIScript> card,
-                                                 engine::BackgroundJob<CachedPicture> load) {
+engine::Routine<bool> MainManagerScript::ShowPicture(engine::ComponentHandle<CompUIScript> card,
+                                                     engine::BackgroundJob<CachedPicture> load) {
   CompUIScript* script = card.Get();
-  co_await ShowCachedPicture(context_, script != nullptr ? script->UIImage : nullptr, std::move(load),
-                             kCardPictureAspect);
+  co_return co_await ShowCachedPicture(context_, script != nullptr ? script->UIImage : nullptr, std::move(load),
+                                       kCardPictureAspect);
+}
+
+void MainManagerScript::ForgetUnreadablePicture(const std::string& path) {
+  // A cached file that does not decode (a body that only began as a picture, or a file a power cut
+  // left empty) would fail on every visit; without it, the next visit fetches the picture again.
+  std::error_code error;
+  if (std::filesystem::remove(path, error)) {
+    context_.Log().Warning("Removed the unreadable picture " + path + "; the next visit fetches it again");
+  }
 }
 
 std::string MainManagerScript::PictureUrl(const std::string& fileName) const {

@@ -124,7 +124,11 @@ class MainManagerScript : public engine::Component {
   engine::Routine<std::string> _downloadNewImage(std::string url, std::string savePath, std::string ID,
                                                  std::string CompName);
   engine::Routine<> UpdateCompUiLoc(std::string id, std::string Compname, std::string path);
-  engine::Routine<> ShowPicture(engine::ComponentHandle<CompUIScript> card, engine::BackgroundJob<CachedPicture> load);
+  // True when the card shows the picture.
+  engine::Routine<bool> ShowPicture(engine::ComponentHandle<CompUIScript> card,
+                                    engine::BackgroundJob<CachedPicture> load);
+  // Removes the cached file at `path`, which did not decode, so that the next visit fetches it again.
+  void ForgetUnreadablePicture(const std::string& path);
 
   void SetError(const std::string& text);
   void ShowProgress(int done, int total);

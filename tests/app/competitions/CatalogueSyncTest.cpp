@@ -218,6 +218,26 @@ TEST_F(CatalogueSyncTest, APictureThatCannotBeWrittenIsReportedAndFetchedAgainOn
   EXPECT_EQ(fs::file_size(Cached("bike.png")), server::DemoPicturePng(1).size());
 }
 
+TEST_F(CatalogueSyncTest, ABodyThatOnlyBeginsAsAPictureIsRemovedAndFetchedAgainOnTheNextVisit) {
+  ServeThree();
+  const std::string whole = server::DemoPicturePng(1);
+  server_.SetPicture("bike.png", whole.substr(0, 64));  // the PNG signature, then nothing to decode
+  OpenMenu();
+  ASSERT_TRUE(RunUntil([this] { return OpenListReady(App()) && Cards().size() == 3; })) << LogText();
+  ASSERT_TRUE(RunUntil([this] { return !fs::exists(Cached("bike.png")); })) << LogText();
+
+  EXPECT_TRUE(LogContains("The file is not an image: " + Cached("bike.png").string()));
+  EXPECT_TRUE(LogContains("Removed the unreadable picture " + Cached("bike.png").string()));
+  EXPECT_EQ(Cards()[0]->UIImage->Image(), nullptr);
+  ASSERT_EQ(Rows().size(), 3u) << "the competition stays in the catalogue";
+
+  server_.SetNewContent(false);
+  server_.SetPictureName("3", "bike.png");
+  server_.SetPicture("bike.png", whole);
+  Visit(3);
+  EXPECT_EQ(fs::file_size(Cached("bike.png")), whole.size());
+}
+
 // A picture write killed at any moment leaves the old picture or the whole new one under its
 // name, never a part: the app that starts again takes no half-written file for a picture.
 TEST(PictureCacheFile, AWriteKilledAtAnyMomentLeavesAWholePicture) {
