@@ -17,15 +17,25 @@ median_ms() {
       print t
     }' | sort -g | awk '{ v[++n] = $1 } END {
       if (n == 0) { print "- - -"; exit }
-      printf "%.3f %.3f %.3f\n", v[int((n + 1) / 2)], v[1], v[n]
+      printf "%.6f %.6f %.6f\n", v[int((n + 1) / 2)], v[1], v[n]
     }'
 }
+
+# one_decimal MS: a reference's figure for a label.
+one_decimal() { awk -v a="$1" 'BEGIN { if (a == "-") print a; else printf "%.1f", a }'; }
 
 row() {  # row LABEL FIGURE_MS_TRIPLE REFERENCE_LABEL REFERENCE_MS GOAL
   read -r m lo hi <<<"$2"
   local ratio="-"
   if [[ "$4" != "-" && "$m" != "-" ]]; then ratio=$(awk -v a="$m" -v b="$4" 'BEGIN { printf "%.2f", a / b }'); fi
-  printf '| %s | %s ms (%s-%s) | %s | %s | %s |\n' "$1" "$m" "$lo" "$hi" "$3" "$ratio" "$5"
+  # Below 0.1 ms the figure is given in microseconds.
+  local figure="-"
+  if [[ "$m" != "-" ]]; then
+    figure=$(awk -v a="$m" -v b="$lo" -v c="$hi" 'BEGIN {
+      if (a < 0.1) printf "%.2f us (%.2f-%.2f)", a * 1e3, b * 1e3, c * 1e3
+      else printf "%.3f ms (%.3f-%.3f)", a, b, c }')
+  fi
+  printf '| %s | %s | %s | %s | %s |\n' "$1" "$figure" "$3" "$ratio" "$5"
 }
 
 echo "| figure | median (range) of $REPS | reference | ratio | goal |"
@@ -33,15 +43,15 @@ echo "|---|---|---|---|---|"
 curl=$(median_ms app/bench_app_first_visit 'BM_CurlFetchesTheSameResources')
 read -r curlMs _ <<<"$curl"
 row "first main-menu visit, 100 new competitions, paced" "$(median_ms app/bench_app_first_visit 'BM_FirstVisitToOpenCompReady/1')" \
-  "curl, same 101 resources ${curlMs} ms" "$curlMs" "≤ 1.5"
+  "curl, same 101 resources $(one_decimal "$curlMs") ms" "$curlMs" "≤ 1.5"
 row "first main-menu visit, 100 new competitions, headless" "$(median_ms app/bench_app_first_visit 'BM_FirstVisitToOpenCompReady/0')" \
-  "curl ${curlMs} ms" "$curlMs" "-"
+  "curl $(one_decimal "$curlMs") ms" "$curlMs" "-"
 paced=$(median_ms app/bench_app_menu_load 'BM_MenuLoadToOpenCompReady/1')
 unpaced=$(median_ms app/bench_app_menu_load 'BM_MenuLoadToOpenCompReady/0')
 decode=$(median_ms app/bench_app_menu_load 'BM_DecodeThePicturesAlone')
 read -r decodeMs _ <<<"$decode"
-row "second visit (100 cached), paced" "$paced" "decoding alone ${decodeMs} ms" "$decodeMs" "≤ 1.5"
-row "second visit (100 cached), headless" "$unpaced" "decoding alone ${decodeMs} ms" "$decodeMs" "-"
+row "second visit (100 cached), paced" "$paced" "decoding alone $(one_decimal "$decodeMs") ms" "$decodeMs" "≤ 1.5"
+row "second visit (100 cached), headless" "$unpaced" "decoding alone $(one_decimal "$decodeMs") ms" "$decodeMs" "-"
 row "a frame with 1,000 counting cards, headless" \
   "$(median_ms app/bench_app_cards 'BM_CountingCardsFrame/cards:1000/clockStepMs:16/counting:1$')" "a frame, 16.7 ms" 16.667 "≤ 0.33 ms"
 row "1,000 changing labels, software renderer offscreen" \
