@@ -19,9 +19,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <random>
 
 #include "FramePacing.h"
+#include "FreshDirectory.h"
 #include "LoopbackGameServer.h"
 #include "app/AppScreens.h"
 #include "app/competitions/MainManagerScript.h"
@@ -47,16 +47,9 @@ using namespace brisk;
 namespace fs = std::filesystem;
 constexpr int kCompetitions = 100;
 
-fs::path FreshDirectory(const std::string& stem) {
-  std::random_device random;
-  fs::path dir = fs::temp_directory_path() / (stem + std::to_string(random()));
-  fs::create_directories(dir);
-  return dir;
-}
-
 // The game server with 100 competitions, each with a picture of its own.
 struct Server {
-  fs::path dir = FreshDirectory("brisk-bench-first-visit-");
+  fs::path dir = bench::FreshDirectory("brisk-bench-first-visit-");
   std::unique_ptr<server::GameServer> server;
   std::uint16_t port = 0;
   std::size_t pictureBytes = 0;
@@ -127,7 +120,7 @@ void BM_FirstVisitToOpenCompReady(benchmark::State& state) {
   std::int64_t frames = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    const fs::path phoneDir = FreshDirectory("brisk-bench-phone-");
+    const fs::path phoneDir = bench::FreshDirectory("brisk-bench-phone-");
     platform::PlatformConfig config;
     config.dataDirectory = phoneDir;
     config.serverBaseUrl = Shared().Url("");

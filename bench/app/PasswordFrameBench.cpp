@@ -12,10 +12,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
-#include <random>
 #include <string>
 
 #include "FramePacing.h"
+#include "FreshDirectory.h"
 #include "LoopbackGameServer.h"
 #include "app/AppScreens.h"
 #include "app/core/AppContext.h"
@@ -34,13 +34,6 @@ namespace {
 using namespace brisk;
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-
-fs::path FreshDirectory(const std::string& stem) {
-  std::random_device random;
-  fs::path dir = fs::temp_directory_path() / (stem + std::to_string(random()));
-  fs::create_directories(dir);
-  return dir;
-}
 
 // A phone over the desktop platform talking to a game server of its own, on one screen at a time.
 class Phone {
@@ -97,6 +90,17 @@ class Phone {
     engine::GameObject* object = app_->Find(control);
     return object != nullptr && app_->GetInput().Press(*object);
   }
+  // Fills the sign-up form for a new player, ready for its submit.
+  bool FillSignUpForm(const std::string& email, const std::string& password) {
+    const bool filled = Open(app::screens::Register) && Type("EmailInput", email) && Press("ContinueButton") &&
+                        Settle([this] { return app_->CurrentScreen() == app::screens::RegisteComplete; }) &&
+                        Type("NameInput", "Wanda") && Type("SurnameInput", "Walker") &&
+                        Type("CellInput", "0820000001") && Type("PasswordInput", password);
+    engine::GameObject* terms = filled ? app_->Find("TermsToggle") : nullptr;
+    if (terms == nullptr) return false;
+    terms->GetComponent<engine::Toggle>()->SetIsOn(true);
+    return true;
+  }
   // Runs frames back to back until `done` holds, then half a second more.
   bool Settle(const std::function<bool()>& done) {
     std::int64_t frames = 0;
@@ -106,8 +110,8 @@ class Phone {
   }
 
  private:
-  fs::path serverDir_ = FreshDirectory("brisk-bench-password-server-");
-  fs::path phoneDir_ = FreshDirectory("brisk-bench-password-phone-");
+  fs::path serverDir_ = bench::FreshDirectory("brisk-bench-password-server-");
+  fs::path phoneDir_ = bench::FreshDirectory("brisk-bench-password-phone-");
   std::unique_ptr<server::GameServer> server_;
   std::uint16_t port_ = 0;
   std::string problem_;
@@ -138,17 +142,10 @@ void BM_SignUpFrames(benchmark::State& state) {
   int players = 0;
   for (auto _ : state) {
     const std::string email = "walker" + std::to_string(players++) + "@example.com";
-    bool filled = phone.Open(app::screens::Register) && phone.Type("EmailInput", email) &&
-                  phone.Press("ContinueButton") &&
-                  phone.Settle([&] { return phone.App().CurrentScreen() == app::screens::RegisteComplete; });
-    filled = filled && phone.Type("NameInput", "Wanda") && phone.Type("SurnameInput", "Walker") &&
-             phone.Type("CellInput", "0820000001") && phone.Type("PasswordInput", "first pass");
-    auto* terms = filled ? phone.App().Find("TermsToggle") : nullptr;
-    if (terms == nullptr) {
+    if (!phone.FillSignUpForm(email, "first pass")) {
       state.SkipWithError("the sign-up form could not be filled");
       return;
     }
-    terms->GetComponent<engine::Toggle>()->SetIsOn(true);
     const std::string before = phone.Setting(app::keys::Pass);
     phone.Press("SubmitButton");
     const double gap = LongestGapUntilNewVerifier(phone, before, frames);
@@ -166,15 +163,8 @@ void BM_SignUpFrames(benchmark::State& state) {
 void BM_PasswordChangeFrames(benchmark::State& state) {
   Phone phone;
   if (!phone.Ready(state)) return;
-  bool signedUp = phone.Open(app::screens::Register) && phone.Type("EmailInput", "changer@example.com") &&
-                  phone.Press("ContinueButton") &&
-                  phone.Settle([&] { return phone.App().CurrentScreen() == app::screens::RegisteComplete; }) &&
-                  phone.Type("NameInput", "Chan") && phone.Type("SurnameInput", "Ger") &&
-                  phone.Type("CellInput", "0820000002") && phone.Type("PasswordInput", "pass 0");
-  if (auto* terms = signedUp ? phone.App().Find("TermsToggle") : nullptr) {
-    terms->GetComponent<engine::Toggle>()->SetIsOn(true);
-    signedUp = phone.Press("SubmitButton") && phone.Settle([&] { return !phone.Setting(app::keys::Pass).empty(); });
-  }
+  const bool signedUp = phone.FillSignUpForm("changer@example.com", "pass 0") && phone.Press("SubmitButton") &&
+                        phone.Settle([&] { return !phone.Setting(app::keys::Pass).empty(); });
   if (!signedUp) {
     state.SkipWithError("the player could not sign up");
     return;
