@@ -46,7 +46,7 @@ void WorkerPool::RunWorker() {
       ++idle_;
       wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
       --idle_;
-      if (stopping_) return;
+      if (stopping_) break;
       work = std::move(queue_.front());
       queue_.pop_front();
     }
@@ -54,6 +54,7 @@ void WorkerPool::RunWorker() {
     --pending_;
     if (onWorkDone_) onWorkDone_();
   }
+  if (onThreadEnd_) onThreadEnd_();
 }
 
 }  // namespace brisk::engine

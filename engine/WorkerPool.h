@@ -30,6 +30,9 @@ class WorkerPool {
   // Called on the worker thread after each piece of work (the main loop's wake); set it before
   // the first Submit.
   void SetOnWorkDone(std::function<void()> onDone) { onWorkDone_ = std::move(onDone); }
+  // Called on each worker thread as it ends (a library's per-thread state that only the thread
+  // itself can free); set it before the first Submit.
+  void SetOnThreadEnd(std::function<void()> onEnd) { onThreadEnd_ = std::move(onEnd); }
 
  private:
   void RunWorker();
@@ -42,6 +45,7 @@ class WorkerPool {
   std::size_t idle_ = 0;  // threads waiting for work; guarded by mutex_
   std::atomic<std::size_t> pending_{0};
   std::function<void()> onWorkDone_;
+  std::function<void()> onThreadEnd_;
   bool stopping_ = false;
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/core/HeldIdentityToken.h"
 #include "engine/Application.h"
+#include "platform/ImageDecoder.h"
 #include "platform/Platform.h"
 
 namespace brisk::app {
@@ -15,7 +16,11 @@ namespace brisk::app {
 class AppContext {
  public:
   // Neither is owned; both must outlive the context.
-  AppContext(platform::Platform& platform, engine::Application& engine) : platform_(platform), engine_(engine) {}
+  AppContext(platform::Platform& platform, engine::Application& engine) : platform_(platform), engine_(engine) {
+    // The pool decodes pictures, and a failed decode leaves SDL's error text in the thread's own
+    // storage, which only the thread can free.
+    engine_.Workers().SetOnThreadEnd(platform::ReleaseDecoderThreadState);
+  }
   // Unhooks the HTTP worker's wake from the engine, which may go before the platform.
   ~AppContext() {
     if (wakesEngine_) platform_.SetOnResultArrived({});

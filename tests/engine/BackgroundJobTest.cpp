@@ -4,6 +4,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 
@@ -108,6 +110,37 @@ TEST(BackgroundJobTest, ALongJobDoesNotHoldUpTheNextWhileAThreadIsFree) {
   EXPECT_TRUE(quick.IsDone());
   EXPECT_FALSE(slow.IsDone());
   release = true;
+}
+
+TEST(BackgroundJobTest, EachWorkerThreadThatRanRunsTheEndHookOnItselfAsThePoolEnds) {
+  std::mutex mutex;
+  std::set<std::thread::id> ran, ended;
+  {
+    WorkerPool pool(2);
+    pool.SetOnThreadEnd([&] {
+      std::lock_guard lock(mutex);
+      ended.insert(std::this_thread::get_id());
+    });
+    std::atomic<bool> release{false};
+    // Two jobs held at once take both threads.
+    auto first = RunInBackground(pool, [&] {
+      { std::lock_guard lock(mutex); ran.insert(std::this_thread::get_id()); }
+      while (!release.load()) std::this_thread::yield();
+      return 1;
+    });
+    auto second = RunInBackground(pool, [&] {
+      { std::lock_guard lock(mutex); ran.insert(std::this_thread::get_id()); }
+      release = true;
+      return 2;
+    });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!(first.IsDone() && second.IsDone()) && std::chrono::steady_clock::now() < deadline) {
+      std::this_thread::yield();
+    }
+    ASSERT_TRUE(first.IsDone() && second.IsDone());
+  }
+  EXPECT_EQ(ran.size(), 2u);
+  EXPECT_EQ(ended, ran);
 }
 
 }  // namespace
