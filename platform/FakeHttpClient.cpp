@@ -1,20 +1,17 @@
 #include "platform/FakeHttpClient.h"
 
 #include "platform/Files.h"
-#include "platform/ImageDecoder.h"
+#include "platform/detail/PictureReply.h"
 
 namespace brisk::platform {
 namespace {
 
 constexpr std::string_view kFileScheme = "file://";
 
+// A scripted reply that comes with its picture already is taken as it is.
 void CheckPictureReply(const FakeHttpCall& call, HttpOutcome& outcome) {
   if (!IsPictureRequest(call.kind) || outcome.Failed() || outcome.image) return;
-  if (call.kind == HttpRequestKind::GetImage) outcome.image = DecodeImage(outcome.bytes);
-  if (call.kind == HttpRequestKind::GetImage ? outcome.image == nullptr : !HasPictureSignature(outcome.bytes)) {
-    outcome.decodeError = true;
-    outcome.errorText = "The reply is not an image";
-  }
+  detail::CheckPictureBody(call.kind, outcome);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/ImageDecoder.h"
+#include "platform/detail/PictureReply.h"
 
 namespace brisk::platform::detail {
 namespace {
@@ -11,7 +12,6 @@ namespace {
 constexpr int kIdlePollMs = 1000;
 constexpr char kUserAgent[] = "Brisklane/0.1";
 constexpr char kTooLargeText[] = "Reply too large";
-constexpr char kNotAnImageText[] = "The reply is not an image";
 
 constexpr std::string_view kFileScheme = "file://";
 
@@ -223,14 +223,8 @@ HttpOutcome CurlWorker::MakeOutcome(Transfer& transfer, int result) {
   outcome.httpError = status >= 400;
   if (outcome.httpError) outcome.errorText = "HTTP error " + std::to_string(status);
   outcome.bytes = std::move(transfer.body);
-  if (isImage && !outcome.httpError) {
-    // Decoding here keeps the main thread free of it; the picture is ready when Pump() hands it over.
-    if (kind == HttpRequestKind::GetImage) outcome.image = DecodeImage(outcome.bytes);
-    if (kind == HttpRequestKind::GetImage ? outcome.image == nullptr : !HasPictureSignature(outcome.bytes)) {
-      outcome.decodeError = true;
-      outcome.errorText = kNotAnImageText;
-    }
-  }
+  // Decoding here keeps the main thread free of it; the picture is ready when Pump() hands it over.
+  if (isImage && !outcome.httpError) CheckPictureBody(kind, outcome);
   if (!isImage || outcome.Failed()) outcome.text.assign(outcome.bytes.begin(), outcome.bytes.end());
   return outcome;
 }
