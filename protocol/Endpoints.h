@@ -28,6 +28,12 @@ inline constexpr std::string_view kUpdatePassword = "/Brisklane/ServerPHP/Update
 inline constexpr std::string_view kGetAdCreatives = "/Brisklane/ServerPHP/GetAdCreatives.php";
 inline constexpr std::string_view kReportAd = "/Brisklane/ServerPHP/ReportAd.php";
 inline constexpr std::string_view kLogout = "/Brisklane/ServerPHP/Logout.php";
+// The earning scripts: the server decides what each pays from what it checked itself.
+inline constexpr std::string_view kGetTicketOffers = "/Brisklane/ServerPHP/GetTicketOffers.php";
+inline constexpr std::string_view kExchangeTickets = "/Brisklane/ServerPHP/ExchangeTickets.php";
+inline constexpr std::string_view kClaimSteps = "/Brisklane/ServerPHP/ClaimSteps.php";
+inline constexpr std::string_view kStartCoinDrop = "/Brisklane/ServerPHP/StartCoinDrop.php";
+inline constexpr std::string_view kClaimCoinDrop = "/Brisklane/ServerPHP/ClaimCoinDrop.php";
 // The push channel: a POST that the server answers with a stream of server-sent events, one
 // notification (a PushNotificationRecord) per event, for as long as the app holds it open.
 inline constexpr std::string_view kPushChannel = "/Brisklane/ServerPHP/PushChannel.php";

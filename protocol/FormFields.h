@@ -9,6 +9,9 @@ namespace brisk::protocol::fields {
 
 // Shared names.
 inline constexpr std::string_view kToken = "tokenstring";
+// Every request that moves value carries the id of the player's operation just before
+// "tokenstring" (RequestId.h): a repeat of the same id acts once and gets the first answer.
+inline constexpr std::string_view kRequestId = "requestidstring";
 
 // CheckNewContent.php and UpdateCompUI.php: the player.
 inline constexpr std::string_view kId = "idstring";
@@ -66,6 +69,26 @@ inline constexpr std::string_view kPlacement = "placementstring";
 // "finished", "skipped" or "failed"), "tokenstring".
 inline constexpr std::string_view kCreative = "creativestring";
 inline constexpr std::string_view kAdResult = "resultstring";
+// ReportAd.php then sends, with "started", the purpose of the view ("coins": its "finished" pays
+// the ad reward; "steps" or "coindrop": the view is a bonus that ClaimSteps.php or
+// ClaimCoinDrop.php redeems), and with the other results the view id that "started" answered:
+inline constexpr std::string_view kAdPurpose = "purposestring";
+inline constexpr std::string_view kView = "viewstring";
+// then "requestidstring" and "tokenstring".
 // Logout.php: "tokenstring" alone; the session it names ends.
+
+// GetTicketOffers.php: no fields. ExchangeTickets.php: "userIDstring", "userEmailstring", then
+// the offer's id as GetTicketOffers.php lists it, then "requestidstring", "tokenstring".
+inline constexpr std::string_view kOffer = "offerstring";
+// ClaimSteps.php: "userIDstring", "userEmailstring", the steps claimed (decimal), "viewstring"
+// (empty, or a finished "steps" ad view for the ad bonus), "requestidstring", "tokenstring".
+inline constexpr std::string_view kSteps = "stepsstring";
+// StartCoinDrop.php: "userIDstring", "userEmailstring", "requestidstring", "tokenstring".
+// ClaimCoinDrop.php: "userIDstring", "userEmailstring", the drop id StartCoinDrop.php answered,
+// the release point (the coin's horizontal position on the slide, whole board units from the
+// centre line), "viewstring" (empty, or a finished "coindrop" ad view for one more), then
+// "requestidstring", "tokenstring".
+inline constexpr std::string_view kDrop = "dropstring";
+inline constexpr std::string_view kRelease = "releasestring";
 
 }  // namespace brisk::protocol::fields

@@ -36,6 +36,19 @@ inline constexpr std::string_view kSeconds = "Seconds:";
 inline constexpr std::string_view kLink = "Link:";
 inline constexpr std::string_view kTitle = "Title:";
 inline constexpr std::string_view kBody = "Body:";
+// The earning scripts' answers (MoneyReply.h).
+inline constexpr std::string_view kViewID = "ViewID:";
+inline constexpr std::string_view kDropID = "DropID:";
+inline constexpr std::string_view kBoardVersion = "BoardVersion:";
+inline constexpr std::string_view kSeed = "Seed:";
+inline constexpr std::string_view kSlot = "Slot:";
+inline constexpr std::string_view kPaidCoins = "PaidCoins:";
+inline constexpr std::string_view kPaidTickets = "PaidTickets:";
+inline constexpr std::string_view kPaidSteps = "PaidSteps:";
+inline constexpr std::string_view kLimited = "Limited:";
+inline constexpr std::string_view kOfferID = "OfferID:";
+inline constexpr std::string_view kOfferCoins = "OfferCoins:";
+inline constexpr std::string_view kOfferTickets = "OfferTickets:";
 
 // The account record (sign-up and both logins). The app also looks for "UserPass:", which the
 // server never sends, so no value may hold it either.
@@ -49,6 +62,10 @@ inline constexpr std::array kCatalogueRecord = {kID,           kCompName,     kC
 inline constexpr std::array kComingSoonRecord = {kCompName, kVoteTotal};
 // One house ad of the ad list.
 inline constexpr std::array kAdCreativeRecord = {kID, kPlacement, kFile, kSeconds, kLink};
+// One offer of GetTicketOffers.php: its id, the coins it costs and the tickets it gives.
+inline constexpr std::array kTicketOfferRecord = {kOfferID, kOfferCoins, kOfferTickets};
+// The server's totals that end every reply which moves value, after the reply's own text and tags.
+inline constexpr std::array kWalletTotals = {kTickets, kCoins};
 // One push notification on the push channel.
 inline constexpr std::array kPushNotificationRecord = {kID, kTitle, kBody};
 

@@ -23,4 +23,19 @@ inline constexpr std::string_view kSuccess = "Success";
 // named player's (UpdateCurrency.php answers its refusals with empty text instead).
 inline constexpr std::string_view kSessionRefused = "Error: session";
 
+// The earning and spending scripts' refusals; each starts with kError and is followed by the
+// server's totals (MoneyReply.h). Nothing changed when one is answered.
+inline constexpr std::string_view kNotEnoughCoins = "Error: not enough coins";
+inline constexpr std::string_view kUnknownOffer = "Error: no such offer";
+inline constexpr std::string_view kTooFewSteps = "Error: at least 1000 steps are needed";
+inline constexpr std::string_view kUnknownView = "Error: no such ad view";
+inline constexpr std::string_view kViewTooShort = "Error: the ad was not watched to the end";
+inline constexpr std::string_view kViewUsed = "Error: that ad view was used already";
+inline constexpr std::string_view kUnknownDrop = "Error: no such coin drop";
+inline constexpr std::string_view kDropClaimed = "Error: that coin drop was claimed already";
+inline constexpr std::string_view kReleaseOffSlide = "Error: the coin was released off the slide";
+inline constexpr std::string_view kBadRequestId = "Error: request id";
+inline constexpr std::string_view kRequestIdReused = "Error: that request id was used for another request";
+inline constexpr std::string_view kInvalidRequest = "Error: invalid request";
+
 }  // namespace brisk::protocol::replies
