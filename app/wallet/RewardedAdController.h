@@ -8,6 +8,7 @@
 // while several rewarded controllers are alive.
 
 #include <string>
+#include <string_view>
 
 #include "engine/Component.h"
 #include "platform/AdService.h"
@@ -54,12 +55,20 @@ class RewardedAdController : public engine::Component, public platform::AdListen
   virtual void OnOwnAdSkipped() {}
   virtual void OnOwnAdWatched() = 0;
 
+  // What the server pays this controller's ads for: "coins" (the ad reward itself), "steps" or
+  // "coindrop" (a bonus that the step claim or the coin-drop claim redeems).
+  virtual std::string_view AdPurpose() const { return "coins"; }
+  // Inside OnOwnAdWatched: the server's id of the view just watched, to redeem once; empty when
+  // the server issued none.
+  const std::string& WatchedView() const { return watchedView_; }
+
  private:
   void LeaveAdService();
 
   AppContext& context_;
   bool listening_ = false;
   bool askedForAd_ = false;  // an ad this controller asked for has not ended yet
+  std::string watchedView_;
 };
 
 // "True" or "False", as the ad controllers log yes-or-no answers.
