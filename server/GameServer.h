@@ -27,6 +27,7 @@
 #include "server/domain/HouseAds.h"
 #include "server/domain/IdentityTokenVerifier.h"
 #include "server/domain/PasswordHasher.h"
+#include "server/domain/Wallet.h"
 #include "server/http/HttpLimits.h"
 #include "server/store/OpenStore.h"
 
@@ -52,6 +53,8 @@ struct ServerConfig {
   Clock::Source clock;                     // seconds since the epoch; empty: the system clock
   std::string adsGameId = kDefaultAdsGameId;  // the game id under which the app asks for house ads
   std::string pushAppId{protocol::endpoints::kDefaultPushAppId};  // the only id the push channel accepts
+  std::vector<TicketOffer> ticketOffers = DefaultTicketOffers();  // what the exchange sells
+  EarningLimits earningLimits;             // the walking pace, the daily bounds, the ad reward
 };
 
 class GameServer {

@@ -40,3 +40,15 @@ struct Done {};
 using Status = Result<Done>;
 
 }  // namespace brisk::server
+
+// Returns the error of `expr` (a Status or any Result) from the calling function.
+#define BRISK_TRY(expr)                                                      \
+  do {                                                                       \
+    if (auto tried_ = (expr); !tried_) return ::brisk::server::Error{tried_.ErrorText()}; \
+  } while (false)
+
+// Declares `name` as the value of `expr`, or returns its error from the calling function.
+#define BRISK_TRY_ASSIGN(name, expr)                                   \
+  auto name##Result_ = (expr);                                         \
+  if (!name##Result_) return ::brisk::server::Error{name##Result_.ErrorText()}; \
+  auto& name = *name##Result_

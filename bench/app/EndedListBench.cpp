@@ -69,7 +69,11 @@ struct Catalogues {
       server::CompetitionInput input{"Competition " + std::to_string(i), server::EndDateAfter(clock.Now(), 60),
                                      "1", "About it", "True?", "True", "Rules", picture};
       admin.AddCompetition(input);
-      if (i % 2 == 0 && created) (*store)->AddEntry(i + 1, created->id, clock.NowLocal(), clock.Now(), "bench");
+      if (i % 2 == 0 && created) {
+        const server::RequestKey key{created->id, "bench-entry-" + std::to_string(i), "bench", {}};
+        (void)(*store)->AddEntry(key, i + 1, clock.NowLocal(), clock.Now(),
+                                 [](const server::EntryResult&) { return std::string(); });
+      }
     }
     // Drawn a minute later on the server's clock.
     server::Clock later([&clock] { return clock.Now() + 120; });

@@ -150,4 +150,12 @@ bool IsPlayableVideo(const std::filesystem::path& file) {
   return index >= 0 && decoder != nullptr;
 }
 
+std::optional<std::int64_t> VideoWholeSeconds(const std::filesystem::path& file) {
+  AVFormatContext* raw = nullptr;
+  if (avformat_open_input(&raw, file.string().c_str(), nullptr, nullptr) < 0) return std::nullopt;
+  std::unique_ptr<AVFormatContext, InputFree> input(raw);
+  if (avformat_find_stream_info(input.get(), nullptr) < 0 || input->duration <= 0) return std::nullopt;
+  return input->duration / AV_TIME_BASE;
+}
+
 }  // namespace brisk::server

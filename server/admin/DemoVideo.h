@@ -3,6 +3,7 @@
 // generated frames (a sky gradient with a walking coin) encoded as MPEG-4 Part 2 in an MP4 file.
 
 #include <filesystem>
+#include <optional>
 
 #include "server/Result.h"
 
@@ -20,5 +21,7 @@ Status WriteDemoVideo(const std::filesystem::path& file, const DemoVideoShape& s
 
 // True when `file` holds a video stream that FFmpeg can open and decode.
 bool IsPlayableVideo(const std::filesystem::path& file);
+// The whole seconds a playable video runs for (its length rounded down); nullopt when it cannot be read.
+std::optional<std::int64_t> VideoWholeSeconds(const std::filesystem::path& file);
 
 }  // namespace brisk::server

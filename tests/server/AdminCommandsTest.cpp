@@ -7,6 +7,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/TaggedReply.h"
 #include "server/domain/EndDate.h"
 #include "support/TableCase.h"
@@ -89,9 +90,10 @@ TEST_P(AdminCommandsTest, ListCompetitionsShowsEntryCounts) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto id = AddCompetition("Counted", 3600, "0");
   for (int i = 0; i < 3; ++i) {
-    ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
+    ASSERT_EQ(protocol::MoneyReply::Read(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
                                              {fields::kUserEmail, ann.email}, {fields::kCompName, "Counted"},
-                                             {fields::kCompID, id}, {fields::kAnswer, "True"}, {fields::kToken, ann.token}})),
+                                             {fields::kCompID, id}, {fields::kAnswer, "True"}, {fields::kRequestId, NewTestRequestId()},
+                                             {fields::kToken, ann.token}}))).text,
               "Entry recorded");
   }
   auto list = Admin().ListCompetitions();
@@ -104,9 +106,10 @@ TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto withEntries = AddCompetition("With entries", 60);
   const auto empty = AddCompetition("Empty", 60);
-  ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
+  ASSERT_EQ(protocol::MoneyReply::Read(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
                                            {fields::kUserEmail, ann.email}, {fields::kCompName, "x"},
-                                           {fields::kCompID, withEntries}, {fields::kAnswer, "True"}, {fields::kToken, ann.token}})),
+                                           {fields::kCompID, withEntries}, {fields::kAnswer, "True"}, {fields::kRequestId, NewTestRequestId()},
+                                           {fields::kToken, ann.token}}))).text,
             "Entry recorded");
   EXPECT_NE(Admin().DrawWinner(std::stoll(withEntries)).ErrorText().find("not ended"), std::string::npos);
   AdvanceClock(61);
@@ -127,9 +130,11 @@ TEST_P(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   const auto ben = SignUp("Ben", "ben@example.com");
   const auto id = AddCompetition("Odds", 60, "0");
   const auto enter = [&](const TestPlayer& p) {
-    return Reply(paths::kEnterComp, Form({{fields::kUserID, p.id}, {fields::kUserName, p.name},
+    return protocol::MoneyReply::Read(Reply(paths::kEnterComp, Form({{fields::kUserID, p.id}, {fields::kUserName, p.name},
                                           {fields::kUserEmail, p.email}, {fields::kCompName, "Odds"},
-                                          {fields::kCompID, id}, {fields::kAnswer, "True"}, {fields::kToken, p.token}}));
+                                          {fields::kCompID, id}, {fields::kAnswer, "True"},
+                                          {fields::kRequestId, NewTestRequestId()}, {fields::kToken, p.token}}))
+        ).text;
   };
   ASSERT_EQ(enter(ann), "Entry recorded");
   ASSERT_EQ(enter(ben), "Entry recorded");

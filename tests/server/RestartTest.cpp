@@ -3,6 +3,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/TaggedReply.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
@@ -21,17 +22,18 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
   const auto ben = SignUp("Ben", "ben@example.com", "ben pass");
   const auto competition = AddCompetition("Prize", 3600);
   ASSERT_TRUE(Admin().AddComingSoon("Tablet", "8").Ok());
-  ASSERT_EQ(Reply(paths::kUpdateCurrency, Form({{fields::kUserID, ann.id}, {fields::kUserEmail, ann.email},
-                                                {fields::kTickets, "4"}, {fields::kCoins, "33"},
-                                                {fields::kToken, ann.token}})),
-            "Record updated successfully");
-  ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ben.id}, {fields::kUserName, "Ben"},
-                                           {fields::kUserEmail, ben.email}, {fields::kCompName, "Prize"},
-                                           {fields::kCompID, competition}, {fields::kAnswer, "True"},
-                                           {fields::kToken, ben.token}})),
+  SetWallet(ann, 4, 33);
+  ASSERT_EQ(protocol::MoneyReply::Read(Reply(paths::kEnterComp, MoneyForm(ben, {{fields::kUserName, "Ben"},
+                                                                               {fields::kCompName, "Prize"},
+                                                                               {fields::kCompID, competition},
+                                                                               {fields::kAnswer, "True"}})))
+                .text,
             "Entry recorded");
-  ASSERT_EQ(Reply(paths::kUpdateComingSoonComps, Form({{fields::kComingSoonName, "Tablet"},
-                                                       {fields::kVoteTotal, "9"}, {fields::kToken, ben.token}})),
+  ASSERT_EQ(protocol::MoneyReply::Read(Reply(paths::kUpdateComingSoonComps, Form({{fields::kComingSoonName, "Tablet"},
+                                                                                 {fields::kVoteTotal, "9"},
+                                                                                 {fields::kRequestId, NewTestRequestId()},
+                                                                                 {fields::kToken, ben.token}})))
+                .text,
             "Record updated successfully");
 
   StopServer();

@@ -14,6 +14,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/TaggedReply.h"
 #include "server/admin/DemoCatalogue.h"
 #include "server/domain/EndDate.h"
@@ -182,12 +183,15 @@ class TwoServersTest : public ::testing::Test {
                                .body);
     }
     for (const auto* p : {&ann, &ben, &ann}) {
-      note("entry", next().Post(paths::kEnterComp, Form({{fields::kUserID, p->id}, {fields::kUserName, p->name},
-                                                         {fields::kUserEmail, p->email}, {fields::kCompName, "Bike"},
-                                                         {fields::kCompID, "1"}, {fields::kAnswer, "True"},
-                                                         {fields::kToken, p->token}}))
+      note("entry", next().Post(paths::kEnterComp, MoneyForm(*p, {{fields::kUserName, p->name},
+                                                                 {fields::kCompName, "Bike"},
+                                                                 {fields::kCompID, "1"},
+                                                                 {fields::kAnswer, "True"}}))
                         .body);
     }
+    // One operation sent to every server, as a phone retrying through the load balancer: it acts once.
+    const auto exchange = MoneyForm(ann, {{fields::kOffer, "1"}});
+    for (const auto* client : route) note("one exchange, every server", client->Post(paths::kExchangeTickets, exchange).body);
 
     // Twenty players' votes at once, split over the servers, each sending the total it read plus one.
     std::atomic<int> counted{0};
@@ -200,8 +204,9 @@ class TwoServersTest : public ::testing::Test {
         const auto reply = client.Post(paths::kUpdateComingSoonComps,
                                        Form({{fields::kComingSoonName, "Scooter"},
                                              {fields::kVoteTotal, std::to_string(std::stoll(total) + 1)},
+                                             {fields::kRequestId, NewTestRequestId()},
                                              {fields::kToken, v % 2 ? ann.token : ben.token}}));
-        if (reply.body == "Record updated successfully") ++counted;
+        if (protocol::MoneyReply::Read(reply.body).text == "Record updated successfully") ++counted;
       });
     }
     for (auto& voter : voters) voter.join();
@@ -271,9 +276,10 @@ TEST_F(TwoServersTest, AWinnerIsDrawnOnceWhoeverAsks) {
                                                           {fields::kUserName, "P"}, {fields::kUserEmail, email},
                                                           {fields::kCompName, "Bike"}, {fields::kCompID, "1"},
                                                           {fields::kAnswer, "True"},
+                                                          {fields::kRequestId, NewTestRequestId()},
                                                           {fields::kToken, GetDataValue(reply.body, "Token:")}}))
                   .body,
-              "Entry recorded");
+              "Entry recorded|Tickets:0|Coins:10");
   }
   // Eight operators at once, after the end, each with a store of its own as on eight machines.
   const Clock later([] {
