@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "server/store/Store.h"
+#include "server/store/SqlStore.h"
 #include "server/store/detail/StoreRows.h"
 
 namespace brisk::server {
@@ -20,7 +20,7 @@ namespace detail {
 class PostgresConnection;
 }
 
-class PostgresStore final : public Store {
+class PostgresStore final : public SqlStore {
  public:
   // Connects to `url` (postgresql://...) and brings the schema to the current version. At most
   // `poolSize` connections are open at once; a call waits for a free one up to five seconds.
@@ -52,8 +52,6 @@ class PostgresStore final : public Store {
   Result<bool> EndSession(const std::string& tokenHash) override;
   Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
 
-  Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
-                         const std::string& script) override;
   Result<std::vector<LedgerEntry>> Ledger(PlayerId id) override;
 
   Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
@@ -92,6 +90,9 @@ class PostgresStore final : public Store {
   Result<std::unique_ptr<StoreFill>> BeginFill() override;
 
  private:
+  Status Write(rules::Refuses refuses, const RuleWrite& write) override;
+  Status Read(const RuleRead& read) override;
+
   using Lease = detail::Lease<PostgresStore, detail::PostgresConnection>;
   friend Lease;
   class Fill;
