@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
     bool ok = transaction.Begin().Ok();
     auto old = db.OneRow(
         "SELECT tickets, coins FROM players WHERE id = ?1",
-        [](const detail::SqliteQuery& q) { return std::pair(q.Int(0), q.Int(1)); }, id);
+        [](const SqlRow& q) { return std::pair(q.Int(0), q.Int(1)); }, id);
     ok = ok && old.Ok() && old->has_value();
     const std::int64_t coins = updates % 1000;
     ok = ok && db.Run("UPDATE players SET tickets = ?1, coins = ?2 WHERE id = ?3", std::int64_t{5}, coins, id).Ok();

@@ -26,6 +26,8 @@ namespace {
 
 constexpr auto kPoolWait = std::chrono::seconds(5);
 constexpr auto kConnectRetry = std::chrono::milliseconds(250);
+// A write the database gave up to break a deadlock or a serialization conflict is run again.
+constexpr int kWriteAttempts = 3;
 // Any fixed number shared by every server of this schema: they migrate one at a time.
 constexpr std::int64_t kMigrationLock = 0x4272697367;
 
@@ -250,11 +252,11 @@ class MigrationLock {
 // failed-password tables took that number; such a database has version 1's tables and the
 // outbox, so it is brought forward from 1 (the outbox's step keeps the one it has).
 Result<std::size_t> SchemaVersionOf(PostgresConnection& db) {
-  auto version = OneRow(db.Run("SELECT version FROM schema_version"), detail::FirstInt<PostgresRow>);
+  auto version = OneRow(db.Query("SELECT version FROM schema_version"), detail::FirstInt<PostgresRow>);
   if (!version) return Error{version.ErrorText()};
   const auto recorded = static_cast<std::size_t>(version->value_or(0));
   if (recorded != 2) return recorded;
-  auto limiterTables = OneRow(db.Run("SELECT count(*) FROM information_schema.tables "
+  auto limiterTables = OneRow(db.Query("SELECT count(*) FROM information_schema.tables "
                                      "WHERE table_schema = current_schema() AND table_name = 'password_failures'"),
                               detail::FirstInt<PostgresRow>);
   if (!limiterTables) return Error{limiterTables.ErrorText()};
@@ -339,7 +341,7 @@ std::optional<std::string> FromHex(const std::string& text) {
 
 Status ReadAllRowsOn(PostgresConnection& db, const RowVisitor& visit) {
   for (const auto& table : StoreTables()) {
-    auto rows = db.Run(CopyStatementsFor(table).select.c_str());
+    auto rows = db.Query(CopyStatementsFor(table).select.c_str());
     if (!rows) return Error{rows.ErrorText()};
     for (int row = 0; row < rows.Rows(); ++row) {
       RowValues values;
@@ -372,7 +374,7 @@ Status InsertRow(PostgresConnection& db, const Table& table, const RowValues& ro
       params.Add(*row[i]);  // integers as decimal text, which the server reads as their column's type
     }
   }
-  auto inserted = db.Run(CopyStatementsFor(table).insert.c_str(), params);
+  auto inserted = db.Query(CopyStatementsFor(table).insert.c_str(), params);
   if (!inserted) return Error{inserted.ErrorText()};
   return Done{};
 }
@@ -391,7 +393,7 @@ class PostgresStore::Fill final : public StoreFill {
     for (const auto& table : StoreTables()) {
       const auto& statement = CopyStatementsFor(table).continueKeys;
       if (statement.empty()) continue;
-      if (auto moved = db_->Run(statement.c_str()); !moved) return Error{moved.ErrorText()};
+      if (auto moved = db_->Query(statement.c_str()); !moved) return Error{moved.ErrorText()};
     }
     return transaction_.Commit();
   }
@@ -463,11 +465,37 @@ void PostgresStore::Release(std::unique_ptr<PostgresConnection> connection) {
   released_.notify_one();
 }
 
+Status PostgresStore::Write(rules::Refuses refuses, const RuleWrite& write) {
+  for (int attempt = 1;; ++attempt) {
+    auto db = Acquire();
+    if (!db) return Error{db.ErrorText()};
+    if (refuses == rules::Refuses::InOneStatement) {
+      auto kept = write(**db);
+      if (!kept) return Error{kept.ErrorText()};
+      return Done{};
+    }
+    // Row locks taken by the rule's statements hold until the end of this transaction, so writes
+    // of the same rows from every server queue; a refusal leaves it uncommitted, which takes
+    // everything back.
+    PostgresTransaction transaction(**db);
+    if (auto s = transaction.Begin(); !s) return s;
+    auto kept = write(**db);
+    Status ended = kept ? (*kept ? transaction.Commit() : Status(Done{})) : Status(Error{kept.ErrorText()});
+    if (ended || !(*db)->LastFailureAsksRetry() || attempt == kWriteAttempts) return ended;
+  }
+}
+
+Status PostgresStore::Read(const RuleRead& read) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return read(**db);
+}
+
 Result<CreatedPlayer> PostgresStore::CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   // The account and its opening totals in the ledger, as one statement.
-  auto created = (*db)->Run(
+  auto created = (*db)->Query(
       "WITH created AS (INSERT INTO players(name, surname, email, email_key, cell, referral_code, external_id, "
       "password_verifier, handle, tickets, coins, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) "
       "RETURNING id, tickets, coins) "
@@ -489,31 +517,31 @@ Result<CreatedPlayer> PostgresStore::CreatePlayer(const NewPlayer& player, std::
 Result<std::optional<Player>> PostgresStore::FindPlayer(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run(BRISK_PLAYER_SELECT "WHERE id = $1", PostgresParams(id)), ReadPlayer<PostgresRow>);
+  return OneRow((*db)->Query(BRISK_PLAYER_SELECT "WHERE id = $1", PostgresParams(id)), ReadPlayer<PostgresRow>);
 }
 
 Result<std::optional<Player>> PostgresStore::FindPlayerByEmailKey(const std::string& emailKey) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run(BRISK_PLAYER_SELECT "WHERE email_key = $1", PostgresParams(emailKey)), ReadPlayer<PostgresRow>);
+  return OneRow((*db)->Query(BRISK_PLAYER_SELECT "WHERE email_key = $1", PostgresParams(emailKey)), ReadPlayer<PostgresRow>);
 }
 
 Result<std::optional<Player>> PostgresStore::FindPlayerByExternalId(const std::string& externalId) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run(BRISK_PLAYER_SELECT "WHERE external_id = $1", PostgresParams(externalId)), ReadPlayer<PostgresRow>);
+  return OneRow((*db)->Query(BRISK_PLAYER_SELECT "WHERE external_id = $1", PostgresParams(externalId)), ReadPlayer<PostgresRow>);
 }
 
 Result<std::optional<std::string>> PostgresStore::PasswordVerifier(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run("SELECT password_verifier FROM players WHERE id = $1", PostgresParams(id)), detail::FirstText<PostgresRow>);
+  return OneRow((*db)->Query("SELECT password_verifier FROM players WHERE id = $1", PostgresParams(id)), detail::FirstText<PostgresRow>);
 }
 
 Status PostgresStore::SetPasswordVerifier(PlayerId id, const std::string& verifier) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto set = (*db)->Run("UPDATE players SET password_verifier = $1 WHERE id = $2", PostgresParams(verifier, id));
+  auto set = (*db)->Query("UPDATE players SET password_verifier = $1 WHERE id = $2", PostgresParams(verifier, id));
   if (!set) return Error{set.ErrorText()};
   return Done{};
 }
@@ -521,7 +549,7 @@ Status PostgresStore::SetPasswordVerifier(PlayerId id, const std::string& verifi
 Result<std::vector<Player>> PostgresStore::ListPlayers() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Run(BRISK_PLAYER_SELECT "ORDER BY id"), ReadPlayer<PostgresRow>);
+  return AllRows((*db)->Query(BRISK_PLAYER_SELECT "ORDER BY id"), ReadPlayer<PostgresRow>);
 }
 
 Result<PasswordCheckState> PostgresStore::PasswordChecks(PlayerId player, const std::string& address,
@@ -529,7 +557,7 @@ Result<PasswordCheckState> PostgresStore::PasswordChecks(PlayerId player, const 
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   auto state = OneRow(
-      (*db)->Run("SELECT (SELECT count(*) FROM password_failures WHERE player_id = $1 AND address = $2 AND failed_at > $3), "
+      (*db)->Query("SELECT (SELECT count(*) FROM password_failures WHERE player_id = $1 AND address = $2 AND failed_at > $3), "
                  "(SELECT count(*) FROM password_failures f LEFT JOIN password_check_addresses a "
                  "   ON a.player_id = f.player_id AND a.address = f.address "
                  "   WHERE f.player_id = $1 AND f.failed_at > $3 AND a.succeeded_at IS NULL), "
@@ -548,7 +576,7 @@ Result<bool> PostgresStore::ClaimPasswordCheck(PlayerId player, const std::strin
   if (!db) return Error{db.ErrorText()};
   // An address without a row stands at 0, where PasswordChecks reports it; the row is made then.
   // Two servers claiming at once meet on the row: only the one that finds `expected` there wins.
-  auto claimed = (*db)->Run(
+  auto claimed = (*db)->Query(
       "INSERT INTO password_check_addresses(player_id, address, next_check_at) VALUES ($1, $2, $4) "
       "ON CONFLICT ON CONSTRAINT password_check_addresses_unique DO UPDATE SET next_check_at = $4 "
       "WHERE password_check_addresses.next_check_at = $3 RETURNING id",
@@ -563,18 +591,18 @@ Status PostgresStore::RecordPasswordFailure(PlayerId player, const std::string& 
   if (!db) return Error{db.ErrorText()};
   PostgresTransaction transaction(**db);
   if (auto s = transaction.Begin(); !s) return s;
-  if (auto s = Ran((*db)->Run("INSERT INTO password_failures(player_id, address, failed_at) VALUES ($1, $2, $3)",
+  if (auto s = Ran((*db)->Query("INSERT INTO password_failures(player_id, address, failed_at) VALUES ($1, $2, $3)",
                               PostgresParams(player, address, at)));
       !s) {
     return s;
   }
-  if (auto s = Ran((*db)->Run("DELETE FROM password_failures WHERE player_id = $1 AND failed_at <= $2",
+  if (auto s = Ran((*db)->Query("DELETE FROM password_failures WHERE player_id = $1 AND failed_at <= $2",
                               PostgresParams(player, forgetBefore)));
       !s) {
     return s;
   }
   // An address that never succeeded and whose delay ran out before the window holds nothing.
-  if (auto s = Ran((*db)->Run("DELETE FROM password_check_addresses "
+  if (auto s = Ran((*db)->Query("DELETE FROM password_check_addresses "
                               "WHERE player_id = $1 AND succeeded_at IS NULL AND next_check_at <= $2",
                               PostgresParams(player, forgetBefore)));
       !s) {
@@ -588,12 +616,12 @@ Status PostgresStore::RecordPasswordSuccess(PlayerId player, const std::string& 
   if (!db) return Error{db.ErrorText()};
   PostgresTransaction transaction(**db);
   if (auto s = transaction.Begin(); !s) return s;
-  if (auto s = Ran((*db)->Run("DELETE FROM password_failures WHERE player_id = $1 AND address = $2",
+  if (auto s = Ran((*db)->Query("DELETE FROM password_failures WHERE player_id = $1 AND address = $2",
                               PostgresParams(player, address)));
       !s) {
     return s;
   }
-  if (auto s = Ran((*db)->Run(
+  if (auto s = Ran((*db)->Query(
           "INSERT INTO password_check_addresses(player_id, address, next_check_at, succeeded_at) VALUES ($1, $2, 0, $3) "
           "ON CONFLICT ON CONSTRAINT password_check_addresses_unique DO UPDATE SET next_check_at = 0, succeeded_at = $3",
           PostgresParams(player, address, at)));
@@ -606,14 +634,14 @@ Status PostgresStore::RecordPasswordSuccess(PlayerId player, const std::string& 
 Status PostgresStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return Ran((*db)->Run("INSERT INTO sessions(token_hash, player_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
+  return Ran((*db)->Query("INSERT INTO sessions(token_hash, player_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
                         PostgresParams(PostgresBytes{tokenHash}, player, at)));
 }
 
 Result<std::optional<SessionRecord>> PostgresStore::FindSession(const std::string& tokenHash) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run("SELECT player_id, last_used_at FROM sessions WHERE token_hash = $1",
+  return OneRow((*db)->Query("SELECT player_id, last_used_at FROM sessions WHERE token_hash = $1",
                            PostgresParams(PostgresBytes{tokenHash})),
                 [](const PostgresRow& r) { return SessionRecord{r.Int(0), r.Int(1)}; });
 }
@@ -621,7 +649,7 @@ Result<std::optional<SessionRecord>> PostgresStore::FindSession(const std::strin
 Result<std::optional<SessionWithPlayer>> PostgresStore::FindSessionWithPlayer(const std::string& tokenHash) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run(BRISK_SESSION_WITH_PLAYER_SELECT "WHERE s.token_hash = $1",
+  return OneRow((*db)->Query(BRISK_SESSION_WITH_PLAYER_SELECT "WHERE s.token_hash = $1",
                            PostgresParams(PostgresBytes{tokenHash})),
                 detail::ReadSessionWithPlayer<PostgresRow>);
 }
@@ -629,14 +657,14 @@ Result<std::optional<SessionWithPlayer>> PostgresStore::FindSessionWithPlayer(co
 Status PostgresStore::TouchSession(const std::string& tokenHash, std::int64_t at) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return Ran((*db)->Run("UPDATE sessions SET last_used_at = $2 WHERE token_hash = $1 AND last_used_at < $2",
+  return Ran((*db)->Query("UPDATE sessions SET last_used_at = $2 WHERE token_hash = $1 AND last_used_at < $2",
                         PostgresParams(PostgresBytes{tokenHash}, at)));
 }
 
 Result<bool> PostgresStore::EndSession(const std::string& tokenHash) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto ended = (*db)->Run("DELETE FROM sessions WHERE token_hash = $1 RETURNING player_id",
+  auto ended = (*db)->Query("DELETE FROM sessions WHERE token_hash = $1 RETURNING player_id",
                           PostgresParams(PostgresBytes{tokenHash}));
   if (!ended) return Error{ended.ErrorText()};
   return ended.Rows() > 0;
@@ -645,31 +673,14 @@ Result<bool> PostgresStore::EndSession(const std::string& tokenHash) {
 Status PostgresStore::EndOtherSessions(PlayerId player, const std::string& keptTokenHash) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return Ran((*db)->Run("DELETE FROM sessions WHERE player_id = $1 AND token_hash <> $2",
+  return Ran((*db)->Query("DELETE FROM sessions WHERE player_id = $1 AND token_hash <> $2",
                         PostgresParams(player, PostgresBytes{keptTokenHash})));
-}
-
-Result<bool> PostgresStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
-                                      const std::string& script) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  // One statement: the old totals are read under the row's lock, replaced, and the change
-  // appended to the ledger, so concurrent updates of one player queue and each records what it
-  // replaced. The table's checks hold the totals within their bounds.
-  auto changed = (*db)->Run(
-      "WITH old AS (SELECT id, tickets, coins FROM players WHERE id = $1 FOR UPDATE), "
-      "changed AS (UPDATE players p SET tickets = $2, coins = $3 FROM old WHERE p.id = old.id RETURNING p.id) "
-      "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script) "
-      "SELECT old.id, old.tickets, old.coins, $2, $3, $4, $5 FROM old JOIN changed ON changed.id = old.id RETURNING id",
-      PostgresParams(id, tickets, coins, at, script));
-  if (!changed) return Error{changed.ErrorText()};
-  return changed.Rows() == 1;
 }
 
 Result<std::vector<LedgerEntry>> PostgresStore::Ledger(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Run(BRISK_LEDGER_SELECT "WHERE player_id = $1 ORDER BY id", PostgresParams(id)),
+  return AllRows((*db)->Query(BRISK_LEDGER_SELECT "WHERE player_id = $1 ORDER BY id", PostgresParams(id)),
                  ReadLedgerEntry<PostgresRow>);
 }
 
@@ -677,7 +688,7 @@ Result<CompetitionId> PostgresStore::AddCompetition(const NewCompetition& c, std
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   auto id = OneRow(
-      (*db)->Run("WITH added AS (INSERT INTO competitions(name, end_date, ticket_amount, description, question, answer, "
+      (*db)->Query("WITH added AS (INSERT INTO competitions(name, end_date, ticket_amount, description, question, answer, "
                  "rules, picture, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) RETURNING id), "
                  "moved AS (UPDATE catalogue_state SET version = version + 1) "
                  "SELECT id FROM added",
@@ -693,7 +704,7 @@ Result<bool> PostgresStore::SetPicture(CompetitionId id, const std::string& pict
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   auto changed = OneRow(
-      (*db)->Run("WITH changed AS (UPDATE competitions SET picture = $1 WHERE id = $2 RETURNING id), "
+      (*db)->Query("WITH changed AS (UPDATE competitions SET picture = $1 WHERE id = $2 RETURNING id), "
                  "moved AS (UPDATE catalogue_state SET version = version + 1 WHERE EXISTS (SELECT 1 FROM changed)) "
                  "SELECT count(*) FROM changed",
                  PostgresParams(picture, id)),
@@ -705,7 +716,7 @@ Result<bool> PostgresStore::SetPicture(CompetitionId id, const std::string& pict
 Result<std::vector<Competition>> PostgresStore::CatalogueCompetitions(const std::string& nowLocal) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Run(BRISK_COMPETITION_SELECT
+  return AllRows((*db)->Query(BRISK_COMPETITION_SELECT
                             "WHERE c.end_date > $1 OR c.winner_entry_id IS NOT NULL ORDER BY c.id",
                             PostgresParams(nowLocal)),
                  ReadCompetition<PostgresRow>);
@@ -714,19 +725,19 @@ Result<std::vector<Competition>> PostgresStore::CatalogueCompetitions(const std:
 Result<std::vector<Competition>> PostgresStore::ListCompetitions() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Run(BRISK_COMPETITION_SELECT "ORDER BY c.id"), ReadCompetition<PostgresRow>);
+  return AllRows((*db)->Query(BRISK_COMPETITION_SELECT "ORDER BY c.id"), ReadCompetition<PostgresRow>);
 }
 
 Result<std::optional<Competition>> PostgresStore::FindCompetition(CompetitionId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run(BRISK_COMPETITION_SELECT "WHERE c.id = $1", PostgresParams(id)), ReadCompetition<PostgresRow>);
+  return OneRow((*db)->Query(BRISK_COMPETITION_SELECT "WHERE c.id = $1", PostgresParams(id)), ReadCompetition<PostgresRow>);
 }
 
 Result<std::int64_t> PostgresStore::CatalogueVersion() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto version = OneRow((*db)->Run("SELECT version FROM catalogue_state"), detail::FirstInt<PostgresRow>);
+  auto version = OneRow((*db)->Query("SELECT version FROM catalogue_state"), detail::FirstInt<PostgresRow>);
   if (!version) return Error{version.ErrorText()};
   return version->value_or(0);
 }
@@ -734,48 +745,11 @@ Result<std::int64_t> PostgresStore::CatalogueVersion() {
 Result<bool> PostgresStore::MarkCatalogueTaken(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto marked = (*db)->Run(
+  auto marked = (*db)->Query(
       "UPDATE players SET catalogue_taken = (SELECT version FROM catalogue_state) WHERE id = $1 RETURNING id",
       PostgresParams(id));
   if (!marked) return Error{marked.ErrorText()};
   return marked.Rows() > 0;
-}
-
-Result<EntryOutcome> PostgresStore::AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                             std::int64_t at, const std::string& script) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  PostgresTransaction transaction(**db);
-  if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  auto cost = OneRow((*db)->Run("SELECT ticket_amount FROM competitions WHERE id = $1 AND end_date > $2",
-                                PostgresParams(competition, nowLocal)),
-                     detail::FirstInt<PostgresRow>);
-  if (!cost) return Error{cost.ErrorText()};
-  if (!*cost) return EntryOutcome::UnknownOrClosed;
-  // The player's row lock makes concurrent spends of one player, from any server, queue.
-  auto wallet = OneRow((*db)->Run("SELECT tickets, coins FROM players WHERE id = $1 FOR UPDATE", PostgresParams(player)),
-                       [](const PostgresRow& r) { return std::pair(r.Int(0), r.Int(1)); });
-  if (!wallet) return Error{wallet.ErrorText()};
-  if (!*wallet) return EntryOutcome::UnknownOrClosed;
-  const auto [tickets, coins] = **wallet;
-  if (tickets < **cost) return EntryOutcome::NotEnoughTickets;
-  const std::int64_t left = tickets - **cost;
-  if (auto s = (*db)->Run("UPDATE players SET tickets = $1 WHERE id = $2", PostgresParams(left, player)); !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = (*db)->Run("INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, "
-                          "changed_at, script) VALUES ($1, $2, $3, $4, $5, $6, $7)",
-                          PostgresParams(player, tickets, coins, left, coins, at, script));
-      !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = (*db)->Run("INSERT INTO entries(competition_id, player_id, entered_at) VALUES ($1, $2, $3)",
-                          PostgresParams(competition, player, at));
-      !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
-  return EntryOutcome::Recorded;
 }
 
 Result<DrawResult> PostgresStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
@@ -785,11 +759,11 @@ Result<DrawResult> PostgresStore::DrawWinner(CompetitionId competition, const st
   PostgresTransaction transaction(**db);
   if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
   // The competition's row lock makes a second draw, from any server, wait and then find the winner.
-  if (auto locked = (*db)->Run("SELECT id FROM competitions WHERE id = $1 FOR UPDATE", PostgresParams(competition));
+  if (auto locked = (*db)->Query("SELECT id FROM competitions WHERE id = $1 FOR UPDATE", PostgresParams(competition));
       !locked) {
     return Error{locked.ErrorText()};
   }
-  auto read = OneRow((*db)->Run(BRISK_COMPETITION_SELECT "WHERE c.id = $1", PostgresParams(competition)),
+  auto read = OneRow((*db)->Query(BRISK_COMPETITION_SELECT "WHERE c.id = $1", PostgresParams(competition)),
                      ReadCompetition<PostgresRow>);
   if (!read) return Error{read.ErrorText()};
   if (auto refused = detail::DrawRefusal(*read, nowLocal)) return *refused;
@@ -797,19 +771,19 @@ Result<DrawResult> PostgresStore::DrawWinner(CompetitionId competition, const st
   if (found.entryCount > std::int64_t{UINT32_MAX}) return Error{"too many entries to draw from"};
 
   const auto chosen = pick(static_cast<std::uint32_t>(found.entryCount));
-  auto drawn = OneRow((*db)->Run("SELECT e.id, p.handle FROM entries e JOIN players p ON p.id = e.player_id "
+  auto drawn = OneRow((*db)->Query("SELECT e.id, p.handle FROM entries e JOIN players p ON p.id = e.player_id "
                                  "WHERE e.competition_id = $1 ORDER BY e.id LIMIT 1 OFFSET $2",
                                  PostgresParams(competition, chosen)),
                       [](const PostgresRow& r) { return std::pair(r.Int(0), r.Text(1)); });
   if (!drawn) return Error{drawn.ErrorText()};
   if (!*drawn) return Error{"the drawn entry is missing"};
   const auto& [entryId, handle] = **drawn;
-  if (auto set = (*db)->Run("UPDATE competitions SET winner_entry_id = $1 WHERE id = $2 AND winner_entry_id IS NULL",
+  if (auto set = (*db)->Query("UPDATE competitions SET winner_entry_id = $1 WHERE id = $2 AND winner_entry_id IS NULL",
                             PostgresParams(entryId, competition));
       !set) {
     return Error{set.ErrorText()};
   }
-  if (auto moved = (*db)->Run("UPDATE catalogue_state SET version = version + 1"); !moved) {
+  if (auto moved = (*db)->Query("UPDATE catalogue_state SET version = version + 1"); !moved) {
     return Error{moved.ErrorText()};
   }
   if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
@@ -819,9 +793,9 @@ Result<DrawResult> PostgresStore::DrawWinner(CompetitionId competition, const st
 Result<AdCreativeId> PostgresStore::AddAdCreative(const NewAdCreative& c, std::int64_t at) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto id = OneRow((*db)->Run("INSERT INTO ad_creatives(placement, name, file, seconds, link, active, created_at, "
-                              "watch_seconds) VALUES ($1, $2, $3, $4, $5, 1, $6, $7) RETURNING id",
-                              PostgresParams(c.placement, c.name, c.file, c.seconds, c.link, at, c.watchSeconds)),
+  auto id = OneRow((*db)->Query("INSERT INTO ad_creatives(placement, name, file, seconds, link, active, created_at, "
+                                "watch_seconds) VALUES ($1, $2, $3, $4, $5, 1, $6, $7) RETURNING id",
+                                PostgresParams(c.placement, c.name, c.file, c.seconds, c.link, at, c.watchSeconds)),
                    detail::FirstInt<PostgresRow>);
   if (!id) return Error{id.ErrorText()};
   if (!*id) return Error{"the new creative was not stored"};
@@ -835,8 +809,8 @@ Result<std::vector<AdCreative>> PostgresStore::ListAdCreatives(const std::option
     return AdCreative{r.Int(0), r.Text(1), r.Text(2), r.Text(3), r.Int(4), r.Text(5), r.Int(6) != 0};
   };
 #define BRISK_AD_COLUMNS "SELECT id, placement, name, file, seconds, link, active FROM ad_creatives "
-  if (!activePlacement) return AllRows((*db)->Run(BRISK_AD_COLUMNS "ORDER BY id"), read);
-  return AllRows((*db)->Run(BRISK_AD_COLUMNS "WHERE placement = $1 AND active = 1 ORDER BY id",
+  if (!activePlacement) return AllRows((*db)->Query(BRISK_AD_COLUMNS "ORDER BY id"), read);
+  return AllRows((*db)->Query(BRISK_AD_COLUMNS "WHERE placement = $1 AND active = 1 ORDER BY id",
                             PostgresParams(*activePlacement)),
                  read);
 #undef BRISK_AD_COLUMNS
@@ -845,7 +819,7 @@ Result<std::vector<AdCreative>> PostgresStore::ListAdCreatives(const std::option
 Result<bool> PostgresStore::SetAdActive(AdCreativeId id, bool active) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto changed = (*db)->Run("UPDATE ad_creatives SET active = $1 WHERE id = $2 RETURNING id",
+  auto changed = (*db)->Query("UPDATE ad_creatives SET active = $1 WHERE id = $2 RETURNING id",
                             PostgresParams(std::int64_t{active ? 1 : 0}, id));
   if (!changed) return Error{changed.ErrorText()};
   return changed.Rows() > 0;
@@ -855,7 +829,7 @@ Result<bool> PostgresStore::RecordAdView(AdCreativeId creative, PlayerId player,
                                          std::int64_t at) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto added = (*db)->Run("INSERT INTO ad_views(creative_id, player_id, result, viewed_at) "
+  auto added = (*db)->Query("INSERT INTO ad_views(creative_id, player_id, result, viewed_at) "
                           "SELECT id, $2, $3, $4 FROM ad_creatives WHERE id = $1 RETURNING id",
                           PostgresParams(creative, player, result, at));
   if (!added) return Error{added.ErrorText()};
@@ -865,7 +839,7 @@ Result<bool> PostgresStore::RecordAdView(AdCreativeId creative, PlayerId player,
 Result<std::vector<AdViewCount>> PostgresStore::AdViewCounts() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Run("SELECT creative_id, result, count(*) FROM ad_views GROUP BY creative_id, result "
+  return AllRows((*db)->Query("SELECT creative_id, result, count(*) FROM ad_views GROUP BY creative_id, result "
                             "ORDER BY creative_id, result"),
                  [](const PostgresRow& r) { return AdViewCount{r.Int(0), r.Text(1), r.Int(2)}; });
 }
@@ -874,7 +848,7 @@ Result<bool> PostgresStore::AddComingSoon(const std::string& name, std::int64_t 
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   auto added =
-      (*db)->Run("INSERT INTO coming_soon(name, vote_total) VALUES ($1, $2)", PostgresParams(name, voteTotal));
+      (*db)->Query("INSERT INTO coming_soon(name, vote_total) VALUES ($1, $2)", PostgresParams(name, voteTotal));
   if (added.IsUniqueViolation()) return false;
   if (!added) return Error{added.ErrorText()};
   return true;
@@ -883,53 +857,14 @@ Result<bool> PostgresStore::AddComingSoon(const std::string& name, std::int64_t 
 Result<std::vector<ComingSoon>> PostgresStore::ListComingSoon() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Run("SELECT name, vote_total FROM coming_soon ORDER BY id"),
+  return AllRows((*db)->Query("SELECT name, vote_total FROM coming_soon ORDER BY id"),
                  [](const PostgresRow& r) { return ComingSoon{r.Text(0), r.Int(1)}; });
 }
 
 Result<std::optional<std::int64_t>> PostgresStore::VoteTotal(const std::string& name) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Run("SELECT vote_total FROM coming_soon WHERE name = $1", PostgresParams(name)), detail::FirstInt<PostgresRow>);
-}
-
-Result<VoteOutcome> PostgresStore::CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
-                                             std::int64_t at, const std::string& script) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  PostgresTransaction transaction(**db);
-  if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  // The vote's coin first: it locks the player's row (as SetTotals does, so the two queue in one
-  // order), and a player without a coin leaves the transaction uncommitted, which takes nothing.
-  auto charged = OneRow((*db)->Run("UPDATE players SET coins = coins - 1 WHERE id = $1 AND coins > 0 "
-                                   "RETURNING tickets, coins",
-                                   PostgresParams(player)),
-                        [](const PostgresRow& r) { return std::pair(r.Int(0), r.Int(1)); });
-  if (!charged) return Error{charged.ErrorText()};
-  if (!*charged) return VoteOutcome::NoCoins;
-  const auto [tickets, coins] = **charged;
-  // The rule, the increment and the vote's record are one statement: a sent total of the current
-  // total plus one, or lower because another vote came first, adds exactly one vote. A concurrent
-  // vote on the same row waits for the row and is checked against the total it left.
-  auto counted = OneRow(
-      (*db)->Run("WITH counted AS (UPDATE coming_soon SET vote_total = vote_total + 1 "
-                 "WHERE name = $1 AND $2::bigint <= vote_total + 1 AND vote_total < 2147483647 RETURNING id), "
-                 "recorded AS (INSERT INTO votes(coming_soon_id, player_id, voted_at) "
-                 "SELECT id, $3::bigint, $4::bigint FROM counted) "
-                 "SELECT (SELECT count(*) FROM counted), EXISTS (SELECT 1 FROM coming_soon WHERE name = $1)",
-                 PostgresParams(name, sentTotal, player, at)),
-      [](const PostgresRow& r) { return std::pair(r.Int(0), r.Text(1) == "t"); });
-  if (!counted) return Error{counted.ErrorText()};
-  if (!*counted) return Error{"the vote was not counted"};
-  const auto [votes, known] = **counted;
-  if (votes != 1) return known ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName;
-  auto recorded = (*db)->Run(
-      "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script) "
-      "VALUES ($1, $2, $3, $2, $4, $5, $6)",
-      PostgresParams(player, tickets, coins + 1, coins, at, script));
-  if (!recorded) return Error{recorded.ErrorText()};
-  if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
-  return VoteOutcome::Counted;
+  return OneRow((*db)->Query("SELECT vote_total FROM coming_soon WHERE name = $1", PostgresParams(name)), detail::FirstInt<PostgresRow>);
 }
 
 Result<std::int64_t> PostgresStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,
@@ -945,7 +880,7 @@ Result<std::int64_t> PostgresStore::AddPushMessage(std::optional<PlayerId> playe
   params.Add(title);
   params.Add(body);
   params.Add(at);
-  auto id = OneRow((*db)->Run("INSERT INTO push_outbox(player_id, title, body, created_at) VALUES ($1, $2, $3, $4) "
+  auto id = OneRow((*db)->Query("INSERT INTO push_outbox(player_id, title, body, created_at) VALUES ($1, $2, $3, $4) "
                               "RETURNING id",
                               params),
                    detail::FirstInt<PostgresRow>);
@@ -957,7 +892,7 @@ Result<std::int64_t> PostgresStore::AddPushMessage(std::optional<PlayerId> playe
 Result<std::vector<PushMessage>> PostgresStore::PushMessagesAfter(std::int64_t afterId, int limit) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Run("SELECT id, player_id, title, body, created_at FROM push_outbox WHERE id > $1 "
+  return AllRows((*db)->Query("SELECT id, player_id, title, body, created_at FROM push_outbox WHERE id > $1 "
                             "ORDER BY id LIMIT $2",
                             PostgresParams(afterId, static_cast<std::int64_t>(limit))),
                  [](const PostgresRow& r) {
@@ -969,7 +904,7 @@ Result<std::vector<PushMessage>> PostgresStore::PushMessagesAfter(std::int64_t a
 Result<std::int64_t> PostgresStore::LatestPushMessageId() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto latest = OneRow((*db)->Run("SELECT coalesce(max(id), 0) FROM push_outbox"), detail::FirstInt<PostgresRow>);
+  auto latest = OneRow((*db)->Query("SELECT coalesce(max(id), 0) FROM push_outbox"), detail::FirstInt<PostgresRow>);
   if (!latest) return Error{latest.ErrorText()};
   return latest->value_or(0);
 }
@@ -977,7 +912,7 @@ Result<std::int64_t> PostgresStore::LatestPushMessageId() {
 Result<bool> PostgresStore::IsEmpty() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto count = OneRow((*db)->Run("SELECT (SELECT count(*) FROM players) + (SELECT count(*) FROM competitions) + "
+  auto count = OneRow((*db)->Query("SELECT (SELECT count(*) FROM players) + (SELECT count(*) FROM competitions) + "
                                  "(SELECT count(*) FROM coming_soon)"),
                       detail::FirstInt<PostgresRow>);
   if (!count) return Error{count.ErrorText()};

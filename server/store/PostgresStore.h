@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "server/store/Store.h"
+#include "server/store/SqlStore.h"
 #include "server/store/detail/StoreRows.h"
 
 namespace brisk::server {
@@ -20,7 +20,7 @@ namespace detail {
 class PostgresConnection;
 }
 
-class PostgresStore final : public Store {
+class PostgresStore final : public SqlStore {
  public:
   // Connects to `url` (postgresql://...) and brings the schema to the current version. At most
   // `poolSize` connections are open at once; a call waits for a free one up to five seconds.
@@ -52,8 +52,6 @@ class PostgresStore final : public Store {
   Result<bool> EndSession(const std::string& tokenHash) override;
   Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
 
-  Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
-                         const std::string& script) override;
   Result<std::vector<LedgerEntry>> Ledger(PlayerId id) override;
 
   Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
@@ -64,8 +62,6 @@ class PostgresStore final : public Store {
   Result<std::int64_t> CatalogueVersion() override;
   Result<bool> MarkCatalogueTaken(PlayerId id) override;
 
-  Result<EntryOutcome> AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                std::int64_t at, const std::string& script) override;
   Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                 const UniformPick& pick) override;
 
@@ -78,8 +74,6 @@ class PostgresStore final : public Store {
   Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) override;
   Result<std::vector<ComingSoon>> ListComingSoon() override;
   Result<std::optional<std::int64_t>> VoteTotal(const std::string& name) override;
-  Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
-                                std::int64_t at, const std::string& script) override;
 
   Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title, const std::string& body,
                                       std::int64_t at) override;
@@ -92,6 +86,9 @@ class PostgresStore final : public Store {
   Result<std::unique_ptr<StoreFill>> BeginFill() override;
 
  private:
+  Status Write(rules::Refuses refuses, const RuleWrite& write) override;
+  Status Read(const RuleRead& read) override;
+
   using Lease = detail::Lease<PostgresStore, detail::PostgresConnection>;
   friend Lease;
   class Fill;

@@ -212,12 +212,12 @@ bool IsConstraintError(const std::string& text) {
 // failed-password tables took that number; such a database has version 1's tables and the
 // outbox, so it is brought forward from 1 (the outbox's step keeps the one it has).
 Result<std::size_t> SchemaVersionOf(SqliteConnection& db) {
-  auto version = db.OneRow("PRAGMA user_version", detail::FirstInt<SqliteQuery>);
+  auto version = db.OneRow("PRAGMA user_version", detail::FirstInt<SqlRow>);
   if (!version) return Error{version.ErrorText()};
   const auto recorded = static_cast<std::size_t>(version->value_or(0));
   if (recorded != 2) return recorded;
   auto limiterTables = db.OneRow("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'password_failures'",
-                                 detail::FirstInt<SqliteQuery>);
+                                 detail::FirstInt<SqlRow>);
   if (!limiterTables) return Error{limiterTables.ErrorText()};
   return limiterTables->value_or(0) > 0 ? recorded : std::size_t{1};
 }
@@ -364,6 +364,19 @@ void SqliteStore::Release(std::unique_ptr<SqliteConnection> connection) {
   idle_.push_back(std::move(connection));
 }
 
+// Every write runs in the group commit: one that refuses only before changing needs no
+// savepoint of its own.
+Status SqliteStore::Write(rules::Refuses refuses, const RuleWrite& write) {
+  const auto grouped = refuses == rules::Refuses::AfterChanging ? Refuses::AfterChanging : Refuses::BeforeChanging;
+  return groupCommit_->Run(grouped, [&write](SqliteConnection& db) { return write(db); });
+}
+
+Status SqliteStore::Read(const RuleRead& read) {
+  auto db = Acquire();
+  if (!db) return Error{db.ErrorText()};
+  return read(**db);
+}
+
 Result<CreatedPlayer> SqliteStore::CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) {
   std::lock_guard writing(writeMutex_);
   auto db = Acquire();
@@ -399,25 +412,25 @@ Result<CreatedPlayer> SqliteStore::CreatePlayer(const NewPlayer& player, std::in
 Result<std::optional<Player>> SqliteStore::FindPlayer(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE id = ?1", ReadPlayer<SqliteQuery>, id);
+  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE id = ?1", ReadPlayer<SqlRow>, id);
 }
 
 Result<std::optional<Player>> SqliteStore::FindPlayerByEmailKey(const std::string& emailKey) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE email_key = ?1", ReadPlayer<SqliteQuery>, emailKey);
+  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE email_key = ?1", ReadPlayer<SqlRow>, emailKey);
 }
 
 Result<std::optional<Player>> SqliteStore::FindPlayerByExternalId(const std::string& externalId) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE external_id = ?1", ReadPlayer<SqliteQuery>, externalId);
+  return (*db)->OneRow(BRISK_PLAYER_SELECT "WHERE external_id = ?1", ReadPlayer<SqlRow>, externalId);
 }
 
 Result<std::optional<std::string>> SqliteStore::PasswordVerifier(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow("SELECT password_verifier FROM players WHERE id = ?1", detail::FirstText<SqliteQuery>, id);
+  return (*db)->OneRow("SELECT password_verifier FROM players WHERE id = ?1", detail::FirstText<SqlRow>, id);
 }
 
 Status SqliteStore::SetPasswordVerifier(PlayerId id, const std::string& verifier) {
@@ -430,7 +443,7 @@ Status SqliteStore::SetPasswordVerifier(PlayerId id, const std::string& verifier
 Result<std::vector<Player>> SqliteStore::ListPlayers() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->AllRows(BRISK_PLAYER_SELECT "ORDER BY id", ReadPlayer<SqliteQuery>);
+  return (*db)->AllRows(BRISK_PLAYER_SELECT "ORDER BY id", ReadPlayer<SqlRow>);
 }
 
 Result<PasswordCheckState> SqliteStore::PasswordChecks(PlayerId player, const std::string& address,
@@ -444,7 +457,7 @@ Result<PasswordCheckState> SqliteStore::PasswordChecks(PlayerId player, const st
       "   WHERE f.player_id = ?1 AND f.failed_at > ?3 AND a.succeeded_at IS NULL), "
       "coalesce((SELECT next_check_at FROM password_check_addresses WHERE player_id = ?1 AND address = ?2), 0), "
       "(SELECT succeeded_at IS NOT NULL FROM password_check_addresses WHERE player_id = ?1 AND address = ?2)",
-      [](const SqliteQuery& q) { return PasswordCheckState{q.Int(0), q.Int(1), q.Int(2), q.Int(3) == 1}; }, player,
+      [](const SqlRow& q) { return PasswordCheckState{q.Int(0), q.Int(1), q.Int(2), q.Int(3) == 1}; }, player,
       address, since);
   if (!state) return Error{state.ErrorText()};
   return state->value_or(PasswordCheckState{});
@@ -524,14 +537,14 @@ Result<std::optional<SessionRecord>> SqliteStore::FindSession(const std::string&
   if (!db) return Error{db.ErrorText()};
   return (*db)->OneRow(
       "SELECT player_id, last_used_at FROM sessions WHERE token_hash = ?1",
-      [](const SqliteQuery& q) { return SessionRecord{q.Int(0), q.Int(1)}; }, SqliteBlob{tokenHash});
+      [](const SqlRow& q) { return SessionRecord{q.Int(0), q.Int(1)}; }, SqliteBlob{tokenHash});
 }
 
 Result<std::optional<SessionWithPlayer>> SqliteStore::FindSessionWithPlayer(const std::string& tokenHash) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   return (*db)->OneRow(BRISK_SESSION_WITH_PLAYER_SELECT "WHERE s.token_hash = ?1",
-                       detail::ReadSessionWithPlayer<SqliteQuery>, SqliteBlob{tokenHash});
+                       detail::ReadSessionWithPlayer<SqlRow>, SqliteBlob{tokenHash});
 }
 
 Status SqliteStore::TouchSession(const std::string& tokenHash, std::int64_t at) {
@@ -560,32 +573,10 @@ Status SqliteStore::EndOtherSessions(PlayerId player, const std::string& keptTok
                     SqliteBlob{keptTokenHash});
 }
 
-Result<bool> SqliteStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
-                                    const std::string& script) {
-  bool known = false;
-  const auto committed = groupCommit_->Run(Refuses::BeforeChanging, [&](SqliteConnection& db) -> Result<bool> {
-    auto old = db.OneRow(
-        "SELECT tickets, coins FROM players WHERE id = ?1",
-        [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Int(1)); }, id);
-    if (!old) return Error{old.ErrorText()};
-    if (!*old) return false;
-    const auto [oldTickets, oldCoins] = **old;
-    if (auto s = db.Run("UPDATE players SET tickets = ?1, coins = ?2 WHERE id = ?3", tickets, coins, id); !s) {
-      return Error{s.ErrorText()};
-    }
-    if (auto s = AppendToLedger(db, id, oldTickets, oldCoins, tickets, coins, at, script); !s) {
-      return Error{s.ErrorText()};
-    }
-    return known = true;
-  });
-  if (!committed) return Error{committed.ErrorText()};
-  return known;
-}
-
 Result<std::vector<LedgerEntry>> SqliteStore::Ledger(PlayerId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->AllRows(BRISK_LEDGER_SELECT "WHERE player_id = ?1 ORDER BY id", ReadLedgerEntry<SqliteQuery>, id);
+  return (*db)->AllRows(BRISK_LEDGER_SELECT "WHERE player_id = ?1 ORDER BY id", ReadLedgerEntry<SqlRow>, id);
 }
 
 Result<CompetitionId> SqliteStore::AddCompetition(const NewCompetition& c, std::int64_t at) {
@@ -628,25 +619,25 @@ Result<std::vector<Competition>> SqliteStore::CatalogueCompetitions(const std::s
   // End dates are fixed-width, zero-padded local times, so text order is time order.
   return (*db)->AllRows(
       BRISK_COMPETITION_SELECT "WHERE c.end_date > ?1 OR c.winner_entry_id IS NOT NULL ORDER BY c.id",
-      ReadCompetition<SqliteQuery>, nowLocal);
+      ReadCompetition<SqlRow>, nowLocal);
 }
 
 Result<std::vector<Competition>> SqliteStore::ListCompetitions() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->AllRows(BRISK_COMPETITION_SELECT "ORDER BY c.id", ReadCompetition<SqliteQuery>);
+  return (*db)->AllRows(BRISK_COMPETITION_SELECT "ORDER BY c.id", ReadCompetition<SqlRow>);
 }
 
 Result<std::optional<Competition>> SqliteStore::FindCompetition(CompetitionId id) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow(BRISK_COMPETITION_SELECT "WHERE c.id = ?1", ReadCompetition<SqliteQuery>, id);
+  return (*db)->OneRow(BRISK_COMPETITION_SELECT "WHERE c.id = ?1", ReadCompetition<SqlRow>, id);
 }
 
 Result<std::int64_t> SqliteStore::CatalogueVersion() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto version = (*db)->OneRow("SELECT version FROM catalogue_state", detail::FirstInt<SqliteQuery>);
+  auto version = (*db)->OneRow("SELECT version FROM catalogue_state", detail::FirstInt<SqlRow>);
   if (!version) return Error{version.ErrorText()};
   return version->value_or(0);
 }
@@ -662,41 +653,6 @@ Result<bool> SqliteStore::MarkCatalogueTaken(PlayerId id) {
   return (*db)->Changes() > 0;
 }
 
-Result<EntryOutcome> SqliteStore::AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                           std::int64_t at, const std::string& script) {
-  auto outcome = EntryOutcome::UnknownOrClosed;
-  const auto committed = groupCommit_->Run(Refuses::BeforeChanging, [&](SqliteConnection& db) -> Result<bool> {
-    auto cost = db.OneRow("SELECT ticket_amount FROM competitions WHERE id = ?1 AND end_date > ?2",
-                          detail::FirstInt<SqliteQuery>, competition, nowLocal);
-    if (!cost) return Error{cost.ErrorText()};
-    if (!*cost) return false;
-    auto wallet = db.OneRow(
-        "SELECT tickets, coins FROM players WHERE id = ?1",
-        [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Int(1)); }, player);
-    if (!wallet) return Error{wallet.ErrorText()};
-    if (!*wallet) return false;
-    const auto [tickets, coins] = **wallet;
-    if (tickets < **cost) {
-      outcome = EntryOutcome::NotEnoughTickets;
-      return false;
-    }
-    const std::int64_t left = tickets - **cost;
-    if (auto s = db.Run("UPDATE players SET tickets = ?1 WHERE id = ?2", left, player); !s) {
-      return Error{s.ErrorText()};
-    }
-    if (auto s = AppendToLedger(db, player, tickets, coins, left, coins, at, script); !s) return Error{s.ErrorText()};
-    if (auto s = db.Run("INSERT INTO entries(competition_id, player_id, entered_at) VALUES (?1, ?2, ?3)", competition,
-                        player, at);
-        !s) {
-      return Error{s.ErrorText()};
-    }
-    outcome = EntryOutcome::Recorded;
-    return true;
-  });
-  if (!committed) return Error{committed.ErrorText()};
-  return outcome;
-}
-
 Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                            const UniformPick& pick) {
   std::lock_guard writing(writeMutex_);
@@ -704,7 +660,7 @@ Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std:
   if (!db) return Error{db.ErrorText()};
   SqliteTransaction transaction(**db);
   if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  auto read = (*db)->OneRow(BRISK_COMPETITION_SELECT "WHERE c.id = ?1", ReadCompetition<SqliteQuery>, competition);
+  auto read = (*db)->OneRow(BRISK_COMPETITION_SELECT "WHERE c.id = ?1", ReadCompetition<SqlRow>, competition);
   if (!read) return Error{read.ErrorText()};
   if (auto refused = detail::DrawRefusal(*read, nowLocal)) return *refused;
   const Competition& found = **read;
@@ -714,7 +670,7 @@ Result<DrawResult> SqliteStore::DrawWinner(CompetitionId competition, const std:
   auto drawn = (*db)->OneRow(
       "SELECT e.id, p.handle FROM entries e JOIN players p ON p.id = e.player_id "
       "WHERE e.competition_id = ?1 ORDER BY e.id LIMIT 1 OFFSET ?2",
-      [](const SqliteQuery& q) { return std::pair(q.Int(0), q.Text(1)); }, competition,
+      [](const SqlRow& q) { return std::pair(q.Int(0), q.Text(1)); }, competition,
       static_cast<std::int64_t>(chosen));
   if (!drawn) return Error{drawn.ErrorText()};
   if (!*drawn) return Error{"the drawn entry is missing"};
@@ -745,7 +701,7 @@ Result<AdCreativeId> SqliteStore::AddAdCreative(const NewAdCreative& c, std::int
 Result<std::vector<AdCreative>> SqliteStore::ListAdCreatives(const std::optional<std::string>& activePlacement) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  const auto read = [](const SqliteQuery& q) {
+  const auto read = [](const SqlRow& q) {
     return AdCreative{q.Int(0), q.Text(1), q.Text(2), q.Text(3), q.Int(4), q.Text(5), q.Int(6) != 0};
   };
 #define BRISK_AD_COLUMNS "SELECT id, placement, name, file, seconds, link, active FROM ad_creatives "
@@ -783,7 +739,7 @@ Result<std::vector<AdViewCount>> SqliteStore::AdViewCounts() {
   if (!db) return Error{db.ErrorText()};
   return (*db)->AllRows(
       "SELECT creative_id, result, count(*) FROM ad_views GROUP BY creative_id, result ORDER BY creative_id, result",
-      [](const SqliteQuery& q) { return AdViewCount{q.Int(0), q.Text(1), q.Int(2)}; });
+      [](const SqlRow& q) { return AdViewCount{q.Int(0), q.Text(1), q.Int(2)}; });
 }
 
 Result<bool> SqliteStore::AddComingSoon(const std::string& name, std::int64_t voteTotal) {
@@ -801,68 +757,13 @@ Result<std::vector<ComingSoon>> SqliteStore::ListComingSoon() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
   return (*db)->AllRows("SELECT name, vote_total FROM coming_soon ORDER BY id",
-                        [](const SqliteQuery& q) { return ComingSoon{q.Text(0), q.Int(1)}; });
+                        [](const SqlRow& q) { return ComingSoon{q.Text(0), q.Int(1)}; });
 }
 
 Result<std::optional<std::int64_t>> SqliteStore::VoteTotal(const std::string& name) {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  return (*db)->OneRow("SELECT vote_total FROM coming_soon WHERE name = ?1", detail::FirstInt<SqliteQuery>, name);
-}
-
-Result<VoteOutcome> SqliteStore::CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
-                                           std::int64_t at, const std::string& script) {
-  auto outcome = VoteOutcome::UnknownName;
-  const auto committed = groupCommit_->Run(Refuses::AfterChanging, [&](SqliteConnection& db) -> Result<bool> {
-    // The rule and the increment are one statement: a sent total of the current total plus one, or
-    // lower because another vote came first, adds exactly one vote; nothing else changes the total.
-    std::int64_t comingSoonId = 0;
-    {
-      auto q = db.Query(
-          "UPDATE coming_soon SET vote_total = vote_total + 1 "
-          "WHERE name = ?1 AND ?2 <= vote_total + 1 AND vote_total < 2147483647 RETURNING id");
-      q.BindAll(name, sentTotal);
-      auto row = q.Step();
-      if (!row) return Error{row.ErrorText()};
-      if (!*row) {
-        auto found = db.OneRow("SELECT 1 FROM coming_soon WHERE name = ?1", detail::FirstInt<SqliteQuery>, name);
-        if (!found) return Error{found.ErrorText()};
-        outcome = *found ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName;
-        return false;
-      }
-      comingSoonId = q.Int(0);
-      if (auto rest = q.Step(); !rest) return Error{rest.ErrorText()};
-    }
-    if (auto s = db.Run("INSERT INTO votes(coming_soon_id, player_id, voted_at) VALUES (?1, ?2, ?3)", comingSoonId,
-                        player, at);
-        !s) {
-      return Error{s.ErrorText()};
-    }
-    // The vote's coin goes with the vote: for a player without one the write is not kept, which
-    // takes the vote back too.
-    std::int64_t tickets = 0;
-    std::int64_t coins = 0;
-    {
-      auto q = db.Query("UPDATE players SET coins = coins - 1 WHERE id = ?1 AND coins > 0 RETURNING tickets, coins");
-      q.BindAll(player);
-      auto row = q.Step();
-      if (!row) return Error{row.ErrorText()};
-      if (!*row) {
-        outcome = VoteOutcome::NoCoins;
-        return false;
-      }
-      tickets = q.Int(0);
-      coins = q.Int(1);
-      if (auto rest = q.Step(); !rest) return Error{rest.ErrorText()};
-    }
-    if (auto s = AppendToLedger(db, player, tickets, coins + 1, tickets, coins, at, script); !s) {
-      return Error{s.ErrorText()};
-    }
-    outcome = VoteOutcome::Counted;
-    return true;
-  });
-  if (!committed) return Error{committed.ErrorText()};
-  return outcome;
+  return (*db)->OneRow("SELECT vote_total FROM coming_soon WHERE name = ?1", detail::FirstInt<SqlRow>, name);
 }
 
 Result<std::int64_t> SqliteStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,
@@ -886,7 +787,7 @@ Result<std::vector<PushMessage>> SqliteStore::PushMessagesAfter(std::int64_t aft
   if (!db) return Error{db.ErrorText()};
   return (*db)->AllRows(
       "SELECT id, player_id, title, body, created_at FROM push_outbox WHERE id > ?1 ORDER BY id LIMIT ?2",
-      [](const SqliteQuery& q) {
+      [](const SqlRow& q) {
         return PushMessage{q.Int(0), q.IsNull(1) ? std::nullopt : std::optional<PlayerId>(q.Int(1)), q.Text(2),
                            q.Text(3), q.Int(4)};
       },
@@ -896,7 +797,7 @@ Result<std::vector<PushMessage>> SqliteStore::PushMessagesAfter(std::int64_t aft
 Result<std::int64_t> SqliteStore::LatestPushMessageId() {
   auto db = Acquire();
   if (!db) return Error{db.ErrorText()};
-  auto latest = (*db)->OneRow("SELECT coalesce(max(id), 0) FROM push_outbox", detail::FirstInt<SqliteQuery>);
+  auto latest = (*db)->OneRow("SELECT coalesce(max(id), 0) FROM push_outbox", detail::FirstInt<SqlRow>);
   if (!latest) return Error{latest.ErrorText()};
   return latest->value_or(0);
 }
@@ -907,7 +808,7 @@ Result<bool> SqliteStore::IsEmpty() {
   auto count = (*db)->OneRow(
       "SELECT (SELECT count(*) FROM players) + (SELECT count(*) FROM competitions) + "
       "(SELECT count(*) FROM coming_soon)",
-      detail::FirstInt<SqliteQuery>);
+      detail::FirstInt<SqlRow>);
   if (!count) return Error{count.ErrorText()};
   return count->value_or(0) == 0;
 }

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "server/store/Store.h"
+#include "server/store/SqlStore.h"
 #include "server/store/detail/StoreRows.h"
 
 namespace brisk::server {
@@ -16,7 +16,7 @@ class SqliteConnection;
 class SqliteGroupCommit;
 }
 
-class SqliteStore final : public Store {
+class SqliteStore final : public SqlStore {
  public:
   // Opens or creates the database and brings its schema to the current version.
   static Result<std::unique_ptr<SqliteStore>> Open(const std::filesystem::path& file);
@@ -47,8 +47,6 @@ class SqliteStore final : public Store {
   Result<bool> EndSession(const std::string& tokenHash) override;
   Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
 
-  Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
-                         const std::string& script) override;
   Result<std::vector<LedgerEntry>> Ledger(PlayerId id) override;
 
   Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
@@ -59,8 +57,6 @@ class SqliteStore final : public Store {
   Result<std::int64_t> CatalogueVersion() override;
   Result<bool> MarkCatalogueTaken(PlayerId id) override;
 
-  Result<EntryOutcome> AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                std::int64_t at, const std::string& script) override;
   Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                 const UniformPick& pick) override;
 
@@ -73,8 +69,6 @@ class SqliteStore final : public Store {
   Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) override;
   Result<std::vector<ComingSoon>> ListComingSoon() override;
   Result<std::optional<std::int64_t>> VoteTotal(const std::string& name) override;
-  Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
-                                std::int64_t at, const std::string& script) override;
 
   Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title, const std::string& body,
                                       std::int64_t at) override;
@@ -87,6 +81,9 @@ class SqliteStore final : public Store {
   Result<std::unique_ptr<StoreFill>> BeginFill() override;
 
  private:
+  Status Write(rules::Refuses refuses, const RuleWrite& write) override;
+  Status Read(const RuleRead& read) override;
+
   using Lease = detail::Lease<SqliteStore, detail::SqliteConnection>;
   friend Lease;
   class Fill;

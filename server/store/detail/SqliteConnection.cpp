@@ -1,5 +1,9 @@
 #include "server/store/detail/SqliteConnection.h"
 
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
 namespace brisk::server::detail {
 
 SqliteQuery::SqliteQuery(SqliteConnection& connection, sqlite3_stmt* statement, std::string prepareError)
@@ -32,6 +36,22 @@ SqliteQuery& SqliteQuery::BindBlob(int index, std::string_view bytes) {
 SqliteQuery& SqliteQuery::BindNull(int index) {
   if (!statement_) return *this;
   sqlite3_bind_null(statement_, index);
+  return *this;
+}
+
+SqliteQuery& SqliteQuery::BindValue(int index, const SqlValue& value) {
+  std::visit(
+      [&](const auto& held) {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, SqlNull>) {
+          BindNull(index);
+        } else if constexpr (std::is_same_v<Held, SqlBytes>) {
+          BindBlob(index, held.bytes);
+        } else {
+          Bind(index, held);
+        }
+      },
+      value.held());
   return *this;
 }
 
@@ -74,6 +94,30 @@ void TurnMemoryStatisticsOff() {
   (void)once;
 }
 
+// The statement as SQLite reads it. SQLite takes `$1` for a parameter named "$1", numbered by
+// where it first appears, so the numbered placeholders become `?1`; and a row lock means nothing
+// under SQLite's one writer, so a trailing FOR UPDATE goes.
+std::string InSqliteDialect(const char* sql) {
+  std::string text;
+  char quote = 0;
+  for (const char* c = sql; *c != '\0'; ++c) {
+    if (quote != 0) {
+      if (*c == quote) quote = 0;
+    } else if (*c == '\'' || *c == '"') {
+      quote = *c;
+    } else if (*c == '$' && c[1] >= '0' && c[1] <= '9') {
+      text += '?';
+      continue;
+    }
+    text += *c;
+  }
+  constexpr std::string_view kRowLock = " FOR UPDATE";
+  if (text.size() >= kRowLock.size() && text.compare(text.size() - kRowLock.size(), kRowLock.size(), kRowLock) == 0) {
+    text.resize(text.size() - kRowLock.size());
+  }
+  return text;
+}
+
 }  // namespace
 
 Result<std::unique_ptr<SqliteConnection>> SqliteConnection::Open(const std::filesystem::path& file) {
@@ -108,13 +152,28 @@ SqliteQuery SqliteConnection::Query(const char* sql) {
   auto found = statements_.find(sql);
   if (found == statements_.end()) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+    const std::string text = InSqliteDialect(sql);
+    if (sqlite3_prepare_v3(db_, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
       sqlite3_finalize(statement);
       return SqliteQuery(*this, nullptr, LastError());
     }
     found = statements_.emplace(sql, statement).first;
   }
   return SqliteQuery(*this, found->second, {});
+}
+
+Result<std::int64_t> SqliteConnection::Statement(const char* sql, std::span<const SqlValue> values,
+                                                 const RowSink* each) {
+  auto query = Query(sql);
+  int index = 0;
+  for (const auto& value : values) query.BindValue(++index, value);
+  for (;;) {
+    auto row = query.Step();
+    if (!row) return Error{row.ErrorText()};
+    if (!*row) break;
+    if (each) (*each)(query);
+  }
+  return std::int64_t{Changes()};
 }
 
 Status SqliteConnection::Execute(const char* sql) {

@@ -33,7 +33,8 @@ namespace brisk::server::detail {
 
 // The columns ReadLedgerEntry reads.
 #define BRISK_LEDGER_SELECT \
-  "SELECT id, player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script FROM wallet_ledger "
+  "SELECT id, player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script, reason, request_id " \
+  "FROM wallet_ledger "
 
 template <class Row>
 Player ReadPlayer(const Row& r) {
@@ -75,7 +76,7 @@ Competition ReadCompetition(const Row& r) {
 
 template <class Row>
 LedgerEntry ReadLedgerEntry(const Row& r) {
-  return LedgerEntry{r.Int(0), r.Int(1), r.Int(2), r.Int(3), r.Int(4), r.Int(5), r.Int(6), r.Text(7)};
+  return LedgerEntry{r.Int(0), r.Int(1), r.Int(2), r.Int(3), r.Int(4), r.Int(5), r.Int(6), r.Text(7), r.Text(8), r.Text(9)};
 }
 
 template <class Row>

@@ -2,6 +2,7 @@
 
 #include "rules/StepClaimRules.h"
 #include "server/store/LedgerReason.h"
+#include "server/store/rules/Ledger.h"
 #include "server/store/rules/LedgerRules.h"
 
 namespace brisk::server::rules {
@@ -10,11 +11,9 @@ namespace {
 WalletTotals ReadWalletTotals(const SqlRow& r) { return WalletTotals{r.Int(0), r.Int(1)}; }
 
 Status AppendLedgerRow(SqlConnection& db, const WalletChange& change, const WalletTotals& after) {
-  return db.Run(
-      "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script, reason, "
-      "request_id) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
-      change.player, after.tickets - change.tickets, after.coins - change.coins, after.tickets, after.coins, change.at,
-      change.script, change.reason, change.requestId);
+  return AppendToLedger(db, LedgerEntry{0, change.player, after.tickets - change.tickets, after.coins - change.coins,
+                                        after.tickets, after.coins, change.at, change.script, change.reason,
+                                        change.requestId});
 }
 
 }  // namespace
