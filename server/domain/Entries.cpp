@@ -5,19 +5,18 @@
 
 namespace brisk::server {
 
-Result<std::variant<Entries::Refusal, OnceReply>> Entries::Enter(const RequestKey& key, std::string_view competitionId,
-                                                                std::string_view answer,
-                                                                const AnswerOf<EntryResult>& reply) {
+Result<Entries::Entered> Entries::Enter(const RequestKey& key, std::string_view competitionId, std::string_view answer,
+                                        const AnswerOf<EntryResult>& reply) {
   const auto id = ParseId(competitionId);
-  if (!id) return Refusal::UnknownOrClosed;
+  if (!id) return Entered(Refusal::UnknownOrClosed);
   BRISK_TRY_ASSIGN(competition, store_.FindCompetition(*id));
-  if (!competition) return Refusal::UnknownOrClosed;
+  if (!competition) return Entered(Refusal::UnknownOrClosed);
   // A question whose stored answer is no true/false word has no right answer: nobody enters.
   const auto right = protocol::ReadStoredAnswer(competition->answer);
-  if (!right || right->value != answer) return Refusal::WrongAnswer;
+  if (!right || right->value != answer) return Entered(Refusal::WrongAnswer);
   const auto now = clock_.Now();
   BRISK_TRY_ASSIGN(once, store_.AddEntry(key, *id, Clock::LocalText(now), now, reply));
-  return std::move(once);
+  return Entered(std::move(once));
 }
 
 }  // namespace brisk::server

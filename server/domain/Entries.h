@@ -22,7 +22,8 @@ class Entries {
   // and the player holds its ticket amount. nullopt for an unknown competition or a wrong answer,
   // which change nothing.
   enum class Refusal { UnknownOrClosed, WrongAnswer };
-  Result<std::variant<Refusal, OnceReply>> Enter(const RequestKey& key, std::string_view competitionId,
+  using Entered = std::variant<Refusal, OnceReply>;
+  Result<Entered> Enter(const RequestKey& key, std::string_view competitionId,
                                                  std::string_view answer, const AnswerOf<EntryResult>& reply);
 
  private:

@@ -88,9 +88,10 @@ TEST_P(CopyStoreTest, EveryTableArrivesAndAServerOnTheCopyCarriesOn) {
 
   const auto report = CopyStore(**sourceStore, **targetStore);
   ASSERT_TRUE(report.Ok()) << report.ErrorText();
-  for (const char* line : {"players\trows 2\tchecksum ", "sessions\trows 2", "wallet_ledger\trows 6", "competitions\trows 2",
+  for (const char* line : {"players\trows 2\tchecksum ", "sessions\trows 2", "wallet_ledger\trows 8", "competitions\trows 2",
                            "entries\trows 2", "coming_soon\trows 1", "votes\trows 1", "catalogue_state\trows 1",
-                           "copied and checked every table"}) {
+                           "request_answers\trows 5", "ad_view_grants\trows 1", "coin_drops\trows 1",
+                           "step_claims\trows 1", "copied and checked every table"}) {
     EXPECT_NE(report->find(line), std::string::npos) << line << " in\n" << *report;
   }
   const auto again = CopyStore(**sourceStore, **targetStore);

@@ -140,6 +140,7 @@ TEST_P(EarningTest, AStepsAdDoublesOneClaimOnly) {
   EXPECT_EQ(doubled.Get(tags::kPaidCoins), "12");
   EXPECT_EQ(claim(view).text, replies::kViewUsed);
   EXPECT_EQ(claim(WatchedView("coins")).text, replies::kUnknownView) << "a coins view is no steps bonus";
+  AdvanceClock(10 * 60);
   EXPECT_EQ(claim("").Get(tags::kPaidCoins), "5");
 }
 
@@ -188,6 +189,7 @@ TEST_P(EarningTest, CoinDropClaimsNobodyEarnedAreRefused) {
     EXPECT_EQ(reply.text, c.text);
     EXPECT_EQ(reply.totals, afterStart);
   }
+  ASSERT_EQ(ClaimDrop(start.Get(tags::kDropID), "0").text, replies::kRecordUpdated);
   SetWallet(ann_, 0, board.dropCost - 1);
   EXPECT_EQ(StartDrop().text, replies::kNotEnoughCoins);
   EXPECT_EQ(WalletOf(ann_), (WalletTotals{0, board.dropCost - 1}));

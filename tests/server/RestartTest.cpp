@@ -60,23 +60,31 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
   EXPECT_NE(list->find("\topen\t1\t-\tPrize"), std::string::npos) << *list;
 }
 
-// Two schemas that older servers left: the push outbox numbered 2 with neither the failed-password
-// tables nor the sessions' last use, and the limiter and the sessions' last use at 3 without the
-// outbox. Each migrates on start, and sessions, password checks and notifications all work after.
+// Schemas that older servers left: the push outbox numbered 2 with neither the failed-password
+// tables nor the sessions' last use; the limiter and the sessions' last use at 3 without the
+// outbox; the house ads at 4; the ledger without its reasons and request ids at 5. Each migrates
+// on start, and sessions, password checks and notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
+  const std::string beforeTheLedgersReasons =
+      "DROP TABLE request_answers; DROP TABLE ad_view_grants; DROP TABLE coin_drops; DROP TABLE step_claims; "
+      "ALTER TABLE wallet_ledger DROP COLUMN reason; ALTER TABLE wallet_ledger DROP COLUMN request_id; ";
   const struct {
     const char* what;
     std::string rewind;
   } cases[] = {
       {"the push outbox as version 2",
-       "DROP TABLE ad_views; DROP TABLE ad_creatives; "
+       beforeTheLedgersReasons + "DROP TABLE ad_views; DROP TABLE ad_creatives; "
        "DROP TABLE password_failures; DROP TABLE password_check_addresses; DROP INDEX sessions_player; "
        "ALTER TABLE sessions DROP COLUMN last_used_at; " + setVersion + "2"},
       {"the limiter and the sessions' last use as version 3",
-       "DROP TABLE ad_views; DROP TABLE ad_creatives; DROP TABLE push_outbox; " + setVersion + "3"},
-      {"the house ads as version 4", "DROP TABLE ad_views; DROP TABLE ad_creatives; " + setVersion + "4"},
+       beforeTheLedgersReasons + "DROP TABLE ad_views; DROP TABLE ad_creatives; DROP TABLE push_outbox; " + setVersion +
+           "3"},
+      {"the house ads as version 4",
+       beforeTheLedgersReasons + "DROP TABLE ad_views; DROP TABLE ad_creatives; " + setVersion + "4"},
+      {"the ledger without reasons as version 5",
+       beforeTheLedgersReasons + "ALTER TABLE ad_creatives DROP COLUMN watch_seconds; " + setVersion + "5"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

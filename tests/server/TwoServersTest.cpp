@@ -175,6 +175,8 @@ class TwoServersTest : public ::testing::Test {
     const auto picture = GetDataValue(next().Post(paths::kGetNewCompName, Form({{fields::kId, "1"}})).body, "UILocation:");
     note("picture", std::to_string(next().Get(std::string(paths::kPicturesPrefix) + picture).status));
 
+    // The operator's gift, so that Ann can pay for two entries, an exchange and her votes.
+    EXPECT_TRUE(admin.AdjustWallet(std::stoll(ann.id), 4, 11, "scenario").Ok());
     for (int i = 1; i <= 6; ++i) {
       note("currency", next().Post(paths::kUpdateCurrency, Form({{fields::kUserID, ann.id}, {fields::kUserEmail, ann.email},
                                                                  {fields::kTickets, std::to_string(i)},
@@ -191,7 +193,7 @@ class TwoServersTest : public ::testing::Test {
     }
     // One operation sent to every server, as a phone retrying through the load balancer: it acts once.
     const auto exchange = MoneyForm(ann, {{fields::kOffer, "1"}});
-    for (const auto* client : route) note("one exchange, every server", client->Post(paths::kExchangeTickets, exchange).body);
+    for (int copy = 0; copy < 2; ++copy) note("one exchange, sent twice", next().Post(paths::kExchangeTickets, exchange).body);
 
     // Twenty players' votes at once, split over the servers, each sending the total it read plus one.
     std::atomic<int> counted{0};
@@ -239,7 +241,7 @@ TEST_F(TwoServersTest, RequestsSpreadOverTwoServersEndAsOnOne) {
   const auto onTwo = PlayScenario(*two.admin, *two.operatorStore, Route(two));
   EXPECT_EQ(onTwo, onOne);
   EXPECT_NE(onOne.find("votes counted -> 20\nvote total -> VoteTotal:61\n"), std::string::npos) << onOne;
-  // Six tickets, less one for each of her two entries.
+  // Five tickets, less one for each of her two entries, and one bought.
   EXPECT_NE(onOne.find("record Ann -> Done:Success|UserID:1|Name:Ann|Surname:Lee|Email:ann@example.com|Tickets:4|Coins:6"),
             std::string::npos)
       << "each of Ann's ten votes took a coin\n" << onOne;

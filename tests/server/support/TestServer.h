@@ -21,6 +21,12 @@
 #include "support/TestDatabase.h"
 #include "support/TestHttpClient.h"
 
+namespace brisk::protocol {
+inline void PrintTo(const WalletTotals& totals, std::ostream* out) {
+  *out << totals.tickets << " tickets, " << totals.coins << " coins";
+}
+}  // namespace brisk::protocol
+
 namespace brisk::server::testing {
 
 struct TestPlayer {
