@@ -119,6 +119,65 @@ TEST_P(WalletTest, StepsPayAtMostWhatAWalkerCouldHaveWalked) {
   EXPECT_EQ(WalletOf(ann_), reply.totals);
 }
 
+TEST_P(WalletTest, TheAuditFindsWhatTheLedgerDoesNotExplain) {
+  SetWallet(ann_, 3, 40);
+  ASSERT_EQ(Exchange("1").text, replies::kRecordUpdated);
+  auto clean = Admin().AuditLedger();
+  ASSERT_TRUE(clean.Ok()) << clean.ErrorText();
+  EXPECT_NE(clean->find("every wallet of 1 players matches its ledger"), std::string::npos) << *clean;
+
+  ledgerBrokenOnPurpose_ = true;
+  ASSERT_TRUE(database_->ExecuteDirectly("UPDATE players SET coins = coins + 1000").Ok());
+  ASSERT_TRUE(database_->ExecuteDirectly(
+                           "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, "
+                           "changed_at, script, reason, request_id) VALUES (" + ann_.id + ", 9, 9, 9, 9, 0, 'x', 'minted', '')")
+                  .Ok());
+  auto audit = Admin().AuditLedger();
+  ASSERT_FALSE(audit.Ok());
+  const std::string& found = audit.ErrorText();
+  EXPECT_NE(found.find("player " + ann_.id + ": the wallet holds 4 tickets and 1035 coins, its ledger adds up to 4 and 35"),
+            std::string::npos)
+      << found;
+  EXPECT_NE(found.find("starts from 9 tickets and 9 coins where the row before it ended at 4 and 35"), std::string::npos)
+      << found;
+  EXPECT_NE(found.find("has no known reason"), std::string::npos) << found;
+}
+
+TEST_P(WalletTest, TheOperatorsAdjustmentIsALedgerRowWithItsReason) {
+  auto gift = Admin().AdjustWallet(std::stoll(ann_.id), 2, 15, "goodwill: a lost coin drop");
+  ASSERT_TRUE(gift.Ok()) << gift.ErrorText();
+  EXPECT_EQ(WalletOf(ann_), (WalletTotals{3, 25}));
+  const auto rows = LedgerOf(ann_);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows.back().reason, "adjustment");
+  EXPECT_EQ(rows.back().script, "goodwill: a lost coin drop");
+  for (const auto& refused : {Admin().AdjustWallet(std::stoll(ann_.id), -4, 0, "refund"),
+                              Admin().AdjustWallet(std::stoll(ann_.id), 0, 0, "nothing"),
+                              Admin().AdjustWallet(std::stoll(ann_.id), 1, 0, " "),
+                              Admin().AdjustWallet(999, 1, 0, "nobody")}) {
+    EXPECT_FALSE(refused.Ok());
+  }
+  EXPECT_EQ(WalletOf(ann_), (WalletTotals{3, 25}));
+  auto ledger = Admin().PlayerLedger(std::stoll(ann_.id));
+  ASSERT_TRUE(ledger.Ok());
+  EXPECT_NE(ledger->find("\tadjustment\tgoodwill: a lost coin drop\t1 -> 3\t10 -> 25\t-\n"), std::string::npos) << *ledger;
+  ASSERT_EQ(Exchange("1", "AAAAAAAAAAAAAAAAAAAAAA").text, replies::kRecordUpdated);
+  ledger = Admin().PlayerLedger(std::stoll(ann_.id));
+  EXPECT_NE(ledger->find("\texchange\tExchangeTickets.php\t3 -> 4\t25 -> 20\tAAAAAAAAAAAAAAAAAAAAAA\n"), std::string::npos)
+      << *ledger;
+}
+
+TEST_P(WalletTest, TheDatabaseItselfRefusesToChangeTheLedger) {
+  SetWallet(ann_, 2, 20);
+  for (const char* sql : {"UPDATE wallet_ledger SET new_coins = 999999", "DELETE FROM wallet_ledger"}) {
+    const test::TableCase row(sql);
+    const auto changed = database_->ExecuteDirectly(sql);
+    ASSERT_FALSE(changed.Ok());
+    EXPECT_NE(changed.ErrorText().find("append-only"), std::string::npos) << changed.ErrorText();
+  }
+  EXPECT_EQ(LedgerOf(ann_).size(), 2u);
+}
+
 BRISK_ON_EVERY_STORE(WalletTest);
 
 }  // namespace

@@ -42,6 +42,10 @@ void ServerTest::SetUp() {
 
 void ServerTest::TearDown() {
   StopServer();
+  if (database_ && !ledgerBrokenOnPurpose_ && !HasFatalFailure()) {
+    auto audit = Admin().AuditLedger();
+    EXPECT_TRUE(audit.Ok()) << "admin audit after the test:\n" << audit.ErrorText();
+  }
   admin_.reset();
   adminStore_.reset();
   database_.reset();

@@ -83,6 +83,8 @@ class ServerTest : public ::testing::TestWithParam<StoreKind> {
   std::filesystem::path dir_;
   std::unique_ptr<TestDatabase> database_;
   ServerConfig config_;
+  // Every test ends with `admin audit` over its database, unless it broke the ledger on purpose.
+  bool ledgerBrokenOnPurpose_ = false;
 
  private:
   std::unique_ptr<GameServer> server_;
