@@ -36,7 +36,7 @@ void RegisterScripts(Router& router, GameServices& services) {
       {paths::kUpdatePassword, kPost, kHeavy, replies::kError, UpdatePasswordScript},
       {paths::kGetAdCreatives, kPost, kLight, protocol::kNoData, GetAdCreativesScript},
       {paths::kReportAd, kPost, kWrite, replies::kError, ReportAdScript},
-      {paths::kGetTicketOffers, kPost, kLight, protocol::kNoData, GetTicketOffersScript},
+      {paths::kGetTicketOffers, HttpMethod::Get, kLight, protocol::kNoData, GetTicketOffersScript},
       {paths::kExchangeTickets, kPost, kWrite, replies::kError, ExchangeTicketsScript},
       {paths::kClaimSteps, kPost, kWrite, replies::kError, ClaimStepsScript},
       {paths::kStartCoinDrop, kPost, kWrite, replies::kError, StartCoinDropScript},

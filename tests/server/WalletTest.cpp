@@ -63,7 +63,7 @@ TEST_P(WalletTest, UpdateCurrencyStoresNothingAndAnswersTheServersTotals) {
 }
 
 TEST_P(WalletTest, TheExchangeSellsOnlyItsOwnOffers) {
-  EXPECT_EQ(Reply(paths::kGetTicketOffers, {}),
+  EXPECT_EQ(Client().Get(paths::kGetTicketOffers).body,
             "OfferID:1|OfferCoins:5|OfferTickets:1;OfferID:2|OfferCoins:20|OfferTickets:5;"
             "OfferID:3|OfferCoins:35|OfferTickets:10;");
   struct Case {
