@@ -159,6 +159,7 @@ void AddConvertPanel(GameObject& root, CounterManager& counter, StepCounterAdMan
   Label& rule = AddCardText(body, "ConvertRule", "Steps beyond the last full 200 are not paid", 460.0f,
                             theme::kTinySize, false, theme::kMutedOnCard);
   rule.wrap = true;
+  counter.ConvertPanelText = &widgets::AddErrorLabel(body, "ConvertPanelText", 505.0f);
 
   auto& menus = panel.AddComponent<ConvertPanelMenus>();
   ads.AdUI = &menus;
