@@ -48,8 +48,7 @@ void AdOverlayScript::Update() {
 
 void AdOverlayScript::OnAdStarted(const std::string&) {
   playing_ = true;
-  // Over whatever was made since the last screen load, from this frame's input on.
-  Object().SetParent(nullptr);
+  // From the next input pass on, not only from the next each-frame pass.
   ShowPlayer(true);
 }
 
@@ -63,7 +62,8 @@ AdOverlayScript& AddAdOverlay(AppContext& context) {
   auto& script = overlay.AddComponent<AdOverlayScript>(context);
 
   engine::Panel& player = widgets::AddShape(overlay, "AdPlayer", {0, 0, 0, 255}, 0.0f);
-  player.Rect().Stretch();  // takes the pointer: nothing under the ad is pressed
+  player.Rect().Stretch();
+  player.raycastTarget = true;  // takes the pointer: nothing under the ad is pressed
   GameObject& playerObject = player.Object();
   auto& picture = playerObject.AddChild("AdPicture").AddComponent<engine::ImageView>();
   picture.preserveAspect = true;

@@ -63,6 +63,7 @@ void RewardedAdController::OnAdReady(const std::string& placement) {
 
 void RewardedAdController::OnAdStarted(const std::string&) {
   if (!askedForAd_) return;
+  adStarted_ = true;
   creative_ = context_.Platform().ads->Screen().creativeId;
   viewId_.clear();
   startReport_ = StartCoroutine(ReportStart());
@@ -72,6 +73,7 @@ void RewardedAdController::OnAdStarted(const std::string&) {
 void RewardedAdController::OnAdFinished(const std::string&, platform::AdShowResult result) {
   if (!askedForAd_) return;
   askedForAd_ = false;
+  OnOwnAdEnded();
   switch (result) {
     case platform::AdShowResult::kFailed:
       context_.Log().Warning(kFailedWarning);
@@ -95,11 +97,10 @@ engine::Routine<> RewardedAdController::ReportEnd(platform::AdShowResult result)
   // The end names the view the start was given; an ad that failed at once had no start.
   co_await engine::WaitUntil([this] { return startReport_.IsDone(); });
   const bool watched = result == platform::AdShowResult::kFinished;
-  if (!creative_.empty()) {
+  if (std::exchange(adStarted_, false)) {
     const MoneyAnswer answer = co_await Report(ResultText(result), viewId_);
     if (answer.kind == MoneyAnswer::Kind::kSessionRefused) co_return;
   }
-  creative_.clear();
   if (!watched) co_return;
   watchedView_ = std::exchange(viewId_, {});
   OnOwnAdWatched();

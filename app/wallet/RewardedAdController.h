@@ -60,6 +60,8 @@ class RewardedAdController : public engine::Component, public platform::AdListen
 
   virtual void OnRewardedReady() {}
   virtual void OnOwnAdStarted() {}
+  // The ad is over, whatever its result; before the hook of the result.
+  virtual void OnOwnAdEnded() {}
   // After the failed warning was logged.
   virtual void OnOwnAdFailed() {}
   virtual void OnOwnAdSkipped() {}
@@ -83,6 +85,7 @@ class RewardedAdController : public engine::Component, public platform::AdListen
   AppContext& context_;
   bool listening_ = false;
   bool askedForAd_ = false;  // an ad this controller asked for has not ended yet
+  bool adStarted_ = false;  // this controller's ad started, so the server has a view to end
   std::string creative_;   // the creative of this controller's ad, from its start
   std::string viewId_;     // the server's id of that view; empty until it answered
   std::string watchedView_;

@@ -25,8 +25,7 @@ class StepCounterAdManager final : public RewardedAdController {
   void Start() override;
   void OnRewardedReady() override { ShowAdOffer(); }
   void OnOwnAdStarted() override;
-  void OnOwnAdFailed() override { ResumeTime(); }
-  void OnOwnAdSkipped() override { ResumeTime(); }
+  void OnOwnAdEnded() override { ResumeTime(); }
   void OnOwnAdWatched() override;
   std::string_view AdPurpose() const override { return "steps"; }
 
