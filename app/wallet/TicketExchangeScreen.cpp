@@ -35,6 +35,7 @@ namespace anchors = engine::anchors;
 constexpr float kWalletTop = 80.0f;
 constexpr float kSwitchTop = 520.0f;
 constexpr float kViewportTop = 720.0f;
+constexpr float kMessageTop = 1700.0f;
 // The content sits kContentY above its resting place, so its rows start this far down.
 constexpr float kViewTop = -TicketConversionSlider::kContentY;
 constexpr float kCardHeight = 280.0f;
@@ -231,7 +232,8 @@ void BuildTicketExchangeScreen(AppContext& context) {
   GameObject& ticketView = content.AddChild("TicketView");
   ticketView.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {0.0f, 0.0f},
                           {theme::kCanvasWidth, content.Rect().size.y});
-  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", kSwitchTop + 135.0f);
+  // Under the offers, where the player looks after pressing one.
+  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", kMessageTop);
   AddOfferList(ticketView, context, errorText);
 
   GameObject& coinView = content.AddChild("CoinView");
