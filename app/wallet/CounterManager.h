@@ -40,7 +40,6 @@ class CounterManager : public engine::Component {
  public:
   static constexpr std::int32_t kMinimumClaim = 1000;
   static constexpr std::int32_t kStepsPerCoin = 200;
-  static constexpr std::int32_t kAdBonusCoins = 2;
   static constexpr float kNotEnoughSeconds = 3.0f;
   static constexpr float kDoneSeconds = 1.0f;
 
@@ -73,8 +72,9 @@ class CounterManager : public engine::Component {
   engine::GameObject* AdMenuConfirmImage = nullptr;
   engine::Label* AdConfirmText = nullptr;
   CurrencyManagerScript* CM = nullptr;  // the wallet display
+  // The totals read at set-up; what a conversion stores is the server's answer.
   std::int32_t tickettotal = 0;
-  std::int32_t cointotal = 0;  // the coin total a conversion sends
+  std::int32_t cointotal = 0;
   std::string wwwText;         // the last reply of the exchange
   engine::GameObject* Notice = nullptr;
   int NoticeRead = 0;  // the flag "NoticeRead" at set-up: 0 until the notice was first shown

@@ -119,7 +119,10 @@ engine::Routine<MoneyAnswer> RewardedAdController::Report(std::string result, st
       .Add(std::string(started ? fields::kAdPurpose : fields::kView), std::move(purposeOrView));
   MoneyAnswer answer =
       co_await SendMoneyRequest(context_, protocol::endpoints::kReportAd, std::move(form), NewRequestId());
-  if (answer.kind == MoneyAnswer::Kind::kSessionRefused) StartCoroutine(EndRefusedSession(context_, nullptr));
+  // The start and the end of one view may both meet the refusal; the player is logged out once.
+  if (answer.kind == MoneyAnswer::Kind::kSessionRefused && loggingOut_.IsDone()) {
+    loggingOut_ = StartCoroutine(EndRefusedSession(context_, nullptr));
+  }
   co_return answer;
 }
 

@@ -91,6 +91,7 @@ class RewardedAdController : public engine::Component, public platform::AdListen
   std::string watchedView_;
   engine::RoutineHandle startReport_;
   engine::RoutineHandle endReport_;
+  engine::RoutineHandle loggingOut_;
 };
 
 // "True" or "False", as the ad controllers log yes-or-no answers.
