@@ -87,6 +87,9 @@ class AdRewardsTest : public test::AppTest {
   }
 
   std::vector<protocol::UrlForm> Claims() { return server_->FormsTo(std::string(kClaimSteps)); }
+  void RefuseTheSession() {
+    server_->SetHandler(kReportAd, [](const protocol::UrlForm&) { return test::StubReply{200, "Error: session"}; });
+  }
   std::vector<protocol::UrlForm> Updates() { return server_->FormsTo(std::string(protocol::endpoints::kUpdateCurrency)); }
   std::vector<std::string> Reports() {
     std::lock_guard lock(ledger_->mutex);
@@ -231,6 +234,19 @@ TEST_F(AdRewardsTest, ASecondPressWhileTheAdPlaysNeverEndsIt) {
   RunFrame();
   Settle();
   EXPECT_EQ(Stored(keys::CoinTotal), "15");
+}
+
+TEST_F(AdRewardsTest, ARefusedSessionLogsThePlayerOutOnce) {
+  RefuseTheSession();
+  Ads().MakeReady(kRewarded);
+  OpenCoinWays();
+  Press("PlayButton");
+  RunFrame();
+  Ads().EndAd(AdShowResult::kFinished);
+  ASSERT_TRUE(WaitForScreen(screens::LandingScreen));
+  EXPECT_EQ(Stored(keys::Token), "");
+  EXPECT_EQ(CountLogLines("The server refused the session; logging out"), 1);
+  EXPECT_EQ(Stored(keys::CoinTotal), "10");
 }
 
 TEST_F(AdRewardsTest, ThePlayingAdTakesEveryTap) {
