@@ -117,7 +117,8 @@ void GreenLightManager::GetName(const std::string& wwtext) {
 
 engine::Routine<> GreenLightManager::UpdateVote(std::string CompName, std::string vottat) {
   protocol::UrlForm form;
-  form.Add(std::string(fields::kComingSoonName), std::move(CompName)).Add(std::string(fields::kVoteTotal), std::move(vottat));
+  form.Add(std::string(fields::kComingSoonName), std::move(CompName))
+      .Add(std::string(fields::kVoteTotal), std::move(vottat));
   const MoneyAnswer answer = co_await SendMoneyRequest(context_, protocol::endpoints::kUpdateComingSoonComps,
                                                        std::move(form), voteOperation_.Current());
   if (answer.Definite()) {

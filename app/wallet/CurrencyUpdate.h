@@ -57,8 +57,8 @@ struct CurrencyUpdateResult {
 protocol::UrlForm CurrencyUpdateForm(const CurrencyUpdate& update, std::string token);
 
 // Sends `update` with the stored session token, waits for the answer, logs it (the reply, or the
-// error text) and stores the server's totals that end it. Await it from the caller's routine; ending that routine abandons the request.
-// `context` outlives the routine.
+// error text) and stores the server's totals that end it. Await it from the caller's routine;
+// ending that routine abandons the request. `context` outlives the routine.
 engine::Routine<CurrencyUpdateResult> ExchangeCurrency(AppContext& context, CurrencyUpdate update);
 
 }  // namespace brisk::app::wallet

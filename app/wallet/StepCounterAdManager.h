@@ -1,8 +1,8 @@
 #pragma once
 // The step screen's ad controller: offers the watch-ad conversion once a rewarded ad is ready,
 // pauses the screen's timed behaviour while the ad plays, and has CounterManager claim twice the
-// coins plus 2 with the server's id of the view when the ad was watched to the end. A skipped ad pays nothing and leaves
-// the claim open for a plain confirmation.
+// coins plus 2 with the server's id of the view when the ad was watched to the end. A skipped ad
+// pays nothing and leaves the claim open for a plain confirmation.
 
 #include "app/wallet/RewardedAdController.h"
 #include "engine/GameObject.h"

@@ -215,8 +215,8 @@ TEST(ComingSoonVotingTest, EachFailureSaysSoKeepsTheCoinAndMakesTheButtonUsable)
        "Error Please Try Again", true},
       {"writing is refused", kUpdateVote, platform::MakeHttpReply("Error|Tickets:2|Coins:6"), "Error Please Try Again",
        true},
-      {"writing is refused with a reason", kUpdateVote, platform::MakeHttpReply("Error: not enough coins|Tickets:2|Coins:6"),
-       "Error: not enough coins", true},
+      {"writing is refused with a reason", kUpdateVote,
+       platform::MakeHttpReply("Error: not enough coins|Tickets:2|Coins:6"), "Error: not enough coins", true},
   };
   for (const auto& failure : cases) {
     const test::TableCase row(failure.what);

@@ -90,7 +90,9 @@ class AdRewardsTest : public test::AppTest {
   void RefuseTheSession() {
     server_->SetHandler(kReportAd, [](const protocol::UrlForm&) { return test::StubReply{200, "Error: session"}; });
   }
-  std::vector<protocol::UrlForm> Updates() { return server_->FormsTo(std::string(protocol::endpoints::kUpdateCurrency)); }
+  std::vector<protocol::UrlForm> Updates() {
+    return server_->FormsTo(std::string(protocol::endpoints::kUpdateCurrency));
+  }
   std::vector<std::string> Reports() {
     std::lock_guard lock(ledger_->mutex);
     return ledger_->reports;
