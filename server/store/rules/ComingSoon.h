@@ -1,0 +1,41 @@
+#pragma once
+// The rules of coming-soon competitions and the votes players buy for them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/store/Records.h"
+#include "server/store/rules/Rule.h"
+
+namespace brisk::server::rules {
+
+// Refused (false) when the name is taken.
+struct AddComingSoon {
+  static constexpr Refuses kRefuses = Refuses::InOneStatement;
+  const std::string& name;
+  std::int64_t voteTotal;
+
+  Result<Ruling<bool>> operator()(SqlConnection& db) const;
+};
+
+// Adds one vote when `sentTotal` is at most the current total plus one, and takes its price of
+// one coin off the player with it, with a ledger row under `script`; neither happens for a
+// player without coins (NoCoins). The coin comes first: it locks the player's row before the
+// competition's, in the order every rule that locks both takes them.
+struct CountVote {
+  static constexpr Refuses kRefuses = Refuses::AfterChanging;
+  const std::string& name;
+  std::int64_t sentTotal;
+  PlayerId player;
+  std::int64_t at;
+  const std::string& script;
+
+  Result<Ruling<VoteOutcome>> operator()(SqlConnection& db) const;
+};
+
+Result<std::vector<ComingSoon>> ListComingSoon(SqlConnection& db);
+Result<std::optional<std::int64_t>> VoteTotal(SqlConnection& db, const std::string& name);
+
+}  // namespace brisk::server::rules

@@ -1,0 +1,16 @@
+#include "server/store/rules/Emptiness.h"
+
+#include "server/store/rules/Rule.h"
+
+namespace brisk::server::rules {
+
+Result<bool> IsEmpty(SqlConnection& db) {
+  auto count = db.OneRow(
+      "SELECT (SELECT count(*) FROM players) + (SELECT count(*) FROM competitions) + "
+      "(SELECT count(*) FROM coming_soon)",
+      FirstInt);
+  if (!count) return Error{count.ErrorText()};
+  return count->value_or(0) == 0;
+}
+
+}  // namespace brisk::server::rules
