@@ -172,15 +172,14 @@ class MigrationLock {
 // failed-password tables took that number; such a database has version 1's tables and the
 // outbox, so it is brought forward from 1 (the outbox's step keeps the one it has).
 Result<std::size_t> SchemaVersionOf(PostgresConnection& db) {
-  auto version = db.OneRow("SELECT version FROM schema_version", rules::FirstInt);
-  if (!version) return Error{version.ErrorText()};
-  const auto recorded = static_cast<std::size_t>(version->value_or(0));
+  auto version = BRISK_TRY(db.OneRow("SELECT version FROM schema_version", rules::FirstInt));
+  const auto recorded = static_cast<std::size_t>(version.value_or(0));
   if (recorded != 2) return recorded;
-  auto limiterTables = db.OneRow("SELECT count(*) FROM information_schema.tables "
-                                 "WHERE table_schema = current_schema() AND table_name = 'password_failures'",
-                                 rules::FirstInt);
-  if (!limiterTables) return Error{limiterTables.ErrorText()};
-  return limiterTables->value_or(0) > 0 ? recorded : std::size_t{1};
+  auto limiterTables =
+      BRISK_TRY(db.OneRow("SELECT count(*) FROM information_schema.tables "
+                          "WHERE table_schema = current_schema() AND table_name = 'password_failures'",
+                          rules::FirstInt));
+  return limiterTables.value_or(0) > 0 ? recorded : std::size_t{1};
 }
 
 Status Migrate(PostgresConnection& db) {
@@ -191,9 +190,7 @@ Status Migrate(PostgresConnection& db) {
       !s) {
     return s;
   }
-  auto version = SchemaVersionOf(db);
-  if (!version) return Error{version.ErrorText()};
-  const std::size_t current = *version;
+  const std::size_t current = BRISK_TRY(SchemaVersionOf(db));
   if (current > kMigrations.size()) {
     return Error{"the database was written by a newer server (schema version " + std::to_string(current) + ")"};
   }
@@ -313,7 +310,7 @@ class PostgresStore::Fill final : public StoreFill {
     for (const auto& table : StoreTables()) {
       const auto& statement = CopyStatementsFor(table).continueKeys;
       if (statement.empty()) continue;
-      if (auto moved = db_->Query(statement.c_str()); !moved) return Error{moved.ErrorText()};
+      BRISK_TRY(db_->Run(statement.c_str()));
     }
     return transaction_.Commit();
   }
@@ -330,14 +327,13 @@ int PostgresStore::SchemaVersion() { return static_cast<int>(kMigrations.size())
 
 Result<std::unique_ptr<PostgresStore>> PostgresStore::Open(const std::string& url, unsigned poolSize) {
   std::unique_ptr<PostgresStore> store(new PostgresStore(url, std::max(1u, poolSize)));
-  auto connection = PostgresConnection::Open(url);
-  if (!connection) return Error{connection.ErrorText()};
-  if (auto status = Migrate(**connection); !status) {
+  auto connection = BRISK_TRY(PostgresConnection::Open(url));
+  if (auto status = Migrate(*connection); !status) {
     return Error{"cannot bring the database (" + detail::DescribePostgresUrl(url) + ") up to date: " +
                  status.ErrorText()};
   }
   store->open_ = 1;
-  store->Release(std::move(*connection));
+  store->Release(std::move(connection));
   return store;
 }
 
@@ -387,44 +383,39 @@ void PostgresStore::Release(std::unique_ptr<PostgresConnection> connection) {
 
 Status PostgresStore::Write(rules::Refuses refuses, const RuleWrite& write) {
   for (int attempt = 1;; ++attempt) {
-    auto db = Acquire();
-    if (!db) return Error{db.ErrorText()};
+    auto db = BRISK_TRY(Acquire());
     if (refuses == rules::Refuses::InOneStatement) {
-      auto kept = write(**db);
-      if (!kept) return Error{kept.ErrorText()};
+      BRISK_TRY(write(*db));
       return Done{};
     }
     // Row locks taken by the rule's statements hold until the end of this transaction, so writes
     // of the same rows from every server queue; a refusal leaves it uncommitted, which takes
     // everything back.
-    PostgresTransaction transaction(**db);
+    PostgresTransaction transaction(*db);
     if (auto s = transaction.Begin(); !s) return s;
-    auto kept = write(**db);
-    Status ended = kept ? (*kept ? transaction.Commit() : Status(Done{})) : Status(Error{kept.ErrorText()});
-    if (ended || !(*db)->LastFailureAsksRetry() || attempt == kWriteAttempts) return ended;
+    auto kept = write(*db);
+    Status ended = kept ? (*kept ? transaction.Commit() : Status(Done{})) : Status(kept.Failure());
+    if (ended || !db->LastFailureAsksRetry() || attempt == kWriteAttempts) return ended;
   }
 }
 
 Status PostgresStore::Read(const RuleRead& read) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return read(**db);
+  auto db = BRISK_TRY(Acquire());
+  return read(*db);
 }
 
 Status PostgresStore::ReadAllRows(const RowVisitor& visit) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
+  auto db = BRISK_TRY(Acquire());
   // One snapshot for every table, while servers go on writing.
-  PostgresTransaction transaction(**db);
+  PostgresTransaction transaction(*db);
   if (auto s = transaction.Begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); !s) return s;
-  return ReadAllRowsOn(**db, visit);
+  return ReadAllRowsOn(*db, visit);
 }
 
 Result<std::unique_ptr<StoreFill>> PostgresStore::BeginFill() {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto fill = std::make_unique<Fill>(std::move(*db));
-  if (auto s = fill->Begin(); !s) return Error{s.ErrorText()};
+  auto db = BRISK_TRY(Acquire());
+  auto fill = std::make_unique<Fill>(std::move(db));
+  BRISK_TRY(fill->Begin());
   return std::unique_ptr<StoreFill>(std::move(fill));
 }
 

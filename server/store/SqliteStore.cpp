@@ -141,20 +141,16 @@ CREATE INDEX ad_views_creative ON ad_views(creative_id);
 // failed-password tables took that number; such a database has version 1's tables and the
 // outbox, so it is brought forward from 1 (the outbox's step keeps the one it has).
 Result<std::size_t> SchemaVersionOf(SqliteConnection& db) {
-  auto version = db.OneRow("PRAGMA user_version", rules::FirstInt);
-  if (!version) return Error{version.ErrorText()};
-  const auto recorded = static_cast<std::size_t>(version->value_or(0));
+  auto version = BRISK_TRY(db.OneRow("PRAGMA user_version", rules::FirstInt));
+  const auto recorded = static_cast<std::size_t>(version.value_or(0));
   if (recorded != 2) return recorded;
-  auto limiterTables = db.OneRow("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'password_failures'",
-                                 rules::FirstInt);
-  if (!limiterTables) return Error{limiterTables.ErrorText()};
-  return limiterTables->value_or(0) > 0 ? recorded : std::size_t{1};
+  auto limiterTables = BRISK_TRY(db.OneRow(
+      "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name = 'password_failures'", rules::FirstInt));
+  return limiterTables.value_or(0) > 0 ? recorded : std::size_t{1};
 }
 
 Status Migrate(SqliteConnection& db) {
-  auto version = SchemaVersionOf(db);
-  if (!version) return Error{version.ErrorText()};
-  const std::size_t current = *version;
+  const std::size_t current = BRISK_TRY(SchemaVersionOf(db));
   if (current > kMigrations.size()) {
     return Error{"the database was written by a newer server (schema version " + std::to_string(current) + ")"};
   }
@@ -197,9 +193,8 @@ Status ReadAllRowsOn(SqliteConnection& db, const RowVisitor& visit) {
   for (const auto& table : StoreTables()) {
     auto query = db.Query(CopyStatementsFor(table).select.c_str());
     for (;;) {
-      auto row = query.Step();
-      if (!row) return Error{row.ErrorText()};
-      if (!*row) break;
+      auto row = BRISK_TRY(query.Step());
+      if (!row) break;
       RowValues values;
       for (int column = 0; column < static_cast<int>(table.columns.size()); ++column) {
         values.push_back(query.IsNull(column) ? std::nullopt : std::optional<std::string>(query.Text(column)));
@@ -262,15 +257,13 @@ int SqliteStore::SchemaVersion() { return static_cast<int>(kMigrations.size()); 
 
 Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::path& file) {
   std::unique_ptr<SqliteStore> store(new SqliteStore(file));
-  auto connection = SqliteConnection::Open(file);
-  if (!connection) return Error{connection.ErrorText()};
-  if (auto status = Migrate(**connection); !status) {
+  auto connection = BRISK_TRY(SqliteConnection::Open(file));
+  if (auto status = Migrate(*connection); !status) {
     return Error{"cannot bring the database " + file.string() + " up to date: " + status.ErrorText()};
   }
-  store->Release(std::move(*connection));
-  auto writer = SqliteConnection::Open(file);
-  if (!writer) return Error{writer.ErrorText()};
-  store->groupCommit_ = std::make_unique<detail::SqliteGroupCommit>(std::move(*writer), store->writeMutex_);
+  store->Release(std::move(connection));
+  auto writer = BRISK_TRY(SqliteConnection::Open(file));
+  store->groupCommit_ = std::make_unique<detail::SqliteGroupCommit>(std::move(writer), store->writeMutex_);
   return store;
 }
 
@@ -283,9 +276,8 @@ Result<SqliteStore::Lease> SqliteStore::Acquire() {
       return Lease(this, std::move(connection));
     }
   }
-  auto connection = SqliteConnection::Open(file_);
-  if (!connection) return Error{connection.ErrorText()};
-  return Lease(this, std::move(*connection));
+  auto connection = BRISK_TRY(SqliteConnection::Open(file_));
+  return Lease(this, std::move(connection));
 }
 
 void SqliteStore::Release(std::unique_ptr<SqliteConnection> connection) {
@@ -301,27 +293,24 @@ Status SqliteStore::Write(rules::Refuses refuses, const RuleWrite& write) {
 }
 
 Status SqliteStore::Read(const RuleRead& read) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return read(**db);
+  auto db = BRISK_TRY(Acquire());
+  return read(*db);
 }
 
 Status SqliteStore::ReadAllRows(const RowVisitor& visit) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
+  auto db = BRISK_TRY(Acquire());
   // One read transaction: every table as of one moment, while servers go on writing.
-  if (auto s = (*db)->Execute("BEGIN"); !s) return s;
-  auto read = ReadAllRowsOn(**db, visit);
-  (void)(*db)->Execute("ROLLBACK");
+  if (auto s = db->Execute("BEGIN"); !s) return s;
+  auto read = ReadAllRowsOn(*db, visit);
+  (void)db->Execute("ROLLBACK");
   return read;
 }
 
 Result<std::unique_ptr<StoreFill>> SqliteStore::BeginFill() {
   std::unique_lock writing(writeMutex_);
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto fill = std::make_unique<Fill>(std::move(writing), std::move(*db));
-  if (auto s = fill->Begin(); !s) return Error{s.ErrorText()};
+  auto db = BRISK_TRY(Acquire());
+  auto fill = std::make_unique<Fill>(std::move(writing), std::move(db));
+  BRISK_TRY(fill->Begin());
   return std::unique_ptr<StoreFill>(std::move(fill));
 }
 

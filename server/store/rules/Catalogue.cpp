@@ -22,21 +22,19 @@ Status MoveCatalogueOn(SqlConnection& db) { return db.Run("UPDATE catalogue_stat
 
 Result<Ruling<CompetitionId>> AddCompetition::operator()(SqlConnection& db) const {
   const auto& c = competition;
-  auto id = db.OneRow(
+  auto id = BRISK_TRY(db.OneRow(
       "INSERT INTO competitions(name, end_date, ticket_amount, description, question, answer, rules, picture, "
       "created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) RETURNING id",
-      FirstInt, c.name, c.endDate, c.ticketAmount, c.description, c.question, c.answer, c.rules, c.picture, at);
-  if (!id) return Error{id.ErrorText()};
-  if (!*id) return Error{"the new competition was not stored"};
-  if (auto s = MoveCatalogueOn(db); !s) return Error{s.ErrorText()};
-  return Keep(**id);
+      FirstInt, c.name, c.endDate, c.ticketAmount, c.description, c.question, c.answer, c.rules, c.picture, at));
+  if (!id) return Error{"the new competition was not stored"};
+  BRISK_TRY(MoveCatalogueOn(db));
+  return Keep(*id);
 }
 
 Result<Ruling<bool>> SetPicture::operator()(SqlConnection& db) const {
-  auto changed = db.ChangedRows("UPDATE competitions SET picture = $1 WHERE id = $2", picture, competition);
-  if (!changed) return Error{changed.ErrorText()};
-  if (*changed == 0) return Refuse(false);
-  if (auto s = MoveCatalogueOn(db); !s) return Error{s.ErrorText()};
+  auto changed = BRISK_TRY(db.ChangedRows("UPDATE competitions SET picture = $1 WHERE id = $2", picture, competition));
+  if (changed == 0) return Refuse(false);
+  BRISK_TRY(MoveCatalogueOn(db));
   return Keep(true);
 }
 
@@ -62,9 +60,8 @@ Result<std::optional<Competition>> FindCompetition(SqlConnection& db, Competitio
 }
 
 Result<std::int64_t> CatalogueVersion(SqlConnection& db) {
-  auto version = db.OneRow("SELECT version FROM catalogue_state", FirstInt);
-  if (!version) return Error{version.ErrorText()};
-  return version->value_or(0);
+  auto version = BRISK_TRY(db.OneRow("SELECT version FROM catalogue_state", FirstInt));
+  return version.value_or(0);
 }
 
 }  // namespace brisk::server::rules

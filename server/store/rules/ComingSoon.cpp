@@ -14,32 +14,23 @@ Result<Ruling<bool>> AddComingSoon::operator()(SqlConnection& db) const {
 }
 
 Result<Ruling<VoteOutcome>> CountVote::operator()(SqlConnection& db) const {
-  auto charged = db.OneRow(
+  auto charged = BRISK_TRY(db.OneRow(
       "UPDATE players SET coins = coins - 1 WHERE id = $1 AND coins > 0 RETURNING tickets, coins",
-      [](const SqlRow& r) { return std::pair(r.Int(0), r.Int(1)); }, player);
-  if (!charged) return Error{charged.ErrorText()};
-  if (!*charged) return Refuse(VoteOutcome::NoCoins);
-  const auto [tickets, coins] = **charged;
+      [](const SqlRow& r) { return std::pair(r.Int(0), r.Int(1)); }, player));
+  if (!charged) return Refuse(VoteOutcome::NoCoins);
+  const auto [tickets, coins] = *charged;
   // The rule and the increment are one statement: a sent total of the current total plus one, or
   // lower because another vote came first, adds exactly one vote; nothing else changes the total.
-  auto counted = db.OneRow(
-      "UPDATE coming_soon SET vote_total = vote_total + 1 "
-      "WHERE name = $1 AND $2 <= vote_total + 1 AND vote_total < 2147483647 RETURNING id",
-      FirstInt, name, sentTotal);
-  if (!counted) return Error{counted.ErrorText()};
-  if (!*counted) {
-    auto known = db.OneRow("SELECT 1 FROM coming_soon WHERE name = $1", FirstInt, name);
-    if (!known) return Error{known.ErrorText()};
-    return Refuse(*known ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName);
+  auto counted =
+      BRISK_TRY(db.OneRow("UPDATE coming_soon SET vote_total = vote_total + 1 "
+                          "WHERE name = $1 AND $2 <= vote_total + 1 AND vote_total < 2147483647 RETURNING id",
+                          FirstInt, name, sentTotal));
+  if (!counted) {
+    auto known = BRISK_TRY(db.OneRow("SELECT 1 FROM coming_soon WHERE name = $1", FirstInt, name));
+    return Refuse(known ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName);
   }
-  if (auto s = db.Run("INSERT INTO votes(coming_soon_id, player_id, voted_at) VALUES ($1, $2, $3)", **counted, player,
-                      at);
-      !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = AppendToLedger(db, LedgerEntry{0, player, tickets, coins + 1, tickets, coins, at, script}); !s) {
-    return Error{s.ErrorText()};
-  }
+  BRISK_TRY(db.Run("INSERT INTO votes(coming_soon_id, player_id, voted_at) VALUES ($1, $2, $3)", *counted, player, at));
+  BRISK_TRY(AppendToLedger(db, LedgerEntry{0, player, tickets, coins + 1, tickets, coins, at, script}));
   return Keep(VoteOutcome::Counted);
 }
 

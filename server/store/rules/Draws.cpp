@@ -22,29 +22,22 @@ std::optional<DrawResult> DrawRefusal(const std::optional<Competition>& found, c
 }  // namespace
 
 Result<Ruling<DrawResult>> DrawWinner::operator()(SqlConnection& db) const {
-  if (auto locked = db.Run("SELECT id FROM competitions WHERE id = $1 FOR UPDATE", competition); !locked) {
-    return Error{locked.ErrorText()};
-  }
-  auto read = FindCompetition(db, competition);
-  if (!read) return Error{read.ErrorText()};
-  if (auto refused = DrawRefusal(*read, nowLocal)) return Refuse(std::move(*refused));
-  const Competition& found = **read;
+  BRISK_TRY(db.Run("SELECT id FROM competitions WHERE id = $1 FOR UPDATE", competition));
+  auto read = BRISK_TRY(FindCompetition(db, competition));
+  if (auto refused = DrawRefusal(read, nowLocal)) return Refuse(std::move(*refused));
+  const Competition& found = *read;
   if (found.entryCount > std::int64_t{UINT32_MAX}) return Error{"too many entries to draw from"};
 
   const auto chosen = pick(static_cast<std::uint32_t>(found.entryCount));
-  auto drawn = db.OneRow(
+  auto drawn = BRISK_TRY(db.OneRow(
       "SELECT e.id, p.handle FROM entries e JOIN players p ON p.id = e.player_id "
       "WHERE e.competition_id = $1 ORDER BY e.id LIMIT 1 OFFSET $2",
-      [](const SqlRow& r) { return std::pair(r.Int(0), r.Text(1)); }, competition, chosen);
-  if (!drawn) return Error{drawn.ErrorText()};
-  if (!*drawn) return Error{"the drawn entry is missing"};
-  const auto& [entryId, handle] = **drawn;
-  if (auto s = db.Run("UPDATE competitions SET winner_entry_id = $1 WHERE id = $2 AND winner_entry_id IS NULL",
-                      entryId, competition);
-      !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = MoveCatalogueOn(db); !s) return Error{s.ErrorText()};
+      [](const SqlRow& r) { return std::pair(r.Int(0), r.Text(1)); }, competition, chosen));
+  if (!drawn) return Error{"the drawn entry is missing"};
+  const auto& [entryId, handle] = *drawn;
+  BRISK_TRY(db.Run("UPDATE competitions SET winner_entry_id = $1 WHERE id = $2 AND winner_entry_id IS NULL", entryId,
+                   competition));
+  BRISK_TRY(MoveCatalogueOn(db));
   return Keep(DrawResult{DrawOutcome::Drawn, handle, found.entryCount});
 }
 

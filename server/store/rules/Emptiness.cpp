@@ -5,12 +5,11 @@
 namespace brisk::server::rules {
 
 Result<bool> IsEmpty(SqlConnection& db) {
-  auto count = db.OneRow(
-      "SELECT (SELECT count(*) FROM players) + (SELECT count(*) FROM competitions) + "
-      "(SELECT count(*) FROM coming_soon)",
-      FirstInt);
-  if (!count) return Error{count.ErrorText()};
-  return count->value_or(0) == 0;
+  auto count =
+      BRISK_TRY(db.OneRow("SELECT (SELECT count(*) FROM players) + (SELECT count(*) FROM competitions) + "
+                          "(SELECT count(*) FROM coming_soon)",
+                          FirstInt));
+  return count.value_or(0) == 0;
 }
 
 }  // namespace brisk::server::rules

@@ -13,28 +13,26 @@ AdCreative ReadCreative(const SqlRow& r) {
 
 Result<Ruling<AdCreativeId>> AddAdCreative::operator()(SqlConnection& db) const {
   const auto& c = creative;
-  auto id = db.OneRow(
-      "INSERT INTO ad_creatives(placement, name, file, seconds, link, active, created_at) "
-      "VALUES ($1, $2, $3, $4, $5, 1, $6) RETURNING id",
-      FirstInt, c.placement, c.name, c.file, c.seconds, c.link, at);
-  if (!id) return Error{id.ErrorText()};
-  if (!*id) return Error{"the new creative was not stored"};
-  return Keep(**id);
+  auto id =
+      BRISK_TRY(db.OneRow("INSERT INTO ad_creatives(placement, name, file, seconds, link, active, created_at) "
+                          "VALUES ($1, $2, $3, $4, $5, 1, $6) RETURNING id",
+                          FirstInt, c.placement, c.name, c.file, c.seconds, c.link, at));
+  if (!id) return Error{"the new creative was not stored"};
+  return Keep(*id);
 }
 
 Result<Ruling<bool>> SetAdActive::operator()(SqlConnection& db) const {
-  auto changed = db.ChangedRows("UPDATE ad_creatives SET active = $1 WHERE id = $2", active ? 1 : 0, creative);
-  if (!changed) return Error{changed.ErrorText()};
-  return Keep(*changed > 0);
+  auto changed =
+      BRISK_TRY(db.ChangedRows("UPDATE ad_creatives SET active = $1 WHERE id = $2", active ? 1 : 0, creative));
+  return Keep(changed > 0);
 }
 
 Result<Ruling<bool>> RecordAdView::operator()(SqlConnection& db) const {
-  auto added = db.ChangedRows(
-      "INSERT INTO ad_views(creative_id, player_id, result, viewed_at) "
-      "SELECT id, $2, $3, $4 FROM ad_creatives WHERE id = $1",
-      creative, player, result, at);
-  if (!added) return Error{added.ErrorText()};
-  return Keep(*added > 0);
+  auto added =
+      BRISK_TRY(db.ChangedRows("INSERT INTO ad_views(creative_id, player_id, result, viewed_at) "
+                               "SELECT id, $2, $3, $4 FROM ad_creatives WHERE id = $1",
+                               creative, player, result, at));
+  return Keep(added > 0);
 }
 
 Result<std::vector<AdCreative>> ListAdCreatives(SqlConnection& db, const std::optional<std::string>& activePlacement) {

@@ -19,46 +19,33 @@ Result<PasswordCheckState> PasswordChecks(SqlConnection& db, PlayerId player, co
 }
 
 Result<Ruling<bool>> ClaimPasswordCheck::operator()(SqlConnection& db) const {
-  auto claimed = db.ChangedRows(
-      "INSERT INTO password_check_addresses(player_id, address, next_check_at) VALUES ($1, $2, $4) "
-      "ON CONFLICT (player_id, address) DO UPDATE SET next_check_at = $4 "
-      "WHERE password_check_addresses.next_check_at = $3",
-      player, address, expected, nextCheckAt);
-  if (!claimed) return Error{claimed.ErrorText()};
-  return Keep(*claimed == 1);
+  auto claimed = BRISK_TRY(
+      db.ChangedRows("INSERT INTO password_check_addresses(player_id, address, next_check_at) VALUES ($1, $2, $4) "
+                     "ON CONFLICT (player_id, address) DO UPDATE SET next_check_at = $4 "
+                     "WHERE password_check_addresses.next_check_at = $3",
+                     player, address, expected, nextCheckAt));
+  return Keep(claimed == 1);
 }
 
 Result<Ruling<Done>> RecordPasswordFailure::operator()(SqlConnection& db) const {
-  if (auto s = db.Run("INSERT INTO password_failures(player_id, address, failed_at) VALUES ($1, $2, $3)", player,
-                      address, at);
-      !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = db.Run("DELETE FROM password_failures WHERE player_id = $1 AND failed_at <= $2", player, forgetBefore);
-      !s) {
-    return Error{s.ErrorText()};
-  }
+  BRISK_TRY(
+      db.Run("INSERT INTO password_failures(player_id, address, failed_at) VALUES ($1, $2, $3)", player, address, at));
+  BRISK_TRY(db.Run("DELETE FROM password_failures WHERE player_id = $1 AND failed_at <= $2", player, forgetBefore));
   // An address that never succeeded and whose delay ran out before the window holds nothing.
-  if (auto s = db.Run("DELETE FROM password_check_addresses "
-                      "WHERE player_id = $1 AND succeeded_at IS NULL AND next_check_at <= $2",
-                      player, forgetBefore);
-      !s) {
-    return Error{s.ErrorText()};
-  }
+  BRISK_TRY(
+      db.Run("DELETE FROM password_check_addresses "
+             "WHERE player_id = $1 AND succeeded_at IS NULL AND next_check_at <= $2",
+             player, forgetBefore));
   return Keep(Done{});
 }
 
 Result<Ruling<Done>> RecordPasswordSuccess::operator()(SqlConnection& db) const {
-  if (auto s = db.Run("DELETE FROM password_failures WHERE player_id = $1 AND address = $2", player, address); !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = db.Run("INSERT INTO password_check_addresses(player_id, address, next_check_at, succeeded_at) "
-                      "VALUES ($1, $2, 0, $3) "
-                      "ON CONFLICT (player_id, address) DO UPDATE SET next_check_at = 0, succeeded_at = $3",
-                      player, address, at);
-      !s) {
-    return Error{s.ErrorText()};
-  }
+  BRISK_TRY(db.Run("DELETE FROM password_failures WHERE player_id = $1 AND address = $2", player, address));
+  BRISK_TRY(
+      db.Run("INSERT INTO password_check_addresses(player_id, address, next_check_at, succeeded_at) "
+             "VALUES ($1, $2, 0, $3) "
+             "ON CONFLICT (player_id, address) DO UPDATE SET next_check_at = 0, succeeded_at = $3",
+             player, address, at));
   return Keep(Done{});
 }
 

@@ -35,16 +35,12 @@ Result<Ruling<CreatedPlayer>> CreatePlayer::operator()(SqlConnection& db) const 
   }
   if (!id) return Error{id.ErrorText()};
   if (!*id) return Error{"the new account was not stored"};
-  if (auto s = AppendToLedger(db, LedgerEntry{0, **id, 0, 0, player.tickets, player.coins, at, script}); !s) {
-    return Error{s.ErrorText()};
-  }
+  BRISK_TRY(AppendToLedger(db, LedgerEntry{0, **id, 0, 0, player.tickets, player.coins, at, script}));
   return Keep(CreatedPlayer{CreatePlayerOutcome::Created, **id});
 }
 
 Result<Ruling<Done>> SetPasswordVerifier::operator()(SqlConnection& db) const {
-  if (auto s = db.Run("UPDATE players SET password_verifier = $1 WHERE id = $2", verifier, player); !s) {
-    return Error{s.ErrorText()};
-  }
+  BRISK_TRY(db.Run("UPDATE players SET password_verifier = $1 WHERE id = $2", verifier, player));
   return Keep(Done{});
 }
 

@@ -3,11 +3,11 @@
 namespace brisk::server::rules {
 
 Result<Ruling<std::int64_t>> AddPushMessage::operator()(SqlConnection& db) const {
-  auto id = db.OneRow("INSERT INTO push_outbox(player_id, title, body, created_at) VALUES ($1, $2, $3, $4) RETURNING id",
-                      FirstInt, player, title, body, at);
-  if (!id) return Error{id.ErrorText()};
-  if (!*id) return Error{"the push outbox returned no id"};
-  return Keep(**id);
+  auto id = BRISK_TRY(
+      db.OneRow("INSERT INTO push_outbox(player_id, title, body, created_at) VALUES ($1, $2, $3, $4) RETURNING id",
+                FirstInt, player, title, body, at));
+  if (!id) return Error{"the push outbox returned no id"};
+  return Keep(*id);
 }
 
 Result<std::vector<PushMessage>> PushMessagesAfter(SqlConnection& db, std::int64_t afterId, int limit) {
@@ -21,9 +21,8 @@ Result<std::vector<PushMessage>> PushMessagesAfter(SqlConnection& db, std::int64
 }
 
 Result<std::int64_t> LatestPushMessageId(SqlConnection& db) {
-  auto latest = db.OneRow("SELECT coalesce(max(id), 0) FROM push_outbox", FirstInt);
-  if (!latest) return Error{latest.ErrorText()};
-  return latest->value_or(0);
+  auto latest = BRISK_TRY(db.OneRow("SELECT coalesce(max(id), 0) FROM push_outbox", FirstInt));
+  return latest.value_or(0);
 }
 
 }  // namespace brisk::server::rules

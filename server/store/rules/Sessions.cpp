@@ -5,35 +5,24 @@
 namespace brisk::server::rules {
 
 Result<Ruling<Done>> AddSession::operator()(SqlConnection& db) const {
-  if (auto s = db.Run("INSERT INTO sessions(token_hash, player_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
-                      SqlBytes{tokenHash}, player, at);
-      !s) {
-    return Error{s.ErrorText()};
-  }
+  BRISK_TRY(db.Run("INSERT INTO sessions(token_hash, player_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
+                   SqlBytes{tokenHash}, player, at));
   return Keep(Done{});
 }
 
 Result<Ruling<Done>> TouchSession::operator()(SqlConnection& db) const {
-  if (auto s = db.Run("UPDATE sessions SET last_used_at = $2 WHERE token_hash = $1 AND last_used_at < $2",
-                      SqlBytes{tokenHash}, at);
-      !s) {
-    return Error{s.ErrorText()};
-  }
+  BRISK_TRY(db.Run("UPDATE sessions SET last_used_at = $2 WHERE token_hash = $1 AND last_used_at < $2",
+                   SqlBytes{tokenHash}, at));
   return Keep(Done{});
 }
 
 Result<Ruling<bool>> EndSession::operator()(SqlConnection& db) const {
-  auto ended = db.ChangedRows("DELETE FROM sessions WHERE token_hash = $1", SqlBytes{tokenHash});
-  if (!ended) return Error{ended.ErrorText()};
-  return Keep(*ended > 0);
+  auto ended = BRISK_TRY(db.ChangedRows("DELETE FROM sessions WHERE token_hash = $1", SqlBytes{tokenHash}));
+  return Keep(ended > 0);
 }
 
 Result<Ruling<Done>> EndOtherSessions::operator()(SqlConnection& db) const {
-  if (auto s = db.Run("DELETE FROM sessions WHERE player_id = $1 AND token_hash <> $2", player,
-                      SqlBytes{keptTokenHash});
-      !s) {
-    return Error{s.ErrorText()};
-  }
+  BRISK_TRY(db.Run("DELETE FROM sessions WHERE player_id = $1 AND token_hash <> $2", player, SqlBytes{keptTokenHash}));
   return Keep(Done{});
 }
 
