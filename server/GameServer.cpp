@@ -71,7 +71,7 @@ class GameServer::Impl {
   const RequestHandler& Requests() const { return *requests_; }
 
   Result<std::uint16_t> Start() {
-    if (auto opened = Open(); !opened) return Error{opened.ErrorText()};
+    BRISK_TRY(Open());
     http_.emplace(*requests_, *log_);
     HttpServerSettings settings;
     settings.address = config_.address;

@@ -15,6 +15,7 @@
 #include "server/store/LedgerReason.h"
 #include "server/store/SqliteStore.h"
 #include "server/store/detail/SqliteConnection.h"
+#include "server/store/rules/Entries.h"
 #include "server/store/rules/LedgerRules.h"
 
 using namespace brisk::server;
@@ -34,16 +35,16 @@ Result<std::string> RunKind(SqlConnection& db, const std::string& kind, Competit
     EarningLimits limits;
     limits.stepsPerMinute = 1'000'000'000;
     limits.stepsPerDay = 1'000'000'000'000;
-    BRISK_TRY_ASSIGN(claimed, rules::ClaimSteps(db, claim, limits));
+    auto claimed = BRISK_TRY(rules::ClaimSteps(db, claim, limits));
     return std::to_string(claimed.totals.coins);
   }
   if (kind == "entry") {
-    BRISK_TRY_ASSIGN(entered, rules::AddEntry(db, competition, player, "2000-01-01-00-00-00", at, id));
+    auto entered = BRISK_TRY(rules::AddEntry(db, competition, player, "2000-01-01-00-00-00", at, id));
     return std::to_string(entered.totals.tickets);
   }
   const WalletChange change{player, 1, -5, std::string(LedgerReasonName(LedgerReason::TicketExchange)),
                             "ExchangeTickets.php", id, at};
-  BRISK_TRY_ASSIGN(changed, rules::ApplyWalletChange(db, change));
+  auto changed = BRISK_TRY(rules::ApplyWalletChange(db, change));
   return std::to_string(changed.totals.tickets);
 }
 

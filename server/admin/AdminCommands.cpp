@@ -151,8 +151,8 @@ Result<std::string> AdminCommands::PlayerLedger(PlayerId id) {
 }
 
 Result<std::string> AdminCommands::AuditLedger() {
-  BRISK_TRY_ASSIGN(findings, store_.AuditLedger());
-  BRISK_TRY_ASSIGN(players, store_.ListPlayers());
+  auto findings = BRISK_TRY(store_.AuditLedger());
+  auto players = BRISK_TRY(store_.ListPlayers());
   if (findings.empty()) return "every wallet of " + std::to_string(players.size()) + " players matches its ledger\n";
   std::ostringstream out;
   out << findings.size() << " findings:\n";
@@ -171,7 +171,7 @@ Result<std::string> AdminCommands::AdjustWallet(PlayerId id, std::int64_t ticket
   if (TrimSpaces(reason).empty()) return Error{"give the adjustment's --reason, as the ledger should keep it"};
   const WalletChange change{id, tickets, coins, std::string(LedgerReasonName(LedgerReason::OperatorAdjustment)),
                             reason, {}, clock_.Now()};
-  BRISK_TRY_ASSIGN(changed, store_.ChangeWallet(change));
+  auto changed = BRISK_TRY(store_.ChangeWallet(change));
   switch (changed.outcome) {
     case WalletOutcome::UnknownPlayer: return Error{"no player " + std::to_string(id)};
     case WalletOutcome::Refused:

@@ -40,7 +40,7 @@ std::optional<CoinDropPrize> ReplayPrize(const StoredCoinDrop& drop, std::int32_
 }
 
 Result<std::optional<CoinDropClaim>> CoinDrops::SettlementOfOpenDrop(PlayerId player, std::int64_t now) {
-  BRISK_TRY_ASSIGN(open, store_.OpenCoinDrop(player));
+  auto open = BRISK_TRY(store_.OpenCoinDrop(player));
   if (!open) return std::optional<CoinDropClaim>();
   CoinDropClaim settle;
   settle.dropId = open->dropId;
@@ -54,7 +54,7 @@ Result<std::optional<CoinDropClaim>> CoinDrops::SettlementOfOpenDrop(PlayerId pl
 
 Result<OnceReply> CoinDrops::Start(const RequestKey& key, const AnswerOf<CoinDropResult>& answer) {
   const std::int64_t now = clock_.Now();
-  BRISK_TRY_ASSIGN(settle, SettlementOfOpenDrop(key.player, now));
+  auto settle = BRISK_TRY(SettlementOfOpenDrop(key.player, now));
   const ::brisk::rules::CoinDropBoard& board = ::brisk::rules::CurrentCoinDropBoard();
   const CoinDropStart start{NewRandomId(), key.player,   ::brisk::rules::kCoinDropBoardVersion, NewRandomSeed(),
                             board.dropCost, now,          Clock::LocalDay(now),        key.requestId};
@@ -66,7 +66,7 @@ Result<std::optional<OnceReply>> CoinDrops::Claim(const RequestKey& key, const s
                                                   std::string_view viewId, const AnswerOf<CoinDropResult>& answer) {
   const auto release = ParseRelease(releaseX);
   if (!release) return std::optional<OnceReply>();
-  BRISK_TRY_ASSIGN(drop, store_.FindCoinDrop(std::string(dropId)));
+  auto drop = BRISK_TRY(store_.FindCoinDrop(std::string(dropId)));
   CoinDropClaim claim;
   claim.dropId = std::string(dropId);
   claim.player = key.player;
@@ -82,7 +82,7 @@ Result<std::optional<OnceReply>> CoinDrops::Claim(const RequestKey& key, const s
     if (!prize) return std::optional<OnceReply>();
     claim.prize = *prize;
   }
-  BRISK_TRY_ASSIGN(reply, store_.ClaimCoinDrop(key, claim, limits_, answer));
+  auto reply = BRISK_TRY(store_.ClaimCoinDrop(key, claim, limits_, answer));
   return std::optional<OnceReply>(std::move(reply));
 }
 

@@ -9,13 +9,13 @@ Result<Entries::Entered> Entries::Enter(const RequestKey& key, std::string_view 
                                         const AnswerOf<EntryResult>& reply) {
   const auto id = ParseId(competitionId);
   if (!id) return Entered(Refusal::UnknownOrClosed);
-  BRISK_TRY_ASSIGN(competition, store_.FindCompetition(*id));
+  auto competition = BRISK_TRY(store_.FindCompetition(*id));
   if (!competition) return Entered(Refusal::UnknownOrClosed);
   // A question whose stored answer is no true/false word has no right answer: nobody enters.
   const auto right = protocol::ReadStoredAnswer(competition->answer);
   if (!right || right->value != answer) return Entered(Refusal::WrongAnswer);
   const auto now = clock_.Now();
-  BRISK_TRY_ASSIGN(once, store_.AddEntry(key, *id, Clock::LocalText(now), now, reply));
+  auto once = BRISK_TRY(store_.AddEntry(key, *id, Clock::LocalText(now), now, reply));
   return Entered(std::move(once));
 }
 

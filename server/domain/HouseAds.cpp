@@ -26,7 +26,7 @@ Result<std::optional<std::string>> HouseAds::StartView(PlayerId player, const st
   const auto kind = ParseAdPurpose(purpose);
   if (!id || !kind) return std::optional<std::string>();
   AdViewStart view{NewRandomId(), player, sessionHash, *id, *kind, clock_.Now()};
-  BRISK_TRY_ASSIGN(started, store_.StartAdView(view));
+  auto started = BRISK_TRY(store_.StartAdView(view));
   if (!started) return std::optional<std::string>();
   return std::optional<std::string>(std::move(view.viewId));
 }
@@ -37,7 +37,7 @@ Result<std::optional<OnceReply>> HouseAds::EndView(const RequestKey& key, const 
   if (!IsAdResult(result) || result == kAdResults[0]) return std::optional<OnceReply>();
   const AdViewEnd end{std::string(viewId), key.player, sessionHash, std::string(result),
                       clock_.Now(),        rewardCoins_, key.requestId};
-  BRISK_TRY_ASSIGN(reply, store_.EndAdView(key, end, answer));
+  auto reply = BRISK_TRY(store_.EndAdView(key, end, answer));
   return std::optional<OnceReply>(std::move(reply));
 }
 

@@ -13,7 +13,7 @@ Result<std::optional<OnceReply>> Votes::Vote(const RequestKey& key, std::string_
                                               const AnswerOf<VoteResult>& reply) {
   const auto total = ParseTotal(sentTotal);
   if (!total || name.empty() || name.size() > 400) return std::optional<OnceReply>();
-  BRISK_TRY_ASSIGN(once, store_.CountVote(key, std::string(name), *total, clock_.Now(), reply));
+  auto once = BRISK_TRY(store_.CountVote(key, std::string(name), *total, clock_.Now(), reply));
   return std::optional<OnceReply>(std::move(once));
 }
 

@@ -25,7 +25,7 @@ Result<std::optional<OnceReply>> Wallet::Exchange(const RequestKey& key, std::st
                             key.script,
                             key.requestId,
                             clock_.Now()};
-  BRISK_TRY_ASSIGN(reply, store_.ChangeWalletOnce(key, change, answer));
+  auto reply = BRISK_TRY(store_.ChangeWalletOnce(key, change, answer));
   return std::optional<OnceReply>(std::move(reply));
 }
 
@@ -37,7 +37,7 @@ Result<std::optional<OnceReply>> Wallet::ClaimSteps(const RequestKey& key, const
   const std::int64_t now = clock_.Now();
   const StepClaim claim{player.id, sessionHash, *count, std::string(viewId), now, Clock::LocalDay(now),
                         player.createdAt, key.requestId};
-  BRISK_TRY_ASSIGN(reply, store_.ClaimSteps(key, claim, limits_, answer));
+  auto reply = BRISK_TRY(store_.ClaimSteps(key, claim, limits_, answer));
   return std::optional<OnceReply>(std::move(reply));
 }
 

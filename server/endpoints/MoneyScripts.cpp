@@ -10,7 +10,7 @@ namespace brisk::server {
 namespace {
 
 Result<std::optional<Player>> SessionsPlayer(GameServices& services, const UrlForm& form) {
-  BRISK_TRY_ASSIGN(id, services.accounts.SessionPlayer(form.Get(protocol::fields::kToken)));
+  auto id = BRISK_TRY(services.accounts.SessionPlayer(form.Get(protocol::fields::kToken)));
   if (!id) return std::optional<Player>();
   return services.accounts.FindPlayer(*id);
 }

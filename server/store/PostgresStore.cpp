@@ -7,19 +7,15 @@
 #include <utility>
 
 #include "server/store/detail/PostgresConnection.h"
-#include "server/store/detail/StoreRows.h"
+#include "server/store/rules/Rule.h"
 
 namespace brisk::server {
 
 using detail::PostgresBytes;
 using detail::PostgresConnection;
-using detail::ReadCompetition;
-using detail::ReadLedgerEntry;
-using detail::ReadPlayer;
 using detail::PostgresNull;
 using detail::PostgresParams;
 using detail::PostgresResult;
-using detail::PostgresRow;
 using detail::PostgresTransaction;
 
 namespace {
@@ -205,31 +201,6 @@ CREATE INDEX step_claims_player ON step_claims(player_id, claimed_day);
 };
 
 
-// The first row of `result` as `read` makes it, or nullopt without a row.
-template <class Read>
-auto OneRow(const PostgresResult& result, Read read) -> Result<std::optional<std::invoke_result_t<Read, PostgresRow>>> {
-  using Row = std::invoke_result_t<Read, PostgresRow>;
-  if (!result) return Error{result.ErrorText()};
-  if (result.Rows() == 0) return std::optional<Row>();
-  return std::optional<Row>(read(PostgresRow(result, 0)));
-}
-
-// Every row of `result` as `read` makes it.
-template <class Read>
-auto AllRows(const PostgresResult& result, Read read) -> Result<std::vector<std::invoke_result_t<Read, PostgresRow>>> {
-  if (!result) return Error{result.ErrorText()};
-  std::vector<std::invoke_result_t<Read, PostgresRow>> rows;
-  rows.reserve(static_cast<std::size_t>(result.Rows()));
-  for (int row = 0; row < result.Rows(); ++row) rows.push_back(read(PostgresRow(result, row)));
-  return rows;
-}
-
-// A statement's outcome as a status.
-Status Ran(const detail::PostgresResult& result) {
-  if (!result) return Error{result.ErrorText()};
-  return Done{};
-}
-
 // Holds the migration lock of this database for as long as it lives.
 class MigrationLock {
  public:
@@ -252,15 +223,14 @@ class MigrationLock {
 // failed-password tables took that number; such a database has version 1's tables and the
 // outbox, so it is brought forward from 1 (the outbox's step keeps the one it has).
 Result<std::size_t> SchemaVersionOf(PostgresConnection& db) {
-  auto version = OneRow(db.Query("SELECT version FROM schema_version"), detail::FirstInt<PostgresRow>);
-  if (!version) return Error{version.ErrorText()};
-  const auto recorded = static_cast<std::size_t>(version->value_or(0));
+  auto version = BRISK_TRY(db.OneRow("SELECT version FROM schema_version", rules::FirstInt));
+  const auto recorded = static_cast<std::size_t>(version.value_or(0));
   if (recorded != 2) return recorded;
-  auto limiterTables = OneRow(db.Query("SELECT count(*) FROM information_schema.tables "
-                                     "WHERE table_schema = current_schema() AND table_name = 'password_failures'"),
-                              detail::FirstInt<PostgresRow>);
-  if (!limiterTables) return Error{limiterTables.ErrorText()};
-  return limiterTables->value_or(0) > 0 ? recorded : std::size_t{1};
+  auto limiterTables =
+      BRISK_TRY(db.OneRow("SELECT count(*) FROM information_schema.tables "
+                          "WHERE table_schema = current_schema() AND table_name = 'password_failures'",
+                          rules::FirstInt));
+  return limiterTables.value_or(0) > 0 ? recorded : std::size_t{1};
 }
 
 Status Migrate(PostgresConnection& db) {
@@ -271,9 +241,7 @@ Status Migrate(PostgresConnection& db) {
       !s) {
     return s;
   }
-  auto version = SchemaVersionOf(db);
-  if (!version) return Error{version.ErrorText()};
-  const std::size_t current = *version;
+  const std::size_t current = BRISK_TRY(SchemaVersionOf(db));
   if (current > kMigrations.size()) {
     return Error{"the database was written by a newer server (schema version " + std::to_string(current) + ")"};
   }
@@ -393,7 +361,7 @@ class PostgresStore::Fill final : public StoreFill {
     for (const auto& table : StoreTables()) {
       const auto& statement = CopyStatementsFor(table).continueKeys;
       if (statement.empty()) continue;
-      if (auto moved = db_->Query(statement.c_str()); !moved) return Error{moved.ErrorText()};
+      BRISK_TRY(db_->Run(statement.c_str()));
     }
     return transaction_.Commit();
   }
@@ -410,14 +378,13 @@ int PostgresStore::SchemaVersion() { return static_cast<int>(kMigrations.size())
 
 Result<std::unique_ptr<PostgresStore>> PostgresStore::Open(const std::string& url, unsigned poolSize) {
   std::unique_ptr<PostgresStore> store(new PostgresStore(url, std::max(1u, poolSize)));
-  auto connection = PostgresConnection::Open(url);
-  if (!connection) return Error{connection.ErrorText()};
-  if (auto status = Migrate(**connection); !status) {
+  auto connection = BRISK_TRY(PostgresConnection::Open(url));
+  if (auto status = Migrate(*connection); !status) {
     return Error{"cannot bring the database (" + detail::DescribePostgresUrl(url) + ") up to date: " +
                  status.ErrorText()};
   }
   store->open_ = 1;
-  store->Release(std::move(*connection));
+  store->Release(std::move(connection));
   return store;
 }
 
@@ -467,472 +434,39 @@ void PostgresStore::Release(std::unique_ptr<PostgresConnection> connection) {
 
 Status PostgresStore::Write(rules::Refuses refuses, const RuleWrite& write) {
   for (int attempt = 1;; ++attempt) {
-    auto db = Acquire();
-    if (!db) return Error{db.ErrorText()};
+    auto db = BRISK_TRY(Acquire());
     if (refuses == rules::Refuses::InOneStatement) {
-      auto kept = write(**db);
-      if (!kept) return Error{kept.ErrorText()};
+      BRISK_TRY(write(*db));
       return Done{};
     }
     // Row locks taken by the rule's statements hold until the end of this transaction, so writes
     // of the same rows from every server queue; a refusal leaves it uncommitted, which takes
     // everything back.
-    PostgresTransaction transaction(**db);
+    PostgresTransaction transaction(*db);
     if (auto s = transaction.Begin(); !s) return s;
-    auto kept = write(**db);
-    Status ended = kept ? (*kept ? transaction.Commit() : Status(Done{})) : Status(Error{kept.ErrorText()});
-    if (ended || !(*db)->LastFailureAsksRetry() || attempt == kWriteAttempts) return ended;
+    auto kept = write(*db);
+    Status ended = kept ? (*kept ? transaction.Commit() : Status(Done{})) : Status(kept.Failure());
+    if (ended || !db->LastFailureAsksRetry() || attempt == kWriteAttempts) return ended;
   }
 }
 
 Status PostgresStore::Read(const RuleRead& read) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return read(**db);
-}
-
-Result<CreatedPlayer> PostgresStore::CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  // The account and its opening totals in the ledger, as one statement.
-  auto created = (*db)->Query(
-      "WITH created AS (INSERT INTO players(name, surname, email, email_key, cell, referral_code, external_id, "
-      "password_verifier, handle, tickets, coins, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11, $12) "
-      "RETURNING id, tickets, coins) "
-      "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script) "
-      "SELECT id, 0, 0, tickets, coins, $12, $13 FROM created RETURNING player_id",
-      PostgresParams(player.name, player.surname, player.email, player.emailKey, player.cell, player.referralCode,
-                     player.externalId.empty() ? std::nullopt : std::optional<std::string>(player.externalId),
-                     player.passwordVerifier, player.handle, player.tickets, player.coins, at, script));
-  if (created.IsUniqueViolation()) {
-    const bool email = created.ConstraintName() == "players_email_key_unique";
-    return CreatedPlayer{email ? CreatePlayerOutcome::EmailTaken : CreatePlayerOutcome::ExternalIdTaken, 0};
-  }
-  auto id = OneRow(created, detail::FirstInt<PostgresRow>);
-  if (!id) return Error{id.ErrorText()};
-  if (!*id) return Error{"the new account was not stored"};
-  return CreatedPlayer{CreatePlayerOutcome::Created, **id};
-}
-
-Result<std::optional<Player>> PostgresStore::FindPlayer(PlayerId id) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Query(BRISK_PLAYER_SELECT "WHERE id = $1", PostgresParams(id)), ReadPlayer<PostgresRow>);
-}
-
-Result<std::optional<Player>> PostgresStore::FindPlayerByEmailKey(const std::string& emailKey) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Query(BRISK_PLAYER_SELECT "WHERE email_key = $1", PostgresParams(emailKey)), ReadPlayer<PostgresRow>);
-}
-
-Result<std::optional<Player>> PostgresStore::FindPlayerByExternalId(const std::string& externalId) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Query(BRISK_PLAYER_SELECT "WHERE external_id = $1", PostgresParams(externalId)), ReadPlayer<PostgresRow>);
-}
-
-Result<std::optional<std::string>> PostgresStore::PasswordVerifier(PlayerId id) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Query("SELECT password_verifier FROM players WHERE id = $1", PostgresParams(id)), detail::FirstText<PostgresRow>);
-}
-
-Status PostgresStore::SetPasswordVerifier(PlayerId id, const std::string& verifier) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto set = (*db)->Query("UPDATE players SET password_verifier = $1 WHERE id = $2", PostgresParams(verifier, id));
-  if (!set) return Error{set.ErrorText()};
-  return Done{};
-}
-
-Result<std::vector<Player>> PostgresStore::ListPlayers() {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Query(BRISK_PLAYER_SELECT "ORDER BY id"), ReadPlayer<PostgresRow>);
-}
-
-Result<PasswordCheckState> PostgresStore::PasswordChecks(PlayerId player, const std::string& address,
-                                                         std::int64_t since) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto state = OneRow(
-      (*db)->Query("SELECT (SELECT count(*) FROM password_failures WHERE player_id = $1 AND address = $2 AND failed_at > $3), "
-                 "(SELECT count(*) FROM password_failures f LEFT JOIN password_check_addresses a "
-                 "   ON a.player_id = f.player_id AND a.address = f.address "
-                 "   WHERE f.player_id = $1 AND f.failed_at > $3 AND a.succeeded_at IS NULL), "
-                 "coalesce((SELECT next_check_at FROM password_check_addresses WHERE player_id = $1 AND address = $2), 0), "
-                 "coalesce((SELECT (succeeded_at IS NOT NULL)::int FROM password_check_addresses "
-                 "   WHERE player_id = $1 AND address = $2), 0)",
-                 PostgresParams(player, address, since)),
-      [](const PostgresRow& r) { return PasswordCheckState{r.Int(0), r.Int(1), r.Int(2), r.Int(3) == 1}; });
-  if (!state) return Error{state.ErrorText()};
-  return state->value_or(PasswordCheckState{});
-}
-
-Result<bool> PostgresStore::ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
-                                               std::int64_t nextCheckAt) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  // An address without a row stands at 0, where PasswordChecks reports it; the row is made then.
-  // Two servers claiming at once meet on the row: only the one that finds `expected` there wins.
-  auto claimed = (*db)->Query(
-      "INSERT INTO password_check_addresses(player_id, address, next_check_at) VALUES ($1, $2, $4) "
-      "ON CONFLICT ON CONSTRAINT password_check_addresses_unique DO UPDATE SET next_check_at = $4 "
-      "WHERE password_check_addresses.next_check_at = $3 RETURNING id",
-      PostgresParams(player, address, expected, nextCheckAt));
-  if (!claimed) return Error{claimed.ErrorText()};
-  return claimed.Rows() == 1;
-}
-
-Status PostgresStore::RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
-                                            std::int64_t forgetBefore) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  PostgresTransaction transaction(**db);
-  if (auto s = transaction.Begin(); !s) return s;
-  if (auto s = Ran((*db)->Query("INSERT INTO password_failures(player_id, address, failed_at) VALUES ($1, $2, $3)",
-                              PostgresParams(player, address, at)));
-      !s) {
-    return s;
-  }
-  if (auto s = Ran((*db)->Query("DELETE FROM password_failures WHERE player_id = $1 AND failed_at <= $2",
-                              PostgresParams(player, forgetBefore)));
-      !s) {
-    return s;
-  }
-  // An address that never succeeded and whose delay ran out before the window holds nothing.
-  if (auto s = Ran((*db)->Query("DELETE FROM password_check_addresses "
-                              "WHERE player_id = $1 AND succeeded_at IS NULL AND next_check_at <= $2",
-                              PostgresParams(player, forgetBefore)));
-      !s) {
-    return s;
-  }
-  return transaction.Commit();
-}
-
-Status PostgresStore::RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  PostgresTransaction transaction(**db);
-  if (auto s = transaction.Begin(); !s) return s;
-  if (auto s = Ran((*db)->Query("DELETE FROM password_failures WHERE player_id = $1 AND address = $2",
-                              PostgresParams(player, address)));
-      !s) {
-    return s;
-  }
-  if (auto s = Ran((*db)->Query(
-          "INSERT INTO password_check_addresses(player_id, address, next_check_at, succeeded_at) VALUES ($1, $2, 0, $3) "
-          "ON CONFLICT ON CONSTRAINT password_check_addresses_unique DO UPDATE SET next_check_at = 0, succeeded_at = $3",
-          PostgresParams(player, address, at)));
-      !s) {
-    return s;
-  }
-  return transaction.Commit();
-}
-
-Status PostgresStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return Ran((*db)->Query("INSERT INTO sessions(token_hash, player_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
-                        PostgresParams(PostgresBytes{tokenHash}, player, at)));
-}
-
-Result<std::optional<SessionRecord>> PostgresStore::FindSession(const std::string& tokenHash) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Query("SELECT player_id, last_used_at FROM sessions WHERE token_hash = $1",
-                           PostgresParams(PostgresBytes{tokenHash})),
-                [](const PostgresRow& r) { return SessionRecord{r.Int(0), r.Int(1)}; });
-}
-
-Result<std::optional<SessionWithPlayer>> PostgresStore::FindSessionWithPlayer(const std::string& tokenHash) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Query(BRISK_SESSION_WITH_PLAYER_SELECT "WHERE s.token_hash = $1",
-                           PostgresParams(PostgresBytes{tokenHash})),
-                detail::ReadSessionWithPlayer<PostgresRow>);
-}
-
-Status PostgresStore::TouchSession(const std::string& tokenHash, std::int64_t at) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return Ran((*db)->Query("UPDATE sessions SET last_used_at = $2 WHERE token_hash = $1 AND last_used_at < $2",
-                        PostgresParams(PostgresBytes{tokenHash}, at)));
-}
-
-Result<bool> PostgresStore::EndSession(const std::string& tokenHash) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto ended = (*db)->Query("DELETE FROM sessions WHERE token_hash = $1 RETURNING player_id",
-                          PostgresParams(PostgresBytes{tokenHash}));
-  if (!ended) return Error{ended.ErrorText()};
-  return ended.Rows() > 0;
-}
-
-Status PostgresStore::EndOtherSessions(PlayerId player, const std::string& keptTokenHash) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return Ran((*db)->Query("DELETE FROM sessions WHERE player_id = $1 AND token_hash <> $2",
-                        PostgresParams(player, PostgresBytes{keptTokenHash})));
-}
-
-Result<std::vector<LedgerEntry>> PostgresStore::Ledger(PlayerId id) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Query(BRISK_LEDGER_SELECT "WHERE player_id = $1 ORDER BY id", PostgresParams(id)),
-                 ReadLedgerEntry<PostgresRow>);
-}
-
-Result<CompetitionId> PostgresStore::AddCompetition(const NewCompetition& c, std::int64_t at) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto id = OneRow(
-      (*db)->Query("WITH added AS (INSERT INTO competitions(name, end_date, ticket_amount, description, question, answer, "
-                 "rules, picture, created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) RETURNING id), "
-                 "moved AS (UPDATE catalogue_state SET version = version + 1) "
-                 "SELECT id FROM added",
-                 PostgresParams(c.name, c.endDate, c.ticketAmount, c.description, c.question, c.answer, c.rules,
-                                c.picture, at)),
-      detail::FirstInt<PostgresRow>);
-  if (!id) return Error{id.ErrorText()};
-  if (!*id) return Error{"the new competition was not stored"};
-  return **id;
-}
-
-Result<bool> PostgresStore::SetPicture(CompetitionId id, const std::string& picture) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto changed = OneRow(
-      (*db)->Query("WITH changed AS (UPDATE competitions SET picture = $1 WHERE id = $2 RETURNING id), "
-                 "moved AS (UPDATE catalogue_state SET version = version + 1 WHERE EXISTS (SELECT 1 FROM changed)) "
-                 "SELECT count(*) FROM changed",
-                 PostgresParams(picture, id)),
-      detail::FirstInt<PostgresRow>);
-  if (!changed) return Error{changed.ErrorText()};
-  return changed->value_or(0) > 0;
-}
-
-Result<std::vector<Competition>> PostgresStore::CatalogueCompetitions(const std::string& nowLocal) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Query(BRISK_COMPETITION_SELECT
-                            "WHERE c.end_date > $1 OR c.winner_entry_id IS NOT NULL ORDER BY c.id",
-                            PostgresParams(nowLocal)),
-                 ReadCompetition<PostgresRow>);
-}
-
-Result<std::vector<Competition>> PostgresStore::ListCompetitions() {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Query(BRISK_COMPETITION_SELECT "ORDER BY c.id"), ReadCompetition<PostgresRow>);
-}
-
-Result<std::optional<Competition>> PostgresStore::FindCompetition(CompetitionId id) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Query(BRISK_COMPETITION_SELECT "WHERE c.id = $1", PostgresParams(id)), ReadCompetition<PostgresRow>);
-}
-
-Result<std::int64_t> PostgresStore::CatalogueVersion() {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto version = OneRow((*db)->Query("SELECT version FROM catalogue_state"), detail::FirstInt<PostgresRow>);
-  if (!version) return Error{version.ErrorText()};
-  return version->value_or(0);
-}
-
-Result<bool> PostgresStore::MarkCatalogueTaken(PlayerId id) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto marked = (*db)->Query(
-      "UPDATE players SET catalogue_taken = (SELECT version FROM catalogue_state) WHERE id = $1 RETURNING id",
-      PostgresParams(id));
-  if (!marked) return Error{marked.ErrorText()};
-  return marked.Rows() > 0;
-}
-
-Result<DrawResult> PostgresStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
-                                             const UniformPick& pick) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  PostgresTransaction transaction(**db);
-  if (auto s = transaction.Begin(); !s) return Error{s.ErrorText()};
-  // The competition's row lock makes a second draw, from any server, wait and then find the winner.
-  if (auto locked = (*db)->Query("SELECT id FROM competitions WHERE id = $1 FOR UPDATE", PostgresParams(competition));
-      !locked) {
-    return Error{locked.ErrorText()};
-  }
-  auto read = OneRow((*db)->Query(BRISK_COMPETITION_SELECT "WHERE c.id = $1", PostgresParams(competition)),
-                     ReadCompetition<PostgresRow>);
-  if (!read) return Error{read.ErrorText()};
-  if (auto refused = detail::DrawRefusal(*read, nowLocal)) return *refused;
-  const Competition& found = **read;
-  if (found.entryCount > std::int64_t{UINT32_MAX}) return Error{"too many entries to draw from"};
-
-  const auto chosen = pick(static_cast<std::uint32_t>(found.entryCount));
-  auto drawn = OneRow((*db)->Query("SELECT e.id, p.handle FROM entries e JOIN players p ON p.id = e.player_id "
-                                 "WHERE e.competition_id = $1 ORDER BY e.id LIMIT 1 OFFSET $2",
-                                 PostgresParams(competition, chosen)),
-                      [](const PostgresRow& r) { return std::pair(r.Int(0), r.Text(1)); });
-  if (!drawn) return Error{drawn.ErrorText()};
-  if (!*drawn) return Error{"the drawn entry is missing"};
-  const auto& [entryId, handle] = **drawn;
-  if (auto set = (*db)->Query("UPDATE competitions SET winner_entry_id = $1 WHERE id = $2 AND winner_entry_id IS NULL",
-                            PostgresParams(entryId, competition));
-      !set) {
-    return Error{set.ErrorText()};
-  }
-  if (auto moved = (*db)->Query("UPDATE catalogue_state SET version = version + 1"); !moved) {
-    return Error{moved.ErrorText()};
-  }
-  if (auto s = transaction.Commit(); !s) return Error{s.ErrorText()};
-  return DrawResult{DrawOutcome::Drawn, handle, found.entryCount};
-}
-
-Result<AdCreativeId> PostgresStore::AddAdCreative(const NewAdCreative& c, std::int64_t at) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto id = OneRow((*db)->Query("INSERT INTO ad_creatives(placement, name, file, seconds, link, active, created_at, "
-                                "watch_seconds) VALUES ($1, $2, $3, $4, $5, 1, $6, $7) RETURNING id",
-                                PostgresParams(c.placement, c.name, c.file, c.seconds, c.link, at, c.watchSeconds)),
-                   detail::FirstInt<PostgresRow>);
-  if (!id) return Error{id.ErrorText()};
-  if (!*id) return Error{"the new creative was not stored"};
-  return **id;
-}
-
-Result<std::vector<AdCreative>> PostgresStore::ListAdCreatives(const std::optional<std::string>& activePlacement) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  const auto read = [](const PostgresRow& r) {
-    return AdCreative{r.Int(0), r.Text(1), r.Text(2), r.Text(3), r.Int(4), r.Text(5), r.Int(6) != 0};
-  };
-#define BRISK_AD_COLUMNS "SELECT id, placement, name, file, seconds, link, active FROM ad_creatives "
-  if (!activePlacement) return AllRows((*db)->Query(BRISK_AD_COLUMNS "ORDER BY id"), read);
-  return AllRows((*db)->Query(BRISK_AD_COLUMNS "WHERE placement = $1 AND active = 1 ORDER BY id",
-                            PostgresParams(*activePlacement)),
-                 read);
-#undef BRISK_AD_COLUMNS
-}
-
-Result<bool> PostgresStore::SetAdActive(AdCreativeId id, bool active) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto changed = (*db)->Query("UPDATE ad_creatives SET active = $1 WHERE id = $2 RETURNING id",
-                            PostgresParams(std::int64_t{active ? 1 : 0}, id));
-  if (!changed) return Error{changed.ErrorText()};
-  return changed.Rows() > 0;
-}
-
-Result<bool> PostgresStore::RecordAdView(AdCreativeId creative, PlayerId player, const std::string& result,
-                                         std::int64_t at) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto added = (*db)->Query("INSERT INTO ad_views(creative_id, player_id, result, viewed_at) "
-                          "SELECT id, $2, $3, $4 FROM ad_creatives WHERE id = $1 RETURNING id",
-                          PostgresParams(creative, player, result, at));
-  if (!added) return Error{added.ErrorText()};
-  return added.Rows() > 0;
-}
-
-Result<std::vector<AdViewCount>> PostgresStore::AdViewCounts() {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Query("SELECT creative_id, result, count(*) FROM ad_views GROUP BY creative_id, result "
-                            "ORDER BY creative_id, result"),
-                 [](const PostgresRow& r) { return AdViewCount{r.Int(0), r.Text(1), r.Int(2)}; });
-}
-
-Result<bool> PostgresStore::AddComingSoon(const std::string& name, std::int64_t voteTotal) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto added =
-      (*db)->Query("INSERT INTO coming_soon(name, vote_total) VALUES ($1, $2)", PostgresParams(name, voteTotal));
-  if (added.IsUniqueViolation()) return false;
-  if (!added) return Error{added.ErrorText()};
-  return true;
-}
-
-Result<std::vector<ComingSoon>> PostgresStore::ListComingSoon() {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Query("SELECT name, vote_total FROM coming_soon ORDER BY id"),
-                 [](const PostgresRow& r) { return ComingSoon{r.Text(0), r.Int(1)}; });
-}
-
-Result<std::optional<std::int64_t>> PostgresStore::VoteTotal(const std::string& name) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return OneRow((*db)->Query("SELECT vote_total FROM coming_soon WHERE name = $1", PostgresParams(name)), detail::FirstInt<PostgresRow>);
-}
-
-Result<std::int64_t> PostgresStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,
-                                                   const std::string& body, std::int64_t at) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  PostgresParams params;
-  if (player) {
-    params.Add(*player);
-  } else {
-    params.Add(PostgresNull{});
-  }
-  params.Add(title);
-  params.Add(body);
-  params.Add(at);
-  auto id = OneRow((*db)->Query("INSERT INTO push_outbox(player_id, title, body, created_at) VALUES ($1, $2, $3, $4) "
-                              "RETURNING id",
-                              params),
-                   detail::FirstInt<PostgresRow>);
-  if (!id) return Error{id.ErrorText()};
-  if (!*id) return Error{"the push outbox returned no id"};
-  return **id;
-}
-
-Result<std::vector<PushMessage>> PostgresStore::PushMessagesAfter(std::int64_t afterId, int limit) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  return AllRows((*db)->Query("SELECT id, player_id, title, body, created_at FROM push_outbox WHERE id > $1 "
-                            "ORDER BY id LIMIT $2",
-                            PostgresParams(afterId, static_cast<std::int64_t>(limit))),
-                 [](const PostgresRow& r) {
-                   return PushMessage{r.Int(0), r.IsNull(1) ? std::nullopt : std::optional<PlayerId>(r.Int(1)),
-                                      r.Text(2), r.Text(3), r.Int(4)};
-                 });
-}
-
-Result<std::int64_t> PostgresStore::LatestPushMessageId() {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto latest = OneRow((*db)->Query("SELECT coalesce(max(id), 0) FROM push_outbox"), detail::FirstInt<PostgresRow>);
-  if (!latest) return Error{latest.ErrorText()};
-  return latest->value_or(0);
-}
-
-Result<bool> PostgresStore::IsEmpty() {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto count = OneRow((*db)->Query("SELECT (SELECT count(*) FROM players) + (SELECT count(*) FROM competitions) + "
-                                 "(SELECT count(*) FROM coming_soon)"),
-                      detail::FirstInt<PostgresRow>);
-  if (!count) return Error{count.ErrorText()};
-  return count->value_or(0) == 0;
+  auto db = BRISK_TRY(Acquire());
+  return read(*db);
 }
 
 Status PostgresStore::ReadAllRows(const RowVisitor& visit) {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
+  auto db = BRISK_TRY(Acquire());
   // One snapshot for every table, while servers go on writing.
-  PostgresTransaction transaction(**db);
+  PostgresTransaction transaction(*db);
   if (auto s = transaction.Begin("BEGIN ISOLATION LEVEL REPEATABLE READ READ ONLY"); !s) return s;
-  return ReadAllRowsOn(**db, visit);
+  return ReadAllRowsOn(*db, visit);
 }
 
 Result<std::unique_ptr<StoreFill>> PostgresStore::BeginFill() {
-  auto db = Acquire();
-  if (!db) return Error{db.ErrorText()};
-  auto fill = std::make_unique<Fill>(std::move(*db));
-  if (auto s = fill->Begin(); !s) return Error{s.ErrorText()};
+  auto db = BRISK_TRY(Acquire());
+  auto fill = std::make_unique<Fill>(std::move(db));
+  BRISK_TRY(fill->Begin());
   return std::unique_ptr<StoreFill>(std::move(fill));
 }
 

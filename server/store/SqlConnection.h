@@ -107,7 +107,7 @@ template <class... Values>
 Status SqlConnection::Run(const char* sql, const Values&... values) {
   const auto bound = Bound(values...);
   auto ran = Statement(sql, bound, nullptr);
-  if (!ran) return Error{ran.ErrorText()};
+  if (!ran) return ran.Failure();
   return Done{};
 }
 
@@ -126,7 +126,7 @@ auto SqlConnection::OneRow(const char* sql, Read read, const Values&... values)
   };
   const auto bound = Bound(values...);
   auto ran = Statement(sql, bound, &keepFirst);
-  if (!ran) return Error{ran.ErrorText()};
+  if (!ran) return ran.Failure();
   return first;
 }
 
@@ -137,7 +137,7 @@ auto SqlConnection::AllRows(const char* sql, Read read, const Values&... values)
   const RowSink keepAll = [&](const SqlRow& row) { rows.push_back(read(row)); };
   const auto bound = Bound(values...);
   auto ran = Statement(sql, bound, &keepAll);
-  if (!ran) return Error{ran.ErrorText()};
+  if (!ran) return ran.Failure();
   return rows;
 }
 

@@ -2,9 +2,13 @@
 // The storage interface over the rules of the stores: each rule is written once, on a
 // SqlConnection, and a backend gives only the connections and the transactions around them.
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "server/store/SqlConnection.h"
 #include "server/store/Store.h"
@@ -14,8 +18,60 @@ namespace brisk::server {
 
 class SqlStore : public Store {
  public:
+  Result<CreatedPlayer> CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) override;
+  Result<std::optional<Player>> FindPlayer(PlayerId id) override;
+  Result<std::optional<Player>> FindPlayerByEmailKey(const std::string& emailKey) override;
+  Result<std::optional<Player>> FindPlayerByExternalId(const std::string& externalId) override;
+  Result<std::optional<std::string>> PasswordVerifier(PlayerId id) override;
+  Status SetPasswordVerifier(PlayerId id, const std::string& verifier) override;
+  Result<std::vector<Player>> ListPlayers() override;
+
+  Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address, std::int64_t since) override;
+  Result<bool> ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
+                                  std::int64_t nextCheckAt) override;
+  Status RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
+                               std::int64_t forgetBefore) override;
+  Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) override;
+
+  Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
+  Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) override;
+  Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(const std::string& tokenHash) override;
+  Status TouchSession(const std::string& tokenHash, std::int64_t at) override;
+  Result<bool> EndSession(const std::string& tokenHash) override;
+  Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
+
   Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
                          const std::string& script) override;
+  Result<std::vector<LedgerEntry>> Ledger(PlayerId id) override;
+
+  Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
+  Result<bool> SetPicture(CompetitionId id, const std::string& picture) override;
+  Result<std::vector<Competition>> CatalogueCompetitions(const std::string& nowLocal) override;
+  Result<std::vector<Competition>> ListCompetitions() override;
+  Result<std::optional<Competition>> FindCompetition(CompetitionId id) override;
+  Result<std::int64_t> CatalogueVersion() override;
+  Result<bool> MarkCatalogueTaken(PlayerId id) override;
+
+  Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
+                                const UniformPick& pick) override;
+
+  Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) override;
+  Result<std::vector<ComingSoon>> ListComingSoon() override;
+  Result<std::optional<std::int64_t>> VoteTotal(const std::string& name) override;
+
+  Result<AdCreativeId> AddAdCreative(const NewAdCreative& creative, std::int64_t at) override;
+  Result<std::vector<AdCreative>> ListAdCreatives(const std::optional<std::string>& activePlacement) override;
+  Result<bool> SetAdActive(AdCreativeId id, bool active) override;
+  Result<bool> RecordAdView(AdCreativeId creative, PlayerId player, const std::string& result,
+                            std::int64_t at) override;
+  Result<std::vector<AdViewCount>> AdViewCounts() override;
+
+  Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title, const std::string& body,
+                                      std::int64_t at) override;
+  Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) override;
+  Result<std::int64_t> LatestPushMessageId() override;
+
+  Result<bool> IsEmpty() override;
 
   Result<OnceReply> ChangeWalletOnce(const RequestKey& key, const WalletChange& change,
                                      const AnswerOf<WalletResult>& answer) override;
@@ -56,9 +112,10 @@ class SqlStore : public Store {
   // Runs a rule that writes and answers its outcome.
   template <class Rule>
   Result<rules::OutcomeOf<Rule>> Apply(const Rule& rule);
-  // Runs `read(connection)` and answers what it answers.
-  template <class ReadFn>
-  auto Reading(ReadFn read) -> std::invoke_result_t<ReadFn, SqlConnection&>;
+  // Runs `read(connection, arguments...)` and answers what it answers.
+  template <class ReadFn, class... Arguments>
+  auto Reading(ReadFn read, const Arguments&... arguments)
+      -> std::invoke_result_t<ReadFn, SqlConnection&, const Arguments&...>;
 };
 
 template <class Rule>
@@ -66,22 +123,23 @@ Result<rules::OutcomeOf<Rule>> SqlStore::Apply(const Rule& rule) {
   std::optional<rules::OutcomeOf<Rule>> outcome;
   auto written = Write(Rule::kRefuses, [&](SqlConnection& db) -> Result<bool> {
     auto ruling = rule(db);
-    if (!ruling) return Error{ruling.ErrorText()};
+    if (!ruling) return ruling.Failure();
     outcome = std::move(ruling->outcome);
     return ruling->keep;
   });
-  if (!written) return Error{written.ErrorText()};
+  if (!written) return written.Failure();
   return std::move(*outcome);
 }
 
-template <class ReadFn>
-auto SqlStore::Reading(ReadFn read) -> std::invoke_result_t<ReadFn, SqlConnection&> {
-  std::optional<std::invoke_result_t<ReadFn, SqlConnection&>> answer;
+template <class ReadFn, class... Arguments>
+auto SqlStore::Reading(ReadFn read, const Arguments&... arguments)
+    -> std::invoke_result_t<ReadFn, SqlConnection&, const Arguments&...> {
+  std::optional<std::invoke_result_t<ReadFn, SqlConnection&, const Arguments&...>> answer;
   auto ran = Read([&](SqlConnection& db) -> Status {
-    answer.emplace(read(db));
+    answer.emplace(read(db, arguments...));
     return Done{};
   });
-  if (!ran) return Error{ran.ErrorText()};
+  if (!ran) return ran.Failure();
   return std::move(*answer);
 }
 

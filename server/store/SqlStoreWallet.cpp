@@ -2,6 +2,8 @@
 // the answers kept per request id, in one transaction of the backend's.
 
 #include "server/store/SqlStore.h"
+#include "server/store/rules/ComingSoon.h"
+#include "server/store/rules/Entries.h"
 #include "server/store/rules/LedgerRules.h"
 
 namespace brisk::server {
@@ -11,7 +13,7 @@ Result<OnceReply> SqlStore::Once(const RequestKey& key, std::int64_t at, const s
   // Every rule behind `write` decides its refusals before its first change, and a refusal is kept
   // as an answer, so the write is always kept; only a fault takes it back.
   auto written = Write(rules::Refuses::BeforeChanging, [&](SqlConnection& db) -> Result<bool> {
-    BRISK_TRY_ASSIGN(once, rules::RunOnce(db, key, at, write));
+    auto once = BRISK_TRY(rules::RunOnce(db, key, at, write));
     reply = std::move(once);
     return true;
   });
@@ -22,7 +24,7 @@ Result<OnceReply> SqlStore::Once(const RequestKey& key, std::int64_t at, const s
 Result<OnceReply> SqlStore::ChangeWalletOnce(const RequestKey& key, const WalletChange& change,
                                              const AnswerOf<WalletResult>& answer) {
   return Once(key, change.at, [&](SqlConnection& db) -> Result<std::string> {
-    BRISK_TRY_ASSIGN(result, rules::ApplyWalletChange(db, change));
+    auto result = BRISK_TRY(rules::ApplyWalletChange(db, change));
     return answer(result);
   });
 }
@@ -30,7 +32,7 @@ Result<OnceReply> SqlStore::ChangeWalletOnce(const RequestKey& key, const Wallet
 Result<WalletResult> SqlStore::ChangeWallet(const WalletChange& change) {
   std::optional<WalletResult> result;
   auto written = Write(rules::Refuses::BeforeChanging, [&](SqlConnection& db) -> Result<bool> {
-    BRISK_TRY_ASSIGN(changed, rules::ApplyWalletChange(db, change));
+    auto changed = BRISK_TRY(rules::ApplyWalletChange(db, change));
     result = changed;
     return changed.outcome == WalletOutcome::Changed;
   });
@@ -41,7 +43,7 @@ Result<WalletResult> SqlStore::ChangeWallet(const WalletChange& change) {
 Result<OnceReply> SqlStore::ClaimSteps(const RequestKey& key, const StepClaim& claim, const EarningLimits& limits,
                                        const AnswerOf<StepClaimResult>& answer) {
   return Once(key, claim.at, [&](SqlConnection& db) -> Result<std::string> {
-    BRISK_TRY_ASSIGN(result, rules::ClaimSteps(db, claim, limits));
+    auto result = BRISK_TRY(rules::ClaimSteps(db, claim, limits));
     return answer(result);
   });
 }
@@ -49,7 +51,7 @@ Result<OnceReply> SqlStore::ClaimSteps(const RequestKey& key, const StepClaim& c
 Result<bool> SqlStore::StartAdView(const AdViewStart& view) {
   std::optional<bool> started;
   auto written = Write(rules::Refuses::BeforeChanging, [&](SqlConnection& db) -> Result<bool> {
-    BRISK_TRY_ASSIGN(known, rules::StartAdView(db, view));
+    auto known = BRISK_TRY(rules::StartAdView(db, view));
     started = known;
     return known;
   });
@@ -59,7 +61,7 @@ Result<bool> SqlStore::StartAdView(const AdViewStart& view) {
 
 Result<OnceReply> SqlStore::EndAdView(const RequestKey& key, const AdViewEnd& end, const AnswerOf<AdViewResult>& answer) {
   return Once(key, end.at, [&](SqlConnection& db) -> Result<std::string> {
-    BRISK_TRY_ASSIGN(result, rules::EndAdView(db, end));
+    auto result = BRISK_TRY(rules::EndAdView(db, end));
     return answer(result);
   });
 }
@@ -76,7 +78,7 @@ Result<OnceReply> SqlStore::StartCoinDrop(const RequestKey& key, const CoinDropS
                                           const std::optional<CoinDropClaim>& settle, const EarningLimits& limits,
                                           const AnswerOf<CoinDropResult>& answer) {
   return Once(key, start.at, [&](SqlConnection& db) -> Result<std::string> {
-    BRISK_TRY_ASSIGN(result, rules::StartCoinDrop(db, start, settle, limits));
+    auto result = BRISK_TRY(rules::StartCoinDrop(db, start, settle, limits));
     return answer(result);
   });
 }
@@ -84,7 +86,7 @@ Result<OnceReply> SqlStore::StartCoinDrop(const RequestKey& key, const CoinDropS
 Result<OnceReply> SqlStore::ClaimCoinDrop(const RequestKey& key, const CoinDropClaim& claim, const EarningLimits& limits,
                                           const AnswerOf<CoinDropResult>& answer) {
   return Once(key, claim.at, [&](SqlConnection& db) -> Result<std::string> {
-    BRISK_TRY_ASSIGN(result, rules::ClaimCoinDrop(db, claim, limits));
+    auto result = BRISK_TRY(rules::ClaimCoinDrop(db, claim, limits));
     return answer(result);
   });
 }
@@ -92,7 +94,7 @@ Result<OnceReply> SqlStore::ClaimCoinDrop(const RequestKey& key, const CoinDropC
 Result<OnceReply> SqlStore::AddEntry(const RequestKey& key, CompetitionId competition, const std::string& nowLocal,
                                      std::int64_t at, const AnswerOf<EntryResult>& answer) {
   return Once(key, at, [&](SqlConnection& db) -> Result<std::string> {
-    BRISK_TRY_ASSIGN(result, rules::AddEntry(db, competition, key.player, nowLocal, at, key.requestId));
+    auto result = BRISK_TRY(rules::AddEntry(db, competition, key.player, nowLocal, at, key.requestId));
     return answer(result);
   });
 }
@@ -100,7 +102,7 @@ Result<OnceReply> SqlStore::AddEntry(const RequestKey& key, CompetitionId compet
 Result<OnceReply> SqlStore::CountVote(const RequestKey& key, const std::string& name, std::int64_t sentTotal,
                                       std::int64_t at, const AnswerOf<VoteResult>& answer) {
   return Once(key, at, [&](SqlConnection& db) -> Result<std::string> {
-    BRISK_TRY_ASSIGN(result, rules::CountVote(db, name, sentTotal, key.player, at, key.requestId));
+    auto result = BRISK_TRY(rules::CountVote(db, name, sentTotal, key.player, at, key.requestId));
     return answer(result);
   });
 }
@@ -112,7 +114,7 @@ Result<std::vector<AuditFinding>> SqlStore::AuditLedger() {
 Result<std::int64_t> SqlStore::PruneRequestAnswers(std::int64_t before) {
   std::optional<std::int64_t> pruned;
   auto written = Write(rules::Refuses::InOneStatement, [&](SqlConnection& db) -> Result<bool> {
-    BRISK_TRY_ASSIGN(count, rules::PruneRequestAnswers(db, before));
+    auto count = BRISK_TRY(rules::PruneRequestAnswers(db, before));
     pruned = count;
     return true;
   });

@@ -93,7 +93,10 @@ std::string PostgresConnection::LastError() const { return "database: " + Trimme
 
 PostgresResult PostgresConnection::Checked(PGresult* result) {
   const auto status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-  if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return PostgresResult(result);
+  if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+    lastFailureAsksRetry_ = false;
+    return PostgresResult(result);
+  }
   const char* message = result ? PQresultErrorMessage(result) : nullptr;
   PostgresResult failed(result, message && *message ? "database: " + Trimmed(message) : LastError());
   lastFailureAsksRetry_ = failed.AsksRetry();
@@ -117,7 +120,7 @@ Result<std::int64_t> PostgresConnection::Statement(const char* sql, std::span<co
   PostgresParams params;
   for (const auto& value : values) params.Add(value);
   const auto result = Query(sql, params);
-  if (!result) return Error{result.ErrorText()};
+  if (!result) return Error{result.IsUniqueViolation() ? ErrorCode::Conflict : ErrorCode::Unavailable, result.ErrorText()};
   if (each) {
     for (int row = 0; row < result.Rows(); ++row) (*each)(PostgresRow(result, row));
   }

@@ -105,7 +105,7 @@ class PostgresConnection final : public SqlConnection {
   // Runs `sql` ($1, $2, ... for the parameters), prepared on first use and kept; `sql` must
   // outlive the connection (the statement texts are string literals or static).
   PostgresResult Query(const char* sql, const PostgresParams& params = PostgresParams());
-  // Whether the last statement that failed asked to be run again (PostgresResult::AsksRetry).
+  // Whether the last statement failed asking to be run again (PostgresResult::AsksRetry).
   bool LastFailureAsksRetry() const { return lastFailureAsksRetry_; }
   // Runs statements without parameters (schema, transaction control).
   Status Execute(const std::string& sql);

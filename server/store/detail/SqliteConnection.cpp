@@ -60,13 +60,15 @@ Result<bool> SqliteQuery::Step() {
   const int rc = sqlite3_step(statement_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  return Error{"database: " + connection_.LastError()};
+  const int detail = sqlite3_extended_errcode(connection_.db_);
+  const bool taken = detail == SQLITE_CONSTRAINT_UNIQUE || detail == SQLITE_CONSTRAINT_PRIMARYKEY;
+  return Error{taken ? ErrorCode::Conflict : ErrorCode::Unavailable, "database: " + connection_.LastError()};
 }
 
 Status SqliteQuery::Run() {
   for (;;) {
     auto row = Step();
-    if (!row) return Error{row.ErrorText()};
+    if (!row) return row.Failure();
     if (!*row) return Done{};
   }
 }
@@ -169,7 +171,7 @@ Result<std::int64_t> SqliteConnection::Statement(const char* sql, std::span<cons
   for (const auto& value : values) query.BindValue(++index, value);
   for (;;) {
     auto row = query.Step();
-    if (!row) return Error{row.ErrorText()};
+    if (!row) return row.Failure();
     if (!*row) break;
     if (each) (*each)(query);
   }

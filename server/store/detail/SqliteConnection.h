@@ -88,6 +88,7 @@ class SqliteConnection final : public SqlConnection {
  private:
   Result<std::int64_t> Statement(const char* sql, std::span<const SqlValue> values, const RowSink* each) override;
 
+  friend SqliteQuery;
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
   sqlite3* db_;
   std::unordered_map<const char*, sqlite3_stmt*> statements_;

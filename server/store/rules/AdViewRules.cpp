@@ -37,7 +37,7 @@ Status CountView(SqlConnection& db, AdCreativeId creative, PlayerId player, cons
 }  // namespace
 
 Result<bool> StartAdView(SqlConnection& db, const AdViewStart& view) {
-  BRISK_TRY_ASSIGN(creative, db.OneRow("SELECT id FROM ad_creatives WHERE id = $1 AND active = 1 AND placement = $2",
+  auto creative = BRISK_TRY(db.OneRow("SELECT id FROM ad_creatives WHERE id = $1 AND active = 1 AND placement = $2",
                                        [](const SqlRow& r) { return r.Int(0); }, view.creative, kRewarded));
   if (!creative) return false;
   BRISK_TRY(db.Run("INSERT INTO ad_view_grants(view_id, player_id, session_hash, creative_id, purpose, started_at) "
@@ -50,7 +50,7 @@ Result<bool> StartAdView(SqlConnection& db, const AdViewStart& view) {
 
 Result<AdViewResult> EndAdView(SqlConnection& db, const AdViewEnd& end) {
   AdViewResult result;
-  BRISK_TRY_ASSIGN(view, FindIssuedView(db, end.viewId, end.player, end.sessionHash));
+  auto view = BRISK_TRY(FindIssuedView(db, end.viewId, end.player, end.sessionHash));
   const bool finished = end.result == "finished";
   if (!view) {
     result.outcome = AdViewOutcome::UnknownView;
@@ -61,7 +61,7 @@ Result<AdViewResult> EndAdView(SqlConnection& db, const AdViewEnd& end) {
     // length has passed since the server heard "started". A view that ends too soon is spent.
     const bool watched = finished && end.at - view->startedAt >= view->seconds;
     const bool paysNow = watched && view->purpose == AdPurposeName(AdPurpose::Coins);
-    BRISK_TRY_ASSIGN(ended, db.OneRow("UPDATE ad_view_grants SET ended_at = $1, finished = $2, used_at = $3 "
+    auto ended = BRISK_TRY(db.OneRow("UPDATE ad_view_grants SET ended_at = $1, finished = $2, used_at = $3 "
                                       "WHERE id = $4 AND ended_at IS NULL RETURNING id",
                                       [](const SqlRow& r) { return r.Int(0); }, end.at, std::int64_t{watched ? 1 : 0},
                                       paysNow ? std::optional<std::int64_t>(end.at) : std::nullopt, view->id));
@@ -72,7 +72,7 @@ Result<AdViewResult> EndAdView(SqlConnection& db, const AdViewEnd& end) {
     if (ended && paysNow) {
       const WalletChange reward{end.player, 0, end.rewardCoins, std::string(LedgerReasonName(LedgerReason::AdReward)),
                                 "ReportAd.php", end.requestId, end.at};
-      BRISK_TRY_ASSIGN(paid, ApplyWalletChange(db, reward));
+      auto paid = BRISK_TRY(ApplyWalletChange(db, reward));
       if (paid.outcome != WalletOutcome::Changed) return Error{"the ad's coins do not fit the wallet"};
       result.outcome = AdViewOutcome::Paid;
       result.paidCoins = end.rewardCoins;
@@ -80,19 +80,19 @@ Result<AdViewResult> EndAdView(SqlConnection& db, const AdViewEnd& end) {
       return result;
     }
   }
-  BRISK_TRY_ASSIGN(totals, ReadTotals(db, end.player));
+  auto totals = BRISK_TRY(ReadTotals(db, end.player));
   result.totals = totals.value_or(WalletTotals{});
   return result;
 }
 
 Result<BonusViewOutcome> RedeemBonusView(SqlConnection& db, const std::string& viewId, PlayerId player,
                                          const std::string& sessionHash, AdPurpose purpose, std::int64_t at) {
-  BRISK_TRY_ASSIGN(view, FindIssuedView(db, viewId, player, sessionHash));
+  auto view = BRISK_TRY(FindIssuedView(db, viewId, player, sessionHash));
   if (!view || view->purpose != AdPurposeName(purpose)) return BonusViewOutcome::Unknown;
   if (!view->finished) return BonusViewOutcome::NotFinished;
   if (view->used) return BonusViewOutcome::Used;
   // Conditional, so that two claims of one view at the same moment redeem it once.
-  BRISK_TRY_ASSIGN(redeemed, db.OneRow("UPDATE ad_view_grants SET used_at = $1 WHERE id = $2 AND used_at IS NULL "
+  auto redeemed = BRISK_TRY(db.OneRow("UPDATE ad_view_grants SET used_at = $1 WHERE id = $2 AND used_at IS NULL "
                                        "RETURNING id",
                                        [](const SqlRow& r) { return r.Int(0); }, at, view->id));
   return redeemed ? BonusViewOutcome::Redeemed : BonusViewOutcome::Used;

@@ -26,7 +26,7 @@ Result<CoinDropResult> PayClaim(SqlConnection& db, const CoinDropClaim& claim, c
   // The ad's bonus is one more of what the slot pays; a slot that pays nothing stays so.
   if (withBonus && claim.prize.kind == PrizeKind::Tickets) ++result.paid.tickets;
   if (withBonus && claim.prize.kind == PrizeKind::Coins) ++result.paid.coins;
-  BRISK_TRY_ASSIGN(today, db.OneRow("SELECT coalesce(sum(paid_coins), 0), coalesce(sum(paid_tickets), 0) FROM coin_drops "
+  auto today = BRISK_TRY(db.OneRow("SELECT coalesce(sum(paid_coins), 0), coalesce(sum(paid_tickets), 0) FROM coin_drops "
                                     "WHERE player_id = $1 AND claimed_day = $2",
                                     [](const SqlRow& r) { return DayWinnings{r.Int(0), r.Int(1)}; }, claim.player,
                                     claim.day));
@@ -38,7 +38,7 @@ Result<CoinDropResult> PayClaim(SqlConnection& db, const CoinDropClaim& claim, c
   result.paid.coins = bounded(asked.coins, limits.coinDropCoinsPerDay, won.coins);
   result.paid.tickets = bounded(asked.tickets, limits.coinDropTicketsPerDay, won.tickets);
   if (result.paid.coins < asked.coins || result.paid.tickets < asked.tickets) result.limit = EarningLimit::Day;
-  BRISK_TRY_ASSIGN(marked, db.OneRow("UPDATE coin_drops SET claimed_at = $1, claimed_day = $2, release_x = $3, slot = $4, "
+  auto marked = BRISK_TRY(db.OneRow("UPDATE coin_drops SET claimed_at = $1, claimed_day = $2, release_x = $3, slot = $4, "
                                      "paid_coins = $5, paid_tickets = $6 "
                                      "WHERE drop_id = $7 AND player_id = $8 AND claimed_at IS NULL RETURNING id",
                                      [](const SqlRow& r) { return r.Int(0); }, claim.at, claim.day,
@@ -52,7 +52,7 @@ Result<CoinDropResult> PayClaim(SqlConnection& db, const CoinDropClaim& claim, c
   const WalletChange win{claim.player, result.paid.tickets, result.paid.coins,
                          std::string(LedgerReasonName(LedgerReason::CoinDropWin)), "ClaimCoinDrop.php",
                          claim.requestId, claim.at};
-  BRISK_TRY_ASSIGN(paid, ApplyWalletChange(db, win));
+  auto paid = BRISK_TRY(ApplyWalletChange(db, win));
   if (paid.outcome == WalletOutcome::UnknownPlayer) return Error{"the coin drop's player is gone"};
   if (paid.outcome == WalletOutcome::Refused) return Error{"the coin drop's prize does not fit the wallet"};
   result.totals = paid.totals;
@@ -79,7 +79,7 @@ Result<CoinDropResult> StartCoinDrop(SqlConnection& db, const CoinDropStart& sta
   if (settle) BRISK_TRY(PayClaim(db, *settle, limits, false));
   const WalletChange cost{start.player, 0, -start.cost, std::string(LedgerReasonName(LedgerReason::CoinDropCost)),
                           "StartCoinDrop.php", start.requestId, start.at};
-  BRISK_TRY_ASSIGN(charged, ApplyWalletChange(db, cost));
+  auto charged = BRISK_TRY(ApplyWalletChange(db, cost));
   CoinDropResult result;
   result.totals = charged.totals;
   if (charged.outcome != WalletOutcome::Changed) {
@@ -96,7 +96,7 @@ Result<CoinDropResult> StartCoinDrop(SqlConnection& db, const CoinDropStart& sta
 }
 
 Result<CoinDropResult> ClaimCoinDrop(SqlConnection& db, const CoinDropClaim& claim, const EarningLimits& limits) {
-  BRISK_TRY_ASSIGN(drop, FindCoinDrop(db, claim.dropId));
+  auto drop = BRISK_TRY(FindCoinDrop(db, claim.dropId));
   CoinDropResult result;
   if (!drop || drop->player != claim.player || claim.prize.slot < 0) {
     result.outcome = CoinDropOutcome::UnknownDrop;
@@ -105,14 +105,14 @@ Result<CoinDropResult> ClaimCoinDrop(SqlConnection& db, const CoinDropClaim& cla
   } else {
     const bool withBonus = !claim.viewId.empty();
     if (withBonus) {
-      BRISK_TRY_ASSIGN(view, RedeemBonusView(db, claim.viewId, claim.player, claim.sessionHash, AdPurpose::CoinDrop,
+      auto view = BRISK_TRY(RedeemBonusView(db, claim.viewId, claim.player, claim.sessionHash, AdPurpose::CoinDrop,
                                              claim.at));
       result.view = view;
     }
     if (result.view == BonusViewOutcome::Redeemed) return PayClaim(db, claim, limits, withBonus);
   }
   result.drop = drop.value_or(StoredCoinDrop{});
-  BRISK_TRY_ASSIGN(totals, ReadTotals(db, claim.player));
+  auto totals = BRISK_TRY(ReadTotals(db, claim.player));
   result.totals = totals.value_or(WalletTotals{});
   return result;
 }

@@ -10,4 +10,15 @@ Status AppendToLedger(SqlConnection& db, const LedgerEntry& entry) {
       entry.reason, entry.requestId);
 }
 
+Result<std::vector<LedgerEntry>> LedgerOf(SqlConnection& db, PlayerId player) {
+  return db.AllRows(
+      "SELECT id, player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script, reason, request_id "
+      "FROM wallet_ledger WHERE player_id = $1 ORDER BY id",
+      [](const SqlRow& r) {
+        return LedgerEntry{r.Int(0), r.Int(1), r.Int(2), r.Int(3),  r.Int(4),
+                           r.Int(5), r.Int(6), r.Text(7), r.Text(8), r.Text(9)};
+      },
+      player);
+}
+
 }  // namespace brisk::server::rules

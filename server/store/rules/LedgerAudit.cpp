@@ -11,7 +11,7 @@ AuditFinding ReadFinding(const SqlRow& r, std::string what) { return AuditFindin
 Result<std::vector<AuditFinding>> AuditLedger(SqlConnection& db) {
   std::vector<AuditFinding> findings;
   // Every wallet is the sum of its ledger's changes.
-  BRISK_TRY_ASSIGN(wallets, db.AllRows(
+  auto wallets = BRISK_TRY(db.AllRows(
       "SELECT p.id, 0, p.tickets, p.coins, coalesce(sum(l.new_tickets - l.old_tickets), 0), "
       "coalesce(sum(l.new_coins - l.old_coins), 0) FROM players p LEFT JOIN wallet_ledger l ON l.player_id = p.id "
       "GROUP BY p.id, p.tickets, p.coins "
@@ -24,7 +24,7 @@ Result<std::vector<AuditFinding>> AuditLedger(SqlConnection& db) {
       }));
   findings.insert(findings.end(), wallets.begin(), wallets.end());
   // Each row starts where the player's row before it ended, the first from nothing.
-  BRISK_TRY_ASSIGN(breaks, db.AllRows(
+  auto breaks = BRISK_TRY(db.AllRows(
       "SELECT player_id, id, old_tickets, old_coins, previous_tickets, previous_coins FROM ("
       "SELECT player_id, id, old_tickets, old_coins, "
       "coalesce(lag(new_tickets) OVER (PARTITION BY player_id ORDER BY id), 0) AS previous_tickets, "
@@ -41,12 +41,12 @@ Result<std::vector<AuditFinding>> AuditLedger(SqlConnection& db) {
     std::string reason, script;
     bool fewerTickets;
   };
-  BRISK_TRY_ASSIGN(named, db.AllRows(
+  auto named = BRISK_TRY(db.AllRows(
       "SELECT DISTINCT reason, script, CASE WHEN new_tickets < old_tickets THEN 1 ELSE 0 END FROM wallet_ledger",
       [](const SqlRow& r) { return Named{r.Text(0), r.Text(1), r.Int(2) != 0}; }));
   for (const Named& kind : named) {
     if (ReasonOfRow(kind.reason, kind.script, kind.fewerTickets ? -1 : 0)) continue;
-    BRISK_TRY_ASSIGN(rows, db.AllRows(
+    auto rows = BRISK_TRY(db.AllRows(
         "SELECT player_id, id FROM wallet_ledger WHERE reason = $1 AND script = $2 ORDER BY player_id, id",
         [](const SqlRow& r) { return ReadFinding(r, "has no known reason"); }, kind.reason, kind.script));
     findings.insert(findings.end(), rows.begin(), rows.end());

@@ -44,12 +44,6 @@ Result<CoinDropResult> StartCoinDrop(SqlConnection& db, const CoinDropStart& sta
                                      const std::optional<CoinDropClaim>& settle, const EarningLimits& limits);
 Result<CoinDropResult> ClaimCoinDrop(SqlConnection& db, const CoinDropClaim& claim, const EarningLimits& limits);
 
-// An entry of an open competition for its ticket amount; a vote for its coin.
-Result<EntryResult> AddEntry(SqlConnection& db, CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                             std::int64_t at, const std::string& requestId);
-Result<VoteResult> CountVote(SqlConnection& db, const std::string& name, std::int64_t sentTotal, PlayerId player,
-                             std::int64_t at, const std::string& requestId);
-
 Result<std::vector<AuditFinding>> AuditLedger(SqlConnection& db);
 
 }  // namespace brisk::server::rules

@@ -4,6 +4,8 @@
 // which tells the backend how much of a transaction it needs. The backend owns that transaction:
 // the rule never begins, commits or rolls back.
 
+#include <cstdint>
+#include <string>
 #include <utility>
 
 #include "server/Result.h"
@@ -38,6 +40,10 @@ template <class T>
 Ruling<T> Refuse(T outcome) {
   return Ruling<T>{std::move(outcome), false};
 }
+
+// Readers for rows of one column.
+inline std::int64_t FirstInt(const SqlRow& row) { return row.Int(0); }
+inline std::string FirstText(const SqlRow& row) { return row.Text(0); }
 
 // The outcome type of a rule that writes.
 template <class Rule>

@@ -7,18 +7,13 @@
 namespace brisk::server::rules {
 
 Result<Ruling<bool>> SetTotals::operator()(SqlConnection& db) const {
-  auto old = db.OneRow(
+  auto old = BRISK_TRY(db.OneRow(
       "SELECT tickets, coins FROM players WHERE id = $1 FOR UPDATE",
-      [](const SqlRow& r) { return std::pair(r.Int(0), r.Int(1)); }, player);
-  if (!old) return Error{old.ErrorText()};
-  if (!*old) return Refuse(false);
-  const auto [oldTickets, oldCoins] = **old;
-  if (auto s = db.Run("UPDATE players SET tickets = $1, coins = $2 WHERE id = $3", tickets, coins, player); !s) {
-    return Error{s.ErrorText()};
-  }
-  if (auto s = AppendToLedger(db, LedgerEntry{0, player, oldTickets, oldCoins, tickets, coins, at, script}); !s) {
-    return Error{s.ErrorText()};
-  }
+      [](const SqlRow& r) { return std::pair(r.Int(0), r.Int(1)); }, player));
+  if (!old) return Refuse(false);
+  const auto [oldTickets, oldCoins] = *old;
+  BRISK_TRY(db.Run("UPDATE players SET tickets = $1, coins = $2 WHERE id = $3", tickets, coins, player));
+  BRISK_TRY(AppendToLedger(db, LedgerEntry{0, player, oldTickets, oldCoins, tickets, coins, at, script}));
   return Keep(true);
 }
 

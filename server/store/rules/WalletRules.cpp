@@ -26,7 +26,7 @@ Result<WalletResult> ApplyWalletChange(SqlConnection& db, const WalletChange& ch
   if (change.tickets != 0 || change.coins != 0) {
     // One statement checks and changes, so concurrent changes of one player queue on its row and
     // each is checked against the totals the one before it left.
-    BRISK_TRY_ASSIGN(after, db.OneRow("UPDATE players SET tickets = tickets + $2, coins = coins + $3 "
+    auto after = BRISK_TRY(db.OneRow("UPDATE players SET tickets = tickets + $2, coins = coins + $3 "
                                       "WHERE id = $1 AND tickets + $2 BETWEEN 0 AND 2147483647 "
                                       "AND coins + $3 BETWEEN 0 AND 2147483647 RETURNING tickets, coins",
                                       ReadWalletTotals, change.player, change.tickets, change.coins));
@@ -35,7 +35,7 @@ Result<WalletResult> ApplyWalletChange(SqlConnection& db, const WalletChange& ch
       return WalletResult{WalletOutcome::Changed, *after};
     }
   }
-  BRISK_TRY_ASSIGN(now, ReadTotals(db, change.player));
+  auto now = BRISK_TRY(ReadTotals(db, change.player));
   if (!now) return WalletResult{WalletOutcome::UnknownPlayer, {}};
   const bool nothingToDo = change.tickets == 0 && change.coins == 0;
   return WalletResult{nothingToDo ? WalletOutcome::Changed : WalletOutcome::Refused, *now};
@@ -45,14 +45,14 @@ Result<StepClaimResult> ClaimSteps(SqlConnection& db, const StepClaim& claim, co
   StepClaimResult result;
   const bool withAd = !claim.viewId.empty();
   if (withAd) {
-    BRISK_TRY_ASSIGN(view, RedeemBonusView(db, claim.viewId, claim.player, claim.sessionHash, AdPurpose::Steps, claim.at));
+    auto view = BRISK_TRY(RedeemBonusView(db, claim.viewId, claim.player, claim.sessionHash, AdPurpose::Steps, claim.at));
     result.view = view;
   }
   if (result.view == BonusViewOutcome::Redeemed) {
-    BRISK_TRY_ASSIGN(last, db.OneRow("SELECT max(claimed_at) FROM step_claims WHERE player_id = $1 AND steps_paid > 0",
+    auto last = BRISK_TRY(db.OneRow("SELECT max(claimed_at) FROM step_claims WHERE player_id = $1 AND steps_paid > 0",
                                      [](const SqlRow& r) { return r.IsNull(0) ? std::optional<std::int64_t>() : r.Int(0); },
                                      claim.player));
-    BRISK_TRY_ASSIGN(today, db.OneRow("SELECT coalesce(sum(steps_paid), 0) FROM step_claims "
+    auto today = BRISK_TRY(db.OneRow("SELECT coalesce(sum(steps_paid), 0) FROM step_claims "
                                       "WHERE player_id = $1 AND claimed_day = $2",
                                       [](const SqlRow& r) { return r.Int(0); }, claim.player, claim.day));
     const std::int64_t since = last && *last ? **last : claim.createdAt;
@@ -68,7 +68,7 @@ Result<StepClaimResult> ClaimSteps(SqlConnection& db, const StepClaim& claim, co
   }
   const WalletChange pay{claim.player, 0, result.paidCoins, std::string(LedgerReasonName(LedgerReason::StepClaim)),
                          "ClaimSteps.php", claim.requestId, claim.at};
-  BRISK_TRY_ASSIGN(paid, ApplyWalletChange(db, pay));
+  auto paid = BRISK_TRY(ApplyWalletChange(db, pay));
   if (paid.outcome != WalletOutcome::Changed) return Error{"the claim's coins do not fit the wallet"};
   result.totals = paid.totals;
   return result;
