@@ -110,7 +110,7 @@ void AddPopup(GameObject& root, AppContext& context, GameController& game) {
   engine::Panel& scrim = widgets::AddShape(root, "RewardPopup", theme::kScrim, 0.0f);
   scrim.raycastTarget = true;
   engine::Panel& card = widgets::AddCard(scrim.Object(), "RewardCard");
-  card.Rect().Place(anchors::kCentre, {0.0f, -40.0f}, {900.0f, 1080.0f});
+  card.Rect().Place(anchors::kCentre, {0.0f, -40.0f}, {900.0f, 1300.0f});
   GameObject& body = card.Object();
   Label& title = widgets::AddTitle(body, "RewardTitle", "You won!", 70.0f);
   title.colour = theme::kTextOnCard;
@@ -125,13 +125,17 @@ void AddPopup(GameObject& root, AppContext& context, GameController& game) {
   amount.align = engine::TextAlign::kCentre;
   amount.wrap = false;
   widgets::PlaceRow(amount.Rect(), 620.0f, 150.0f);
-  game.claimErrorText = &widgets::AddErrorLabel(body, "ClaimErrorText", 730.0f);
-  engine::Button& claim = widgets::AddPrimaryButton(body, "ClaimButton", "Claim", 820.0f);
+  game.claimErrorText = &widgets::AddErrorLabel(body, "ClaimErrorText", 790.0f);
+  engine::Button& claim = widgets::AddPrimaryButton(body, "ClaimButton", "Claim", 900.0f);
   claim.onClick = [&game] { game.ClaimReward(); };
   game.claimButton = &claim;
 
   GameObject& ads = body.AddChild("DropCoinAds");
-  engine::Button& watch = widgets::AddSecondaryButton(ads, "WatchAdButton", "Watch an ad for +1", 1000.0f);
+  engine::Button& watch = widgets::AddSecondaryButton(ads, "WatchAdButton", "Watch an ad for +1", 1090.0f);
+  // On the white card the glassy button would vanish: a navy pill instead.
+  watch.normalColour = theme::kTextOnCard;
+  watch.pressedColour = theme::kTextOnCard.Faded(0.8f);
+  watch.disabledColour = theme::kTextOnCard.Faded(0.3f);
   watch.interactable = false;
   auto& offer = ads.AddComponent<DropCoinAds>(context);
   offer.GC = &game;

@@ -24,8 +24,9 @@ inline constexpr std::string_view kClaimCoinDrop = protocol::endpoints::kClaimCo
 class CoinDropApp : public test::AppHarness {
  public:
   // With `scriptedServer` the app's requests reach the scripted coin-drop scripts; without, the
-  // fake client answers them.
-  explicit CoinDropApp(bool scriptedServer = true) {
+  // fake client answers them. `options` may give the harness a renderer.
+  explicit CoinDropApp(bool scriptedServer = true, test::AppHarnessOptions options = {})
+      : test::AppHarness(std::move(options)) {
     if (scriptedServer) server_ = &StartScriptedServer();
   }
 
