@@ -18,24 +18,20 @@ b2FixtureDef FixtureOf(const b2Shape& shape, const Material& material) {
   return fixture;
 }
 
-void AddRectangle(b2World& world, const Rectangle& rectangle, const Material& material) {
-  b2BodyDef def;
-  def.position.Set(Metres(rectangle.x), Metres(rectangle.y));
-  b2Body* body = world.CreateBody(&def);
+void AddRectangle(b2Body& board, const Rectangle& rectangle, const Material& material) {
   b2PolygonShape shape;
-  shape.SetAsBox(Metres(rectangle.halfWidth), Metres(rectangle.halfHeight));
+  shape.SetAsBox(Metres(rectangle.halfWidth), Metres(rectangle.halfHeight),
+                 b2Vec2(Metres(rectangle.x), Metres(rectangle.y)), 0.0f);
   const b2FixtureDef fixture = FixtureOf(shape, material);
-  body->CreateFixture(&fixture);
+  board.CreateFixture(&fixture);
 }
 
-void AddCircle(b2World& world, const Circle& circle, const Material& material) {
-  b2BodyDef def;
-  def.position.Set(Metres(circle.x), Metres(circle.y));
-  b2Body* body = world.CreateBody(&def);
+void AddCircle(b2Body& board, const Circle& circle, const Material& material) {
   b2CircleShape shape;
+  shape.m_p.Set(Metres(circle.x), Metres(circle.y));
   shape.m_radius = Metres(circle.radius);
   const b2FixtureDef fixture = FixtureOf(shape, material);
-  body->CreateFixture(&fixture);
+  board.CreateFixture(&fixture);
 }
 
 // An integer mix of the seed (the finaliser of a well-known 32-bit hash), so that neighbouring seeds
@@ -75,15 +71,17 @@ CoinDropSimulation::CoinDropSimulation(const CoinDropBoard& board, float release
     : board_(&board), world_(std::make_unique<World>()) {
   b2World& world = world_->world;
   world.SetGravity(b2Vec2(0.0f, board.gravity));
-  for (const Rectangle& solid : board.solids) AddRectangle(world, solid, board.solidMaterial);
-  for (const Circle& peg : board.pegs) AddCircle(world, peg, board.pegMaterial);
+  // The board is one static body: every shape of it is a fixture there.
+  const b2BodyDef boardDef;
+  b2Body& fixed = *world.CreateBody(&boardDef);
+  for (const Rectangle& solid : board.solids) AddRectangle(fixed, solid, board.solidMaterial);
+  for (const Circle& peg : board.pegs) AddCircle(fixed, peg, board.pegMaterial);
 
   b2BodyDef def;
   def.type = b2_dynamicBody;
   def.position.Set(Metres(releaseX), Metres(board.slideY));
   // A coin that does not turn keeps its face readable and rolls off pegs instead of sticking.
   def.fixedRotation = true;
-  def.bullet = true;
   world_->coin = world.CreateBody(&def);
   b2CircleShape shape;
   shape.m_radius = Metres(board.coinRadius);

@@ -59,7 +59,7 @@ class GameServer::Impl {
     entries_.emplace(*store_, clock_);
     votes_.emplace(*store_, clock_);
     ads_.emplace(*store_, clock_, config_.adsGameId, config_.earningLimits.adRewardCoins);
-    coinDrops_.emplace(*store_, clock_, config_.earningLimits);
+    coinDrops_.emplace(*store_, clock_, config_.earningLimits, config_.coinDropSeed);
     services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *coinDrops_, *log_,
                                    pushHub_, config_.pushAppId});
     RegisterScripts(router_, *services_);

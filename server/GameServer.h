@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ struct ServerConfig {
   std::string pushAppId{protocol::endpoints::kDefaultPushAppId};  // the only id the push channel accepts
   std::vector<TicketOffer> ticketOffers = DefaultTicketOffers();  // what the exchange sells
   EarningLimits earningLimits;             // the walking pace, the daily bounds, the ad reward
+  // Every coin drop gets this seed instead of a random one, so that a demo's scripted drop falls
+  // the same way on every run; never for real play.
+  std::optional<std::uint32_t> coinDropSeed;
 };
 
 class GameServer {

@@ -160,6 +160,9 @@ int main(int argc, char** argv) {
   serve->add_option("--coin-drop-tickets-per-day", limits.coinDropTicketsPerDay,
                     "tickets the coin drop pays a player in one day at most")
       ->capture_default_str();
+  serve->add_option("--coin-drop-seed", config.coinDropSeed,
+                    "give every coin drop this seed instead of a random one, so that a demo's drop falls the same "
+                    "way on every run (never for real play)");
   serve->add_option("--apple-jwks", jwks, "JWKS file of the external sign-in provider's keys (none: external sign-in refused)");
   serve->add_option("--apple-issuer", config.identityProvider.issuer, "expected issuer of identity tokens")
       ->capture_default_str();

@@ -56,7 +56,7 @@ Result<OnceReply> CoinDrops::Start(const RequestKey& key, const AnswerOf<CoinDro
   const std::int64_t now = clock_.Now();
   auto settle = BRISK_TRY(SettlementOfOpenDrop(key.player, now));
   const ::brisk::rules::CoinDropBoard& board = ::brisk::rules::CurrentCoinDropBoard();
-  const CoinDropStart start{NewRandomId(), key.player,   ::brisk::rules::kCoinDropBoardVersion, NewRandomSeed(),
+  const CoinDropStart start{NewRandomId(), key.player,   ::brisk::rules::kCoinDropBoardVersion, fixedSeed_.value_or(NewRandomSeed()),
                             board.dropCost, now,          Clock::LocalDay(now),        key.requestId};
   return store_.StartCoinDrop(key, start, settle, limits_, answer);
 }

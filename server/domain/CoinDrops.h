@@ -17,7 +17,9 @@ namespace brisk::server {
 
 class CoinDrops {
  public:
-  CoinDrops(Store& store, const Clock& clock, EarningLimits limits) : store_(store), clock_(clock), limits_(limits) {}
+  // `fixedSeed`, when given, is every drop's seed instead of a random one (demos only).
+  CoinDrops(Store& store, const Clock& clock, EarningLimits limits, std::optional<std::uint32_t> fixedSeed = {})
+      : store_(store), clock_(clock), limits_(limits), fixedSeed_(fixedSeed) {}
 
   // Starts a drop of `player`, once per key.
   Result<OnceReply> Start(const RequestKey& key, const AnswerOf<CoinDropResult>& answer);
@@ -33,6 +35,7 @@ class CoinDrops {
   Store& store_;
   const Clock& clock_;
   EarningLimits limits_;
+  std::optional<std::uint32_t> fixedSeed_;
 };
 
 // What the slot that a replay of `drop` released at `releaseX` reaches pays; nullopt when the

@@ -87,22 +87,13 @@ class TourTest : public test::AppTest {
     });
   }
 
-  // The tour buys, claims and watches through the server's earning scripts; a server that does not
-  // serve them yet cannot play it to the end.
-  bool ServerHasEarningScripts() {
-    platform::HttpRequestPtr probe =
-        Context().Http().Get(demo.BaseUrl() + std::string(protocol::endpoints::kGetTicketOffers), 5);
-    if (!RunUntil([&] { return probe->IsDone(); })) return false;
-    return !probe->Outcome().networkError && !probe->Outcome().httpError;
-  }
-
-  test::InProcessGameServer demo{test::GameServerOptions{.demoCatalogue = true}};
+  // The demo server of `./brisk run`: a walker as fast as the script walks, and the same drop each run.
+  test::InProcessGameServer demo{test::GameServerOptions{.demoCatalogue = true, .stepsPerMinute = 1000000, .coinDropSeed = 1}};
   std::atomic<bool> stop_{false};
   std::thread operator_;
 };
 
 TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
-  if (!ServerHasEarningScripts()) GTEST_SKIP() << "the game server does not serve GetTicketOffers.php yet";
   const session::ParseResult tour = session::ParseSessionScript(ReadTour(), [](std::string_view name) {
     return name == "BRISK_TOUR_EMAIL" ? std::optional<std::string>(kTourEmail) : std::nullopt;
   });

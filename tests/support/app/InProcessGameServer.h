@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "server/GameServer.h"
@@ -18,6 +20,10 @@ struct GameServerOptions {
   // audience they must name; empty: external sign-in is refused.
   std::string identityKeys;
   std::string identityAudience;
+  // Steps a minute a claim may pay since the last one; 0 keeps the server's default.
+  std::int64_t stepsPerMinute = 0;
+  // Every coin drop's seed, for a scripted drop that must fall the same way each run.
+  std::optional<std::uint32_t> coinDropSeed;
 };
 
 class InProcessGameServer {
