@@ -150,7 +150,8 @@ int main(int argc, char** argv) {
                     "the failed-password limiter then counts the real clients");
   EarningLimits& limits = config.earningLimits;
   serve->add_option("--step-pace", limits.stepsPerMinute,
-                    "steps a minute a claim may pay at most since the player's last claim")
+                    "steps a minute a claim may pay at most since the player's last claim; 0 bounds nothing (a demo's "
+                    "simulated walker)")
       ->capture_default_str();
   serve->add_option("--steps-per-day", limits.stepsPerDay, "steps a player may claim in one day of --time-zone")
       ->capture_default_str();

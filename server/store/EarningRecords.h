@@ -41,7 +41,7 @@ struct TicketOffer {
 
 // The bounds of what a player can earn, operator settings.
 struct EarningLimits {
-  std::int64_t stepsPerMinute = 200;        // no claim pays more steps than this pace since the last claim
+  std::int64_t stepsPerMinute = 200;        // no claim pays more steps than this pace since the last claim (0: no bound)
   std::int64_t stepsPerDay = 40'000;        // nor more than this in one day of the operator's time zone
   std::int64_t coinDropCoinsPerDay = 200;   // coins the coin drop pays a player in one such day
   std::int64_t coinDropTicketsPerDay = 10;  // and tickets

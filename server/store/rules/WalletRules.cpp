@@ -56,7 +56,10 @@ Result<StepClaimResult> ClaimSteps(SqlConnection& db, const StepClaim& claim, co
                                       "WHERE player_id = $1 AND claimed_day = $2",
                                       [](const SqlRow& r) { return r.Int(0); }, claim.player, claim.day));
     const std::int64_t since = last && *last ? **last : claim.createdAt;
-    const std::int64_t byPace = limits.stepsPerMinute * std::max<std::int64_t>(0, claim.at - since) / 60;
+    // A pace of 0 bounds nothing: a demo's walker is simulated and walks as fast as its script.
+    const std::int64_t byPace = limits.stepsPerMinute > 0
+                                    ? limits.stepsPerMinute * std::max<std::int64_t>(0, claim.at - since) / 60
+                                    : claim.steps;
     const std::int64_t byDay = std::max<std::int64_t>(0, limits.stepsPerDay - today.value_or(0));
     result.paidSteps = std::min({claim.steps, byPace, byDay});
     if (result.paidSteps < claim.steps) result.limit = byDay < byPace ? EarningLimit::Day : EarningLimit::Pace;

@@ -20,8 +20,8 @@ struct GameServerOptions {
   // audience they must name; empty: external sign-in is refused.
   std::string identityKeys;
   std::string identityAudience;
-  // Steps a minute a claim may pay since the last one; 0 keeps the server's default.
-  std::int64_t stepsPerMinute = 0;
+  // False lifts the walking pace bound of step claims, for a simulated walker that walks at once.
+  bool walkingPaceBound = true;
   // Every coin drop's seed, for a scripted drop that must fall the same way each run.
   std::optional<std::uint32_t> coinDropSeed;
 };
