@@ -29,4 +29,19 @@ std::vector<std::uint8_t> TwoByTwoPng() {
   return png;
 }
 
+std::vector<std::uint8_t> JpegOfSize(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, width, height, 24, SDL_PIXELFORMAT_RGB24);
+  if (surface == nullptr) return {};
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 200, 120, 40));
+  std::vector<std::uint8_t> jpeg(1 << 20);
+  SDL_RWops* out = SDL_RWFromMem(jpeg.data(), static_cast<int>(jpeg.size()));
+  const bool saved = IMG_SaveJPG_RW(surface, out, 0, 80) == 0;
+  const Sint64 size = SDL_RWtell(out);
+  SDL_RWclose(out);
+  SDL_FreeSurface(surface);
+  if (!saved || size <= 0) return {};
+  jpeg.resize(static_cast<std::size_t>(size));
+  return jpeg;
+}
+
 }  // namespace brisk::test
