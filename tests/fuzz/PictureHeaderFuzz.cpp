@@ -2,22 +2,15 @@
 // finds has a size of at least 1x1 and the format its signature names; what follows the header
 // never changes it; and the bound check agrees with the bounds.
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "fuzz/Property.h"
 #include "protocol/PictureHeader.h"
 
 namespace {
 
 using namespace brisk;
-
-void Check(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-  }
-}
+using fuzz::Check;
 
 }  // namespace
 
