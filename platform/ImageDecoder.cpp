@@ -2,9 +2,7 @@
 
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <mutex>
-#include <system_error>
 #include <vector>
 
 #include <SDL.h>
@@ -79,10 +77,14 @@ DecodedImage DecodeImage(std::span<const std::uint8_t> bytes) {
 }
 
 DecodedImage LoadImageFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
+  // Read whole: a JPEG's frame header may come after any number of other segments.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return {nullptr, "cannot open " + path.string()};
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  if (in.bad()) return {nullptr, "cannot read " + path.string()};
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    return {nullptr, "cannot read " + path.string()};
+  }
   return DecodeImage(bytes);
 }
 
