@@ -26,7 +26,7 @@ bool IsVideoName(const std::filesystem::path& file) {
 bool FitsReply(std::string_view text) { return text.find_first_of("|;\r\n") == std::string_view::npos; }
 
 Result<std::string> ImportVideo(const std::filesystem::path& source, const std::filesystem::path& picturesDir) {
-  if (!IsPlayableVideo(source)) return Error{source.string() + " is not a video this server can serve"};
+  if (auto playable = CheckPlayableVideo(source); !playable) return Error{playable.ErrorText()};
   std::ifstream in(source, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (!in.good() && !in.eof()) return Error{"cannot read " + source.string()};
