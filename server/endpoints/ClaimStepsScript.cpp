@@ -5,18 +5,8 @@
 namespace brisk::server {
 namespace {
 
-std::string_view RefusalOf(BonusViewOutcome view) {
-  switch (view) {
-    case BonusViewOutcome::Unknown: return replies::kUnknownView;
-    case BonusViewOutcome::NotFinished: return replies::kViewTooShort;
-    case BonusViewOutcome::Used: return replies::kViewUsed;
-    case BonusViewOutcome::Redeemed: break;
-  }
-  return {};
-}
-
 std::string StepClaimText(const StepClaimResult& result) {
-  if (result.view != BonusViewOutcome::Redeemed) return MoneyText(RefusalOf(result.view), result.totals);
+  if (result.view != BonusViewOutcome::Redeemed) return MoneyText(BonusViewRefusal(result.view), result.totals);
   auto reply = protocol::StartMoneyReply(replies::kRecordUpdated);
   reply.Add(tags::kPaidSteps, std::to_string(result.paidSteps)).Add(tags::kPaidCoins, std::to_string(result.paidCoins));
   if (result.limit == EarningLimit::Pace) reply.Add(tags::kLimited, replies::kLimitedByPace);

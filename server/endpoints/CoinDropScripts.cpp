@@ -13,13 +13,7 @@ std::string_view RefusalOf(const CoinDropResult& result) {
     case CoinDropOutcome::Started:
     case CoinDropOutcome::Paid: break;
   }
-  switch (result.view) {
-    case BonusViewOutcome::Unknown: return replies::kUnknownView;
-    case BonusViewOutcome::NotFinished: return replies::kViewTooShort;
-    case BonusViewOutcome::Used: return replies::kViewUsed;
-    case BonusViewOutcome::Redeemed: break;
-  }
-  return {};
+  return BonusViewRefusal(result.view);
 }
 
 std::string CoinDropText(const CoinDropResult& result) {

@@ -30,6 +30,16 @@ std::variant<MoneyCall, ScriptReply> BeginMoneyCall(GameServices& services, cons
   return MoneyCall{player, SessionTokenHash(form.Get(fields::kToken)), std::move(*key)};
 }
 
+std::string_view BonusViewRefusal(BonusViewOutcome view) {
+  switch (view) {
+    case BonusViewOutcome::Unknown: return replies::kUnknownView;
+    case BonusViewOutcome::NotFinished: return replies::kViewTooShort;
+    case BonusViewOutcome::Used: return replies::kViewUsed;
+    case BonusViewOutcome::Redeemed: break;
+  }
+  return {};
+}
+
 std::string MoneyText(std::string_view text, const WalletTotals& totals) {
   return protocol::WithTotals(protocol::StartMoneyReply(text), totals);
 }

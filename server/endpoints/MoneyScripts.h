@@ -38,6 +38,9 @@ std::string RefusalBeforeStore(const MoneyCall& call, std::string_view refusal);
 // with other fields.
 std::string OnceText(const MoneyCall& call, const OnceReply& once);
 
+// The refusal of a bonus ad view that could not be redeemed; empty for one that was.
+std::string_view BonusViewRefusal(BonusViewOutcome view);
+
 inline WalletTotals TotalsOf(const Player& player) { return {player.tickets, player.coins}; }
 
 }  // namespace brisk::server
