@@ -110,8 +110,8 @@ Result<std::string> AdminCommands::SendNotification(const NotificationInput& inp
   std::string to = "every player";
   if (input.player) {
     auto player = store_.FindPlayer(*input.player);
-    if (!player) return Error{player.ErrorText()};
-    if (!*player) return Error{"no player has the id " + std::to_string(*input.player)};
+    if (player.Failed()) return player.Failure();
+    if (player.IsNotFound()) return Error{"no player has the id " + std::to_string(*input.player)};
     to = "player " + std::to_string(*input.player);
   }
   auto id = store_.AddPushMessage(input.player, input.title, input.body, clock_.Now());
@@ -133,8 +133,8 @@ Result<std::string> AdminCommands::ListPlayers() {
 
 Result<std::string> AdminCommands::PlayerLedger(PlayerId id) {
   auto player = store_.FindPlayer(id);
-  if (!player) return Error{player.ErrorText()};
-  if (!*player) return Error{"no player " + std::to_string(id)};
+  if (player.Failed()) return player.Failure();
+  if (player.IsNotFound()) return Error{"no player " + std::to_string(id)};
   auto entries = store_.Ledger(id);
   if (!entries) return Error{entries.ErrorText()};
   std::ostringstream out;

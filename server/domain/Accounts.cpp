@@ -86,8 +86,8 @@ Result<SignUpResult> Accounts::SignUp(const SignUpForm& form) {
   player.coins = kStartingCoins;
   // Cheap refusals first: hashing costs tens of milliseconds and megabytes.
   auto existing = store_.FindPlayerByEmailKey(player.emailKey);
-  if (!existing) return Error{existing.ErrorText()};
-  if (*existing) return SignUpResult{SignUpOutcome::EmailTaken, {}, {}, {}};
+  if (existing.Failed()) return existing.Failure();
+  if (existing.Found()) return SignUpResult{SignUpOutcome::EmailTaken, {}, {}, {}};
   player.passwordVerifier = hasher_.MakeVerifier(form.password);
   if (player.passwordVerifier.empty()) return Error{"password hashing ran out of memory"};
 
@@ -98,15 +98,15 @@ Result<SignUpResult> Accounts::SignUp(const SignUpForm& form) {
     return SignUpResult{SignUpOutcome::ExternalIdTaken, {}, {}, {}};
   }
   auto stored = store_.FindPlayer(created->id);
-  if (!stored) return Error{stored.ErrorText()};
-  if (!*stored) return Error{"the new account vanished"};
+  if (stored.Failed()) return stored.Failure();
+  if (stored.IsNotFound()) return Error{"the new account vanished"};
   auto token = IssueSession(created->id);
   if (!token) return Error{token.ErrorText()};
-  return SignUpResult{SignUpOutcome::Created, {}, **stored, *token};
+  return SignUpResult{SignUpOutcome::Created, {}, stored.Record(), *token};
 }
 
-Result<std::optional<Player>> Accounts::FindByEmail(std::string_view email) {
-  if (TrimSpaces(email).empty()) return std::optional<Player>();
+Lookup<Player> Accounts::FindByEmail(std::string_view email) {
+  if (TrimSpaces(email).empty()) return Lookup<Player>::NotFound();
   return store_.FindPlayerByEmailKey(EmailKey(email));
 }
 
@@ -134,11 +134,11 @@ Result<PasswordCheckOutcome> Accounts::ConfirmLogin(std::string_view email, std:
                                                     const std::string& address) {
   if (password.empty() || password.size() > kMaxPasswordLength) return PasswordCheckOutcome{};
   auto player = FindByEmail(email);
-  if (!player) return Error{player.ErrorText()};
-  if (!*player) return PasswordCheckOutcome{};
-  auto checked = CheckPassword((*player)->id, password, address);
+  if (player.Failed()) return player.Failure();
+  if (player.IsNotFound()) return PasswordCheckOutcome{};
+  auto checked = CheckPassword(player.Record().id, password, address);
   if (!checked || !checked->accepted) return checked;
-  auto token = IssueSession((*player)->id);
+  auto token = IssueSession(player.Record().id);
   if (!token) return Error{token.ErrorText()};
   checked->token = *token;
   return checked;
@@ -148,11 +148,11 @@ Result<std::optional<SignedIn>> Accounts::LoginWithExternalId(std::string_view e
                                                               std::string_view identityToken) {
   if (!ProvesExternalId(externalId, identityToken)) return std::optional<SignedIn>();
   auto player = store_.FindPlayerByExternalId(std::string(externalId));
-  if (!player) return Error{player.ErrorText()};
-  if (!*player) return std::optional<SignedIn>();
-  auto token = IssueSession((*player)->id);
+  if (player.Failed()) return player.Failure();
+  if (player.IsNotFound()) return std::optional<SignedIn>();
+  auto token = IssueSession(player.Record().id);
   if (!token) return Error{token.ErrorText()};
-  return std::optional<SignedIn>(SignedIn{**player, *token});
+  return std::optional<SignedIn>(SignedIn{player.Record(), *token});
 }
 
 bool Accounts::ProvesExternalId(std::string_view externalId, std::string_view identityToken) const {
@@ -179,12 +179,12 @@ Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std:
   return checked;
 }
 
-Result<std::optional<Player>> Accounts::Authenticate(std::string_view token, std::string_view claimedId,
-                                                     std::string_view claimedEmail) {
+Lookup<Player> Accounts::Authenticate(std::string_view token, std::string_view claimedId,
+                                      std::string_view claimedEmail) {
   auto acting = AuthenticateWithCatalogue(token, claimedId, claimedEmail);
-  if (!acting) return Error{acting.ErrorText()};
-  if (!*acting) return std::optional<Player>();
-  return std::optional<Player>(std::move((*acting)->player));
+  if (!acting) return acting.Failure();
+  if (!*acting) return Lookup<Player>::NotFound();
+  return std::move((*acting)->player);
 }
 
 Result<std::optional<SessionWithPlayer>> Accounts::AuthenticateWithCatalogue(std::string_view token,

@@ -10,9 +10,9 @@ ScriptReply EnterCompScript(const UrlForm& form, const RequestContext&, GameServ
   constexpr std::string_view kScript = "EnterComp.php";
   if (form.Get(fields::kCompName).empty()) return std::string(replies::kError);
   const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
-  if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
-  if (!*acting) return std::string(replies::kSessionRefused);
-  const Player& player = **acting;
+  if (acting.Failed()) return Fault(services, kScript, acting.ErrorText(), replies::kError);
+  if (acting.IsNotFound()) return std::string(replies::kSessionRefused);
+  const Player& player = acting.Record();
   auto entered = services.entries.Enter(player, form.Get(fields::kCompID), form.Get(fields::kAnswer), kScript);
   if (!entered) return Fault(services, kScript, entered.ErrorText(), replies::kError);
   switch (*entered) {

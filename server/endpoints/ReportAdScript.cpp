@@ -8,9 +8,9 @@ ScriptReply ReportAdScript(const UrlForm& form, const RequestContext&, GameServi
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "ReportAd.php";
   auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
-  if (!player) return Fault(services, kScript, player.ErrorText(), replies::kError);
-  if (!*player) return std::string(replies::kError);
-  auto recorded = services.ads.Report((*player)->id, form.Get(fields::kCreative), form.Get(fields::kAdResult));
+  if (player.Failed()) return Fault(services, kScript, player.ErrorText(), replies::kError);
+  if (player.IsNotFound()) return std::string(replies::kError);
+  auto recorded = services.ads.Report(player.Record().id, form.Get(fields::kCreative), form.Get(fields::kAdResult));
   if (!recorded) return Fault(services, kScript, recorded.ErrorText(), replies::kError);
   return std::string(*recorded ? replies::kRecordUpdated : replies::kError);
 }

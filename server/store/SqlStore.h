@@ -19,9 +19,9 @@ namespace brisk::server {
 class SqlStore : public Store {
  public:
   Result<CreatedPlayer> CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) override;
-  Result<std::optional<Player>> FindPlayer(PlayerId id) override;
-  Result<std::optional<Player>> FindPlayerByEmailKey(const std::string& emailKey) override;
-  Result<std::optional<Player>> FindPlayerByExternalId(const std::string& externalId) override;
+  Lookup<Player> FindPlayer(PlayerId id) override;
+  Lookup<Player> FindPlayerByEmailKey(const std::string& emailKey) override;
+  Lookup<Player> FindPlayerByExternalId(const std::string& externalId) override;
   Result<std::optional<std::string>> PasswordVerifier(PlayerId id) override;
   Status SetPasswordVerifier(PlayerId id, const std::string& verifier) override;
   Result<std::vector<Player>> ListPlayers() override;

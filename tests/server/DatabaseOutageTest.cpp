@@ -131,9 +131,9 @@ TEST_F(DatabaseOutageTest, RequestsAnswer503WhileTheDatabaseIsGoneAndNoAcknowled
     for (const int coins : acked[static_cast<std::size_t>(p)]) missing += stored.count(coins) ? 0 : 1;
     EXPECT_EQ(missing, 0) << "player " << p << " lost acknowledged writes";
     auto player = (*store)->FindPlayer(id);
-    ASSERT_TRUE(player.Ok() && *player);
+    ASSERT_TRUE(player.Found());
     ASSERT_FALSE(acked[static_cast<std::size_t>(p)].empty());
-    EXPECT_GE((*player)->coins, acked[static_cast<std::size_t>(p)].back());
+    EXPECT_GE(player.Record().coins, acked[static_cast<std::size_t>(p)].back());
   }
 }
 
