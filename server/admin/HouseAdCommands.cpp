@@ -55,19 +55,16 @@ Result<std::string> AdminCommands::AddAdCreative(const AdCreativeInput& input) {
     return Error{"a rewarded still needs --seconds, how long it shows"};
   }
   if (input.placement == kPlacements[1] && video) return Error{"a banner is a still picture"};
-  auto file = video ? ImportVideo(input.file, picturesDir_) : ImportPicture(input.file, picturesDir_);
-  if (!file) return Error{file.ErrorText()};
-  auto id = store_.AddAdCreative({input.placement, input.name, *file, seconds, input.link}, clock_.Now());
-  if (!id) return Error{id.ErrorText()};
-  return "added " + input.placement + " creative " + std::to_string(*id) + " \"" + input.name + "\" as " + *file;
+  auto file = BRISK_TRY(video ? ImportVideo(input.file, picturesDir_) : ImportPicture(input.file, picturesDir_));
+  auto id = BRISK_TRY(store_.AddAdCreative({input.placement, input.name, file, seconds, input.link}, clock_.Now()));
+  return "added " + input.placement + " creative " + std::to_string(id) + " \"" + input.name + "\" as " + file;
 }
 
 Result<std::string> AdminCommands::ListAdCreatives() {
-  auto list = store_.ListAdCreatives(std::nullopt);
-  if (!list) return Error{list.ErrorText()};
+  auto list = BRISK_TRY(store_.ListAdCreatives(std::nullopt));
   std::ostringstream out;
   out << "id\tplacement\tstate\tseconds\tfile\tname\tlink\n";
-  for (const auto& c : *list) {
+  for (const auto& c : list) {
     out << c.id << '\t' << c.placement << '\t' << (c.active ? "active" : "disabled") << '\t' << c.seconds << '\t'
         << c.file << '\t' << c.name << '\t' << (c.link.empty() ? "-" : c.link) << '\n';
   }
@@ -75,18 +72,16 @@ Result<std::string> AdminCommands::ListAdCreatives() {
 }
 
 Result<std::string> AdminCommands::SetAdActive(AdCreativeId id, bool active) {
-  auto set = store_.SetAdActive(id, active);
-  if (!set) return Error{set.ErrorText()};
-  if (!*set) return Error{"no creative " + std::to_string(id)};
+  auto set = BRISK_TRY(store_.SetAdActive(id, active));
+  if (!set) return Error{"no creative " + std::to_string(id)};
   return "creative " + std::to_string(id) + (active ? " is active" : " is disabled");
 }
 
 Result<std::string> AdminCommands::AdViews() {
-  auto counts = store_.AdViewCounts();
-  if (!counts) return Error{counts.ErrorText()};
+  auto counts = BRISK_TRY(store_.AdViewCounts());
   std::ostringstream out;
   out << "creative\tresult\tviews\n";
-  for (const auto& c : *counts) out << c.creative << '\t' << c.result << '\t' << c.count << '\n';
+  for (const auto& c : counts) out << c.creative << '\t' << c.result << '\t' << c.count << '\n';
   return out.str();
 }
 

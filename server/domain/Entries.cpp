@@ -9,16 +9,14 @@ Result<EnterOutcome> Entries::Enter(const Player& player, std::string_view compe
                                     std::string_view script) {
   const auto id = ParseId(competitionId);
   if (!id) return EnterOutcome::UnknownOrClosed;
-  auto competition = store_.FindCompetition(*id);
-  if (!competition) return Error{competition.ErrorText()};
-  if (!*competition) return EnterOutcome::UnknownOrClosed;
+  auto competition = BRISK_TRY(store_.FindCompetition(*id));
+  if (!competition) return EnterOutcome::UnknownOrClosed;
   // A question whose stored answer is no true/false word has no right answer: nobody enters.
-  const auto right = protocol::ReadStoredAnswer((*competition)->answer);
+  const auto right = protocol::ReadStoredAnswer(competition->answer);
   if (!right || right->value != answer) return EnterOutcome::WrongAnswer;
   const auto now = clock_.Now();
-  auto outcome = store_.AddEntry(*id, player.id, Clock::LocalText(now), now, std::string(script));
-  if (!outcome) return Error{outcome.ErrorText()};
-  switch (*outcome) {
+  auto outcome = BRISK_TRY(store_.AddEntry(*id, player.id, Clock::LocalText(now), now, std::string(script)));
+  switch (outcome) {
     case EntryOutcome::Recorded: return EnterOutcome::Recorded;
     case EntryOutcome::NotEnoughTickets: return EnterOutcome::NotEnoughTickets;
     case EntryOutcome::UnknownOrClosed: break;

@@ -13,9 +13,8 @@ Result<bool> Votes::Vote(std::string_view name, std::string_view sentTotal, Play
                          std::string_view script) {
   const auto total = ParseTotal(sentTotal);
   if (!total || name.empty() || name.size() > 400) return false;
-  auto outcome = store_.CountVote(std::string(name), *total, player, clock_.Now(), std::string(script));
-  if (!outcome) return Error{outcome.ErrorText()};
-  return *outcome == VoteOutcome::Counted;
+  auto outcome = BRISK_TRY(store_.CountVote(std::string(name), *total, player, clock_.Now(), std::string(script)));
+  return outcome == VoteOutcome::Counted;
 }
 
 }  // namespace brisk::server
