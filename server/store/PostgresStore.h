@@ -36,6 +36,7 @@ class PostgresStore final : public SqlStore {
  private:
   Status Write(rules::Refuses refuses, const RuleWrite& write) override;
   Status Read(const RuleRead& read) override;
+  SqlDialect Dialect() const override { return SqlDialect::Postgres; }
 
   using Lease = detail::Lease<PostgresStore, detail::PostgresConnection>;
   friend Lease;

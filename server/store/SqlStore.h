@@ -88,6 +88,8 @@ class SqlStore : public Store {
   virtual Status Write(rules::Refuses refuses, const RuleWrite& write) = 0;
   // Runs `read` on a connection of the store, outside any write.
   virtual Status Read(const RuleRead& read) = 0;
+  // The database's, for the rules with a form of their own on one of them.
+  virtual SqlDialect Dialect() const = 0;
 
   // Runs a rule that writes and answers its outcome.
   template <class Rule>
@@ -101,7 +103,7 @@ class SqlStore : public Store {
 template <class Rule>
 Result<rules::OutcomeOf<Rule>> SqlStore::Apply(const Rule& rule) {
   std::optional<rules::OutcomeOf<Rule>> outcome;
-  auto written = Write(Rule::kRefuses, [&](SqlConnection& db) -> Result<bool> {
+  auto written = Write(rules::RefusesOf<Rule>(Dialect()), [&](SqlConnection& db) -> Result<bool> {
     auto ruling = rule(db);
     if (!ruling) return ruling.Failure();
     outcome = std::move(ruling->outcome);

@@ -31,6 +31,7 @@ class SqliteStore final : public SqlStore {
  private:
   Status Write(rules::Refuses refuses, const RuleWrite& write) override;
   Status Read(const RuleRead& read) override;
+  SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
 
   using Lease = detail::Lease<SqliteStore, detail::SqliteConnection>;
   friend Lease;
