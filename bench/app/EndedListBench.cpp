@@ -75,7 +75,9 @@ struct Catalogues {
                                      "1", "About it", "True?", "True", "Rules", picture};
       seeded(admin.AddCompetition(input));
       if (i % 2 == 0 && seeded(created)) {
-        seeded((*store)->AddEntry(i + 1, created->id, clock.NowLocal(), clock.Now(), "bench"));
+        const server::RequestKey key{created->id, "bench-entry-" + std::to_string(i), "bench", {}};
+        seeded((*store)->AddEntry(key, i + 1, clock.NowLocal(), clock.Now(),
+                                  [](const server::EntryResult&) { return std::string(); }));
       }
     }
     // Drawn a minute later on the server's clock.

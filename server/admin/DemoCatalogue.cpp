@@ -8,6 +8,7 @@
 #include "server/admin/PictureImport.h"
 #include "server/admin/PngImage.h"
 #include "server/domain/EndDate.h"
+#include "server/domain/RandomIds.h"
 
 namespace brisk::server {
 namespace {
@@ -170,8 +171,14 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
       const int entries = p + 1;
       auto player = BRISK_TRY(AddDemoPlayer(store, p, entries * demo.tickets, now));
       for (int e = 0; e < entries; ++e) {
-        auto entry = BRISK_TRY(store.AddEntry(id, player, Clock::LocalText(whileOpen), whileOpen, "seed-demo"));
-        if (entry != EntryOutcome::Recorded) return Error{"a demo entry was refused"};
+        EntryOutcome outcome = EntryOutcome::UnknownOrClosed;
+        const RequestKey key{player, NewRandomId(), "seed-demo", {}};
+        auto entry = store.AddEntry(key, id, Clock::LocalText(whileOpen), whileOpen, [&](const EntryResult& result) {
+          outcome = result.outcome;
+          return std::string();
+        });
+        if (!entry) return Error{entry.ErrorText()};
+        if (outcome != EntryOutcome::Recorded) return Error{"a demo entry was refused"};
       }
     }
     auto drawn = BRISK_TRY(

@@ -108,11 +108,6 @@ Result<std::int64_t> SqlStore::CatalogueVersion() { return Reading(rules::Catalo
 
 Result<bool> SqlStore::MarkCatalogueTaken(PlayerId id) { return Apply(rules::MarkCatalogueTaken{id}); }
 
-Result<EntryOutcome> SqlStore::AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                        std::int64_t at, const std::string& script) {
-  return Apply(rules::AddEntry{competition, player, nowLocal, at, script});
-}
-
 Result<DrawResult> SqlStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                         const UniformPick& pick) {
   return Apply(rules::DrawWinner{competition, nowLocal, pick});
@@ -126,11 +121,6 @@ Result<std::vector<ComingSoon>> SqlStore::ListComingSoon() { return Reading(rule
 
 Result<std::optional<std::int64_t>> SqlStore::VoteTotal(const std::string& name) {
   return Reading(rules::VoteTotal, name);
-}
-
-Result<VoteOutcome> SqlStore::CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
-                                        std::int64_t at, const std::string& script) {
-  return Apply(rules::CountVote{name, sentTotal, player, at, script});
 }
 
 Result<AdCreativeId> SqlStore::AddAdCreative(const NewAdCreative& creative, std::int64_t at) {

@@ -52,16 +52,12 @@ class SqlStore : public Store {
   Result<std::int64_t> CatalogueVersion() override;
   Result<bool> MarkCatalogueTaken(PlayerId id) override;
 
-  Result<EntryOutcome> AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                std::int64_t at, const std::string& script) override;
   Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                 const UniformPick& pick) override;
 
   Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) override;
   Result<std::vector<ComingSoon>> ListComingSoon() override;
   Result<std::optional<std::int64_t>> VoteTotal(const std::string& name) override;
-  Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
-                                std::int64_t at, const std::string& script) override;
 
   Result<AdCreativeId> AddAdCreative(const NewAdCreative& creative, std::int64_t at) override;
   Result<std::vector<AdCreative>> ListAdCreatives(const std::optional<std::string>& activePlacement) override;
@@ -77,6 +73,27 @@ class SqlStore : public Store {
 
   Result<bool> IsEmpty() override;
 
+  Result<OnceReply> ChangeWalletOnce(const RequestKey& key, const WalletChange& change,
+                                     const AnswerOf<WalletResult>& answer) override;
+  Result<WalletResult> ChangeWallet(const WalletChange& change) override;
+  Result<OnceReply> ClaimSteps(const RequestKey& key, const StepClaim& claim, const EarningLimits& limits,
+                               const AnswerOf<StepClaimResult>& answer) override;
+  Result<bool> StartAdView(const AdViewStart& view) override;
+  Result<OnceReply> EndAdView(const RequestKey& key, const AdViewEnd& end, const AnswerOf<AdViewResult>& answer) override;
+  Result<std::optional<StoredCoinDrop>> FindCoinDrop(const std::string& dropId) override;
+  Result<std::optional<StoredCoinDrop>> OpenCoinDrop(PlayerId player) override;
+  Result<OnceReply> StartCoinDrop(const RequestKey& key, const CoinDropStart& start,
+                                  const std::optional<CoinDropClaim>& settle, const EarningLimits& limits,
+                                  const AnswerOf<CoinDropResult>& answer) override;
+  Result<OnceReply> ClaimCoinDrop(const RequestKey& key, const CoinDropClaim& claim, const EarningLimits& limits,
+                                  const AnswerOf<CoinDropResult>& answer) override;
+  Result<OnceReply> AddEntry(const RequestKey& key, CompetitionId competition, const std::string& nowLocal,
+                             std::int64_t at, const AnswerOf<EntryResult>& answer) override;
+  Result<OnceReply> CountVote(const RequestKey& key, const std::string& name, std::int64_t sentTotal, std::int64_t at,
+                              const AnswerOf<VoteResult>& answer) override;
+  Result<std::vector<AuditFinding>> AuditLedger() override;
+  Result<std::int64_t> PruneRequestAnswers(std::int64_t before) override;
+
  protected:
   // A rule's write on the connection it is given: true keeps its changes, false refuses them.
   using RuleWrite = std::function<Result<bool>(SqlConnection&)>;
@@ -90,6 +107,9 @@ class SqlStore : public Store {
   virtual Status Read(const RuleRead& read) = 0;
   // The database's, for the rules with a form of their own on one of them.
   virtual SqlDialect Dialect() const = 0;
+
+  // Runs `write` once per `key` (rules::RunOnce) in one write, and answers the reply kept for it.
+  Result<OnceReply> Once(const RequestKey& key, std::int64_t at, const std::function<Result<std::string>(SqlConnection&)>& write);
 
   // Runs a rule that writes and answers its outcome.
   template <class Rule>

@@ -20,7 +20,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 5> kMigrations = {
+constexpr std::array<const char*, 6> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -133,6 +133,57 @@ CREATE TABLE ad_views(
   result TEXT NOT NULL,
   viewed_at INTEGER NOT NULL);
 CREATE INDEX ad_views_creative ON ad_views(creative_id);
+)sql",
+    R"sql(
+ALTER TABLE ad_creatives ADD COLUMN watch_seconds INTEGER NOT NULL DEFAULT 0;
+UPDATE ad_creatives SET watch_seconds = seconds;
+ALTER TABLE wallet_ledger ADD COLUMN reason TEXT NOT NULL DEFAULT '';
+ALTER TABLE wallet_ledger ADD COLUMN request_id TEXT NOT NULL DEFAULT '';
+CREATE TABLE request_answers(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  request_id TEXT NOT NULL,
+  script TEXT NOT NULL,
+  fingerprint TEXT NOT NULL,
+  answer TEXT NOT NULL,
+  answered_at INTEGER NOT NULL,
+  UNIQUE (player_id, request_id));
+CREATE INDEX request_answers_age ON request_answers(answered_at);
+CREATE TABLE ad_view_grants(
+  id INTEGER PRIMARY KEY,
+  view_id TEXT NOT NULL UNIQUE,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  session_hash BLOB NOT NULL,
+  creative_id INTEGER NOT NULL REFERENCES ad_creatives(id),
+  purpose TEXT NOT NULL,
+  started_at INTEGER NOT NULL,
+  ended_at INTEGER,
+  finished INTEGER NOT NULL DEFAULT 0,
+  used_at INTEGER);
+CREATE TABLE coin_drops(
+  id INTEGER PRIMARY KEY,
+  drop_id TEXT NOT NULL UNIQUE,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  board_version INTEGER NOT NULL,
+  seed INTEGER NOT NULL,
+  cost INTEGER NOT NULL,
+  started_at INTEGER NOT NULL,
+  claimed_at INTEGER,
+  claimed_day TEXT,
+  release_x INTEGER,
+  slot INTEGER,
+  paid_coins INTEGER NOT NULL DEFAULT 0,
+  paid_tickets INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX coin_drops_player ON coin_drops(player_id, claimed_day);
+CREATE TABLE step_claims(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  claimed_at INTEGER NOT NULL,
+  claimed_day TEXT NOT NULL,
+  steps_asked INTEGER NOT NULL,
+  steps_paid INTEGER NOT NULL,
+  coins_paid INTEGER NOT NULL);
+CREATE INDEX step_claims_player ON step_claims(player_id, claimed_day);
 )sql",
 };
 

@@ -2,7 +2,9 @@
 
 #include <utility>
 
+#include "server/store/LedgerReason.h"
 #include "server/store/rules/Ledger.h"
+#include "server/store/rules/LedgerRules.h"
 
 namespace brisk::server::rules {
 
@@ -13,25 +15,31 @@ Result<Ruling<bool>> AddComingSoon::operator()(SqlConnection& db) const {
   return Keep(true);
 }
 
-Result<Ruling<VoteOutcome>> CountVote::operator()(SqlConnection& db) const {
-  auto charged = BRISK_TRY(db.OneRow(
-      "UPDATE players SET coins = coins - 1 WHERE id = $1 AND coins > 0 RETURNING tickets, coins",
-      [](const SqlRow& r) { return std::pair(r.Int(0), r.Int(1)); }, player));
-  if (!charged) return Refuse(VoteOutcome::NoCoins);
-  const auto [tickets, coins] = *charged;
-  // The rule and the increment are one statement: a sent total of the current total plus one, or
-  // lower because another vote came first, adds exactly one vote; nothing else changes the total.
-  auto counted =
-      BRISK_TRY(db.OneRow("UPDATE coming_soon SET vote_total = vote_total + 1 "
-                          "WHERE name = $1 AND $2 <= vote_total + 1 AND vote_total < 2147483647 RETURNING id",
-                          FirstInt, name, sentTotal));
-  if (!counted) {
-    auto known = BRISK_TRY(db.OneRow("SELECT 1 FROM coming_soon WHERE name = $1", FirstInt, name));
-    return Refuse(known ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName);
+Result<VoteResult> CountVote(SqlConnection& db, const std::string& name, std::int64_t sentTotal, PlayerId player,
+                             std::int64_t at, const std::string& requestId) {
+  VoteResult result;
+  auto found = BRISK_TRY(db.OneRow("SELECT id, vote_total FROM coming_soon WHERE name = $1",
+                                    [](const SqlRow& r) { return std::pair(r.Int(0), r.Int(1)); }, name));
+  // A sent total of the current total plus one, or lower because another vote came first, counts
+  // exactly one vote; totals only grow, so one that passes here still passes at the update.
+  if (!found || sentTotal > found->second + 1 || found->second >= 2147483647) {
+    result.outcome = found ? VoteOutcome::TotalTooHigh : VoteOutcome::UnknownName;
+    auto totals = BRISK_TRY(ReadTotals(db, player));
+    result.totals = totals.value_or(WalletTotals{});
+    return result;
   }
-  BRISK_TRY(db.Run("INSERT INTO votes(coming_soon_id, player_id, voted_at) VALUES ($1, $2, $3)", *counted, player, at));
-  BRISK_TRY(AppendToLedger(db, LedgerEntry{0, player, tickets, coins + 1, tickets, coins, at, script}));
-  return Keep(VoteOutcome::Counted);
+  const WalletChange charge{player, 0, -1, std::string(LedgerReasonName(LedgerReason::Vote)),
+                            "UpdateComingSoonComps.php", requestId, at};
+  auto charged = BRISK_TRY(ApplyWalletChange(db, charge));
+  result.totals = charged.totals;
+  if (charged.outcome != WalletOutcome::Changed) {
+    result.outcome = VoteOutcome::NoCoins;
+    return result;
+  }
+  BRISK_TRY(db.Run("UPDATE coming_soon SET vote_total = vote_total + 1 WHERE id = $1", found->first));
+  BRISK_TRY(db.Run("INSERT INTO votes(coming_soon_id, player_id, voted_at) VALUES ($1, $2, $3)", found->first, player, at));
+  result.outcome = VoteOutcome::Counted;
+  return result;
 }
 
 Result<std::vector<ComingSoon>> ListComingSoon(SqlConnection& db) {

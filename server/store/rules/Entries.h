@@ -4,23 +4,16 @@
 #include <cstdint>
 #include <string>
 
-#include "server/store/Records.h"
-#include "server/store/rules/Rule.h"
+#include "server/store/EarningRecords.h"
+#include "server/store/SqlConnection.h"
 
 namespace brisk::server::rules {
 
-// Recorded only while the competition's end date is later than `nowLocal` and the player holds
-// its ticket amount. The tickets are taken, the change appended to the ledger under `script` and
-// the entry recorded together; the player's row lock makes concurrent spends of one player queue.
-struct AddEntry {
-  static constexpr Refuses kRefuses = Refuses::BeforeChanging;
-  CompetitionId competition;
-  PlayerId player;
-  const std::string& nowLocal;
-  std::int64_t at;
-  const std::string& script;
-
-  Result<Ruling<EntryOutcome>> operator()(SqlConnection& db) const;
-};
+// Records one entry while the competition's end date is later than `nowLocal` and the player
+// holds its ticket amount: the tickets are taken with their ledger row (under `requestId`) and the
+// entry recorded together; otherwise nothing changes. Refuses only before its first change, and
+// answers the player's totals either way.
+Result<EntryResult> AddEntry(SqlConnection& db, CompetitionId competition, PlayerId player, const std::string& nowLocal,
+                             std::int64_t at, const std::string& requestId);
 
 }  // namespace brisk::server::rules

@@ -14,9 +14,9 @@ AdCreative ReadCreative(const SqlRow& r) {
 Result<Ruling<AdCreativeId>> AddAdCreative::operator()(SqlConnection& db) const {
   const auto& c = creative;
   auto id =
-      BRISK_TRY(db.OneRow("INSERT INTO ad_creatives(placement, name, file, seconds, link, active, created_at) "
-                          "VALUES ($1, $2, $3, $4, $5, 1, $6) RETURNING id",
-                          FirstInt, c.placement, c.name, c.file, c.seconds, c.link, at));
+      BRISK_TRY(db.OneRow("INSERT INTO ad_creatives(placement, name, file, seconds, link, active, created_at, "
+                          "watch_seconds) VALUES ($1, $2, $3, $4, $5, 1, $6, $7) RETURNING id",
+                          FirstInt, c.placement, c.name, c.file, c.seconds, c.link, at, c.watchSeconds));
   if (!id) return Error{"the new creative was not stored"};
   return Keep(*id);
 }

@@ -1,5 +1,6 @@
 #include "server/store/rules/Players.h"
 
+#include "server/store/LedgerReason.h"
 #include "server/store/rules/Ledger.h"
 
 namespace brisk::server::rules {
@@ -35,7 +36,8 @@ Result<Ruling<CreatedPlayer>> CreatePlayer::operator()(SqlConnection& db) const 
   }
   if (!id) return id.Failure();
   if (!*id) return Error{"the new account was not stored"};
-  BRISK_TRY(AppendToLedger(db, LedgerEntry{0, **id, 0, 0, player.tickets, player.coins, at, script}));
+  BRISK_TRY(AppendToLedger(db, LedgerEntry{0, **id, 0, 0, player.tickets, player.coins, at, script,
+                                           std::string(LedgerReasonName(LedgerReason::SignUpGift)), {}}));
   return Keep(CreatedPlayer{CreatePlayerOutcome::Created, **id});
 }
 
