@@ -39,18 +39,12 @@ class GameServer::Impl {
   Status Open() {
     if (requests_) return Error{"the server is open already"};
     if (sodium_init() < 0) return Error{"libsodium could not start"};
-    auto log = ServerLog::Open(config_.logPath);
-    if (!log) return Error{log.ErrorText()};
-    log_ = std::move(*log);
+    log_ = BRISK_TRY(ServerLog::Open(config_.logPath));
     std::error_code error;
     std::filesystem::create_directories(config_.picturesDir, error);
     if (error) return Error{"cannot create the pictures directory " + config_.picturesDir.string() + ": " + error.message()};
-    auto store = OpenStore(config_.database, config_.databasePoolSize);
-    if (!store) return Error{store.ErrorText()};
-    store_ = std::move(*store);
-    auto identity = IdentityTokenVerifier::Load(config_.identityProvider);
-    if (!identity) return Error{identity.ErrorText()};
-    identity_ = std::move(*identity);
+    store_ = BRISK_TRY(OpenStore(config_.database, config_.databasePoolSize));
+    identity_ = BRISK_TRY(IdentityTokenVerifier::Load(config_.identityProvider));
 
     limiter_.emplace(*store_);
     accounts_.emplace(*store_, clock_, hasher_, *limiter_, *identity_);

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <variant>
 
@@ -62,12 +63,14 @@ using Status = Result<Done>;
 // Passes a failed result on: evaluates `expression` (a Result) and returns its error from the
 // calling function, which returns a Result of any type; otherwise the expression's value is the
 // value of the whole, as in `auto db = BRISK_TRY(Acquire());`.
-// (A statement expression, which GCC and Clang both give.)
+// (A statement expression, which GCC and Clang both give; the cast moves the value out, as
+// std::move would, without the warning Clang gives a discarded std::move.)
 #define BRISK_TRY(expression)                                                           \
   __extension__({                                                                       \
     auto brisk_try_result_ = (expression);                                              \
     if (!brisk_try_result_) return ::brisk::server::Error(brisk_try_result_.Failure()); \
-    std::move(*brisk_try_result_);                                                      \
+    using BriskTryValue_ = std::remove_reference_t<decltype(*brisk_try_result_)>;       \
+    static_cast<BriskTryValue_&&>(*brisk_try_result_);                                  \
   })
 
 }  // namespace brisk::server

@@ -29,34 +29,28 @@ Result<std::string> AdminCommands::AddCompetition(const CompetitionInput& input)
   if (!tickets) return Error{"the ticket amount must be a whole number from 0 to 2147483647"};
   competition.ticketAmount = *tickets;
   if (auto problem = CompetitionProblem(competition); !problem.empty()) return Error{problem};
-  auto picture = ImportPicture(input.picture, picturesDir_);
-  if (!picture) return Error{picture.ErrorText()};
-  competition.picture = *picture;
-  auto id = store_.AddCompetition(competition, clock_.Now());
-  if (!id) return Error{id.ErrorText()};
+  auto picture = BRISK_TRY(ImportPicture(input.picture, picturesDir_));
+  competition.picture = picture;
+  auto id = BRISK_TRY(store_.AddCompetition(competition, clock_.Now()));
   std::string note;
   if (competition.endDate <= clock_.NowLocal()) note = " (its end date has already passed)";
-  return "added competition " + std::to_string(*id) + " \"" + competition.name + "\" with picture " + *picture + note;
+  return "added competition " + std::to_string(id) + " \"" + competition.name + "\" with picture " + picture + note;
 }
 
 Result<std::string> AdminCommands::SetPicture(CompetitionId id, const std::filesystem::path& picture) {
-  auto found = store_.FindCompetition(id);
-  if (!found) return Error{found.ErrorText()};
-  if (!*found) return Error{"no competition " + std::to_string(id)};
-  auto name = ImportPicture(picture, picturesDir_);
-  if (!name) return Error{name.ErrorText()};
-  auto set = store_.SetPicture(id, *name);
-  if (!set) return Error{set.ErrorText()};
-  return "competition " + std::to_string(id) + " now shows " + *name;
+  auto found = BRISK_TRY(store_.FindCompetition(id));
+  if (!found) return Error{"no competition " + std::to_string(id)};
+  auto name = BRISK_TRY(ImportPicture(picture, picturesDir_));
+  BRISK_TRY(store_.SetPicture(id, name));
+  return "competition " + std::to_string(id) + " now shows " + name;
 }
 
 Result<std::string> AdminCommands::ListCompetitions() {
-  auto list = store_.ListCompetitions();
-  if (!list) return Error{list.ErrorText()};
+  auto list = BRISK_TRY(store_.ListCompetitions());
   const auto now = clock_.NowLocal();
   std::ostringstream out;
   out << "id\tends\tstate\tentries\twinner\tname\n";
-  for (const auto& c : *list) {
+  for (const auto& c : list) {
     out << c.id << '\t' << c.endDate << '\t' << (c.endDate > now ? "open" : "ended") << '\t' << c.entryCount << '\t'
         << c.winnerHandle.value_or("-") << '\t' << c.name << '\n';
   }
@@ -64,16 +58,16 @@ Result<std::string> AdminCommands::ListCompetitions() {
 }
 
 Result<std::string> AdminCommands::DrawWinner(CompetitionId id) {
-  auto drawn = Winners(store_, clock_).Draw(id);
-  if (!drawn) return Error{drawn.ErrorText()};
+  auto drawn = BRISK_TRY(Winners(store_, clock_).Draw(id));
   const std::string which = "competition " + std::to_string(id);
-  switch (drawn->outcome) {
+  switch (drawn.outcome) {
     case DrawOutcome::Drawn:
-      return "the winner of " + which + " is " + drawn->winnerHandle + " (drawn from " +
-             std::to_string(drawn->entryCount) + " entries)";
+      return "the winner of " + which + " is " + drawn.winnerHandle + " (drawn from " +
+             std::to_string(drawn.entryCount) + " entries)";
     case DrawOutcome::UnknownCompetition: return Error{"no " + which};
     case DrawOutcome::NotEnded: return Error{which + " has not ended yet"};
-    case DrawOutcome::AlreadyDrawn: return Error{which + " already has its winner: " + drawn->winnerHandle};
+    case DrawOutcome::AlreadyDrawn:
+      return Error{which + " already has its winner: " + drawn.winnerHandle};
     case DrawOutcome::NoEntries: return Error{which + " has no entries, so there is no winner to draw"};
   }
   return Error{"unexpected draw outcome"};
@@ -83,17 +77,15 @@ Result<std::string> AdminCommands::AddComingSoon(const std::string& name, const 
   if (auto problem = ComingSoonNameProblem(name); !problem.empty()) return Error{problem};
   const auto votes = ParseTotal(voteTotal.empty() ? "0" : voteTotal);
   if (!votes) return Error{"the vote total must be a whole number from 0 to 2147483647"};
-  auto added = store_.AddComingSoon(name, *votes);
-  if (!added) return Error{added.ErrorText()};
-  if (!*added) return Error{"a coming-soon competition named \"" + name + "\" exists already"};
+  auto added = BRISK_TRY(store_.AddComingSoon(name, *votes));
+  if (!added) return Error{"a coming-soon competition named \"" + name + "\" exists already"};
   return "added coming-soon competition \"" + name + "\" with " + std::to_string(*votes) + " votes";
 }
 
 Result<std::string> AdminCommands::ListComingSoon() {
-  auto list = store_.ListComingSoon();
-  if (!list) return Error{list.ErrorText()};
+  auto list = BRISK_TRY(store_.ListComingSoon());
   std::string out;
-  for (const auto& item : *list) out += item.name + "\t" + std::to_string(item.voteTotal) + "\n";
+  for (const auto& item : list) out += item.name + "\t" + std::to_string(item.voteTotal) + "\n";
   return out;
 }
 
@@ -111,21 +103,19 @@ Result<std::string> AdminCommands::SendNotification(const NotificationInput& inp
   std::string to = "every player";
   if (input.player) {
     auto player = store_.FindPlayer(*input.player);
-    if (!player) return Error{player.ErrorText()};
-    if (!*player) return Error{"no player has the id " + std::to_string(*input.player)};
+    if (player.Failed()) return player.Failure();
+    if (player.IsNotFound()) return Error{"no player has the id " + std::to_string(*input.player)};
     to = "player " + std::to_string(*input.player);
   }
-  auto id = store_.AddPushMessage(input.player, input.title, input.body, clock_.Now());
-  if (!id) return Error{id.ErrorText()};
-  return "queued notification " + std::to_string(*id) + " for " + to;
+  auto id = BRISK_TRY(store_.AddPushMessage(input.player, input.title, input.body, clock_.Now()));
+  return "queued notification " + std::to_string(id) + " for " + to;
 }
 
 Result<std::string> AdminCommands::ListPlayers() {
-  auto players = store_.ListPlayers();
-  if (!players) return Error{players.ErrorText()};
+  auto players = BRISK_TRY(store_.ListPlayers());
   std::ostringstream out;
   out << "id\ttickets\tcoins\thandle\temail\tname\n";
-  for (const auto& p : *players) {
+  for (const auto& p : players) {
     out << p.id << '\t' << p.tickets << '\t' << p.coins << '\t' << p.handle << '\t' << p.email << '\t' << p.name << ' '
         << p.surname << '\n';
   }
@@ -134,13 +124,12 @@ Result<std::string> AdminCommands::ListPlayers() {
 
 Result<std::string> AdminCommands::PlayerLedger(PlayerId id) {
   auto player = store_.FindPlayer(id);
-  if (!player) return Error{player.ErrorText()};
-  if (!*player) return Error{"no player " + std::to_string(id)};
-  auto entries = store_.Ledger(id);
-  if (!entries) return Error{entries.ErrorText()};
+  if (player.Failed()) return player.Failure();
+  if (player.IsNotFound()) return Error{"no player " + std::to_string(id)};
+  auto entries = BRISK_TRY(store_.Ledger(id));
   std::ostringstream out;
   out << "id\ttime\treason\tscript\ttickets\tcoins\trequest\n";
-  for (const auto& e : *entries) {
+  for (const auto& e : entries) {
     const auto reason = ReasonOfRow(e.reason, e.script, e.newTickets - e.oldTickets);
     out << e.id << '\t' << Clock::LocalText(e.changedAt) << '\t'
         << (reason ? LedgerReasonName(*reason) : std::string_view("unknown")) << '\t' << e.script << '\t'

@@ -50,26 +50,21 @@ std::string DemoBannerPng(int number) {
 
 Result<std::string> SeedDemoAds(Store& store, const Clock& clock, const std::filesystem::path& picturesDir) {
   const DemoVideoShape shape;
-  auto video = StoreDemoVideo(picturesDir, shape);
-  if (!video) return Error{video.ErrorText()};
-  auto still = StorePicture(DemoPicturePng(2), "beach-holiday-ad", ".png", picturesDir);
-  if (!still) return Error{still.ErrorText()};
-  auto banner1 = StorePicture(DemoBannerPng(0), "banner-steps", ".png", picturesDir);
-  if (!banner1) return Error{banner1.ErrorText()};
-  auto banner2 = StorePicture(DemoBannerPng(1), "banner-coin-drop", ".png", picturesDir);
-  if (!banner2) return Error{banner2.ErrorText()};
+  auto video = BRISK_TRY(StoreDemoVideo(picturesDir, shape));
+  auto still = BRISK_TRY(StorePicture(DemoPicturePng(2), "beach-holiday-ad", ".png", picturesDir));
+  auto banner1 = BRISK_TRY(StorePicture(DemoBannerPng(0), "banner-steps", ".png", picturesDir));
+  auto banner2 = BRISK_TRY(StorePicture(DemoBannerPng(1), "banner-coin-drop", ".png", picturesDir));
 
   const NewAdCreative creatives[] = {
-      {"Rewarded_Android", "Walk and win", *video, shape.seconds, ""},
-      {"Rewarded_Android", "Beach Holiday draw", *still, kStillSeconds, ""},
-      {"Banner_Android", "Step challenge", *banner1, 0, ""},
-      {"Banner_Android", "Coin drop", *banner2, 0, ""},
+      {"Rewarded_Android", "Walk and win", video, shape.seconds, ""},
+      {"Rewarded_Android", "Beach Holiday draw", still, kStillSeconds, ""},
+      {"Banner_Android", "Step challenge", banner1, 0, ""},
+      {"Banner_Android", "Coin drop", banner2, 0, ""},
   };
   std::string summary;
   for (const NewAdCreative& c : creatives) {
-    auto id = store.AddAdCreative(c, clock.Now());
-    if (!id) return Error{id.ErrorText()};
-    summary.append(c.placement).append(" creative ").append(std::to_string(*id)).append(" \"").append(c.name);
+    auto id = BRISK_TRY(store.AddAdCreative(c, clock.Now()));
+    summary.append(c.placement).append(" creative ").append(std::to_string(id)).append(" \"").append(c.name);
     summary.append("\" ").append(c.file).append("\n");
   }
   return summary;

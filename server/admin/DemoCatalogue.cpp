@@ -124,10 +124,9 @@ Result<PlayerId> AddDemoPlayer(Store& store, int number, std::int64_t tickets, s
   player.handle.append(std::to_string(1000 + randombytes_uniform(9000)));
   player.tickets = tickets;
   player.coins = 10;
-  auto created = store.CreatePlayer(player, at, "seed-demo");
-  if (!created) return Error{created.ErrorText()};
-  if (created->outcome != CreatePlayerOutcome::Created) return Error{std::string("demo player ").append(player.email)};
-  return created->id;
+  auto created = BRISK_TRY(store.CreatePlayer(player, at, "seed-demo"));
+  if (created.outcome != CreatePlayerOutcome::Created) return Error{std::string("demo player ").append(player.email)};
+  return created.id;
 }
 
 }  // namespace
@@ -150,21 +149,19 @@ std::string DemoPicturePng(int number) {
 }
 
 Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const std::filesystem::path& picturesDir) {
-  auto empty = store.IsEmpty();
-  if (!empty) return Error{empty.ErrorText()};
-  if (!*empty) return Error{"the database is not empty; seed-demo fills only a new database"};
+  auto empty = BRISK_TRY(store.IsEmpty());
+  if (!empty) return Error{"the database is not empty; seed-demo fills only a new database"};
   const auto now = clock.Now();
   std::string summary;
   int number = 0;
   for (const auto& demo : kCompetitions) {
     ++number;
-    auto picture = StorePicture(DemoPicturePng(number), demo.name, ".png", picturesDir);
-    if (!picture) return Error{picture.ErrorText()};
-    NewCompetition competition{demo.name,  EndDateAfter(now, demo.endsIn), demo.tickets, demo.description,
-                               demo.question, demo.answer,                  kRules,       *picture};
-    auto id = store.AddCompetition(competition, now);
-    if (!id) return Error{id.ErrorText()};
-    summary.append("competition ").append(std::to_string(*id)).append(" \"").append(demo.name);
+    auto picture = BRISK_TRY(StorePicture(DemoPicturePng(number), demo.name, ".png", picturesDir));
+    NewCompetition competition{
+        demo.name, EndDateAfter(now, demo.endsIn), demo.tickets, demo.description, demo.question, demo.answer, kRules,
+        picture};
+    auto id = BRISK_TRY(store.AddCompetition(competition, now));
+    summary.append("competition ").append(std::to_string(id)).append(" \"").append(demo.name);
     summary.append("\" ends ").append(competition.endDate).append("\n");
     if (demo.endsIn >= 0) continue;
 
@@ -172,12 +169,11 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
     const auto whileOpen = now + demo.endsIn - kDay;
     for (int p = 0; p < 3; ++p) {
       const int entries = p + 1;
-      auto player = AddDemoPlayer(store, p, entries * demo.tickets, now);
-      if (!player) return Error{player.ErrorText()};
+      auto player = BRISK_TRY(AddDemoPlayer(store, p, entries * demo.tickets, now));
       for (int e = 0; e < entries; ++e) {
         EntryOutcome outcome = EntryOutcome::UnknownOrClosed;
-        const RequestKey key{*player, NewRandomId(), "seed-demo", {}};
-        auto entry = store.AddEntry(key, *id, Clock::LocalText(whileOpen), whileOpen, [&](const EntryResult& result) {
+        const RequestKey key{player, NewRandomId(), "seed-demo", {}};
+        auto entry = store.AddEntry(key, id, Clock::LocalText(whileOpen), whileOpen, [&](const EntryResult& result) {
           outcome = result.outcome;
           return std::string();
         });
@@ -185,19 +181,17 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
         if (outcome != EntryOutcome::Recorded) return Error{"a demo entry was refused"};
       }
     }
-    auto drawn = store.DrawWinner(*id, clock.NowLocal(), [](std::uint32_t count) { return randombytes_uniform(count); });
-    if (!drawn) return Error{drawn.ErrorText()};
-    summary.append("  ended; winner ").append(drawn->winnerHandle).append("\n");
+    auto drawn = BRISK_TRY(
+        store.DrawWinner(id, clock.NowLocal(), [](std::uint32_t count) { return randombytes_uniform(count); }));
+    summary.append("  ended; winner ").append(drawn.winnerHandle).append("\n");
   }
   for (const auto& item : kComingSoon) {
-    auto added = store.AddComingSoon(item.name, item.votes);
-    if (!added) return Error{added.ErrorText()};
+    BRISK_TRY(store.AddComingSoon(item.name, item.votes));
     summary.append("coming soon \"").append(item.name).append("\" with ");
     summary.append(std::to_string(item.votes)).append(" votes\n");
   }
-  auto ads = SeedDemoAds(store, clock, picturesDir);
-  if (!ads) return Error{ads.ErrorText()};
-  return summary + *ads;
+  auto ads = BRISK_TRY(SeedDemoAds(store, clock, picturesDir));
+  return summary + ads;
 }
 
 }  // namespace brisk::server

@@ -66,11 +66,10 @@ Result<std::string> AdminCommands::AddAdCreative(const AdCreativeInput& input) {
 }
 
 Result<std::string> AdminCommands::ListAdCreatives() {
-  auto list = store_.ListAdCreatives(std::nullopt);
-  if (!list) return Error{list.ErrorText()};
+  auto list = BRISK_TRY(store_.ListAdCreatives(std::nullopt));
   std::ostringstream out;
   out << "id\tplacement\tstate\tseconds\tfile\tname\tlink\n";
-  for (const auto& c : *list) {
+  for (const auto& c : list) {
     out << c.id << '\t' << c.placement << '\t' << (c.active ? "active" : "disabled") << '\t' << c.seconds << '\t'
         << c.file << '\t' << c.name << '\t' << (c.link.empty() ? "-" : c.link) << '\n';
   }
@@ -78,18 +77,16 @@ Result<std::string> AdminCommands::ListAdCreatives() {
 }
 
 Result<std::string> AdminCommands::SetAdActive(AdCreativeId id, bool active) {
-  auto set = store_.SetAdActive(id, active);
-  if (!set) return Error{set.ErrorText()};
-  if (!*set) return Error{"no creative " + std::to_string(id)};
+  auto set = BRISK_TRY(store_.SetAdActive(id, active));
+  if (!set) return Error{"no creative " + std::to_string(id)};
   return "creative " + std::to_string(id) + (active ? " is active" : " is disabled");
 }
 
 Result<std::string> AdminCommands::AdViews() {
-  auto counts = store_.AdViewCounts();
-  if (!counts) return Error{counts.ErrorText()};
+  auto counts = BRISK_TRY(store_.AdViewCounts());
   std::ostringstream out;
   out << "creative\tresult\tviews\n";
-  for (const auto& c : *counts) out << c.creative << '\t' << c.result << '\t' << c.count << '\n';
+  for (const auto& c : counts) out << c.creative << '\t' << c.result << '\t' << c.count << '\n';
   return out.str();
 }
 

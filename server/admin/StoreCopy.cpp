@@ -56,19 +56,17 @@ Result<Sums> SumAll(const std::function<Status(const RowVisitor&)>& read) {
 }  // namespace
 
 Result<std::string> CopyStore(Store& from, Store& to) {
-  auto empty = to.IsEmpty();
-  if (!empty) return Error{empty.ErrorText()};
-  if (!*empty) return Error{"the target database is not empty: copy-store fills only a new, empty database"};
-  auto fill = to.BeginFill();
-  if (!fill) return Error{fill.ErrorText()};
+  auto empty = BRISK_TRY(to.IsEmpty());
+  if (!empty) return Error{"the target database is not empty: copy-store fills only a new, empty database"};
+  auto fill = BRISK_TRY(to.BeginFill());
 
   std::map<std::string, TableSum> sourceSums;
   auto copied = from.ReadAllRows([&](const Table& table, const RowValues& row) {
     sourceSums[table.name].Add(row);
-    return (*fill)->Insert(table, row);
+    return fill->Insert(table, row);
   });
   if (!copied) return Error{"copying failed, the target is left as it was: " + copied.ErrorText()};
-  auto targetSums = SumAll([&](const RowVisitor& visit) { return (*fill)->ReadAllRows(visit); });
+  auto targetSums = SumAll([&](const RowVisitor& visit) { return fill->ReadAllRows(visit); });
   if (!targetSums) return Error{"reading the copy back failed, the target is left as it was: " + targetSums.ErrorText()};
 
   std::string report;
@@ -82,7 +80,7 @@ Result<std::string> CopyStore(Store& from, Store& to) {
     }
     report += table.name + "\trows " + std::to_string(source.first) + "\tchecksum " + source.second.substr(0, 16) + "\n";
   }
-  BRISK_TRY((*fill)->Commit());
+  BRISK_TRY(fill->Commit());
   return report + "copied and checked every table\n";
 }
 

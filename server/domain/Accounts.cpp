@@ -86,40 +86,36 @@ Result<SignUpResult> Accounts::SignUp(const SignUpForm& form) {
   player.coins = kStartingCoins;
   // Cheap refusals first: hashing costs tens of milliseconds and megabytes.
   auto existing = store_.FindPlayerByEmailKey(player.emailKey);
-  if (!existing) return Error{existing.ErrorText()};
-  if (*existing) return SignUpResult{SignUpOutcome::EmailTaken, {}, {}, {}};
+  if (existing.Failed()) return existing.Failure();
+  if (existing.Found()) return SignUpResult{SignUpOutcome::EmailTaken, {}, {}, {}};
   player.passwordVerifier = hasher_.MakeVerifier(form.password);
   if (player.passwordVerifier.empty()) return Error{"password hashing ran out of memory"};
 
-  auto created = store_.CreatePlayer(player, clock_.Now(), std::string(kSignUpScript));
-  if (!created) return Error{created.ErrorText()};
-  if (created->outcome == CreatePlayerOutcome::EmailTaken) return SignUpResult{SignUpOutcome::EmailTaken, {}, {}, {}};
-  if (created->outcome == CreatePlayerOutcome::ExternalIdTaken) {
+  auto created = BRISK_TRY(store_.CreatePlayer(player, clock_.Now(), std::string(kSignUpScript)));
+  if (created.outcome == CreatePlayerOutcome::EmailTaken) return SignUpResult{SignUpOutcome::EmailTaken, {}, {}, {}};
+  if (created.outcome == CreatePlayerOutcome::ExternalIdTaken) {
     return SignUpResult{SignUpOutcome::ExternalIdTaken, {}, {}, {}};
   }
-  auto stored = store_.FindPlayer(created->id);
-  if (!stored) return Error{stored.ErrorText()};
-  if (!*stored) return Error{"the new account vanished"};
-  auto token = IssueSession(created->id);
-  if (!token) return Error{token.ErrorText()};
-  return SignUpResult{SignUpOutcome::Created, {}, **stored, *token};
+  auto stored = store_.FindPlayer(created.id);
+  if (stored.Failed()) return stored.Failure();
+  if (stored.IsNotFound()) return Error{"the new account vanished"};
+  auto token = BRISK_TRY(IssueSession(created.id));
+  return SignUpResult{SignUpOutcome::Created, {}, stored.Record(), token};
 }
 
-Result<std::optional<Player>> Accounts::FindByEmail(std::string_view email) {
-  if (TrimSpaces(email).empty()) return std::optional<Player>();
+Lookup<Player> Accounts::FindByEmail(std::string_view email) {
+  if (TrimSpaces(email).empty()) return Lookup<Player>::NotFound();
   return store_.FindPlayerByEmailKey(EmailKey(email));
 }
 
 Result<PasswordCheckOutcome> Accounts::CheckPassword(PlayerId player, std::string_view password,
                                                      const std::string& address) {
   const auto now = clock_.Now();
-  auto admission = limiter_.Admit(player, address, now);
-  if (!admission) return Error{admission.ErrorText()};
-  if (!admission->allowed) return PasswordCheckOutcome{false, {}, admission->refusalHoldSeconds};
-  auto verifier = store_.PasswordVerifier(player);
-  if (!verifier) return Error{verifier.ErrorText()};
-  if (*verifier && hasher_.Matches(**verifier, password)) {
-    if (hasher_.NeedsRehash(**verifier)) {
+  auto admission = BRISK_TRY(limiter_.Admit(player, address, now));
+  if (!admission.allowed) return PasswordCheckOutcome{false, {}, admission.refusalHoldSeconds};
+  auto verifier = BRISK_TRY(store_.PasswordVerifier(player));
+  if (verifier && hasher_.Matches(*verifier, password)) {
+    if (hasher_.NeedsRehash(*verifier)) {
       // Brings verifiers made at older limits up to the current ones while the password is at hand.
       if (auto fresh = hasher_.MakeVerifier(password); !fresh.empty()) (void)store_.SetPasswordVerifier(player, fresh);
     }
@@ -127,20 +123,19 @@ Result<PasswordCheckOutcome> Accounts::CheckPassword(PlayerId player, std::strin
     return PasswordCheckOutcome{true, {}, 0};
   }
   BRISK_TRY(limiter_.RecordFailure(player, address, now));
-  return PasswordCheckOutcome{false, {}, admission->refusalHoldSeconds};
+  return PasswordCheckOutcome{false, {}, admission.refusalHoldSeconds};
 }
 
 Result<PasswordCheckOutcome> Accounts::ConfirmLogin(std::string_view email, std::string_view password,
                                                     const std::string& address) {
   if (password.empty() || password.size() > kMaxPasswordLength) return PasswordCheckOutcome{};
   auto player = FindByEmail(email);
-  if (!player) return Error{player.ErrorText()};
-  if (!*player) return PasswordCheckOutcome{};
-  auto checked = CheckPassword((*player)->id, password, address);
+  if (player.Failed()) return player.Failure();
+  if (player.IsNotFound()) return PasswordCheckOutcome{};
+  auto checked = CheckPassword(player.Record().id, password, address);
   if (!checked || !checked->accepted) return checked;
-  auto token = IssueSession((*player)->id);
-  if (!token) return Error{token.ErrorText()};
-  checked->token = *token;
+  auto token = BRISK_TRY(IssueSession(player.Record().id));
+  checked->token = token;
   return checked;
 }
 
@@ -148,11 +143,10 @@ Result<std::optional<SignedIn>> Accounts::LoginWithExternalId(std::string_view e
                                                               std::string_view identityToken) {
   if (!ProvesExternalId(externalId, identityToken)) return std::optional<SignedIn>();
   auto player = store_.FindPlayerByExternalId(std::string(externalId));
-  if (!player) return Error{player.ErrorText()};
-  if (!*player) return std::optional<SignedIn>();
-  auto token = IssueSession((*player)->id);
-  if (!token) return Error{token.ErrorText()};
-  return std::optional<SignedIn>(SignedIn{**player, *token});
+  if (player.Failed()) return player.Failure();
+  if (player.IsNotFound()) return std::optional<SignedIn>();
+  auto token = BRISK_TRY(IssueSession(player.Record().id));
+  return std::optional<SignedIn>(SignedIn{player.Record(), token});
 }
 
 bool Accounts::ProvesExternalId(std::string_view externalId, std::string_view identityToken) const {
@@ -179,12 +173,12 @@ Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std:
   return checked;
 }
 
-Result<std::optional<Player>> Accounts::Authenticate(std::string_view token, std::string_view claimedId,
-                                                     std::string_view claimedEmail) {
+Lookup<Player> Accounts::Authenticate(std::string_view token, std::string_view claimedId,
+                                      std::string_view claimedEmail) {
   auto acting = AuthenticateWithCatalogue(token, claimedId, claimedEmail);
-  if (!acting) return Error{acting.ErrorText()};
-  if (!*acting) return std::optional<Player>();
-  return std::optional<Player>(std::move((*acting)->player));
+  if (!acting) return acting.Failure();
+  if (!*acting) return Lookup<Player>::NotFound();
+  return std::move((*acting)->player);
 }
 
 Result<std::optional<SessionWithPlayer>> Accounts::AuthenticateWithCatalogue(std::string_view token,
@@ -195,13 +189,11 @@ Result<std::optional<SessionWithPlayer>> Accounts::AuthenticateWithCatalogue(std
     return std::optional<SessionWithPlayer>();
   }
   const auto hash = SessionTokenHash(token);
-  auto found = store_.FindSessionWithPlayer(hash);
-  if (!found) return Error{found.ErrorText()};
-  if (!*found) return std::optional<SessionWithPlayer>();
-  auto alive = KeepSessionAlive(hash, (*found)->lastUsedAt);
-  if (!alive) return Error{alive.ErrorText()};
-  const Player& player = (*found)->player;
-  if (!*alive || player.id != *id || EmailKey(player.email) != EmailKey(claimedEmail)) {
+  auto found = BRISK_TRY(store_.FindSessionWithPlayer(hash));
+  if (!found) return std::optional<SessionWithPlayer>();
+  auto alive = BRISK_TRY(KeepSessionAlive(hash, found->lastUsedAt));
+  const Player& player = found->player;
+  if (!alive || player.id != *id || EmailKey(player.email) != EmailKey(claimedEmail)) {
     return std::optional<SessionWithPlayer>();
   }
   return found;
@@ -210,13 +202,11 @@ Result<std::optional<SessionWithPlayer>> Accounts::AuthenticateWithCatalogue(std
 Result<std::optional<PlayerId>> Accounts::SessionPlayer(std::string_view token) {
   if (!LooksLikeSessionToken(token)) return std::optional<PlayerId>();
   const auto hash = SessionTokenHash(token);
-  auto session = store_.FindSession(hash);
-  if (!session) return Error{session.ErrorText()};
-  if (!*session) return std::optional<PlayerId>();
-  auto alive = KeepSessionAlive(hash, (*session)->lastUsedAt);
-  if (!alive) return Error{alive.ErrorText()};
-  if (!*alive) return std::optional<PlayerId>();
-  return std::optional<PlayerId>((*session)->player);
+  auto session = BRISK_TRY(store_.FindSession(hash));
+  if (!session) return std::optional<PlayerId>();
+  auto alive = BRISK_TRY(KeepSessionAlive(hash, session->lastUsedAt));
+  if (!alive) return std::optional<PlayerId>();
+  return std::optional<PlayerId>(session->player);
 }
 
 Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64_t lastUsedAt) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/Lookup.h"
 #include "server/Result.h"
 #include "server/domain/Clock.h"
 #include "server/domain/FailedCheckLimiter.h"
@@ -65,8 +66,8 @@ class Accounts {
   // Creates the account with the starting totals and a first session. An external sign-in id is
   // stored only when the provider's identity token checks out and names it.
   Result<SignUpResult> SignUp(const SignUpForm& form);
-  // The account of `email` (compared trimmed, without regard to case), or nullopt.
-  Result<std::optional<Player>> FindByEmail(std::string_view email);
+  // The account of `email` (compared trimmed, without regard to case).
+  Lookup<Player> FindByEmail(std::string_view email);
   // A new session token when `password` is the account's; not accepted when it is not, the
   // account is unknown, or the limiter holds checks of the account from `address` back.
   Result<PasswordCheckOutcome> ConfirmLogin(std::string_view email, std::string_view password,
@@ -79,17 +80,17 @@ class Accounts {
   Result<PasswordCheckOutcome> ChangePassword(const Player& player, std::string_view oldPassword,
                                               std::string_view newPassword, const std::string& address,
                                               std::string_view keptSession);
-  // The player acting: the session `token`'s player, when its id and e-mail are the claimed ones.
-  Result<std::optional<Player>> Authenticate(std::string_view token, std::string_view claimedId,
-                                             std::string_view claimedEmail);
+  // The player acting: the session `token`'s player, when its id and e-mail are the claimed ones;
+  // not found when they are not.
+  Lookup<Player> Authenticate(std::string_view token, std::string_view claimedId, std::string_view claimedEmail);
   // As Authenticate, with the catalogue version read in the same look-up.
   Result<std::optional<SessionWithPlayer>> AuthenticateWithCatalogue(std::string_view token, std::string_view claimedId,
                                                                      std::string_view claimedEmail);
   // The session `token`'s player id, for scripts that name no player. A session unused for
   // kSessionIdleLimitSeconds has ended.
   Result<std::optional<PlayerId>> SessionPlayer(std::string_view token);
-  // The player with `id`, or nullopt.
-  Result<std::optional<Player>> FindPlayer(PlayerId id) { return store_.FindPlayer(id); }
+  // The player with `id`.
+  Lookup<Player> FindPlayer(PlayerId id) { return store_.FindPlayer(id); }
   // Ends the session `token`; false when there is none.
   Result<bool> Logout(std::string_view token);
 

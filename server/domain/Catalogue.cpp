@@ -47,21 +47,19 @@ std::string ComingSoonNameProblem(std::string_view name) {
 
 Result<std::shared_ptr<const std::string>> Catalogue::OpenAs(const CatalogueFormat& format) {
   // The version is read before the listing, so a change between the two is seen next time.
-  auto version = store_.CatalogueVersion();
-  if (!version) return Error{version.ErrorText()};
+  auto version = BRISK_TRY(store_.CatalogueVersion());
   const auto nowLocal = clock_.NowLocal();
   auto kept = kept_.load();
-  if (kept && kept->version == *version && (kept->endsAt.empty() || nowLocal < kept->endsAt)) return kept->text;
+  if (kept && kept->version == version && (kept->endsAt.empty() || nowLocal < kept->endsAt)) return kept->text;
 
-  auto open = store_.CatalogueCompetitions(nowLocal);
-  if (!open) return Error{open.ErrorText()};
+  auto open = BRISK_TRY(store_.CatalogueCompetitions(nowLocal));
   auto listing = std::make_shared<KeptListing>();
-  listing->version = *version;
-  for (const auto& c : *open) {
+  listing->version = version;
+  for (const auto& c : open) {
     // End dates are fixed-width local times: text order is time order. A drawn competition stays.
     if (!c.winnerHandle && (listing->endsAt.empty() || c.endDate < listing->endsAt)) listing->endsAt = c.endDate;
   }
-  listing->text = std::make_shared<const std::string>(format(*open));
+  listing->text = std::make_shared<const std::string>(format(open));
   kept_.store(listing);
   return listing->text;
 }
@@ -71,19 +69,17 @@ Result<bool> Catalogue::MarkTaken(const Player& player) { return store_.MarkCata
 Result<std::optional<std::string>> Catalogue::PictureOf(std::string_view id) {
   const auto parsed = ParseId(id);
   if (!parsed) return std::optional<std::string>();
-  auto competition = store_.FindCompetition(*parsed);
-  if (!competition) return Error{competition.ErrorText()};
-  if (!*competition) return std::optional<std::string>();
-  return std::optional<std::string>((*competition)->picture);
+  auto competition = BRISK_TRY(store_.FindCompetition(*parsed));
+  if (!competition) return std::optional<std::string>();
+  return std::optional<std::string>(competition->picture);
 }
 
 Result<std::optional<std::string>> Catalogue::WinnerOf(std::string_view id) {
   const auto parsed = ParseId(id);
   if (!parsed) return std::optional<std::string>();
-  auto competition = store_.FindCompetition(*parsed);
-  if (!competition) return Error{competition.ErrorText()};
-  if (!*competition) return std::optional<std::string>();
-  return (*competition)->winnerHandle;
+  auto competition = BRISK_TRY(store_.FindCompetition(*parsed));
+  if (!competition) return std::optional<std::string>();
+  return competition->winnerHandle;
 }
 
 }  // namespace brisk::server

@@ -11,18 +11,16 @@ std::int64_t FailedCheckLimiter::DelayAfter(std::int64_t failures) {
 }
 
 Result<CheckAdmission> FailedCheckLimiter::Admit(PlayerId player, const std::string& address, std::int64_t now) {
-  auto state = store_.PasswordChecks(player, address, now - kFailureWindowSeconds);
-  if (!state) return Error{state.ErrorText()};
-  if (now < state->nextCheckAt) return CheckAdmission{false, state->nextCheckAt - now};
-  if (!state->addressSucceeded && state->newAddressFailures >= kNewAddressFailuresPerWindow) {
+  auto state = BRISK_TRY(store_.PasswordChecks(player, address, now - kFailureWindowSeconds));
+  if (now < state.nextCheckAt) return CheckAdmission{false, state.nextCheckAt - now};
+  if (!state.addressSucceeded && state.newAddressFailures >= kNewAddressFailuresPerWindow) {
     return CheckAdmission{false, kMaxDelaySeconds};
   }
   // The turn is claimed as if this check will fail, so a second check sent beside it waits the
   // delay that failure would earn; a success gives the address its turn back at once.
-  const auto delay = DelayAfter(state->addressFailures + 1);
-  auto claimed = store_.ClaimPasswordCheck(player, address, state->nextCheckAt, now + delay);
-  if (!claimed) return Error{claimed.ErrorText()};
-  return CheckAdmission{*claimed, delay};
+  const auto delay = DelayAfter(state.addressFailures + 1);
+  auto claimed = BRISK_TRY(store_.ClaimPasswordCheck(player, address, state.nextCheckAt, now + delay));
+  return CheckAdmission{claimed, delay};
 }
 
 Status FailedCheckLimiter::RecordFailure(PlayerId player, const std::string& address, std::int64_t now) {

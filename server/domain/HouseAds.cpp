@@ -15,9 +15,8 @@ bool HouseAds::IsAdResult(std::string_view result) {
 Result<std::optional<std::vector<AdCreative>>> HouseAds::ActiveCreatives(std::string_view gameId,
                                                                          std::string_view placement) {
   if (gameId != gameId_) return std::optional<std::vector<AdCreative>>();
-  auto creatives = store_.ListAdCreatives(std::string(placement));
-  if (!creatives) return Error{creatives.ErrorText()};
-  return std::optional<std::vector<AdCreative>>(std::move(*creatives));
+  auto creatives = BRISK_TRY(store_.ListAdCreatives(std::string(placement)));
+  return std::optional<std::vector<AdCreative>>(std::move(creatives));
 }
 
 Result<std::optional<std::string>> HouseAds::StartView(PlayerId player, const std::string& sessionHash,

@@ -9,10 +9,11 @@ namespace brisk::server {
 
 namespace {
 
-Result<std::optional<Player>> SessionsPlayer(GameServices& services, const UrlForm& form) {
-  auto id = BRISK_TRY(services.accounts.SessionPlayer(form.Get(protocol::fields::kToken)));
-  if (!id) return std::optional<Player>();
-  return services.accounts.FindPlayer(*id);
+Lookup<Player> SessionsPlayer(GameServices& services, const UrlForm& form) {
+  auto id = services.accounts.SessionPlayer(form.Get(protocol::fields::kToken));
+  if (!id) return id.Failure();
+  if (!*id) return Lookup<Player>::NotFound();
+  return services.accounts.FindPlayer(**id);
 }
 
 }  // namespace
@@ -22,9 +23,9 @@ std::variant<MoneyCall, ScriptReply> BeginMoneyCall(GameServices& services, cons
   namespace fields = protocol::fields;
   const auto acting = named == NamedPlayer::InForm ? ActingPlayer(services, form, fields::kUserID, fields::kUserEmail)
                                                    : SessionsPlayer(services, form);
-  if (!acting) return Fault(services, script, acting.ErrorText(), replies::kError);
-  if (!*acting) return ScriptReply(std::string(replies::kSessionRefused));
-  const Player& player = **acting;
+  if (acting.Failed()) return Fault(services, script, acting.ErrorText(), replies::kError);
+  if (acting.IsNotFound()) return ScriptReply(std::string(replies::kSessionRefused));
+  const Player& player = acting.Record();
   auto key = ReadRequestKey(form, player.id, script);
   if (!key) return ScriptReply(MoneyText(replies::kBadRequestId, TotalsOf(player)));
   return MoneyCall{player, SessionTokenHash(form.Get(fields::kToken)), std::move(*key)};

@@ -17,9 +17,9 @@ StreamStart PushChannelScript(const UrlForm& form, const RequestContext&, GameSe
     return {nullptr, std::string(replies::kError)};
   }
   const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
-  if (!acting) return {nullptr, Fault(services, kScript, acting.ErrorText(), replies::kError)};
-  if (!*acting) return {nullptr, std::string(replies::kSessionRefused)};
-  const Player& player = **acting;
+  if (acting.Failed()) return {nullptr, Fault(services, kScript, acting.ErrorText(), replies::kError)};
+  if (acting.IsNotFound()) return {nullptr, std::string(replies::kSessionRefused)};
+  const Player& player = acting.Record();
 
   auto feed = std::make_shared<EventFeed>();
   std::weak_ptr<EventFeed> weak = feed;

@@ -25,10 +25,10 @@ std::string AdViewText(const AdViewResult& result) {
 ScriptReply StartView(const UrlForm& form, GameServices& services, std::string_view script) {
   namespace fields = protocol::fields;
   const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
-  if (!acting) return Fault(services, script, acting.ErrorText(), replies::kError);
-  if (!*acting) return std::string(replies::kSessionRefused);
+  if (acting.Failed()) return Fault(services, script, acting.ErrorText(), replies::kError);
+  if (acting.IsNotFound()) return std::string(replies::kSessionRefused);
   const std::string purpose(form.Find(fields::kAdPurpose).value_or("coins"));
-  auto view = services.ads.StartView((*acting)->id, SessionTokenHash(form.Get(fields::kToken)),
+  auto view = services.ads.StartView(acting.Record().id, SessionTokenHash(form.Get(fields::kToken)),
                                      form.Get(fields::kCreative), purpose);
   if (!view) return Fault(services, script, view.ErrorText(), replies::kError);
   if (!*view) return std::string(replies::kError);

@@ -18,8 +18,8 @@ ScriptReply RefusedPasswordCheck(const PasswordCheckOutcome& outcome) {
   return reply;
 }
 
-Result<std::optional<Player>> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
-                                           std::string_view emailField) {
+Lookup<Player> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
+                            std::string_view emailField) {
   return services.accounts.Authenticate(form.Get(protocol::fields::kToken), form.Get(idField), form.Get(emailField));
 }
 

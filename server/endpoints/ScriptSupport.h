@@ -8,6 +8,7 @@
 
 #include "protocol/ReplyTags.h"
 #include "protocol/ReplyTexts.h"
+#include "server/Lookup.h"
 #include "server/Result.h"
 #include "server/endpoints/Scripts.h"
 #include "server/store/Records.h"
@@ -24,10 +25,10 @@ namespace tags = protocol::tags;
 ScriptReply Fault(GameServices& services, std::string_view script, const std::string& error, std::string_view refusal);
 
 // The player the request acts for: the session in "tokenstring" must be the player named by the
-// id and e-mail fields. nullopt when refused, and the script then answers replies::kSessionRefused
-// (UpdateCurrency.php: empty text); an error when the storage failed.
-Result<std::optional<Player>> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
-                                           std::string_view emailField);
+// id and e-mail fields. Not found when refused, and the script then answers replies::kSessionRefused
+// (UpdateCurrency.php: empty text); failed when the storage failed.
+Lookup<Player> ActingPlayer(GameServices& services, const UrlForm& form, std::string_view idField,
+                            std::string_view emailField);
 
 // The reply to a password check that was not accepted: "Error", held as the limiter asks.
 ScriptReply RefusedPasswordCheck(const PasswordCheckOutcome& outcome);

@@ -8,9 +8,9 @@ ScriptReply UpdateCompUIScript(const UrlForm& form, const RequestContext&, GameS
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "UpdateCompUI.php";
   const auto acting = ActingPlayer(services, form, fields::kId, fields::kEmail);
-  if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
-  if (!*acting) return std::string(replies::kSessionRefused);
-  const Player& player = **acting;
+  if (acting.Failed()) return Fault(services, kScript, acting.ErrorText(), replies::kError);
+  if (acting.IsNotFound()) return std::string(replies::kSessionRefused);
+  const Player& player = acting.Record();
   auto marked = services.catalogue.MarkTaken(player);
   if (!marked) return Fault(services, kScript, marked.ErrorText(), replies::kError);
   return std::string(*marked ? replies::kRecordUpdated : replies::kError);

@@ -10,9 +10,9 @@ ScriptReply UpdateCurrencyScript(const UrlForm& form, const RequestContext&, Gam
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "UpdateCurrency.php";
   const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
-  if (!acting) return Fault(services, kScript, acting.ErrorText(), {});
-  if (!*acting) return {};
-  return MoneyText(replies::kRecordUpdated, TotalsOf(**acting));
+  if (acting.Failed()) return Fault(services, kScript, acting.ErrorText(), {});
+  if (acting.IsNotFound()) return {};
+  return MoneyText(replies::kRecordUpdated, TotalsOf(acting.Record()));
 }
 
 }  // namespace brisk::server

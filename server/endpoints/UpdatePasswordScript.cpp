@@ -8,9 +8,9 @@ ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& cont
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "UpdatePassword.php";
   const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
-  if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
-  if (!*acting) return std::string(replies::kSessionRefused);
-  const Player& player = **acting;
+  if (acting.Failed()) return Fault(services, kScript, acting.ErrorText(), replies::kError);
+  if (acting.IsNotFound()) return std::string(replies::kSessionRefused);
+  const Player& player = acting.Record();
   auto changed = services.accounts.ChangePassword(player, form.Get(fields::kOldPassword), form.Get(fields::kPassword),
                                                   context.peerAddress, form.Get(fields::kToken));
   if (!changed) return Fault(services, kScript, changed.ErrorText(), replies::kError);

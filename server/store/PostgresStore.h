@@ -1,8 +1,8 @@
 #pragma once
 // The PostgreSQL implementation of the storage interface, for several game servers on one
 // database: a bounded pool of connections, the schema created and migrated on open (one server at
-// a time, under an advisory lock), and each call one statement where it can be, so one round trip.
-// A connection the database dropped is replaced on the next call, so the store recovers by itself
+// a time, under an advisory lock), and each rule of several statements in a transaction of its
+// own, run again when the database gave it up to break a deadlock. A connection the database dropped is replaced on the next call, so the store recovers by itself
 // once the database is back.
 
 #include <chrono>
@@ -36,6 +36,7 @@ class PostgresStore final : public SqlStore {
  private:
   Status Write(rules::Refuses refuses, const RuleWrite& write) override;
   Status Read(const RuleRead& read) override;
+  SqlDialect Dialect() const override { return SqlDialect::Postgres; }
 
   using Lease = detail::Lease<PostgresStore, detail::PostgresConnection>;
   friend Lease;

@@ -19,13 +19,13 @@ Result<CreatedPlayer> SqlStore::CreatePlayer(const NewPlayer& player, std::int64
   return Apply(rules::CreatePlayer{player, at, script});
 }
 
-Result<std::optional<Player>> SqlStore::FindPlayer(PlayerId id) { return Reading(rules::FindPlayer, id); }
+Lookup<Player> SqlStore::FindPlayer(PlayerId id) { return Reading(rules::FindPlayer, id); }
 
-Result<std::optional<Player>> SqlStore::FindPlayerByEmailKey(const std::string& emailKey) {
+Lookup<Player> SqlStore::FindPlayerByEmailKey(const std::string& emailKey) {
   return Reading(rules::FindPlayerByEmailKey, emailKey);
 }
 
-Result<std::optional<Player>> SqlStore::FindPlayerByExternalId(const std::string& externalId) {
+Lookup<Player> SqlStore::FindPlayerByExternalId(const std::string& externalId) {
   return Reading(rules::FindPlayerByExternalId, externalId);
 }
 

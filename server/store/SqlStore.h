@@ -19,9 +19,9 @@ namespace brisk::server {
 class SqlStore : public Store {
  public:
   Result<CreatedPlayer> CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) override;
-  Result<std::optional<Player>> FindPlayer(PlayerId id) override;
-  Result<std::optional<Player>> FindPlayerByEmailKey(const std::string& emailKey) override;
-  Result<std::optional<Player>> FindPlayerByExternalId(const std::string& externalId) override;
+  Lookup<Player> FindPlayer(PlayerId id) override;
+  Lookup<Player> FindPlayerByEmailKey(const std::string& emailKey) override;
+  Lookup<Player> FindPlayerByExternalId(const std::string& externalId) override;
   Result<std::optional<std::string>> PasswordVerifier(PlayerId id) override;
   Status SetPasswordVerifier(PlayerId id, const std::string& verifier) override;
   Result<std::vector<Player>> ListPlayers() override;
@@ -105,6 +105,8 @@ class SqlStore : public Store {
   virtual Status Write(rules::Refuses refuses, const RuleWrite& write) = 0;
   // Runs `read` on a connection of the store, outside any write.
   virtual Status Read(const RuleRead& read) = 0;
+  // The database's, for the rules with a form of their own on one of them.
+  virtual SqlDialect Dialect() const = 0;
 
   // Runs `write` once per `key` (rules::RunOnce) in one write, and answers the reply kept for it.
   Result<OnceReply> Once(const RequestKey& key, std::int64_t at, const std::function<Result<std::string>(SqlConnection&)>& write);
@@ -121,7 +123,7 @@ class SqlStore : public Store {
 template <class Rule>
 Result<rules::OutcomeOf<Rule>> SqlStore::Apply(const Rule& rule) {
   std::optional<rules::OutcomeOf<Rule>> outcome;
-  auto written = Write(Rule::kRefuses, [&](SqlConnection& db) -> Result<bool> {
+  auto written = Write(rules::RefusesOf<Rule>(Dialect()), [&](SqlConnection& db) -> Result<bool> {
     auto ruling = rule(db);
     if (!ruling) return ruling.Failure();
     outcome = std::move(ruling->outcome);

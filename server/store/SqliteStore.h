@@ -31,6 +31,7 @@ class SqliteStore final : public SqlStore {
  private:
   Status Write(rules::Refuses refuses, const RuleWrite& write) override;
   Status Read(const RuleRead& read) override;
+  SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
 
   using Lease = detail::Lease<SqliteStore, detail::SqliteConnection>;
   friend Lease;
@@ -46,7 +47,7 @@ class SqliteStore final : public SqlStore {
   // wait through the busy timeout.
   std::mutex writeMutex_;
   std::vector<std::unique_ptr<detail::SqliteConnection>> idle_;
-  // Wallet, entry and vote writes, the ones players make all day, are committed in groups.
+  // Every write of a rule is committed in a group with the writes that arrive beside it.
   std::unique_ptr<detail::SqliteGroupCommit> groupCommit_;
 };
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "server/Lookup.h"
 #include "server/Result.h"
 #include "server/store/EarningRecords.h"
 #include "server/store/Records.h"
@@ -42,9 +43,9 @@ class Store {
 
   // Players. `at` is the creation time; the opening totals go into the ledger under `script`.
   virtual Result<CreatedPlayer> CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) = 0;
-  virtual Result<std::optional<Player>> FindPlayer(PlayerId id) = 0;
-  virtual Result<std::optional<Player>> FindPlayerByEmailKey(const std::string& emailKey) = 0;
-  virtual Result<std::optional<Player>> FindPlayerByExternalId(const std::string& externalId) = 0;
+  virtual Lookup<Player> FindPlayer(PlayerId id) = 0;
+  virtual Lookup<Player> FindPlayerByEmailKey(const std::string& emailKey) = 0;
+  virtual Lookup<Player> FindPlayerByExternalId(const std::string& externalId) = 0;
   // The stored verifier, or nullopt for an unknown player.
   virtual Result<std::optional<std::string>> PasswordVerifier(PlayerId id) = 0;
   virtual Status SetPasswordVerifier(PlayerId id, const std::string& verifier) = 0;

@@ -148,9 +148,9 @@ TEST_F(DatabaseOutageTest, RequestsAnswer503WhileTheDatabaseIsGoneAndNoAcknowled
     }
     EXPECT_EQ(stored, acked[static_cast<std::size_t>(p)]) << "player " << p;
     auto player = (*store)->FindPlayer(id);
-    ASSERT_TRUE(player.Ok() && *player);
+    ASSERT_TRUE(player.Found());
     ASSERT_FALSE(acked[static_cast<std::size_t>(p)].empty());
-    EXPECT_EQ((*player)->tickets, acked[static_cast<std::size_t>(p)].back());
+    EXPECT_EQ(player.Record().tickets, acked[static_cast<std::size_t>(p)].back());
   }
 }
 

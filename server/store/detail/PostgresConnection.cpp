@@ -44,11 +44,6 @@ bool PostgresResult::IsUniqueViolation() const {
   return state && std::string_view(state) == "23505";
 }
 
-std::string PostgresResult::ConstraintName() const {
-  const char* name = result_ ? PQresultErrorField(result_.get(), PG_DIAG_CONSTRAINT_NAME) : nullptr;
-  return name ? name : "";
-}
-
 bool PostgresResult::AsksRetry() const {
   const char* state = result_ ? PQresultErrorField(result_.get(), PG_DIAG_SQLSTATE) : nullptr;
   return state && (std::string_view(state) == "40001" || std::string_view(state) == "40P01");

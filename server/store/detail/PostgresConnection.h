@@ -60,9 +60,8 @@ class PostgresResult {
   bool Ok() const { return error_.empty(); }
   explicit operator bool() const { return Ok(); }
   const std::string& ErrorText() const { return error_; }
-  // True for a refused unique key; ConstraintName() says which.
+  // True for a refused unique key.
   bool IsUniqueViolation() const;
-  std::string ConstraintName() const;
   // True when the database gave the transaction up only to let another through (a deadlock, a
   // serialization failure): run again, it may well succeed.
   bool AsksRetry() const;

@@ -188,7 +188,6 @@ Status SqliteConnection::Execute(const char* sql) {
   return Done{};
 }
 
-std::int64_t SqliteConnection::LastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int SqliteConnection::Changes() const { return sqlite3_changes(db_); }
 std::int64_t SqliteConnection::TotalChanges() const { return sqlite3_total_changes64(db_); }
 bool SqliteConnection::InTransaction() const { return sqlite3_get_autocommit(db_) == 0; }

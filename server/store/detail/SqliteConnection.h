@@ -22,8 +22,6 @@ namespace brisk::server::detail {
 
 class SqliteConnection;
 
-using SqliteBlob = SqlBytes;
-
 // One use of a cached statement: bind, step, read; resets itself when it goes out of scope.
 class SqliteQuery final : public SqlRow {
  public:
@@ -40,14 +38,6 @@ class SqliteQuery final : public SqlRow {
   SqliteQuery& BindNull(int index);
   SqliteQuery& Bind(int index, SqlBytes blob) { return BindBlob(index, blob.bytes); }
   SqliteQuery& BindValue(int index, const SqlValue& value);
-  // Binds `values` to the parameters 1, 2, ... in order.
-  template <class... Values>
-  SqliteQuery& BindAll(const Values&... values) {
-    int index = 0;
-    (Bind(++index, values), ...);
-    return *this;
-  }
-
   // Steps once: true with a row to read, false when done; an error is a value.
   Result<bool> Step();
   // Steps to the end, for statements that return no rows.
@@ -77,7 +67,6 @@ class SqliteConnection final : public SqlConnection {
   SqliteQuery Query(const char* sql);
   // Runs statements without parameters (schema, pragmas).
   Status Execute(const char* sql);
-  std::int64_t LastInsertId() const;
   int Changes() const;
   // Rows changed by every statement that completed on this connection so far.
   std::int64_t TotalChanges() const;

@@ -39,10 +39,9 @@ Result<Ruling<bool>> SetPicture::operator()(SqlConnection& db) const {
 }
 
 Result<Ruling<bool>> MarkCatalogueTaken::operator()(SqlConnection& db) const {
-  auto marked =
-      db.ChangedRows("UPDATE players SET catalogue_taken = (SELECT version FROM catalogue_state) WHERE id = $1", player);
-  if (!marked) return Error{marked.ErrorText()};
-  return Keep(*marked > 0);
+  const auto marked = BRISK_TRY(db.ChangedRows(
+      "UPDATE players SET catalogue_taken = (SELECT version FROM catalogue_state) WHERE id = $1", player));
+  return Keep(marked > 0);
 }
 
 Result<std::vector<Competition>> CatalogueCompetitions(SqlConnection& db, const std::string& nowLocal) {

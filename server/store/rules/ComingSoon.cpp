@@ -11,7 +11,7 @@ namespace brisk::server::rules {
 Result<Ruling<bool>> AddComingSoon::operator()(SqlConnection& db) const {
   auto added = db.Run("INSERT INTO coming_soon(name, vote_total) VALUES ($1, $2)", name, voteTotal);
   if (!added && added.Code() == ErrorCode::Conflict) return Refuse(false);
-  if (!added) return Error{added.ErrorText()};
+  if (!added) return added.Failure();
   return Keep(true);
 }
 

@@ -4,7 +4,7 @@ namespace brisk::server::rules {
 
 Result<PasswordCheckState> PasswordChecks(SqlConnection& db, PlayerId player, const std::string& address,
                                           std::int64_t since) {
-  auto state = db.OneRow(
+  auto state = BRISK_TRY(db.OneRow(
       "SELECT (SELECT count(*) FROM password_failures WHERE player_id = $1 AND address = $2 AND failed_at > $3), "
       "(SELECT count(*) FROM password_failures f LEFT JOIN password_check_addresses a "
       "   ON a.player_id = f.player_id AND a.address = f.address "
@@ -12,10 +12,11 @@ Result<PasswordCheckState> PasswordChecks(SqlConnection& db, PlayerId player, co
       "coalesce((SELECT next_check_at FROM password_check_addresses WHERE player_id = $1 AND address = $2), 0), "
       "coalesce((SELECT CASE WHEN succeeded_at IS NULL THEN 0 ELSE 1 END FROM password_check_addresses "
       "   WHERE player_id = $1 AND address = $2), 0)",
-      [](const SqlRow& r) { return PasswordCheckState{r.Int(0), r.Int(1), r.Int(2), r.Int(3) == 1}; }, player,
-      address, since);
-  if (!state) return Error{state.ErrorText()};
-  return state->value_or(PasswordCheckState{});
+      [](const SqlRow& r) {
+        return PasswordCheckState{r.Int(0), r.Int(1), r.Int(2), r.Int(3) == 1};
+      },
+      player, address, since));
+  return state.value_or(PasswordCheckState{});
 }
 
 Result<Ruling<bool>> ClaimPasswordCheck::operator()(SqlConnection& db) const {

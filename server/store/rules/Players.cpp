@@ -34,7 +34,7 @@ Result<Ruling<CreatedPlayer>> CreatePlayer::operator()(SqlConnection& db) const 
     const bool email = id.ErrorText().find("email_key") != std::string::npos;
     return Refuse(CreatedPlayer{email ? CreatePlayerOutcome::EmailTaken : CreatePlayerOutcome::ExternalIdTaken, 0});
   }
-  if (!id) return Error{id.ErrorText()};
+  if (!id) return id.Failure();
   if (!*id) return Error{"the new account was not stored"};
   BRISK_TRY(AppendToLedger(db, LedgerEntry{0, **id, 0, 0, player.tickets, player.coins, at, script,
                                            std::string(LedgerReasonName(LedgerReason::SignUpGift)), {}}));

@@ -1,7 +1,8 @@
 #pragma once
 // What a rule of the stores is. A rule that writes is a small struct: its inputs as members, a
 // call operator that makes its statements on a connection and rules on the outcome, and kRefuses,
-// which tells the backend how much of a transaction it needs. The backend owns that transaction:
+// which tells the backend how much of a transaction it needs (and kRefusesOnPostgres, where the
+// rule has a one-statement form for PostgreSQL that SQLite cannot run). The backend owns that transaction:
 // the rule never begins, commits or rolls back.
 
 #include <cstdint>
@@ -23,6 +24,16 @@ enum class Refuses {
   // Also after a change, which the backend must then take back.
   AfterChanging,
 };
+
+// How `Rule` refuses on a database of `dialect`: its kRefusesOnPostgres where it gives one (a rule
+// that does in one PostgreSQL statement what SQLite needs several for), its kRefuses otherwise.
+template <class Rule>
+constexpr Refuses RefusesOf(SqlDialect dialect) {
+  if constexpr (requires { Rule::kRefusesOnPostgres; }) {
+    if (dialect == SqlDialect::Postgres) return Rule::kRefusesOnPostgres;
+  }
+  return Rule::kRefuses;
+}
 
 // What a rule decided: its outcome for the caller, and whether its changes are kept.
 template <class T>

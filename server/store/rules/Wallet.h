@@ -11,9 +11,11 @@ namespace brisk::server::rules {
 
 // Replaces both totals and appends the change to the ledger under `script`; refused (false) for
 // an unknown player. The player's row is locked while its old totals are read, so concurrent
-// changes of one player queue and each records what it replaced.
+// changes of one player queue and each records what it replaced. PostgreSQL does it all in one
+// statement, so one round trip.
 struct SetTotals {
   static constexpr Refuses kRefuses = Refuses::BeforeChanging;
+  static constexpr Refuses kRefusesOnPostgres = Refuses::InOneStatement;
   PlayerId player;
   std::int64_t tickets;
   std::int64_t coins;
@@ -21,6 +23,9 @@ struct SetTotals {
   const std::string& script;
 
   Result<Ruling<bool>> operator()(SqlConnection& db) const;
+
+ private:
+  Result<Ruling<bool>> InOneStatement(SqlConnection& db) const;
 };
 
 }  // namespace brisk::server::rules

@@ -113,11 +113,11 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   ASSERT_TRUE(store) << store.ErrorText();
   const server::PlayerId id = std::stoll(Settings().GetText(keys::UserID));
   auto player = (*store)->FindPlayer(id);
-  ASSERT_TRUE(player && *player);
-  EXPECT_EQ(std::to_string((*player)->tickets), Settings().GetText(keys::TicketTotal));
-  EXPECT_EQ(std::to_string((*player)->coins), Settings().GetText(keys::CoinTotal));
-  EXPECT_EQ((*player)->tickets, 1) << "the new player's ticket and the one bought, less one entry's";
-  EXPECT_EQ((*player)->coins, 24)
+  ASSERT_TRUE(player.Found());
+  EXPECT_EQ(std::to_string(player.Record().tickets), Settings().GetText(keys::TicketTotal));
+  EXPECT_EQ(std::to_string(player.Record().coins), Settings().GetText(keys::CoinTotal));
+  EXPECT_EQ(player.Record().tickets, 1) << "the new player's ticket and the one bought, less one entry's";
+  EXPECT_EQ(player.Record().coins, 24)
       << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote, 6 for 1,250 steps, 5 for "
          "the watched ad, none for the skipped one, and 12 for 1,000 steps by ad";
 

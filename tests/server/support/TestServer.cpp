@@ -114,9 +114,9 @@ void ServerTest::SetWallet(const TestPlayer& player, std::int64_t tickets, std::
 
 protocol::WalletTotals ServerTest::WalletOf(const TestPlayer& player) {
   auto found = AdminStore().FindPlayer(std::stoll(player.id));
-  EXPECT_TRUE(found.Ok() && *found) << found.ErrorText();
-  if (!found || !*found) return {};
-  return {(*found)->tickets, (*found)->coins};
+  EXPECT_TRUE(found.Found()) << (found.Failed() ? found.ErrorText() : "no such player");
+  if (!found.Found()) return {};
+  return {found.Record().tickets, found.Record().coins};
 }
 
 std::vector<LedgerEntry> ServerTest::LedgerOf(const TestPlayer& player) {
