@@ -82,8 +82,8 @@ Result<std::optional<std::string>> Catalogue::WinnerOf(std::string_view id) {
   if (!parsed) return std::optional<std::string>();
   auto competition = store_.FindCompetition(*parsed);
   if (!competition) return Error{competition.ErrorText()};
-  if (!*competition) return std::optional<std::string>();
-  return (*competition)->winnerHandle;
+  if (!*competition || !(*competition)->winnerHandle) return std::optional<std::string>();
+  return std::optional<std::string>(WithoutDirectionControls(*(*competition)->winnerHandle));
 }
 
 }  // namespace brisk::server
