@@ -51,7 +51,7 @@ class GameServer::Impl {
     identity_ = std::move(*identity);
 
     limiter_.emplace(*store_);
-    accounts_.emplace(*store_, clock_, hasher_, *limiter_, *identity_);
+    accounts_.emplace(*store_, clock_, hasher_, *limiter_, *identity_, pushHub_);
     wallet_.emplace(*store_, clock_);
     catalogue_.emplace(*store_, clock_);
     entries_.emplace(*store_, clock_);

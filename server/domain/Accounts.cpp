@@ -53,8 +53,8 @@ std::string FirstFieldProblem(const SignUpForm& form) {
 }  // namespace
 
 Accounts::Accounts(Store& store, const Clock& clock, const PasswordHasher& hasher, FailedCheckLimiter& limiter,
-                   const IdentityTokenVerifier& identity)
-    : store_(store), clock_(clock), hasher_(hasher), limiter_(limiter), identity_(identity) {}
+                   const IdentityTokenVerifier& identity, PushHub& push)
+    : store_(store), clock_(clock), hasher_(hasher), limiter_(limiter), identity_(identity), push_(push) {}
 
 Result<SignUpResult> Accounts::SignUp(const SignUpForm& form) {
   const auto email = TrimSpaces(form.email);
@@ -175,9 +175,9 @@ Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std:
   if (verifier.empty()) return Error{"password hashing ran out of memory"};
   if (auto stored = store_.SetPasswordVerifier(player.id, verifier); !stored) return Error{stored.ErrorText()};
   // Whoever held another session, perhaps with the old password, holds nothing now.
-  if (auto ended = store_.EndOtherSessions(player.id, SessionTokenHash(keptSession)); !ended) {
-    return Error{ended.ErrorText()};
-  }
+  const auto keptHash = SessionTokenHash(keptSession);
+  if (auto ended = store_.EndOtherSessions(player.id, keptHash); !ended) return Error{ended.ErrorText()};
+  push_.OtherSessionsEnded(player.id, keptHash);
   return checked;
 }
 
@@ -226,6 +226,7 @@ Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64
   const auto idle = now - lastUsedAt;
   if (idle > kSessionIdleLimitSeconds) {
     if (auto ended = store_.EndSession(tokenHash); !ended) return Error{ended.ErrorText()};
+    push_.SessionEnded(tokenHash);
     return false;
   }
   // Last use is kept to the hour: a write per session and hour, not per request.
@@ -237,7 +238,11 @@ Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64
 
 Result<bool> Accounts::Logout(std::string_view token) {
   if (!LooksLikeSessionToken(token)) return false;
-  return store_.EndSession(SessionTokenHash(token));
+  const auto hash = SessionTokenHash(token);
+  auto ended = store_.EndSession(hash);
+  // Its channels close even when another server ended the session first.
+  if (ended) push_.SessionEnded(hash);
+  return ended;
 }
 
 Result<std::string> Accounts::IssueSession(PlayerId player) {

@@ -72,6 +72,8 @@ struct Front {
   std::atomic<int> heavyPending{0};
   std::chrono::milliseconds maxAnswerHold;
   std::atomic<std::size_t> connections{0};  // served connections open now
+  std::atomic<std::size_t> streams{0};      // of those, the open event streams
+  std::size_t maxStreams = 0;
   // Since the last log line about them; shared so that one line speaks for every thread.
   std::atomic<std::size_t> failedAccepts{0};
   std::atomic<std::size_t> refusedConnections{0};
@@ -114,6 +116,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
   ~Connection() {
     if (served_) front_.connections.fetch_sub(1);
+    if (holdsStreamSlot_) front_.streams.fetch_sub(1);
   }
 
   // Both run on the thread that owns the socket, as everything of a connection does.
@@ -210,11 +213,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Dispatch() {
     auto plan = front_.handler.Plan(reader_.Request());
     if (plan.reply) return Send(std::move(*plan.reply));
-    if (plan.stream) {
-      StreamStart start = front_.handler.StartStream(*plan.stream, reader_.Request(), RequestContext{client_});
-      if (!start.feed) return Send(TextReply(start.refusal.status, std::move(start.refusal.body)));
-      return StartStream(std::move(start.feed));
-    }
+    if (plan.stream) return OpenStream(*plan.stream);
     const Route* route = plan.script;
     switch (route->cost) {
       case HandlerCost::Light: return Send(RunScript(*route));
@@ -289,11 +288,28 @@ class Connection : public std::enable_shared_from_this<Connection> {
                             });
   }
 
+  // A stream takes one of the slots kept for streams, or is answered 503: a status the app takes
+  // as a passing refusal and tries again after, unlike a refusal in a 200.
+  void OpenStream(const StreamHandler& stream) {
+    if (front_.streams.fetch_add(1) >= front_.maxStreams) {
+      front_.streams.fetch_sub(1);
+      return Send(TextReply(503, "Busy, try again"));
+    }
+    holdsStreamSlot_ = true;
+    StreamStart start = front_.handler.StartStream(stream, reader_.Request(), RequestContext{client_});
+    if (!start.feed) {
+      holdsStreamSlot_ = false;
+      front_.streams.fetch_sub(1);
+      return Send(TextReply(start.refusal.status, std::move(start.refusal.body)));
+    }
+    StartStream(std::move(start.feed));
+  }
+
   // The connection now only writes the feed's events, a ping now and then, until either side
-  // closes it; it reads only to notice that the client has gone.
+  // closes it or the feed closes; it reads only to notice that the client has gone.
   void StartStream(std::shared_ptr<EventFeed> feed) {
     feed_ = std::move(feed);
-    deadline_ = std::chrono::steady_clock::time_point::max();  // the sweep leaves an open stream be
+    deadline_ = std::chrono::steady_clock::time_point::max();  // the sweep leaves an idle stream be
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
     front_.log.Access(client_, method_, path_, 200, 0, took);
     std::weak_ptr<Connection> weak = shared_from_this();
@@ -307,15 +323,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
     WatchForHangUp();
   }
 
+  // While a write is under way new events wait in the feed, whose bound then holds them: the
+  // connection keeps at most one write's worth of its own. A write must finish within the send
+  // deadline, so a reader that stops reading is closed by the sweep.
   void WriteFeed() {
-    if (!feed_ || feed_->IsClosed()) return;
+    if (!feed_ || streamEnded_) return;
+    if (feed_->IsClosed()) return EndStream();
+    if (writing_) return;
     for (std::string& event : feed_->Take()) queued_ += event;
-    if (writing_ || queued_.empty()) return;
+    if (queued_.empty()) return;
     writing_ = true;
     sending_ = std::exchange(queued_, {});
+    ExpiresAfter(kSendDeadline);
     asio::async_write(socket_, asio::buffer(sending_), [self = shared_from_this()](beast::error_code error, std::size_t) {
       self->writing_ = false;
+      self->deadline_ = std::chrono::steady_clock::time_point::max();
       if (error) return self->EndStream();
+      self->sending_ = {};
       self->WriteFeed();
     });
   }
@@ -323,8 +347,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Ping() {
     pingTimer_->expires_after(kStreamPingInterval);
     pingTimer_->async_wait([self = shared_from_this()](beast::error_code error) {
-      if (error || !self->feed_ || self->feed_->IsClosed()) return;
-      self->queued_ += ": ping\n\n";
+      if (error || self->streamEnded_) return;
+      if (!self->writing_) self->queued_ += ": ping\n\n";  // a write under way shows the line is alive
       self->WriteFeed();
       self->Ping();
     });
@@ -338,7 +362,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void EndStream() {
-    if (!feed_ || feed_->IsClosed()) return;
+    if (!feed_ || streamEnded_) return;
+    streamEnded_ = true;
+    if (feed_->HowEnded() == EventFeed::Ending::FellBehind) {
+      front_.log.Problem("closed a push channel of " + client_ + " that fell " + std::to_string(kMaxQueuedEventBytes) +
+                         " bytes behind");
+    }
     feed_->Close();
     if (pingTimer_) pingTimer_->cancel();
     Close();
@@ -371,6 +400,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string queued_;
   std::string sending_;
   bool writing_ = false;
+  bool streamEnded_ = false;
+  bool holdsStreamSlot_ = false;
   std::optional<asio::steady_timer> pingTimer_;
   std::array<char, 256> hangUp_{};
 };
@@ -453,6 +484,7 @@ class HttpServer::Impl {
     writePool_.emplace(kWriteWaiters);
     front_.emplace(handler_, log_, *heavyPool_, *writePool_, settings.maxAnswerHold, settings.trustedProxies);
     maxConnections_ = ConnectionCap(settings.maxConnections);
+    front_->maxStreams = maxConnections_ * kStreamSharePercent / 100;
     if (maxConnections_ < settings.maxConnections) {
       log_.Problem("at most " + std::to_string(maxConnections_) + " connections, not " +
                    std::to_string(settings.maxConnections) + ": the process may not open more files");
