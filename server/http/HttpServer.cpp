@@ -13,11 +13,13 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "server/http/EventFeed.h"
+#include "server/http/ReadOnlyFile.h"
 #include "server/http/HttpLimits.h"
 #include "server/http/RequestHandler.h"
 #include "server/http/RequestReader.h"
@@ -32,6 +34,8 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 constexpr std::size_t kLingerChunkBytes = 4096;
+// What a connection holds of a file it sends.
+constexpr std::size_t kFilePieceBytes = 64 * 1024;
 // An open event stream gets a comment this often, so that both ends notice a dead connection.
 constexpr auto kStreamPingInterval = std::chrono::seconds(15);
 constexpr std::string_view kStreamHead =
@@ -213,6 +217,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Dispatch() {
     auto plan = front_.handler.Plan(reader_.Request());
     if (plan.reply) return Send(std::move(*plan.reply));
+    if (plan.file) return SendFile(std::move(*plan.file));
     if (plan.stream) return OpenStream(*plan.stream);
     const Route* route = plan.script;
     switch (route->cost) {
@@ -260,13 +265,63 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ExpiresAfter(kSendDeadline);
     http::async_write(socket_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (error) return self->Close();
-      if (!self->keepAlive_) return self->Linger();
-      self->method_.clear();
-      self->path_.clear();
-      self->verb_ = http::verb::unknown;
-      self->client_ = self->peer_;
-      self->ReadRequest();
+      self->AnswerSent();
     });
+  }
+
+  // The next request, or the end of the connection.
+  void AnswerSent() {
+    if (!keepAlive_) return Linger();
+    method_.clear();
+    path_.clear();
+    verb_ = http::verb::unknown;
+    client_ = peer_;
+    ReadRequest();
+  }
+
+  // A file goes out from disk a piece at a time, so a connection holds one piece whatever the
+  // file's size and however slowly the client reads; each piece must go within the send deadline.
+  void SendFile(FileAnswer file) {
+    file_.Open(file.path);
+    if (!file_.IsOpen()) {
+      const bool outOfDescriptors = errno == EMFILE || errno == ENFILE;
+      return Send(outOfDescriptors ? TextReply(503, "Busy, try again") : TextReply(404, "Not Found"));
+    }
+    response_ = Frame(FileReplyHead(file), verb_, keepAlive_);
+    response_.content_length(file.Length());
+    keepAlive_ = response_.keep_alive();
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
+    front_.log.Access(client_, method_, path_, response_.result_int(), file.Length(), took);
+    fileOffset_ = file.Offset();
+    fileRemaining_ = verb_ == http::verb::head ? 0 : file.Length();
+    headSerializer_.emplace(response_);
+    ExpiresAfter(kSendDeadline);
+    http::async_write_header(socket_, *headSerializer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+      self->headSerializer_.reset();
+      if (error) return self->Close();
+      self->SendFilePiece();
+    });
+  }
+
+  void SendFilePiece() {
+    if (fileRemaining_ == 0) {
+      file_.Close();
+      filePiece_.reset();
+      return AnswerSent();
+    }
+    if (!filePiece_) filePiece_ = std::make_unique<char[]>(kFilePieceBytes);
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(fileRemaining_, kFilePieceBytes));
+    const auto got = file_.ReadAt(filePiece_.get(), want, fileOffset_);
+    // A file that shrank cannot fill the length already promised: only closing tells the client.
+    if (got == 0) return Close();
+    fileOffset_ += got;
+    fileRemaining_ -= got;
+    ExpiresAfter(kSendDeadline);
+    asio::async_write(socket_, asio::buffer(filePiece_.get(), got),
+                      [self = shared_from_this()](beast::error_code error, std::size_t) {
+                        if (error) return self->Close();
+                        self->SendFilePiece();
+                      });
   }
 
   // Closing a socket with unread bytes resets the connection, and the peer may lose the answer
@@ -384,6 +439,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool served_;
   RequestReader reader_;
   http::response<http::string_body> response_;
+  std::optional<http::response_serializer<http::string_body>> headSerializer_;  // of a file's answer
+  // A file being sent.
+  ReadOnlyFile file_;
+  std::unique_ptr<char[]> filePiece_;
+  std::uint64_t fileOffset_ = 0;
+  std::uint64_t fileRemaining_ = 0;
   std::string peer_;
   std::string client_;  // peer_, or the address a trusted proxy forwarded for
   std::string method_;
