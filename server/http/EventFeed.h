@@ -13,7 +13,7 @@
 namespace brisk::server {
 
 // The most event text one feed holds for a reader that has not taken it yet.
-inline constexpr std::size_t kMaxQueuedEventBytes = 64 * 1024;
+inline constexpr std::size_t kMaxQueuedEventBytes = 16 * 1024;
 
 class EventFeed {
  public:

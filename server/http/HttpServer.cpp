@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "server/http/EventFeed.h"
-#include "server/http/ReadOnlyFile.h"
 #include "server/http/HttpLimits.h"
+#include "server/http/ReadOnlyFile.h"
 #include "server/http/RequestHandler.h"
 #include "server/http/RequestReader.h"
 #include "server/http/ServerLog.h"
