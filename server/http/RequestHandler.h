@@ -57,7 +57,7 @@ struct RequestPlan {
   std::optional<HttpReply> reply;         // set: send this
   const Route* script = nullptr;          // or run this route with RunScript (heavy ones off the network threads)
   const StreamHandler* stream = nullptr;  // or open this stream with StartStream
-  std::optional<FileAnswer> file;         // or send this file
+  std::optional<FileAnswer> file{};       // or send this file
 };
 
 class RequestHandler {
