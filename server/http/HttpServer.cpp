@@ -364,6 +364,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // closes it or the feed closes; it reads only to notice that the client has gone.
   void StartStream(std::shared_ptr<EventFeed> feed) {
     feed_ = std::move(feed);
+    reader_.ReleaseBuffer();
     deadline_ = std::chrono::steady_clock::time_point::max();  // the sweep leaves an idle stream be
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
     front_.log.Access(client_, method_, path_, 200, 0, took);
