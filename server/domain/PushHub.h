@@ -6,7 +6,6 @@
 // Safe to use from several threads.
 
 #include <cstddef>
-#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
