@@ -93,6 +93,13 @@ void HouseAdService::TakeDownload(Creative& creative) {
     log_.Warning("Ads: creative " + creative.id + " did not download");
     return;
   }
+  // A still too large to show, or no picture at all, is never kept: nothing tries to decode it.
+  if (!IsVideoFile(creative.file)) {
+    if (auto problem = PictureProblem(outcome.bytes); !problem.empty()) {
+      log_.Warning("Ads: creative " + creative.id + " is refused: " + problem);
+      return;
+    }
+  }
   const auto path = options_.directory / creative.file;
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(reinterpret_cast<const char*>(outcome.bytes.data()), static_cast<std::streamsize>(outcome.bytes.size()));
@@ -123,18 +130,20 @@ void HouseAdService::Pump() {
     if (creative.download && creative.download->IsDone()) TakeDownload(creative);
   }
   if (bannerShown_ && !banner_) {
-    for (const Creative& c : creatives_) {
+    for (Creative& c : creatives_) {
       if (c.placement != kBannerPlacement || c.path.empty()) continue;
-      if ((banner_ = LoadImageFile(c.path))) break;
+      DecodedImage decoded = LoadImageFile(c.path);
+      if ((banner_ = std::move(decoded.image))) break;
+      Forget(c, decoded.errorText);
     }
   }
   if (playback_) AdvancePlayback();
   listeners_.Deliver();
 }
 
-const HouseAdService::Creative* HouseAdService::NextRewarded() {
+HouseAdService::Creative* HouseAdService::NextRewarded() {
   for (std::size_t tried = 0; tried < creatives_.size(); ++tried) {
-    const Creative& c = creatives_[(nextRewarded_ + tried) % creatives_.size()];
+    Creative& c = creatives_[(nextRewarded_ + tried) % creatives_.size()];
     if (c.placement == kRewardedPlacement && !c.path.empty()) {
       nextRewarded_ = (nextRewarded_ + tried + 1) % creatives_.size();
       return &c;
@@ -145,7 +154,7 @@ const HouseAdService::Creative* HouseAdService::NextRewarded() {
 
 void HouseAdService::Show(std::string_view placement) {
   const std::string name(placement);
-  const Creative* creative = placement == kRewardedPlacement && !playback_ && IsReady(placement) ? NextRewarded()
+  Creative* creative = placement == kRewardedPlacement && !playback_ && IsReady(placement) ? NextRewarded()
                                                                                                   : nullptr;
   if (creative == nullptr) {
     listeners_.QueueFinished(name, AdShowResult::kFailed);
@@ -163,11 +172,19 @@ void HouseAdService::Show(std::string_view placement) {
       playback->length = static_cast<float>(playback->video->Duration());
     }
   } else {
-    playback->picture = LoadImageFile(creative->path);
+    DecodedImage decoded = LoadImageFile(creative->path);
+    playback->picture = std::move(decoded.image);
+    errorText = std::move(decoded.errorText);
     playback->length = creative->seconds;
   }
-  if (!playback->picture || playback->length <= 0.0f) {
-    log_.Warning("Ads: creative " + creative->id + " cannot be played" + (errorText.empty() ? "" : ": " + errorText));
+  if (!playback->picture) {
+    // What does not open or decode now never will: the next show takes another creative.
+    Forget(*creative, errorText);
+    listeners_.QueueFinished(name, AdShowResult::kFailed);
+    return;
+  }
+  if (playback->length <= 0.0f) {
+    log_.Warning("Ads: creative " + creative->id + " cannot be played");
     listeners_.QueueFinished(name, AdShowResult::kFailed);
     return;
   }
@@ -193,6 +210,14 @@ void HouseAdService::AdvancePlayback() {
     return;
   }
   if (p.elapsed >= p.length) EndPlayback(AdShowResult::kFinished);
+}
+
+void HouseAdService::Forget(Creative& creative, const std::string& why) {
+  log_.Warning("Ads: creative " + creative.id + " cannot be played" + (why.empty() ? "" : ": " + why) +
+               "; removed it");
+  std::error_code error;
+  std::filesystem::remove(creative.path, error);
+  creative.path.clear();
 }
 
 void HouseAdService::EndPlayback(AdShowResult result) {

@@ -67,7 +67,9 @@ class HouseAdService final : public AdService {
   double Now() const;
   void TakeList(const HttpOutcome& outcome);
   void TakeDownload(Creative& creative);
-  const Creative* NextRewarded();
+  Creative* NextRewarded();
+  // Drops a downloaded creative that cannot be played, `why`, and removes its file.
+  void Forget(Creative& creative, const std::string& why);
   void AdvancePlayback();
   void EndPlayback(AdShowResult result);
 

@@ -1,13 +1,19 @@
 #include "platform/ImageDecoder.h"
 
 #include <cstring>
+#include <fstream>
 #include <mutex>
+#include <vector>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include "protocol/PictureHeader.h"
+
 namespace brisk::platform {
 namespace {
+
+constexpr char kNotAPictureText[] = "not a PNG or JPEG picture";
 
 // SDL_image keeps its loaders' state in globals; setting them up once keeps later decodes on
 // several threads from racing on it.
@@ -15,6 +21,8 @@ void InitDecoders() {
   static std::once_flag once;
   std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
 }
+
+DecodedImage Refused(std::string why) { return {nullptr, std::move(why), true}; }
 
 ImagePtr FromSurface(SDL_Surface* loaded) {
   if (loaded == nullptr) return nullptr;
@@ -45,30 +53,39 @@ ImagePtr FromSurface(SDL_Surface* loaded) {
 
 }  // namespace
 
-bool HasPictureSignature(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return false;
-  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (stream == nullptr) return false;
-  // SDL_image's own format tests: each reads a few bytes and puts the stream back.
-  const bool picture = IMG_isPNG(stream) || IMG_isJPG(stream) || IMG_isGIF(stream) || IMG_isBMP(stream) ||
-                       IMG_isWEBP(stream);
-  SDL_RWclose(stream);
-  return picture;
+std::string PictureProblem(std::span<const std::uint8_t> bytes) {
+  const auto header = protocol::ReadPictureHeader(bytes);
+  if (!header) return kNotAPictureText;
+  return protocol::PictureSizeProblem(header->width, header->height);
 }
 
-ImagePtr DecodeImage(std::span<const std::uint8_t> bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT32_MAX)) return nullptr;
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes) {
+  const auto header = protocol::ReadPictureHeader(bytes);
+  if (!header) return Refused(kNotAPictureText);
+  if (auto tooLarge = protocol::PictureSizeProblem(header->width, header->height); !tooLarge.empty()) {
+    return Refused(std::move(tooLarge));
+  }
+  if (bytes.size() > static_cast<std::size_t>(INT32_MAX)) return Refused("a picture file larger than 2 GiB");
   InitDecoders();
   SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-  if (stream == nullptr) return nullptr;
-  return FromSurface(IMG_Load_RW(stream, 1));
+  if (stream == nullptr) return {nullptr, SDL_GetError()};
+  // The header named the format, so no other loader gets to guess at the bytes.
+  const char* type = header->format == protocol::PictureFormat::kPng ? "PNG" : "JPG";
+  ImagePtr image = FromSurface(IMG_LoadTyped_RW(stream, 1, type));
+  if (!image) return {nullptr, "the " + std::string(protocol::PictureFormatName(header->format)) + " does not decode"};
+  return {std::move(image), {}};
 }
 
-ImagePtr LoadImageFile(const std::filesystem::path& path) {
-  InitDecoders();
-  SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
-  if (stream == nullptr) return nullptr;
-  return FromSurface(IMG_Load_RW(stream, 1));
+DecodedImage LoadImageFile(const std::filesystem::path& path) {
+  // Read whole: a JPEG's frame header may come after any number of other segments.
+  std::ifstream in(path, std::ios::binary | std::ios::ate);
+  if (!in) return {nullptr, "cannot open " + path.string()};
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+    return {nullptr, "cannot read " + path.string()};
+  }
+  return DecodeImage(bytes);
 }
 
 // SDL keeps each thread's error text in thread-local storage that only its own threads free.

@@ -1,22 +1,36 @@
 #pragma once
-// Decoding pictures (PNG, JPEG and the other formats SDL_image reads) into RGBA images.
-// Safe to call from any thread; needs no SDL video set-up.
+// Decoding pictures (PNG and JPEG, the formats the server serves) into RGBA images, within bounds:
+// the size is read from the header first, and a picture over protocol/PictureHeader.h's bounds is
+// refused before anything is allocated for it. Safe to call from any thread; needs no SDL video
+// set-up.
 
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 
 #include "platform/Image.h"
 
 namespace brisk::platform {
 
-// Decodes an encoded picture; nullptr when the bytes are not a picture.
-ImagePtr DecodeImage(std::span<const std::uint8_t> bytes);
-// Whether `bytes` start as a picture of a format the decoder reads (PNG, JPEG, GIF, BMP, WebP):
-// a check of a few bytes, for a body that is kept without being decoded.
-bool HasPictureSignature(std::span<const std::uint8_t> bytes);
-// Reads and decodes a picture file; nullptr when it is missing or not a picture.
-ImagePtr LoadImageFile(const std::filesystem::path& path);
+// A decoded picture, or why there is none.
+struct DecodedImage {
+  ImagePtr image;         // null when the bytes were refused or did not decode
+  std::string errorText;  // why, when `image` is null
+  // The bytes will never decode here, whatever is retried: another format, or a picture too
+  // large. A cached copy of them is worth nothing.
+  bool refused = false;
+  explicit operator bool() const { return image != nullptr; }
+};
+
+// Decodes an encoded picture.
+DecodedImage DecodeImage(std::span<const std::uint8_t> bytes);
+// Why `bytes` would be refused by DecodeImage without decoding them (a look at the header alone,
+// for a body that is kept without being decoded), or empty text when they begin as a PNG or JPEG
+// within the bounds.
+std::string PictureProblem(std::span<const std::uint8_t> bytes);
+// Reads and decodes a picture file.
+DecodedImage LoadImageFile(const std::filesystem::path& path);
 // Frees the per-thread state decoding leaves behind; call at the end of a thread of your own that
 // decoded pictures (the main thread needs no call).
 void ReleaseDecoderThreadState();

@@ -1,15 +1,32 @@
 #include "platform/VideoDecoder.h"
 
 #include <cstring>
+#include <vector>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/log.h>
 #include <libswscale/swscale.h>
 }
 
 namespace brisk::platform {
+namespace {
+
+constexpr std::int64_t kMaxPixels = static_cast<std::int64_t>(VideoDecoder::kMaxSide) * VideoDecoder::kMaxSide;
+
+bool WithinBounds(int width, int height) {
+  return width > 0 && height > 0 && width <= VideoDecoder::kMaxSide && height <= VideoDecoder::kMaxSide;
+}
+
+std::string SizeProblem(const std::string& path, int width, int height) {
+  if (width <= 0 || height <= 0) return path + " does not say the size of its pictures";
+  return path + " is " + std::to_string(width) + "x" + std::to_string(height) +
+         " pixels, not a size this player shows (at most " + std::to_string(VideoDecoder::kMaxSide) + " a side)";
+}
+
+}  // namespace
 
 struct VideoDecoder::Parts {
   AVFormatContext* format = nullptr;
@@ -41,7 +58,21 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
     errorText = "cannot open " + path;
     return nullptr;
   }
-  if (avformat_find_stream_info(parts->format, nullptr) < 0) {
+  // Containers that declare their pictures' size are checked before anything decodes.
+  for (unsigned i = 0; i < parts->format->nb_streams; ++i) {
+    const AVCodecParameters& declared = *parts->format->streams[i]->codecpar;
+    if (declared.codec_type != AVMEDIA_TYPE_VIDEO || declared.width <= 0 || declared.height <= 0) continue;
+    if (!WithinBounds(declared.width, declared.height)) {
+      errorText = SizeProblem(path, declared.width, declared.height);
+      return nullptr;
+    }
+  }
+  // Finding the streams' parameters decodes a few frames: those decoders are held to the bound too.
+  std::vector<AVDictionary*> probeOptions(parts->format->nb_streams, nullptr);
+  for (AVDictionary*& options : probeOptions) av_dict_set_int(&options, "max_pixels", kMaxPixels, 0);
+  const int found = avformat_find_stream_info(parts->format, probeOptions.data());
+  for (AVDictionary*& options : probeOptions) av_dict_free(&options);
+  if (found < 0) {
     errorText = path + " holds no readable streams";
     return nullptr;
   }
@@ -52,20 +83,28 @@ std::unique_ptr<VideoDecoder> VideoDecoder::Open(const std::string& path, std::s
     return nullptr;
   }
   const AVStream* stream = parts->format->streams[parts->stream];
+  if (!WithinBounds(stream->codecpar->width, stream->codecpar->height)) {
+    errorText = SizeProblem(path, stream->codecpar->width, stream->codecpar->height);
+    return nullptr;
+  }
   parts->codec = avcodec_alloc_context3(decoder);
   parts->frame = av_frame_alloc();
   parts->rgba = av_frame_alloc();
   parts->packet = av_packet_alloc();
   if (parts->codec == nullptr || parts->frame == nullptr || parts->rgba == nullptr || parts->packet == nullptr ||
-      avcodec_parameters_to_context(parts->codec, stream->codecpar) < 0 ||
-      avcodec_open2(parts->codec, decoder, nullptr) < 0) {
+      avcodec_parameters_to_context(parts->codec, stream->codecpar) < 0) {
     errorText = "cannot start the decoder for " + path;
     return nullptr;
   }
-  const int width = parts->codec->width;
-  const int height = parts->codec->height;
-  if (width <= 0 || height <= 0 || width > kMaxSide || height > kMaxSide) {
-    errorText = path + " is not a size this player shows";
+  // The decoder itself refuses a frame larger than the player shows, whatever the stream's
+  // parameters said.
+  parts->codec->max_pixels = kMaxPixels;
+  if (avcodec_open2(parts->codec, decoder, nullptr) < 0) {
+    errorText = "cannot start the decoder for " + path;
+    return nullptr;
+  }
+  if (!WithinBounds(parts->codec->width, parts->codec->height)) {
+    errorText = SizeProblem(path, parts->codec->width, parts->codec->height);
     return nullptr;
   }
   parts->timeBase = av_q2d(stream->time_base);
@@ -110,6 +149,12 @@ std::optional<VideoFrame> VideoDecoder::Next() {
 
   const int width = p.frame->width;
   const int height = p.frame->height;
+  // A stream may change its size from one frame to the next.
+  if (!WithinBounds(width, height)) {
+    av_frame_unref(p.frame);
+    failed_ = true;
+    return std::nullopt;
+  }
   p.scale = sws_getCachedContext(p.scale, width, height, static_cast<AVPixelFormat>(p.frame->format), width, height,
                                  AV_PIX_FMT_RGBA, SWS_BILINEAR, nullptr, nullptr, nullptr);
   if (p.scale == nullptr) {

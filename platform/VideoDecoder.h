@@ -1,6 +1,8 @@
 #pragma once
 // Reads a video file's pictures in order with FFmpeg's libraries, each converted to RGBA at the
-// video's own size (at most kMaxSide on a side). Not thread-safe: one owner reads it.
+// video's own size. A video larger than kMaxSide on a side is refused from its stream's parameters
+// before any frame is decoded, and a frame that grows past it ends the video. Not thread-safe: one
+// owner reads it.
 
 #include <memory>
 #include <optional>

@@ -37,5 +37,9 @@ inline constexpr std::string_view kReleaseOffSlide = "Error: the coin was releas
 inline constexpr std::string_view kBadRequestId = "Error: request id";
 inline constexpr std::string_view kRequestIdReused = "Error: that request id was used for another request";
 inline constexpr std::string_view kInvalidRequest = "Error: invalid request";
+// Why a claim paid less than it asked, under "Limited:".
+inline constexpr std::string_view kLimitedByPace = "more steps than can be walked since the last claim";
+inline constexpr std::string_view kLimitedByDay = "today's step limit is reached";
+inline constexpr std::string_view kLimitedCoinDropDay = "today's coin-drop winnings limit is reached";
 
 }  // namespace brisk::protocol::replies

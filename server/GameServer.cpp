@@ -7,15 +7,17 @@
 
 #include "server/domain/Accounts.h"
 #include "server/domain/Catalogue.h"
+#include "server/domain/CoinDrops.h"
 #include "server/domain/Entries.h"
 #include "server/domain/FailedCheckLimiter.h"
+#include "server/domain/Housekeeping.h"
+#include "server/domain/HouseAds.h"
 #include "server/domain/PushHub.h"
 #include "server/domain/PushRelay.h"
 #include "server/domain/Votes.h"
 #include "server/domain/Wallet.h"
 #include "server/endpoints/Scripts.h"
 #include "server/http/HttpServer.h"
-#include "server/domain/HouseAds.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/RequestHandler.h"
 #include "server/http/Router.h"
@@ -52,13 +54,14 @@ class GameServer::Impl {
 
     limiter_.emplace(*store_);
     accounts_.emplace(*store_, clock_, hasher_, *limiter_, *identity_, pushHub_);
-    wallet_.emplace(*store_, clock_);
+    wallet_.emplace(*store_, clock_, config_.ticketOffers, config_.earningLimits);
     catalogue_.emplace(*store_, clock_);
     entries_.emplace(*store_, clock_);
     votes_.emplace(*store_, clock_);
-    ads_.emplace(*store_, clock_, config_.adsGameId);
-    services_.emplace(
-        GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *log_, pushHub_, config_.pushAppId});
+    ads_.emplace(*store_, clock_, config_.adsGameId, config_.earningLimits.adRewardCoins);
+    coinDrops_.emplace(*store_, clock_, config_.earningLimits, config_.coinDropSeed);
+    services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *coinDrops_, *log_,
+                                   pushHub_, config_.pushAppId});
     RegisterScripts(router_, *services_);
     pictures_.emplace(config_.picturesDir);
     requests_.emplace(router_, *pictures_, *log_);
@@ -68,7 +71,7 @@ class GameServer::Impl {
   const RequestHandler& Requests() const { return *requests_; }
 
   Result<std::uint16_t> Start() {
-    if (auto opened = Open(); !opened) return Error{opened.ErrorText()};
+    BRISK_TRY(Open());
     http_.emplace(*requests_, *log_);
     HttpServerSettings settings;
     settings.address = config_.address;
@@ -82,10 +85,13 @@ class GameServer::Impl {
     if (!port) return port;
     relay_.emplace(*store_, pushHub_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
     relay_->Start();
+    housekeeping_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
+    housekeeping_->Start();
     return port;
   }
 
   void Stop() {
+    if (housekeeping_) housekeeping_->Stop();
     if (relay_) relay_->Stop();
     if (http_) http_->Stop();
     if (log_) log_->Flush();
@@ -105,6 +111,7 @@ class GameServer::Impl {
   std::optional<Entries> entries_;
   std::optional<Votes> votes_;
   std::optional<HouseAds> ads_;
+  std::optional<CoinDrops> coinDrops_;
   PushHub pushHub_;
   std::optional<GameServices> services_;
   Router router_;
@@ -112,6 +119,7 @@ class GameServer::Impl {
   std::optional<RequestHandler> requests_;
   std::optional<HttpServer> http_;
   std::optional<PushRelay> relay_;
+  std::optional<Housekeeping> housekeeping_;
 };
 
 GameServer::GameServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "server/domain/HouseAds.h"
 #include "server/domain/IdentityTokenVerifier.h"
 #include "server/domain/PasswordHasher.h"
+#include "server/domain/Wallet.h"
 #include "server/http/HttpLimits.h"
 #include "server/store/OpenStore.h"
 
@@ -52,6 +54,11 @@ struct ServerConfig {
   Clock::Source clock;                     // seconds since the epoch; empty: the system clock
   std::string adsGameId = kDefaultAdsGameId;  // the game id under which the app asks for house ads
   std::string pushAppId{protocol::endpoints::kDefaultPushAppId};  // the only id the push channel accepts
+  std::vector<TicketOffer> ticketOffers = DefaultTicketOffers();  // what the exchange sells
+  EarningLimits earningLimits;             // the walking pace, the daily bounds, the ad reward
+  // Every coin drop gets this seed instead of a random one, so that a demo's scripted drop falls
+  // the same way on every run; never for real play.
+  std::optional<std::uint32_t> coinDropSeed;
 };
 
 class GameServer {

@@ -148,6 +148,22 @@ int main(int argc, char** argv) {
   serve->add_option("--trusted-proxy", config.trustedProxies,
                     "address of a load balancer whose X-Forwarded-For names the client (repeatable); "
                     "the failed-password limiter then counts the real clients");
+  EarningLimits& limits = config.earningLimits;
+  serve->add_option("--step-pace", limits.stepsPerMinute,
+                    "steps a minute a claim may pay at most since the player's last claim; 0 bounds nothing (a demo's "
+                    "simulated walker)")
+      ->capture_default_str();
+  serve->add_option("--steps-per-day", limits.stepsPerDay, "steps a player may claim in one day of --time-zone")
+      ->capture_default_str();
+  serve->add_option("--coin-drop-coins-per-day", limits.coinDropCoinsPerDay,
+                    "coins the coin drop pays a player in one day at most")
+      ->capture_default_str();
+  serve->add_option("--coin-drop-tickets-per-day", limits.coinDropTicketsPerDay,
+                    "tickets the coin drop pays a player in one day at most")
+      ->capture_default_str();
+  serve->add_option("--coin-drop-seed", config.coinDropSeed,
+                    "give every coin drop this seed instead of a random one, so that a demo's drop falls the same "
+                    "way on every run (never for real play)");
   serve->add_option("--apple-jwks", jwks, "JWKS file of the external sign-in provider's keys (none: external sign-in refused)");
   serve->add_option("--apple-issuer", config.identityProvider.issuer, "expected issuer of identity tokens")
       ->capture_default_str();
@@ -241,6 +257,26 @@ int main(int argc, char** argv) {
   AddAdminOptions(ledger, options, false);
   ledger->add_option("--player", player, "player id")->required();
   ledger->callback([&] { chosen = [&](AdminCommands& a) { return a.PlayerLedger(player); }; });
+
+  auto* audit = admin->add_subcommand(
+      "audit", "Recompute every wallet from its ledger; list each difference and each row without a known reason "
+               "(exit status 1 when there is one)");
+  AddAdminOptions(audit, options, false);
+  audit->callback([&] { chosen = [](AdminCommands& a) { return a.AuditLedger(); }; });
+
+  PlayerId adjustPlayer = 0;
+  std::int64_t adjustTickets = 0, adjustCoins = 0;
+  std::string adjustReason;
+  auto* adjust = admin->add_subcommand(
+      "adjust", "Correct a player's wallet (a goodwill gift, a refund) with a ledger row that keeps the reason");
+  AddAdminOptions(adjust, options, false);
+  adjust->add_option("--player", adjustPlayer, "player id")->required();
+  adjust->add_option("--tickets", adjustTickets, "tickets to add (negative: to take)")->capture_default_str();
+  adjust->add_option("--coins", adjustCoins, "coins to add (negative: to take)")->capture_default_str();
+  adjust->add_option("--reason", adjustReason, "why, as the ledger keeps it")->required();
+  adjust->callback([&] {
+    chosen = [&](AdminCommands& a) { return a.AdjustWallet(adjustPlayer, adjustTickets, adjustCoins, adjustReason); };
+  });
 
   NotificationInput notification;
   PlayerId notifyPlayer = 0;

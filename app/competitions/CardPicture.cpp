@@ -1,5 +1,6 @@
 #include "app/competitions/CardPicture.h"
 
+#include "app/competitions/CompImageCache.h"
 #include "app/competitions/PictureFit.h"
 #include "app/core/AppContext.h"
 #include "app/core/CachedPicture.h"
@@ -21,6 +22,8 @@ engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* 
   CachedPicture picture = co_await std::move(load);
   if (!picture.image) {
     context.Log().Error(picture.errorText);
+    // Kept, it would be refused on every visit, and never fetched again as the cache stands.
+    if (picture.refused) ForgetCachedPicture(context.Log(), picture.path, "refused");
     co_return false;
   }
   if (engine::ImageView* shown = shownIn.Get()) {

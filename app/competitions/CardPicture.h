@@ -17,8 +17,9 @@ namespace brisk::app::competitions {
 
 // Loads the picture at `address` ("file://" followed by an absolute path) and shows it in `view`,
 // cropped to width:height `aspect`, untinted. True when it loaded; otherwise the reason goes to the
-// log as an error line and `view` keeps what it showed. `view` may be null, or destroyed before the
-// picture is ready: then nothing is shown. `context` outlives the routine.
+// log as an error line and `view` keeps what it showed; a picture refused for good (too large, or
+// a format the app does not read) is also removed from the cache. `view` may be null, or destroyed
+// before the picture is ready: then nothing is shown. `context` outlives the routine.
 engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* view, std::string address,
                                         float aspect);
 // The same for a load already under way (a walk that decodes its pictures ahead of itself).

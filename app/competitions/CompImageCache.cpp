@@ -1,9 +1,15 @@
 #include "app/competitions/CompImageCache.h"
 
 #include <algorithm>
+#include <system_error>
+#include <utility>
 
+#include "app/core/AppContext.h"
+#include "engine/Application.h"
 #include "platform/Files.h"
+#include "platform/HttpClient.h"
 #include "platform/Log.h"
+#include "protocol/Endpoints.h"
 
 namespace brisk::app::competitions {
 
@@ -40,6 +46,91 @@ bool SaveImage(platform::Files& files, platform::Logger& log, const std::filesys
   log.Warning("Failed To Save Data to: " + BackslashForm(path));
   log.Warning("Error: " + status.errorText);
   return false;
+}
+
+void ForgetCachedPicture(platform::Logger& log, const std::filesystem::path& path, std::string_view reason) {
+  std::error_code error;
+  if (std::filesystem::remove(path, error)) {
+    log.Warning("Removed the " + std::string(reason) + " picture " + path.string() +
+                "; the next visit fetches it again");
+  }
+}
+
+CompImageCache::Walk::Walk(std::vector<std::optional<engine::BackgroundJob<CachedPicture>>> inHand,
+                           PictureLookahead fromFiles)
+    : inHand_(std::move(inHand)), fromFiles_(std::move(fromFiles)) {}
+
+std::optional<engine::BackgroundJob<CachedPicture>> CompImageCache::Walk::Take() {
+  // Every turn takes its place in the lookahead, so that the loads ahead stay the walk's next ones.
+  auto picture = fromFiles_.Take();
+  if (turn_ < inHand_.size() && inHand_[turn_]) picture = std::move(inHand_[turn_]);
+  ++turn_;
+  return picture;
+}
+
+CompImageCache::CompImageCache(AppContext& context) : context_(context) {}
+
+std::string CompImageCache::PictureUrl(const std::string& fileName) const {
+  return context_.ServerUrl(protocol::endpoints::kPicturesPrefix) + fileName;
+}
+
+std::optional<std::string> CompImageCache::PicturePath(const std::string& fileName) const {
+  auto path = CompImagePath(context_.DataDirectory(), fileName);
+  if (!path) {
+    context_.Log().Error("Picture name refused, it does not name a file inside the picture cache: " + fileName);
+    return std::nullopt;
+  }
+  return path->string();
+}
+
+engine::Routine<bool> CompImageCache::Download(std::string url, std::string savePath) {
+  auto download = context_.Http().GetPictureFile(url);
+  co_await engine::WaitFor(download);
+  // A body that is not a picture is a failed download too: saving it would leave the competition
+  // cached for good with a picture that never shows.
+  const platform::HttpOutcome& outcome = download->Outcome();
+  if (outcome.Failed()) {
+    context_.Log().Error(outcome.errorText);
+    co_return false;
+  }
+  context_.Log().Log("Success");
+  // Written here rather than on the worker pool: the write takes about a tenth of a millisecond,
+  // less than handing it to a worker and back, and the walk waits for it either way.
+  if (SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes)) {
+    // The decode runs beside the next download instead of before the walk may go on.
+    inHand_.insert_or_assign(savePath, DecodeDownloadedPicture(context_.Engine().Workers(), download, savePath));
+  }
+  co_return true;
+}
+
+std::optional<engine::BackgroundJob<CachedPicture>> CompImageCache::TakeInHand(const std::string& path) {
+  auto kept = inHand_.find(path);
+  if (kept == inHand_.end()) return std::nullopt;
+  engine::BackgroundJob<CachedPicture> picture = std::move(kept->second);
+  inHand_.erase(kept);
+  return picture;
+}
+
+engine::BackgroundJob<CachedPicture> CompImageCache::Load(const std::string& path) {
+  if (auto kept = TakeInHand(path)) return std::move(*kept);
+  return LoadCachedPicture(context_.Engine().Workers(), "file://" + path);
+}
+
+CompImageCache::Walk CompImageCache::StartWalk(const std::vector<std::string>& paths) {
+  std::vector<std::optional<engine::BackgroundJob<CachedPicture>>> inHand;
+  std::vector<std::string> fromFiles;
+  for (const std::string& path : paths) {
+    const bool onDisk = !path.empty() && context_.Files().Exists(path);
+    inHand.push_back(onDisk ? TakeInHand(path) : std::nullopt);
+    fromFiles.push_back(onDisk && !inHand.back() ? "file://" + path : "");
+  }
+  return Walk(std::move(inHand), PictureLookahead(context_.Engine().Workers(), std::move(fromFiles)));
+}
+
+void CompImageCache::ForgetUnreadable(const std::string& path) {
+  // A cached file that does not decode (a body that only began as a picture, or a file a power cut
+  // left empty) would fail on every visit; without it, the next visit fetches the picture again.
+  ForgetCachedPicture(context_.Log(), path, "unreadable");
 }
 
 }  // namespace brisk::app::competitions

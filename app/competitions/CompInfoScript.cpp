@@ -9,17 +9,16 @@
 #include "app/core/DatabaseReader.h"
 #include "app/core/LoadScene.h"
 #include "app/core/LocalDatabase.h"
+#include "app/core/MoneyRequest.h"
 #include "app/core/SceneReload.h"
 #include "app/core/ScreenNames.h"
-#include "app/core/ServerExchange.h"
+#include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Theme.h"
 #include "app/core/Totals.h"
 #include "app/core/Widgets.h"
-#include "app/wallet/CurrencyUpdate.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
-#include "protocol/ReplyTexts.h"
 #include "protocol/TrueFalseAnswer.h"
 
 namespace brisk::app::competitions {
@@ -63,15 +62,6 @@ std::string DayOf(const std::string& endDate) {
     if (c == '-') c = '.';
   }
   return day;
-}
-
-// The refusal the player sees: the server's own "Error: ..." text where it gives one.
-std::string RefusalText(const std::string& reply) {
-  return reply.starts_with("Error: ") ? reply : std::string(kGeneralMessage);
-}
-
-bool IsRefusal(const platform::HttpOutcome& outcome) {
-  return outcome.httpError || outcome.text.starts_with(protocol::replies::kError);
 }
 
 }  // namespace
@@ -236,42 +226,30 @@ engine::Routine<> CompInfoScript::AddEntryToDB(std::string userid, std::string n
       .Add(std::string(fields::kUserEmail), std::move(email))
       .Add(std::string(fields::kCompName), std::move(compname))
       .Add(std::string(fields::kCompID), std::move(compid))
-      .Add(std::string(fields::kAnswer), TFStatus)
-      .Add(std::string(fields::kToken), context_.Settings().GetText(keys::Token));
-  auto request = PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kEnterComp), form);
-  co_await engine::WaitFor(request);
-
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (!AnswerArrived(context_, outcome, nullptr)) {
-    SetSendable(true);
-    co_return;
+      .Add(std::string(fields::kAnswer), TFStatus);
+  const MoneyAnswer answer =
+      co_await SendMoneyRequest(context_, protocol::endpoints::kEnterComp, std::move(form), entryOperation_.Current());
+  if (answer.Definite()) entryOperation_.Settle();
+  wwwText = answer.reply.text;
+  switch (answer.kind) {
+    case MoneyAnswer::Kind::kSessionRefused:
+      co_await EndRefusedSession(context_, ErrorText, LS);
+      co_return;
+    case MoneyAnswer::Kind::kNoAnswer:
+    case MoneyAnswer::Kind::kRefused:
+      widgets::ShowStatus(ErrorText, answer.Message());
+      SetSendable(true);
+      co_return;
+    case MoneyAnswer::Kind::kDone:
+      co_await FinishEntry();
+      co_return;
   }
-  wwwText = outcome.text;
-  LogReply(context_, wwwText);
-  if (IsRefusal(outcome)) {
-    widgets::ShowStatus(ErrorText, RefusalText(wwwText));
-    SetSendable(true);
-    co_return;
-  }
-  widgets::ShowStatus(ErrorText, "");
-  const std::int32_t left = ParseTotal(tickettotal) - ParseDecimal(TicketAmount).value_or(0);
-  std::string tickets = FormatTotal(left);
-  co_await UpdateCurrency(UserID, Email, std::move(tickets), cointotal);
 }
 
-engine::Routine<> CompInfoScript::UpdateCurrency(std::string userid, std::string email, std::string tickets,
-                                                 std::string coins) {
-  widgets::ShowStatus(ErrorText, std::string(kSending));
-  wallet::CurrencyUpdate update{std::move(userid), std::move(email), tickets, coins};
-  wallet::CurrencyUpdateResult result = co_await wallet::ExchangeCurrency(context_, std::move(update));
-  // The server holds the entry and its tickets already; the phone records nothing it has not
-  // seen stored, and the next main menu brings the server's totals.
-  if (!result.answered) co_return;
-  widgets::ShowStatus(ErrorText, "");
-  wwwText = result.reply;
+engine::Routine<> CompInfoScript::FinishEntry() {
+  // The server holds the entry and the reply's totals are stored already: the entry counts here
+  // too, whatever happens after it.
   RecordEntry();
-  context_.Settings().SetText(keys::TicketTotal, tickets);
-  context_.Settings().SetText(keys::CoinTotal, coins);
   widgets::ShowStatus(ErrorText, "Done.", true);
   if (db != nullptr) db->Dispose();
   co_await engine::WaitForSeconds{1.0f};

@@ -1,18 +1,22 @@
 #pragma once
 // The competition screen's controller ("CompInfo"): it shows the competition a card handed over
 // through the settings store, with its cached picture under a loading cover, takes the player's
-// true/false answer and enters the competition: the entry goes to the server, then the new ticket
-// total through the currency update exchange, then the entry is counted in EnteredCompetition, the
-// totals are stored, "Done." shows for a second and the main menu opens again.
+// true/false answer and enters the competition: the entry goes to the server, which checks the
+// answer, the tickets and the end date and charges the tickets; its reply ends with the player's
+// totals, which are stored. The entry is then counted in EnteredCompetition, "Done." shows for a
+// second and the main menu opens again.
 //
-// A refused entry (the server answers "Error..." or with an HTTP error status) is no entry: the
-// screen shows the refusal, spends and records nothing, and the send button works again.
+// A refused entry (the server answers "Error...") is no entry: the screen shows the refusal,
+// records nothing, and the send button works again. An entry whose answer was lost (a network
+// error, a timeout, an HTTP error status) keeps its request id, so that pressing send again is
+// answered with what the server did the first time and enters once.
 
 #include <memory>
 #include <optional>
 #include <string>
 
 #include "app/core/DatabaseErrorEvent.h"
+#include "app/core/OperationId.h"
 #include "engine/Button.h"
 #include "engine/Component.h"
 #include "engine/FadeGroup.h"
@@ -99,13 +103,14 @@ class CompInfoScript : public engine::Component {
   engine::Routine<> GetImage(std::string uilocation);
   engine::Routine<> AddEntryToDB(std::string userid, std::string name, std::string email, std::string compname,
                                  std::string compid);
-  engine::Routine<> UpdateCurrency(std::string userid, std::string email, std::string tickets, std::string coins);
+  engine::Routine<> FinishEntry();
   void RecordEntry();
   void ShowChoice();
   void ShowCoverError();
   void SetSendable(bool sendable);
 
   AppContext& context_;
+  OperationId entryOperation_;
   std::shared_ptr<LocalDatabase> db;
   DatabaseErrorEvent::Subscription dbErrors_;
   engine::RoutineHandle entry_;

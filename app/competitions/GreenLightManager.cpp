@@ -4,13 +4,14 @@
 
 #include "app/competitions/GreenLightCompInfo.h"
 #include "app/core/AppContext.h"
+#include "app/core/MoneyRequest.h"
 #include "app/core/ServerExchange.h"
+#include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
 #include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "engine/Application.h"
-#include "app/wallet/CurrencyUpdate.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyTags.h"
@@ -48,16 +49,25 @@ void GreenLightManager::ShowMessage(std::string_view text, bool isSuccess) {
 }
 
 void GreenLightManager::SendVote() {
+  if (!vote_.IsDone()) return;
   wwwText.clear();
-  // The wallet sent later is the one stored now, not the one read when the panel opened.
   tickettotal = context_.Settings().GetText(keys::TicketTotal);
   cointotal = context_.Settings().GetText(keys::CoinTotal);
   SetSendable(false);
-  if (ParseTotal(cointotal) > 0) {
-    StartCoroutine(Vote(CompName));
+  // A vote from another tile is another operation; the lost one is the server's to have counted.
+  votingTile_ = CompName;
+  if (pendingVote_ && pendingVote_->tileName != votingTile_) {
+    pendingVote_.reset();
+    voteOperation_.Settle();
+  }
+  if (pendingVote_) {
+    ShowMessage(kSendingMessage);
+    vote_ = StartCoroutine(UpdateVote(pendingVote_->compName, pendingVote_->total));
+  } else if (ParseTotal(cointotal) > 0) {
+    vote_ = StartCoroutine(Vote(CompName));
   } else {
     ShowMessage(kNotEnoughCoins);
-    StartCoroutine(Reset());
+    vote_ = StartCoroutine(Reset());
   }
 }
 
@@ -67,16 +77,29 @@ engine::Routine<> GreenLightManager::Reset() {
   ShowMessage({});
 }
 
+void GreenLightManager::FailStep(std::string message) {
+  ShowMessage(message);
+  SetSendable(true);
+}
+
 engine::Routine<> GreenLightManager::Vote(std::string CompName) {
   ShowMessage(kSendingMessage);
   protocol::UrlForm form;
   form.Add(std::string(fields::kComingSoonName), std::move(CompName));
   auto request = PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kGetComingSoonComps), form);
   co_await engine::WaitFor(request);
-  if (!AnswerArrived(context_, request->Outcome(), nullptr, OnNetworkError::LogOnly)) co_return;
+  const platform::HttpOutcome& outcome = request->Outcome();
+  if (!AnswerArrived(context_, outcome, nullptr, OnNetworkError::LogOnly)) {
+    FailStep(std::string(NetworkErrorMessage(outcome)));
+    co_return;
+  }
   ShowMessage({});
-  wwwText = request->Outcome().text;
-  if (wwwText != protocol::kNoData) GetName(wwwText);
+  wwwText = outcome.text;
+  if (wwwText == protocol::kNoData || outcome.httpError) {
+    FailStep(std::string(kGeneralMessage));
+    co_return;
+  }
+  GetName(wwwText);
 }
 
 void GreenLightManager::GetName(const std::string& wwtext) {
@@ -84,43 +107,42 @@ void GreenLightManager::GetName(const std::string& wwtext) {
   VoteTotal = GetDataValue(wwtext, protocol::tags::kVoteTotal);
   const std::optional<std::int32_t> total = ParseDecimal(VoteTotal);
   // A total that is not a decimal integer (or has no room for one more) leaves the vote unsent.
-  if (!total || *total == std::numeric_limits<std::int32_t>::max()) return;
-  StartCoroutine(UpdateVote(CompName, FormatTotal(*total + 1)));
+  if (!total || *total == std::numeric_limits<std::int32_t>::max()) {
+    FailStep(std::string(kGeneralMessage));
+    return;
+  }
+  pendingVote_ = PendingVote{votingTile_, CompName, FormatTotal(*total + 1)};
+  vote_ = StartCoroutine(UpdateVote(CompName, pendingVote_->total));
 }
 
 engine::Routine<> GreenLightManager::UpdateVote(std::string CompName, std::string vottat) {
   protocol::UrlForm form;
   form.Add(std::string(fields::kComingSoonName), std::move(CompName))
-      .Add(std::string(fields::kVoteTotal), std::move(vottat))
-      .Add(std::string(fields::kToken), context_.Settings().GetText(keys::Token));
-  auto request = PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kUpdateComingSoonComps), form);
-  co_await engine::WaitFor(request);
-  if (!AnswerArrived(context_, request->Outcome(), nullptr, OnNetworkError::LogOnly)) co_return;
-  wwwText = request->Outcome().text;
-  if (wwwText != protocol::replies::kRecordUpdated) co_return;
-  StartCoroutine(SendData(UserID, Email, tickettotal, FormatTotal(ParseTotal(cointotal) - 1)));
+      .Add(std::string(fields::kVoteTotal), std::move(vottat));
+  const MoneyAnswer answer = co_await SendMoneyRequest(context_, protocol::endpoints::kUpdateComingSoonComps,
+                                                       std::move(form), voteOperation_.Current());
+  if (answer.Definite()) {
+    voteOperation_.Settle();
+    pendingVote_.reset();
+  }
+  wwwText = answer.reply.text;
+  switch (answer.kind) {
+    case MoneyAnswer::Kind::kSessionRefused:
+      co_await EndRefusedSession(context_, ErrorText);
+      co_return;
+    case MoneyAnswer::Kind::kNoAnswer:
+    case MoneyAnswer::Kind::kRefused:
+      FailStep(answer.Message());
+      co_return;
+    case MoneyAnswer::Kind::kDone:
+      co_await FinishVote();
+      co_return;
+  }
 }
 
-engine::Routine<> GreenLightManager::SendData(std::string userid, std::string email, std::string tickets,
-                                              std::string coins) {
-  ShowMessage(kSendingMessage);
-  context_.Log().Log("Start Search");
-  wallet::CurrencyUpdate update{std::move(userid), std::move(email), std::move(tickets), coins};
-  const wallet::CurrencyUpdateResult result = co_await wallet::ExchangeCurrency(context_, std::move(update));
-  if (!result.answered) {
-    ShowMessage(result.ErrorMessage());
-    co_return;
-  }
-  ShowMessage({});
-  wwwText = result.reply;
-  if (wwwText.empty()) {
-    ShowMessage(kEmptyReplyMessage);
-    SetSendable(true);
-    co_return;
-  }
+engine::Routine<> GreenLightManager::FinishVote() {
   ShowMessage(kVoteDone, true);
-  context_.Settings().SetText(keys::CoinTotal, coins);
-  // The screen's wallet shows the coin the vote cost at once, not on the next visit.
+  // The screen's wallet shows the server's totals at once, not on the next visit.
   if (auto* shown = App().FindComponent<wallet::CurrencyManagerScript>()) shown->UpdateUI();
   RefreshTiles();
   co_await engine::WaitForSeconds{kDoneSeconds};

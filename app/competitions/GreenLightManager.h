@@ -1,14 +1,19 @@
 #pragma once
 // The vote panel of the coming-soon tiles, on the panel object itself. Its send button casts one
-// vote for `CompName`: it reads the competition's total from the server, writes the total plus one
-// back (the server takes the vote's coin in the same step), then sends the wallet with one coin
-// less through the currency update exchange, shows "Done.", refreshes the three tiles and closes.
-// A vote needs a coin total above 0. Hiding the panel (Close) ends whatever step is under way;
-// a step the server has already received may still take effect there.
+// vote for `CompName`: it reads the competition's total from the server and writes the total plus
+// one back; the server counts the vote and takes its coin in one step, and its reply ends with the
+// player's totals, which are stored and shown. Then "Done." shows, the three tiles refresh and the
+// panel closes. A vote needs a coin total above 0.
+//
+// A vote that is refused, or whose answer is lost, says so and makes the send button usable again.
+// A lost one keeps its request id and its total: the next press (after a Close too) sends the same
+// vote again, which the server counts once.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "app/core/OperationId.h"
 #include "engine/Button.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -70,12 +75,23 @@ class GreenLightManager : public engine::Component {
   engine::Routine<> Reset();
   engine::Routine<> Vote(std::string CompName);
   engine::Routine<> UpdateVote(std::string CompName, std::string vottat);
-  engine::Routine<> SendData(std::string userid, std::string email, std::string tickets, std::string coins);
+  engine::Routine<> FinishVote();
+  void FailStep(std::string message);
   void SetSendable(bool sendable);
   void ShowMessage(std::string_view text, bool isSuccess = false);
   void RefreshTiles();
 
   AppContext& context_;
+  // The vote whose answer was lost: the tile it was cast from, and what was sent.
+  struct PendingVote {
+    std::string tileName;
+    std::string compName;
+    std::string total;
+  };
+  std::optional<PendingVote> pendingVote_;
+  std::string votingTile_;  // the tile's name at the press under way
+  OperationId voteOperation_;
+  engine::RoutineHandle vote_;
 };
 
 }  // namespace brisk::app::competitions

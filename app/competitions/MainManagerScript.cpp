@@ -1,7 +1,5 @@
 #include "app/competitions/MainManagerScript.h"
 
-#include <filesystem>
-#include <system_error>
 #include <unordered_set>
 
 #include "app/competitions/ActvieCompUIScript.h"
@@ -12,7 +10,6 @@
 #include "app/competitions/CompetitionTables.h"
 #include "app/core/AppContext.h"
 #include "app/core/CachedPicture.h"
-#include "app/core/PictureLookahead.h"
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
 #include "app/core/ServerExchange.h"
@@ -42,7 +39,7 @@ Condition IdEquals(const std::string& id) { return Condition{"ID", id, Compariso
 }  // namespace
 
 MainManagerScript::MainManagerScript(AppContext& context)
-    : context_(context), LoginURL(context.ServerUrl(protocol::endpoints::kGetComps)) {}
+    : context_(context), LoginURL(context.ServerUrl(protocol::endpoints::kGetComps)), cache_(context) {}
 
 MainManagerScript::~MainManagerScript() = default;
 
@@ -203,20 +200,15 @@ engine::Routine<> MainManagerScript::GetLocalData() {
   rows.reset();
   // The cards still come one after another; only the decoding of their cached pictures runs ahead,
   // and a picture this visit downloaded is in hand already.
-  std::vector<std::string> cached;
-  std::vector<std::optional<engine::BackgroundJob<CachedPicture>>> inHand;
+  std::vector<std::string> shownPictures;
   for (const CompetitionRecord& record : records) {
-    const bool shown = record.CompEnded == "false" && !record.UILocation.empty();
-    const bool onDisk = shown && context_.Files().Exists(record.UILocation);
-    inHand.push_back(onDisk ? TakePictureInHand(record.UILocation) : std::nullopt);
-    cached.push_back(onDisk && !inHand.back() ? "file://" + record.UILocation : "");
+    shownPictures.push_back(record.CompEnded == "false" ? record.UILocation : "");
   }
-  PictureLookahead lookahead(App().Workers(), std::move(cached));
-  for (std::size_t i = 0; i < records.size(); ++i) {
-    context_.Log().Log("Ui Location: " + records[i].UILocation);
-    auto picture = lookahead.Take();
-    if (inHand[i]) picture = std::move(inHand[i]);
-    co_await LoadUIInScene(std::move(records[i]), std::move(picture));
+  CompImageCache::Walk pictures = cache_.StartWalk(shownPictures);
+  for (CompetitionRecord& record : records) {
+    context_.Log().Log("Ui Location: " + record.UILocation);
+    auto picture = pictures.Take();
+    co_await LoadUIInScene(std::move(record), std::move(picture));
   }
   if (ACUIS != nullptr) ACUIS->ConnectToDB();
   MarkOpenListReady();
@@ -239,17 +231,15 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record,
   if (cached) {
     context_.Log().Log("File Is There");
     const bool shown = co_await ShowPicture(cardHandle, std::move(*cached));
-    if (!shown) ForgetUnreadablePicture(newloc);
+    if (!shown) cache_.ForgetUnreadable(newloc);
     co_return;
   }
   context_.Log().Log("File Does Not Exists");
   // A refetch that fails yields no path, so the card never shows a picture fetched for another.
   const std::string fresh = co_await GetNewNewNameForComp(record.ID, record.CompName);
   context_.Log().Log("Returned");
-  const std::string address = "file://" + fresh;
-  context_.Log().Log("NewLoc: " + address);
-  auto fetched = TakePictureInHand(fresh);
-  auto load = fetched ? std::move(*fetched) : LoadCachedPicture(App().Workers(), address);
+  context_.Log().Log("NewLoc: file://" + fresh);
+  auto load = cache_.Load(fresh);
   co_await ShowPicture(cardHandle, std::move(load));
 }
 
@@ -260,68 +250,18 @@ engine::Routine<bool> MainManagerScript::ShowPicture(engine::ComponentHandle<Com
                                        kCardPictureAspect);
 }
 
-void MainManagerScript::ForgetUnreadablePicture(const std::string& path) {
-  // A cached file that does not decode (a body that only began as a picture, or a file a power cut
-  // left empty) would fail on every visit; without it, the next visit fetches the picture again.
-  std::error_code error;
-  if (std::filesystem::remove(path, error)) {
-    context_.Log().Warning("Removed the unreadable picture " + path + "; the next visit fetches it again");
-  }
-}
-
-std::string MainManagerScript::PictureUrl(const std::string& fileName) const {
-  return context_.ServerUrl(protocol::endpoints::kPicturesPrefix) + fileName;
-}
-
-std::optional<std::string> MainManagerScript::PicturePath(const std::string& fileName) const {
-  auto path = CompImagePath(context_.DataDirectory(), fileName);
-  if (!path) {
-    context_.Log().Error("Picture name refused, it does not name a file inside the picture cache: " + fileName);
-    return std::nullopt;
-  }
-  return path->string();
-}
-
-bool MainManagerScript::SaveDownloadedPicture(const platform::HttpRequestPtr& download,
-                                              const std::string& savePath) {
-  // A body that is not a picture is a failed download too: saving it would leave the competition
-  // cached for good with a picture that never shows.
-  const platform::HttpOutcome& outcome = download->Outcome();
-  if (outcome.Failed()) {
-    context_.Log().Error(outcome.errorText);
-    return false;
-  }
-  context_.Log().Log("Success");
-  // Written here rather than on the worker pool: the write takes about a tenth of a millisecond,
-  // less than handing it to a worker and back, and the walk waits for it either way.
-  if (SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes)) {
-    // The decode runs beside the next download instead of before the walk may go on.
-    picturesInHand_.insert_or_assign(savePath, DecodeDownloadedPicture(App().Workers(), download, savePath));
-  }
-  return true;
-}
-
-std::optional<engine::BackgroundJob<CachedPicture>> MainManagerScript::TakePictureInHand(const std::string& path) {
-  auto kept = picturesInHand_.find(path);
-  if (kept == picturesInHand_.end()) return std::nullopt;
-  engine::BackgroundJob<CachedPicture> picture = std::move(kept->second);
-  picturesInHand_.erase(kept);
-  return picture;
-}
-
 engine::Routine<bool> MainManagerScript::DownloadImageFromServer(CompetitionRecord record) {
   context_.Log().Log("Starting to Download Image");
-  const auto savePath = PicturePath(record.UILocation);
+  const auto savePath = cache_.PicturePath(record.UILocation);
   if (!savePath) co_return false;
-  const std::string url = PictureUrl(record.UILocation);
+  const std::string url = cache_.PictureUrl(record.UILocation);
   co_return co_await _downloadImage(url, *savePath, std::move(record));
 }
 
 engine::Routine<bool> MainManagerScript::_downloadImage(std::string url, std::string savePath,
                                                         CompetitionRecord record) {
-  auto request = context_.Http().GetPictureFile(url);
-  co_await engine::WaitFor(request);
-  if (!SaveDownloadedPicture(request, savePath)) co_return false;
+  auto download = cache_.Download(std::move(url), savePath);
+  if (!co_await std::move(download)) co_return false;
   record.UILocation = savePath;
   AddRow(record);
   co_return true;
@@ -351,18 +291,17 @@ engine::Routine<std::string> MainManagerScript::GetNewNewNameForComp(std::string
 engine::Routine<std::string> MainManagerScript::DownloadNewImageFromServer(std::string id, std::string compName,
                                                                            std::string UILoc) {
   context_.Log().Log("Starting to Download New Image");
-  const auto savePath = PicturePath(UILoc);
+  const auto savePath = cache_.PicturePath(UILoc);
   if (!savePath) co_return std::string{};
-  const std::string url = PictureUrl(UILoc);
+  const std::string url = cache_.PictureUrl(UILoc);
   co_return co_await _downloadNewImage(url, *savePath, std::move(id), std::move(compName));
 }
 
 engine::Routine<std::string> MainManagerScript::_downloadNewImage(std::string url, std::string savePath,
                                                                   std::string id, std::string compName) {
   context_.Log().Log("Getting New Image From Server");
-  auto request = context_.Http().GetPictureFile(url);
-  co_await engine::WaitFor(request);
-  if (!SaveDownloadedPicture(request, savePath)) co_return std::string{};
+  auto download = cache_.Download(std::move(url), savePath);
+  if (!co_await std::move(download)) co_return std::string{};
   co_await UpdateCompUiLoc(std::move(id), std::move(compName), savePath);
   co_return savePath;
 }

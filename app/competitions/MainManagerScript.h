@@ -9,9 +9,9 @@
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
+#include "app/competitions/CompImageCache.h"
 #include "app/competitions/CompetitionRecord.h"
 #include "app/competitions/FrameClock.h"
 #include "app/core/CachedPicture.h"
@@ -127,22 +127,9 @@ class MainManagerScript : public engine::Component {
   // True when the card shows the picture.
   engine::Routine<bool> ShowPicture(engine::ComponentHandle<CompUIScript> card,
                                     engine::BackgroundJob<CachedPicture> load);
-  // Removes the cached file at `path`, which did not decode, so that the next visit fetches it again.
-  void ForgetUnreadablePicture(const std::string& path);
-
   void SetError(const std::string& text);
   void ShowProgress(int done, int total);
   void MarkOpenListReady();
-  // The picture's download address and save path; the path is empty for a refused name.
-  std::string PictureUrl(const std::string& fileName) const;
-  std::optional<std::string> PicturePath(const std::string& fileName) const;
-  // Saves a finished picture download at `savePath` and starts decoding it on the worker pool;
-  // false, with the error logged, when the download failed. A file that could not be written is
-  // logged and still counts as saved: the visit that finds it missing fetches it again.
-  bool SaveDownloadedPicture(const platform::HttpRequestPtr& download, const std::string& savePath);
-  // The decoding of the file at `path` when this visit downloaded it and no card has taken it yet
-  // (the hand gives it up), or nothing.
-  std::optional<engine::BackgroundJob<CachedPicture>> TakePictureInHand(const std::string& path);
   int CountUncachedRecords() const;
 
   AppContext& context_;
@@ -156,10 +143,7 @@ class MainManagerScript : public engine::Component {
   FrameClock clock_;
   int downloadsDone_ = 0;
   int downloadsTotal_ = 0;
-  // Pictures this visit downloaded and saved, decoding on the worker pool from the downloads' bodies
-  // while the walk goes on, by file path: the cards built from those files take them instead of
-  // reading and decoding the files again.
-  std::unordered_map<std::string, engine::BackgroundJob<CachedPicture>> picturesInHand_;
+  CompImageCache cache_;
 };
 
 }  // namespace brisk::app::competitions

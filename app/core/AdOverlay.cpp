@@ -3,14 +3,10 @@
 #include <cmath>
 
 #include "app/core/AppContext.h"
-#include "app/core/ServerExchange.h"
-#include "app/core/SettingsKeys.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "engine/Application.h"
 #include "engine/Panel.h"
-#include "protocol/Endpoints.h"
-#include "protocol/FormFields.h"
 
 namespace brisk::app {
 namespace {
@@ -22,15 +18,6 @@ constexpr float kBarHeight = 18.0f;
 // The foot of the screen that screens leave free for it; the picture keeps its shape inside.
 constexpr engine::Vec2 kBannerSize{theme::kCanvasWidth, 120.0f};
 
-const char* ResultText(platform::AdShowResult result) {
-  switch (result) {
-    case platform::AdShowResult::kFinished: return "finished";
-    case platform::AdShowResult::kSkipped: return "skipped";
-    case platform::AdShowResult::kFailed: return "failed";
-  }
-  return "failed";
-}
-
 }  // namespace
 
 AdOverlayScript::AdOverlayScript(AppContext& context) : context_(context) {
@@ -41,10 +28,12 @@ AdOverlayScript::~AdOverlayScript() { context_.Platform().ads->RemoveListener(*t
 
 void AdOverlayScript::Update() {
   const platform::AdScreen screen = context_.Platform().ads->Screen();
-  const bool playing = screen.picture != nullptr;
-  widgets::SetShown(player, playing);
+  const bool playing = playing_ || screen.picture != nullptr;
+  ShowPlayer(playing);
   if (playing) {
-    if (picture != nullptr && picture->Image() != screen.picture) picture->SetImage(screen.picture);
+    if (picture != nullptr && screen.picture != nullptr && picture->Image() != screen.picture) {
+      picture->SetImage(screen.picture);
+    }
     const float share = screen.lengthSeconds > 0.0f ? screen.elapsedSeconds / screen.lengthSeconds : 0.0f;
     if (progressFill != nullptr) progressFill->Rect().anchorMax.x = std::fmin(share, 1.0f);
     const int left = static_cast<int>(std::ceil(screen.lengthSeconds - screen.elapsedSeconds));
@@ -58,28 +47,14 @@ void AdOverlayScript::Update() {
 }
 
 void AdOverlayScript::OnAdStarted(const std::string&) {
-  playingCreative_ = context_.Platform().ads->Screen().creativeId;
-  Report("started");
+  playing_ = true;
+  // From the next input pass on, not only from the next each-frame pass.
+  ShowPlayer(true);
 }
 
-void AdOverlayScript::OnAdFinished(const std::string&, platform::AdShowResult result) {
-  if (playingCreative_.empty()) return;  // nothing played: a show that failed at once
-  Report(ResultText(result));
-  playingCreative_.clear();
-}
+void AdOverlayScript::OnAdFinished(const std::string&, platform::AdShowResult) { playing_ = false; }
 
-void AdOverlayScript::Report(const std::string& result) {
-  namespace fields = protocol::fields;
-  const platform::SettingsStore& settings = context_.Settings();
-  protocol::UrlForm form;
-  form.Add(std::string(fields::kUserID), settings.GetText(keys::UserID));
-  form.Add(std::string(fields::kUserEmail), settings.GetText(keys::Email));
-  form.Add(std::string(fields::kCreative), playingCreative_);
-  form.Add(std::string(fields::kAdResult), result);
-  form.Add(std::string(fields::kToken), settings.GetText(keys::Token));
-  // Nobody waits for the answer: a lost report costs the operator one count, the player nothing.
-  PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kReportAd), form);
-}
+void AdOverlayScript::ShowPlayer(bool shown) { widgets::SetShown(player, shown); }
 
 AdOverlayScript& AddAdOverlay(AppContext& context) {
   engine::Application& app = context.Engine();
@@ -87,7 +62,8 @@ AdOverlayScript& AddAdOverlay(AppContext& context) {
   auto& script = overlay.AddComponent<AdOverlayScript>(context);
 
   engine::Panel& player = widgets::AddShape(overlay, "AdPlayer", {0, 0, 0, 255}, 0.0f);
-  player.Rect().Stretch();  // takes the pointer: nothing under the ad is pressed
+  player.Rect().Stretch();
+  player.raycastTarget = true;  // takes the pointer: nothing under the ad is pressed
   GameObject& playerObject = player.Object();
   auto& picture = playerObject.AddChild("AdPicture").AddComponent<engine::ImageView>();
   picture.preserveAspect = true;

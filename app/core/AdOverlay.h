@@ -1,8 +1,9 @@
 #pragma once
 // What the ad service puts over the app, drawn above every screen: a rewarded ad full screen with
 // its progress bar, the seconds left and, after a few seconds, the skip control; and the banner at
-// the bottom centre. It also reports each rewarded ad it saw start and end to the game server,
-// for the operator's figures. Lives for the whole run.
+// the bottom centre. While a rewarded ad plays, from its start callback to its end, the player
+// lies over everything and takes every tap, so nothing under it can be pressed through it. The
+// controller that asked for the ad reports it to the server. Lives for the whole run.
 
 #include <string>
 
@@ -40,10 +41,10 @@ class AdOverlayScript final : public engine::Component, public platform::AdListe
   void Update() override;
 
  private:
-  void Report(const std::string& result);
+  void ShowPlayer(bool shown);
 
   AppContext& context_;
-  std::string playingCreative_;
+  bool playing_ = false;  // between the ad's start and end callbacks
 };
 
 // Makes the overlay, kept across screen changes. Call once, after the first screen loaded.

@@ -11,16 +11,20 @@ namespace {
 
 constexpr std::string_view kFileScheme = "file://";
 
+CachedPicture FromDecoded(platform::DecodedImage decoded, const std::string& path) {
+  if (decoded.image) return {path, std::move(decoded.image), {}, false};
+  if (decoded.refused) return {path, nullptr, "The picture " + path + " is refused: " + decoded.errorText, true};
+  return {path, nullptr, "The file is not an image: " + path, false};
+}
+
 CachedPicture Load(const std::string& address) {
   std::string_view path = address;
   if (path.starts_with(kFileScheme)) path.remove_prefix(kFileScheme.size());
   std::error_code error;
   if (path.empty() || !std::filesystem::is_regular_file(std::filesystem::path(path), error)) {
-    return {nullptr, "Couldn't open file " + std::string(path)};
+    return {std::string(path), nullptr, "Couldn't open file " + std::string(path), false};
   }
-  platform::ImagePtr image = platform::LoadImageFile(std::filesystem::path(path));
-  if (!image) return {nullptr, "The file is not an image: " + std::string(path)};
-  return {std::move(image), {}};
+  return FromDecoded(platform::LoadImageFile(std::filesystem::path(path)), std::string(path));
 }
 
 }  // namespace
@@ -33,9 +37,7 @@ engine::BackgroundJob<CachedPicture> DecodeDownloadedPicture(engine::WorkerPool&
                                                              platform::HttpRequestPtr download, std::string path) {
   // The request is done, so its outcome no longer changes and the worker may read it.
   return engine::RunInBackground(pool, [download = std::move(download), path = std::move(path)]() -> CachedPicture {
-    platform::ImagePtr image = platform::DecodeImage(download->Outcome().bytes);
-    if (!image) return {nullptr, "The file is not an image: " + path};
-    return {std::move(image), {}};
+    return FromDecoded(platform::DecodeImage(download->Outcome().bytes), path);
   });
 }
 

@@ -11,8 +11,12 @@
 namespace brisk::app {
 
 struct CachedPicture {
+  std::string path;          // the picture's file
   platform::ImagePtr image;  // null when the load failed
   std::string errorText;     // why, when it failed
+  // The file holds a picture this app never decodes (too large, or a format it does not read),
+  // so the cache should let it go.
+  bool refused = false;
 };
 
 // Reads and decodes the picture at `address`: "file://" followed by an absolute path, or the path

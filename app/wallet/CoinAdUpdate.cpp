@@ -1,12 +1,9 @@
 #include "app/wallet/CoinAdUpdate.h"
 
-#include <utility>
-
 #include "app/core/AppContext.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
 #include "app/wallet/CurrencyManagerScript.h"
-#include "app/wallet/CurrencyUpdate.h"
 #include "engine/Application.h"
 
 namespace brisk::app::wallet {
@@ -29,28 +26,12 @@ void CoinAdUpdate::ReadTotals() {
 
 void CoinAdUpdate::ADWatched() {
   context_.Log().Log("StartSend");
-  ReadTotals();
-  cointotal += kAdReward;
-  StartCoroutine(SendData(UserID, Email, FormatTotal(tickettotal), FormatTotal(cointotal)));
+  UpdateCM();
 }
 
 void CoinAdUpdate::UpdateCM() {
   if (CM != nullptr) CM->UpdateUI();
   ReadTotals();
-}
-
-engine::Routine<> CoinAdUpdate::SendData(std::string userid, std::string email, std::string tickets,
-                                         std::string coins) {
-  context_.Log().Log("Start Search");
-  // Named first: GCC 12 destroys a temporary made inside a co_await expression twice.
-  CurrencyUpdate update{std::move(userid), std::move(email), tickets, coins};
-  const CurrencyUpdateResult result = co_await ExchangeCurrency(context_, std::move(update));
-  if (!result.answered) co_return;  // the exchange logged why
-  wwwText = result.reply;
-  if (wwwText.empty()) co_return;
-  context_.Settings().SetText(keys::CoinTotal, coins);
-  context_.Settings().SetText(keys::TicketTotal, tickets);
-  UpdateCM();
 }
 
 }  // namespace brisk::app::wallet

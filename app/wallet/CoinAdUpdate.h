@@ -1,14 +1,13 @@
 #pragma once
-// Pays the reward of a watched rewarded ad: 5 coins on the stored coin total, the ticket total as
-// stored, both sent through the currency update exchange; the totals are stored and shown once
-// the server answered. A failed or empty answer loses the reward and changes nothing.
+// Shows the reward of a watched rewarded ad: the server pays the 5 coins when it receives the
+// view's "finished" and answers the player's totals, which are stored with that answer
+// (RewardedAdController); this controller refreshes the wallet display and its own copy of them.
 // Set-up finds the wallet display on the object named "Manager".
 
 #include <cstdint>
 #include <string>
 
 #include "engine/Component.h"
-#include "engine/Routine.h"
 
 namespace brisk::app {
 class AppContext;
@@ -29,13 +28,12 @@ class CoinAdUpdate final : public engine::Component {
   CurrencyManagerScript* CM = nullptr;  // the wallet display, found at set-up
   std::int32_t tickettotal = 0;
   std::int32_t cointotal = 0;
-  std::string wwwText;  // the last reply of the exchange
   std::string UserID;
   std::string Name;
   std::string Surname;
   std::string Email;
 
-  // A rewarded ad was watched to the end: sends the stored totals with 5 more coins.
+  // A rewarded ad was watched to the end and the server told: shows the totals it answered.
   void ADWatched();
   // Refreshes the wallet display and rereads both stored totals.
   void UpdateCM();
@@ -44,7 +42,6 @@ class CoinAdUpdate final : public engine::Component {
   void Start() override;
 
  private:
-  engine::Routine<> SendData(std::string userid, std::string email, std::string tickets, std::string coins);
   void ReadTotals();
 
   AppContext& context_;

@@ -30,30 +30,16 @@ using engine::Label;
 using engine::Vec2;
 namespace anchors = engine::anchors;
 
-// The game's settings: what each slot pays, what a drop costs, how far the coin slides.
-constexpr std::int32_t kDropCost = 5;
-constexpr std::int32_t kSlideLimit = 400;
-// Gravity of the board in metres per second squared: brisk enough that a drop takes two seconds
-// or so.
-constexpr float kBoardGravity = 20.0f;
-
-struct SlotSetting {
-  RewardEnum kind;
-  std::int32_t amount;
-};
-constexpr SlotSetting kSlots[board::kSlotCount] = {
-    {RewardEnum::Gold, 2}, {RewardEnum::Gold, 5}, {RewardEnum::Gold, 10}, {RewardEnum::Gold, 3}, {RewardEnum::Money, 1}};
-
 constexpr float kHeaderRow = 70.0f;
 
-std::vector<MultiDimensionalArray> MakeSlots() {
+std::vector<MultiDimensionalArray> MakeSlots(const rules::CoinDropBoard& board) {
   // Drawn once per run: the pictures never change, and every visit shares them.
   static const platform::ImagePtr coin = MakeCoinPicture();
   static const platform::ImagePtr ticket = MakeTicketPicture();
   static const platform::ImagePtr coinConfetti = MakeCoinConfetti();
   static const platform::ImagePtr starConfetti = MakeStarConfetti();
   std::vector<MultiDimensionalArray> slots;
-  for (const SlotSetting& setting : kSlots) {
+  for (const rules::SlotReward& setting : board.slots) {
     const bool tickets = setting.kind == RewardEnum::Money;
     slots.push_back({setting.kind, MakeRewardTemplate(setting.kind), tickets ? ticket : coin,
                      tickets ? starConfetti : coinConfetti, setting.amount});
@@ -124,7 +110,7 @@ void AddPopup(GameObject& root, AppContext& context, GameController& game) {
   engine::Panel& scrim = widgets::AddShape(root, "RewardPopup", theme::kScrim, 0.0f);
   scrim.raycastTarget = true;
   engine::Panel& card = widgets::AddCard(scrim.Object(), "RewardCard");
-  card.Rect().Place(anchors::kCentre, {0.0f, -40.0f}, {900.0f, 1080.0f});
+  card.Rect().Place(anchors::kCentre, {0.0f, -40.0f}, {900.0f, 1300.0f});
   GameObject& body = card.Object();
   Label& title = widgets::AddTitle(body, "RewardTitle", "You won!", 70.0f);
   title.colour = theme::kTextOnCard;
@@ -139,13 +125,21 @@ void AddPopup(GameObject& root, AppContext& context, GameController& game) {
   amount.align = engine::TextAlign::kCentre;
   amount.wrap = false;
   widgets::PlaceRow(amount.Rect(), 620.0f, 150.0f);
-  widgets::AddPrimaryButton(body, "ClaimButton", "Claim", 820.0f).onClick = [&game] { game.ClaimReward(); };
+  game.claimErrorText = &widgets::AddErrorLabel(body, "ClaimErrorText", 790.0f);
+  engine::Button& claim = widgets::AddPrimaryButton(body, "ClaimButton", "Claim", 900.0f);
+  claim.onClick = [&game] { game.ClaimReward(); };
+  game.claimButton = &claim;
 
   GameObject& ads = body.AddChild("DropCoinAds");
-  engine::Button& watch = widgets::AddSecondaryButton(ads, "WatchAdButton", "Watch an ad for +1", 1000.0f);
+  engine::Button& watch = widgets::AddSecondaryButton(ads, "WatchAdButton", "Watch an ad for +1", 1090.0f);
+  // On the white card the glassy button would vanish: a navy pill instead.
+  watch.normalColour = theme::kTextOnCard;
+  watch.pressedColour = theme::kTextOnCard.Faded(0.8f);
+  watch.disabledColour = theme::kTextOnCard.Faded(0.3f);
   watch.interactable = false;
   auto& offer = ads.AddComponent<DropCoinAds>(context);
   offer.GC = &game;
+  game.adOffer = &offer;
   watch.onClick = [&offer] { offer.ShowRewardedVideo(); };
   scrim.Object().SetActive(false);
 
@@ -167,7 +161,7 @@ engine::ParticleSystem& AddConfetti(GameObject& root) {
   return confetti;
 }
 
-void AddNotice(GameObject& root, CoinDropNotice& notice) {
+void AddNotice(GameObject& root, CoinDropNotice& notice, std::int32_t dropCost) {
   engine::Panel& card = widgets::AddDialog(root, "CoinDropNoticeGB", "NoticeCard", {945.0f, 1000.0f});
   GameObject& body = card.Object();
   GameObject& scrim = *body.Parent();
@@ -177,7 +171,7 @@ void AddNotice(GameObject& root, CoinDropNotice& notice) {
   widgets::AddDialogTitle(body, "NoticeTitle", "How to play", 290.0f);
   widgets::AddBodyText(body, "NoticeText",
                        "The coin slides along the top of the board. Press Drop to let it fall: each drop costs " +
-                           std::to_string(kDropCost) +
+                           std::to_string(dropCost) +
                            " coins, and the slot it lands in pays the coins or tickets it shows.",
                        410.0f, 360.0f)
       .colour = theme::kMutedOnCard;
@@ -188,14 +182,14 @@ void AddNotice(GameObject& root, CoinDropNotice& notice) {
 }  // namespace
 
 void BuildCoinDropScreen(AppContext& context) {
-  context.Engine().Physics().SetGravity({0.0f, kBoardGravity});
+  const rules::CoinDropBoard& layout = rules::CurrentCoinDropBoard();
   ScreenChrome chrome = BeginScreen(context.Engine());
   GameObject& root = *chrome.content;
   AddBackButtonTo(chrome, screens::MainMenu);
   CurrencyManagerScript& wallet = AddHeader(root, context);
 
   GameObject& board = root.AddChild("Board");
-  const BoardParts parts = AddCoinDropBoard(board);
+  const BoardParts parts = AddCoinDropBoard(board, layout);
   GameObject& coins = root.AddChild("CoinContainer");
 
   GameObject& controllers = root.AddChild("GameManager");
@@ -204,18 +198,18 @@ void BuildCoinDropScreen(AppContext& context) {
   auto& game = controllers.AddComponent<GameController>(context);
   game.DCM = &dropCoinManager;
   game.CMS = &wallet;
-  game.RewardSlots = MakeSlots();
+  game.RewardSlots = MakeSlots(layout);
   game.rewardSpawnPosition.assign(parts.slotAnchors.begin(), parts.slotAnchors.end());
-  game.coinObjectPrefab = MakeCoinTemplate();
-  game.minXLimit = -kSlideLimit;
-  game.maxXLimit = kSlideLimit;
-  game.dropCost = kDropCost;
+  game.coinObjectPrefab = MakeCoinTemplate(layout);
+  game.minXLimit = layout.slideMin;
+  game.maxXLimit = layout.slideMax;
+  game.dropCost = layout.dropCost;
   game.coinContainer = &coins;
   AddPrizePanel(root, controllers);
   AddControls(root, context, game);
   AddPopup(root, context, game);
   game.confetiEffect = &AddConfetti(root);
-  AddNotice(root, controllers.AddComponent<CoinDropNotice>(context));
+  AddNotice(root, controllers.AddComponent<CoinDropNotice>(context), layout.dropCost);
 }
 
 }  // namespace brisk::app::wallet

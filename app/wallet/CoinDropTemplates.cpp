@@ -3,13 +3,10 @@
 #include "app/core/Icons.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
-#include "app/wallet/CoinDropBoard.h"
 #include "app/wallet/CoinObject.h"
 #include "app/wallet/Reward.h"
 #include "engine/Animator.h"
-#include "engine/Collider2D.h"
 #include "engine/GameObject.h"
-#include "engine/RigidBody2D.h"
 
 namespace brisk::app::wallet {
 namespace {
@@ -21,16 +18,10 @@ namespace anchors = engine::anchors;
 constexpr engine::Colour kTicketChip{46, 70, 128, 255};
 constexpr engine::Colour kCoinChip{78, 60, 28, 255};
 
-void BuildCoin(GameObject& coin) {
-  coin.Rect().Place(anchors::kTop, anchors::kCentre, {0.0f, 0.0f}, {board::kCoinDiameter, board::kCoinDiameter});
+void BuildCoin(GameObject& coin, float diameter) {
+  coin.Rect().Place(anchors::kTop, anchors::kCentre, {0.0f, 0.0f}, {diameter, diameter});
   widgets::AddCoinIcon(coin, "CoinFace");
   coin.AddComponent<CoinObject>();
-  auto& circle = coin.AddComponent<engine::CircleCollider2D>();
-  circle.restitution = 0.3f;
-  circle.friction = 0.1f;
-  auto& body = coin.AddComponent<engine::RigidBody2D>(engine::BodyType::kKinematic);
-  // A coin that does not turn keeps its face readable and rolls off pegs instead of sticking.
-  body.fixedRotation = true;
 }
 
 void AddFlyAnimator(GameObject& visual) {
@@ -71,7 +62,10 @@ void BuildReward(GameObject& visual, RewardEnum kind) {
 
 }  // namespace
 
-engine::Template MakeCoinTemplate() { return {"CoinObject", BuildCoin}; }
+engine::Template MakeCoinTemplate(const rules::CoinDropBoard& board) {
+  const float diameter = board.coinRadius * 2.0f;
+  return {"CoinObject", [diameter](GameObject& coin) { BuildCoin(coin, diameter); }};
+}
 
 engine::Template MakeRewardTemplate(RewardEnum kind) {
   return {"Reward", [kind](GameObject& visual) { BuildReward(visual, kind); }};

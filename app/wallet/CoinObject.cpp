@@ -1,26 +1,41 @@
 #include "app/wallet/CoinObject.h"
 
-#include <array>
+#include <cmath>
 
 #include "app/wallet/GameController.h"
+#include "engine/Application.h"
+#include "engine/GameObject.h"
 
 namespace brisk::app::wallet {
 
-int SlotIndexOfTag(std::string_view tag) {
-  static constexpr std::array<std::string_view, 5> kSlotTags{"Slot01", "Slot02", "Slot03", "Slot04", "Slot05"};
-  for (std::size_t i = 0; i < kSlotTags.size(); ++i) {
-    if (tag == kSlotTags[i]) return static_cast<int>(i);
-  }
-  return -1;
+void CoinObject::Fall(rules::CoinDropSimulation drop) {
+  drop_.emplace(std::move(drop));
+  pendingSeconds_ = 0.0;
+  FollowDrop();
 }
 
-void CoinObject::OnTriggerEnter2D(engine::Collider2D& collision) {
-  if (collisitonDetected) return;
-  const int index = SlotIndexOfTag(collision.tag);
-  if (index >= 0) SetRewardIndex(index);
+void CoinObject::Update() {
+  if (!drop_) return;
+  const double step = rules::CoinDropSimulation::kStepSeconds;
+  // Frame times are floats: a frame of exactly one step must not come out a hair short.
+  constexpr double kSlack = 1e-6;
+  pendingSeconds_ += std::max(0.0f, App().GetTime().DeltaTime());
+  for (int run = 0; run < kMaxStepsPerFrame && pendingSeconds_ + kSlack >= step; ++run) {
+    drop_->Step();
+    pendingSeconds_ = std::max(0.0, pendingSeconds_ - step);
+  }
+  if (pendingSeconds_ >= step) pendingSeconds_ = std::fmod(pendingSeconds_, step);
+  FollowDrop();
+  if (!collisitonDetected && drop_->LandedSlot()) SetRewardIndex(*drop_->LandedSlot());
+}
+
+void CoinObject::FollowDrop() {
+  const rules::BoardPoint centre = drop_->CoinCentre();
+  Object().Rect().position = {centre.x, centre.y};
 }
 
 void CoinObject::SetRewardIndex(int index) {
+  if (collisitonDetected) return;
   collisitonDetected = true;
   GameController* game = GameController::ins();
   if (game == nullptr) return;

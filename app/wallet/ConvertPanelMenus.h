@@ -20,9 +20,9 @@ class ConvertPanelMenus : public engine::Component {
   bool adsAvailable = false;
 
   // The card's height, and the close button's top in it, with and without the ad offer.
-  static constexpr float kCardHeight = 1180.0f;
+  static constexpr float kCardHeight = 1270.0f;
   static constexpr float kOfferHeight = 200.0f;
-  static constexpr float kCloseTop = 1020.0f;
+  static constexpr float kCloseTop = 1110.0f;
 
   void ShowPlainMenu();
   void ShowAdMenu();

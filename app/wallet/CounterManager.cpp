@@ -3,13 +3,17 @@
 #include <utility>
 
 #include "app/core/AppContext.h"
+#include "app/core/MoneyRequest.h"
+#include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
 #include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
-#include "app/wallet/CurrencyUpdate.h"
 #include "app/wallet/StepManagerScript.h"
 #include "engine/Application.h"
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
+#include "protocol/ReplyTags.h"
 
 namespace brisk::app::wallet {
 namespace {
@@ -33,6 +37,7 @@ void CounterManager::Start() {
 
   SetShown(ConvertPanel, false);
   SetText(ErrorText, "");
+  if (AdConfirmText != nullptr) adCaption_ = AdConfirmText->Text();
 
   tickettotal = ParseTotal(settings.GetText(keys::TicketTotal));
   cointotal = ParseTotal(settings.GetText(keys::CoinTotal));
@@ -65,39 +70,50 @@ void CounterManager::StartCounting() {
 }
 
 void CounterManager::ClaimSteps() {
-  if (totalsteps < kMinimumClaim) {
-    StartCoroutine(ShowNotEnoughSteps());
-    return;
+  if (Converting()) return;
+  // A claim whose answer was lost is the one the panel offers again.
+  if (!claim_.Pending()) {
+    if (totalsteps < kMinimumClaim) {
+      StartCoroutine(ShowNotEnoughSteps());
+      return;
+    }
+    claimedSteps_ = totalsteps;
+    claimedView_.clear();
   }
   SetShown(ConvertPanel, true);
-  SetText(ConvertPanelTotalSteps, std::to_string(totalsteps));
-  totalcoins = CoinsFor(totalsteps);
+  SetText(ConvertPanelTotalSteps, std::to_string(claimedSteps_));
+  totalcoins = CoinsFor(claimedSteps_);
   SetText(ConvertPanelTotalCoins, std::to_string(totalcoins));
-  // Afresh from the stored total at every claim, so that a claim after a failed one never counts
-  // the same steps twice.
-  cointotal = ParseTotal(context_.Settings().GetText(keys::CoinTotal)) + totalcoins;
+  SetText(ConvertPanelText, "");
 }
 
 void CounterManager::ConfirmConvert() {
+  if (Converting()) return;
   SetShown(NonAdLoadingWheel, true);
   SetShown(AdMenuLoadingWheel, true);
   SetShown(NonAdConfirmText, false);
   SetShown(AdMenuConfirmText, false);
   clickedad = false;
-  StartSend();
+  StartSend({});
 }
 
-void CounterManager::ConfirmAdConvert() {
+void CounterManager::ConfirmAdConvert(std::string view) {
+  if (Converting()) return;
   clickedad = true;
   SetShown(AdMenuConfirmImage, false);
   SetShown(AdMenuLoadingIcon, true);
   SetText(AdConfirmText, "");
-  cointotal = ParseTotal(context_.Settings().GetText(keys::CoinTotal)) + 2 * totalcoins + kAdBonusCoins;
-  StartSend();
+  StartSend(std::move(view));
 }
 
-void CounterManager::StartSend() {
-  StartCoroutine(SendData(UserID, Email, FormatTotal(tickettotal), FormatTotal(cointotal)));
+void CounterManager::StartSend(std::string view) {
+  // A resend is the same claim, whichever confirm sends it.
+  if (!claim_.Pending()) claimedView_ = std::move(view);
+  conversion_ = StartCoroutine(SendData(UserID, Email, std::to_string(claimedSteps_), claimedView_));
+}
+
+void CounterManager::ShowPanelMessage(const std::string& text, bool isSuccess) {
+  widgets::ShowStatus(ConvertPanelText, text, isSuccess);
 }
 
 engine::Routine<> CounterManager::ShowNotEnoughSteps() {
@@ -106,31 +122,47 @@ engine::Routine<> CounterManager::ShowNotEnoughSteps() {
   SetText(ErrorText, "");
 }
 
-engine::Routine<> CounterManager::SendData(std::string userid, std::string email, std::string tickets,
-                                           std::string coins) {
-  widgets::ShowStatus(ErrorText, "Sending...", true);
+engine::Routine<> CounterManager::SendData(std::string userid, std::string email, std::string steps,
+                                           std::string view) {
+  namespace fields = protocol::fields;
+  ShowPanelMessage("Sending...", true);
   context_.Log().Log("Start Search");
-  // Named first: GCC 12 destroys a temporary made inside a co_await expression twice.
-  CurrencyUpdate update{std::move(userid), std::move(email), std::move(tickets), coins};
-  const CurrencyUpdateResult result = co_await ExchangeCurrency(context_, std::move(update));
-  if (!result.answered) {
-    // The panel stays open and busy; a confirm sends the same totals again.
-    widgets::ShowStatus(ErrorText, std::string(result.ErrorMessage()));
-    co_return;
-  }
-  SetText(ErrorText, "");
-  wwwText = result.reply;
-
-  if (wwwText.empty()) {
-    SetShown(ConvertPanel, false);
-    // Every confirm goes back to its idle look, so that the next claim's panel shows none busy.
-    ShowIdle();
-    widgets::ShowStatus(ErrorText, "Error Try Again");
-    co_return;
-  }
-
-  context_.Settings().SetText(keys::CoinTotal, coins);
+  protocol::UrlForm form;
+  form.Add(std::string(fields::kUserID), std::move(userid))
+      .Add(std::string(fields::kUserEmail), std::move(email))
+      .Add(std::string(fields::kSteps), std::move(steps))
+      .Add(std::string(fields::kView), std::move(view));
+  const MoneyAnswer answer =
+      co_await SendMoneyRequest(context_, protocol::endpoints::kClaimSteps, std::move(form), claim_.Current());
+  if (answer.Definite()) claim_.Settle();
+  wwwText = answer.reply.text;
   if (CM != nullptr) CM->UpdateUI();
+  switch (answer.kind) {
+    case MoneyAnswer::Kind::kSessionRefused:
+      co_await EndRefusedSession(context_, ConvertPanelText);
+      co_return;
+    case MoneyAnswer::Kind::kNoAnswer:
+    case MoneyAnswer::Kind::kRefused:
+      // The panel stays open with its controls usable: a confirm tries again.
+      ShowIdle();
+      ShowPanelMessage(answer.Message());
+      co_return;
+    case MoneyAnswer::Kind::kDone:
+      co_await ShowPaid(answer.reply);
+      co_return;
+  }
+}
+
+engine::Routine<> CounterManager::ShowPaid(protocol::MoneyReply reply) {
+  const std::string paidCoins = reply.Get(protocol::tags::kPaidCoins);
+  const std::string limited = reply.Get(protocol::tags::kLimited);
+  if (!paidCoins.empty()) SetText(ConvertPanelTotalCoins, paidCoins);
+  if (limited.empty()) {
+    ShowPanelMessage("+" + (paidCoins.empty() ? std::to_string(totalcoins) : paidCoins) + " coins", true);
+  } else {
+    const std::string paidSteps = reply.Get(protocol::tags::kPaidSteps);
+    ShowPanelMessage("Paid for " + paidSteps + " steps: " + limited);
+  }
   if (clickedad) {
     SetShown(AdMenuConfirmImage, false);
     SetShown(AdMenuLoadingIcon, false);
@@ -166,7 +198,7 @@ void CounterManager::ShowIdle() {
   if (clickedad) {
     SetShown(AdMenuConfirmImage, true);
     SetShown(AdMenuLoadingIcon, false);
-    SetText(AdConfirmText, "");
+    SetText(AdConfirmText, adCaption_);
   }
   SetShown(NonAdLoadingWheel, false);
   SetShown(AdMenuLoadingWheel, false);

@@ -3,8 +3,14 @@
 // counted steps into coins. A claim needs 1000 steps and pays one coin for every full 200; the
 // player confirms it plainly (ConfirmConvert) or through a rewarded ad, which pays twice the coins
 // plus 2 (ConfirmAdConvert, called by the screen's ad controller once an ad was watched to the
-// end). The new coin total goes to the server through the currency update exchange; once the
-// server has taken it, the tracker is replaced by a fresh one that counts from 0.
+// end, with the server's id of that view). The claim goes to the server as steps (ClaimSteps.php),
+// which decides what it pays and answers the player's totals; the panel shows "Sending...", what
+// was paid (and why, when it was less than asked) or what went wrong, and once paid the tracker is
+// replaced by a fresh one that counts from 0.
+//
+// One claim pays once: the panel's controls do nothing while a conversion runs, its "Done" second
+// included, and a claim whose answer was lost keeps its request id, steps and view, so that the
+// next confirm sends the same claim again and the server pays it once.
 //
 // Set-up reads the player and the totals and finds a tracker left running by an earlier visit;
 // the buttons call StartCounting, ClaimSteps and ConfirmConvert. Everything the screen wires is
@@ -13,12 +19,14 @@
 #include <cstdint>
 #include <string>
 
+#include "app/core/OperationId.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
 #include "engine/ObjectHandle.h"
 #include "engine/Routine.h"
 #include "engine/Template.h"
+#include "protocol/MoneyReply.h"
 
 namespace brisk::app {
 class AppContext;
@@ -32,7 +40,6 @@ class CounterManager : public engine::Component {
  public:
   static constexpr std::int32_t kMinimumClaim = 1000;
   static constexpr std::int32_t kStepsPerCoin = 200;
-  static constexpr std::int32_t kAdBonusCoins = 2;
   static constexpr float kNotEnoughSeconds = 3.0f;
   static constexpr float kDoneSeconds = 1.0f;
 
@@ -51,6 +58,7 @@ class CounterManager : public engine::Component {
   engine::GameObject* ClaimButton = nullptr;
   engine::Label* StepText = nullptr;
   engine::Label* ErrorText = nullptr;
+  engine::Label* ConvertPanelText = nullptr;  // the panel's own message line
   std::int32_t totalsteps = 0;  // the live tracker's count, copied each frame
   std::int32_t totalcoins = 0;  // the coins of the current claim
   engine::GameObject* ConvertPanel = nullptr;
@@ -64,8 +72,9 @@ class CounterManager : public engine::Component {
   engine::GameObject* AdMenuConfirmImage = nullptr;
   engine::Label* AdConfirmText = nullptr;
   CurrencyManagerScript* CM = nullptr;  // the wallet display
+  // The totals read at set-up; what a conversion stores is the server's answer.
   std::int32_t tickettotal = 0;
-  std::int32_t cointotal = 0;  // the coin total a conversion sends
+  std::int32_t cointotal = 0;
   std::string wwwText;         // the last reply of the exchange
   engine::GameObject* Notice = nullptr;
   int NoticeRead = 0;  // the flag "NoticeRead" at set-up: 0 until the notice was first shown
@@ -76,8 +85,11 @@ class CounterManager : public engine::Component {
   void ClaimSteps();
   // Sends the claim's coins.
   void ConfirmConvert();
-  // Sends twice the claim's coins plus the ad bonus; the ad controller calls it.
-  void ConfirmAdConvert();
+  // Sends the claim with the watched ad view `view` for twice the coins plus the ad bonus; the ad
+  // controller calls it.
+  void ConfirmAdConvert(std::string view);
+  // True while a conversion is under way, its "Done" second included.
+  bool Converting() const { return !conversion_.IsDone(); }
 
   // Coins that `steps` pay: one for each full 200.
   static std::int32_t CoinsFor(std::int32_t steps) { return steps / kStepsPerCoin; }
@@ -88,8 +100,10 @@ class CounterManager : public engine::Component {
 
  private:
   engine::Routine<> ShowNotEnoughSteps();
-  engine::Routine<> SendData(std::string userid, std::string email, std::string tickets, std::string coins);
-  void StartSend();
+  engine::Routine<> SendData(std::string userid, std::string email, std::string steps, std::string view);
+  engine::Routine<> ShowPaid(protocol::MoneyReply reply);
+  void StartSend(std::string view);
+  void ShowPanelMessage(const std::string& text, bool isSuccess = false);
   void ReplaceTracker();
   // Holds the live tracker, found by its name, in StepCounterGB; false when there is none.
   bool FindTracker();
@@ -98,6 +112,13 @@ class CounterManager : public engine::Component {
 
   AppContext& context_;
   bool clickedad = false;  // the running conversion is the ad variant
+  std::string adCaption_;  // the watch-ad button's caption as the screen set it
+  engine::RoutineHandle conversion_;
+  // The claim under way: its steps are fixed when the panel opens, and with a lost answer they,
+  // its view and its request id wait for the next confirm.
+  std::int32_t claimedSteps_ = 0;
+  std::string claimedView_;
+  OperationId claim_;
 };
 
 }  // namespace brisk::app::wallet

@@ -1,6 +1,7 @@
 #include "app/wallet/CurrencyUpdate.h"
 
 #include "app/core/AppContext.h"
+#include "app/core/MoneyRequest.h"
 #include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
 #include "protocol/Endpoints.h"
@@ -39,6 +40,8 @@ engine::Routine<CurrencyUpdateResult> ExchangeCurrency(AppContext& context, Curr
     result.answered = true;
     result.reply = outcome.text;
     LogReply(context, result.reply);
+    result.totals = protocol::MoneyReply::Read(result.reply).totals;
+    if (result.totals) StoreServerTotals(context, *result.totals);
     co_return result;
   }
   context.Log().Log(result.errorText);

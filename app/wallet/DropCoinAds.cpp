@@ -10,12 +10,22 @@ void DropCoinAds::Start() {
   JoinAdService();
 }
 
+void DropCoinAds::OfferBonus(bool offered) {
+  offered_ = offered;
+  if (myButton == nullptr) return;
+  if (!offered) {
+    myButton->interactable = false;
+  } else if (RewardedReady()) {
+    myButton->interactable = true;
+  }
+}
+
 void DropCoinAds::OnRewardedReady() {
-  if (myButton != nullptr) myButton->interactable = true;
+  if (myButton != nullptr && offered_) myButton->interactable = true;
 }
 
 void DropCoinAds::OnOwnAdWatched() {
-  if (GC != nullptr) GC->CallRewardedAd();
+  if (GC != nullptr) GC->CallRewardedAd(WatchedView());
 }
 
 }  // namespace brisk::app::wallet

@@ -1,15 +1,19 @@
 #pragma once
-// The coin-drop game. A coin slides left and right above five reward slots; the drop button pays
-// the drop cost and lets the coin fall under physics; the slot it reaches shows its reward in a
-// popup, and claiming it (unchanged, or with one more after a watched ad) stores the new totals,
-// starts the server sync, throws confetti and brings a new coin.
+// The coin-drop game. A coin slides left and right above five reward slots; the drop button has
+// the server charge the drop (StartCoinDrop.php) and, once it has, lets the coin fall through the
+// drop's simulation (the board's rules, seeded by the server); the slot it reaches shows its reward
+// in a popup, and claiming it (unchanged, or with one more after a watched ad) has the server
+// replay the drop and pay (ClaimCoinDrop.php), throws confetti and brings a new coin.
 //
-// Sliding (drop button pressable) -> dropped (button unpressable, cost paid, coin falling) ->
-// reward shown (popup open) -> claimed (reward stored, sync started) -> sliding with a new coin.
-// The game keeps the totals in `totalGold` and `totalMoney` from its first set-up step on and
-// writes them to the settings store itself. The live controller is reachable as ins().
+// Sliding (drop button pressable) -> starting (button unpressable, the server asked) -> dropped
+// (cost paid, coin falling) -> reward shown (popup open) -> claiming (the server asked) -> claimed
+// (the server's totals stored) -> sliding with a new coin. With no answer to the start the coin
+// slides on and the error line says so; a lost claim leaves the popup open for another press,
+// which repeats the same request. The server's slot is the one paid and shown, and the totals are
+// always the server's. The live controller is reachable as ins().
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +38,7 @@ class AppContext;
 namespace brisk::app::wallet {
 
 class CurrencyManagerScript;
+class DropCoinAds;
 class DropCoinManager;
 
 class GameController : public engine::Component {
@@ -51,7 +56,7 @@ class GameController : public engine::Component {
   // The slots, and one anchor object per slot in the same order.
   std::vector<MultiDimensionalArray> RewardSlots;
   std::vector<engine::GameObject*> rewardSpawnPosition;
-  // The coin: carries a CoinObject, a collider and a kinematic RigidBody2D.
+  // The coin: carries a CoinObject.
   engine::Template coinObjectPrefab;
   // The coin's horizontal travel, in the coin container's local units.
   std::int32_t minXLimit = -400;
@@ -64,6 +69,10 @@ class GameController : public engine::Component {
   engine::Label* rewardAmount = nullptr;
   engine::Label* dropCostText = nullptr;
   engine::ParticleSystem* confetiEffect = nullptr;
+  // The popup's claim button, its error line and its watch-ad offer; each may be null.
+  engine::Button* claimButton = nullptr;
+  engine::Label* claimErrorText = nullptr;
+  DropCoinAds* adOffer = nullptr;
 
   // The coin and ticket totals.
   std::int32_t totalGold = 0;
@@ -73,17 +82,29 @@ class GameController : public engine::Component {
   int CollectedRewardIndex() const { return collectedRewardIndex; }
   void SetCollectedRewardIndex(int index) { collectedRewardIndex = index; }
 
-  // The drop button: pays the drop cost and lets the coin fall, or shows "Not Enough Coins".
+  // The drop button: has the server charge the drop and lets the coin fall, or shows
+  // "Not Enough Coins".
   void DropCoin();
-  // The popup's claim button: pays the reached slot (plus the ad bonus), syncs, resets the game.
+  // The popup's claim button: has the server pay the drop (plus the ad bonus) and resets the game.
+  // A drop is claimed once: while its claim is on its way, and once it was answered, presses do
+  // nothing; after a lost answer a press sends the same claim again.
   void ClaimReward();
   // Called by the coin when it reached a slot: raises the slot's visual and opens the popup.
   void RewardResults();
-  // Called when a rewarded ad was watched to the end: the claim pays one more.
-  void CallRewardedAd();
+  // Called when a rewarded ad was watched to the end: the claim pays one more, redeeming
+  // `watchedView` (the server's id of that view). Ignored once the drop's claim was sent.
+  void CallRewardedAd(std::string watchedView);
 
   // The current coin (null between its destruction and the next one). Non-owning.
   engine::GameObject* CurrentCoin() const { return coinObject.Get(); }
+  // The drop the server started and the coin plays, until its claim was answered.
+  struct ServerDrop {
+    std::string id;
+    int boardVersion = 0;
+    std::uint32_t seed = 0;
+    std::int32_t releaseX = 0;
+  };
+  const std::optional<ServerDrop>& CurrentDrop() const { return drop_; }
 
  protected:
   void Awake() override;
@@ -94,10 +115,20 @@ class GameController : public engine::Component {
   engine::Routine<> SpawnRewards();
   engine::Routine<> MoveCoin();
   engine::Routine<> ShowNoCoins();
+  engine::Routine<> ShowMessage(engine::Label* label, std::string text, float seconds);
+  engine::Routine<> StartDrop(std::int32_t releaseX);
+  engine::Routine<> SendClaim();
+  engine::Routine<> PayServerSlot(int serverSlot);
+  // Shows `text` in `label` for `seconds`, in place of any message still standing.
+  void Say(engine::Label* label, std::string text, float seconds);
+  void SayNoCoins();
   void MakeCoin();
   void GetPlayerProgress();
-  void ClaimDropCost();
+  void LetCoinFall(const ServerDrop& drop);
+  void SlideOn();
   void ResetGame();
+  // The totals as the drop manager stored them from the server's last answer.
+  void TakeServerTotals();
   // The animator of the reached slot's visual, or null.
   engine::Animator* CollectedSlotAnimator() const;
 
@@ -109,6 +140,11 @@ class GameController : public engine::Component {
   float coinSpeedTime = 0.0f;
   float waitTime = 0.1f;
   bool isDrop = false;
+  std::optional<ServerDrop> drop_;
+  // The claim's view, fixed when the claim was first sent, so that a repeat sends the same request.
+  std::optional<std::string> claimView_;
+  bool claiming_ = false;  // a claim is on its way
+  engine::RoutineHandle message_;
   std::string moveDirection = "Left";
   engine::Vec2 coinStartPosition{0.0f, 780.0f};
   engine::ObjectHandle coinObject;

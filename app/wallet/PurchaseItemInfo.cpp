@@ -1,13 +1,17 @@
 #include "app/wallet/PurchaseItemInfo.h"
 
 #include "app/core/AppContext.h"
+#include "app/core/MoneyRequest.h"
+#include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
+#include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
-#include "app/wallet/CurrencyUpdate.h"
 #include "app/wallet/PurchaseGate.h"
 #include "engine/Application.h"
 #include "engine/Button.h"
+#include "protocol/Endpoints.h"
+#include "protocol/FormFields.h"
 
 namespace brisk::app::wallet {
 namespace {
@@ -56,42 +60,46 @@ void PurchaseItemInfo::convertItem() {
   // Another offer's purchase is under way; its totals are not stored yet.
   if (Gate != nullptr && Gate->Busy()) return;
   ReadTotals();
-  if (cointotal < CoinPrice) {
+  // A purchase whose answer was lost goes again whatever the phone's copy says; the server decides.
+  if (cointotal < CoinPrice && !purchase_.Pending()) {
     StartCoroutine(ShowError());
     return;
   }
-  tickettotal += ticketQ;
-  cointotal -= CoinPrice;
-  StartCoroutine(UpdateCurrency(UserID, Email, FormatTotal(tickettotal), FormatTotal(cointotal)));
+  StartCoroutine(UpdateCurrency(UserID, Email, OfferID));
 }
 
-engine::Routine<> PurchaseItemInfo::UpdateCurrency(std::string userid, std::string email, std::string tickets,
-                                                   std::string coins) {
+engine::Routine<> PurchaseItemInfo::UpdateCurrency(std::string userid, std::string email, std::string offer) {
+  namespace fields = protocol::fields;
   // Held until the row is back at rest, so that the totals stored below are the last word.
   PurchaseGate::Hold hold;
   if (Gate != nullptr) hold = Gate->Take(this);
   ShowState(PurchaseRowState::Loading);
-  CurrencyUpdate update{userid, email, tickets, coins};
-  const CurrencyUpdateResult result = co_await ExchangeCurrency(context_, std::move(update));
-  if (!result.answered) {
-    StartCoroutine(ShowError());
-    co_return;
+  widgets::ShowStatus(ErrorText, "");
+  protocol::UrlForm form;
+  form.Add(std::string(fields::kUserID), std::move(userid))
+      .Add(std::string(fields::kUserEmail), std::move(email))
+      .Add(std::string(fields::kOffer), std::move(offer));
+  const MoneyAnswer answer =
+      co_await SendMoneyRequest(context_, protocol::endpoints::kExchangeTickets, std::move(form), purchase_.Current());
+  if (answer.Definite()) purchase_.Settle();
+  wwwText = answer.reply.text;
+  switch (answer.kind) {
+    case MoneyAnswer::Kind::kSessionRefused:
+      ShowState(PurchaseRowState::Error);
+      co_await EndRefusedSession(context_, ErrorText);
+      co_return;
+    case MoneyAnswer::Kind::kNoAnswer:
+    case MoneyAnswer::Kind::kRefused:
+      UpdateCM();
+      widgets::ShowStatus(ErrorText, answer.Message());
+      co_await ShowError();
+      co_return;
+    case MoneyAnswer::Kind::kDone:
+      break;
   }
-  wwwText = result.reply;
-  // The server refuses an update it did not store with empty text: the purchase did not happen.
-  if (wwwText.empty()) {
-    StartCoroutine(ShowError());
-    co_return;
-  }
-  platform::SettingsStore& settings = context_.Settings();
-  settings.SetText(keys::TicketTotal, tickets);
-  settings.SetText(keys::CoinTotal, coins);
   ShowState(PurchaseRowState::Done);
   co_await engine::WaitForSeconds{kResultSeconds};
-
   ShowState(PurchaseRowState::Convert);
-  settings.SetText(keys::TicketTotal, FormatTotal(tickettotal));
-  settings.SetText(keys::CoinTotal, FormatTotal(cointotal));
   UpdateCM();
 }
 

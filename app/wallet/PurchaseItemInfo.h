@@ -1,22 +1,26 @@
 #pragma once
-// One offer of the exchange screen: `ticketQ` tickets for `CoinPrice` coins, both set on the
-// screen. Buying re-reads the stored totals, checks that the coins cover the price, sends both new
-// totals through the currency update exchange and shows its progress in the offer's row of state
-// buttons, exactly one shown at a time: Convert (at rest), Confirm, Loading, Done (1.5 s after a
-// purchase) and Error (1.5 s after a refused one). The screen moves the row from Convert to
-// Confirm and binds Confirm to convertItem().
+// One offer of the exchange screen: `ticketQ` tickets for `CoinPrice` coins under the server's
+// `OfferID`, all from the server's list. Buying re-reads the stored totals, checks that the coins
+// cover the price, asks the server to apply the offer (ExchangeTickets.php), and shows its
+// progress in the offer's row of state buttons, exactly one shown at a time: Convert (at rest),
+// Confirm, Loading, Done (1.5 s after a purchase) and Error (1.5 s after a refused or lost one).
+// The screen moves the row from Convert to Confirm and binds Confirm to convertItem(). The totals
+// stored and shown are the ones the server's reply ends with.
 //
-// Refusals: coins below the price (nothing sent); a network error, a timeout or an HTTP error
-// status; and an empty reply, which is how the server refuses an update. Each shows Error and
-// stores nothing. While one offer's purchase runs, the screen's other offers are not pressable
-// (PurchaseGate.h).
+// Refusals: coins below the price (nothing sent); the server's refusal, whose reason the screen's
+// message line shows; and a lost answer (a network error, a timeout or an HTTP error status),
+// which says so there too and keeps the purchase's request id, so that buying the same offer
+// again is answered with what the server did and pays once. While one offer's purchase runs, the
+// screen's other offers are not pressable (PurchaseGate.h).
 
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "app/core/OperationId.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/Label.h"
 #include "engine/Routine.h"
 
 namespace brisk::app {
@@ -44,7 +48,8 @@ class PurchaseItemInfo : public engine::Component {
   // The totals as last read or computed.
   std::int32_t tickettotal = 0;
   std::int32_t cointotal = 0;
-  // Set by the screen: what the offer costs and gives.
+  // Set by the screen from the server's list: the offer's id, what it costs and what it gives.
+  std::string OfferID;
   std::int32_t CoinPrice = 0;
   std::int32_t ticketQ = 0;
   // The wallet display on the object named "Manager", found at set-up; may stay null. Non-owning.
@@ -55,7 +60,9 @@ class PurchaseItemInfo : public engine::Component {
   engine::GameObject* LoadingButtonGB = nullptr;
   engine::GameObject* DoneButtonGB = nullptr;
   engine::GameObject* ErrorButtonGB = nullptr;
-  // The last reply of the currency update exchange.
+  // The screen's message line, for refusals; may be null. Non-owning.
+  engine::Label* ErrorText = nullptr;
+  // The last reply's text.
   std::string wwwText;
   // Shared by every offer of the screen; null lets offers overlap. Set by the screen.
   std::shared_ptr<PurchaseGate> Gate;
@@ -68,8 +75,8 @@ class PurchaseItemInfo : public engine::Component {
   void ShowState(PurchaseRowState state);
   PurchaseRowState State() const { return state_; }
 
-  // Sends the new totals and stores them once the server has taken them.
-  engine::Routine<> UpdateCurrency(std::string userid, std::string email, std::string tickets, std::string coins);
+  // Asks the server to apply offer `offer`; the totals its reply ends with are stored.
+  engine::Routine<> UpdateCurrency(std::string userid, std::string email, std::string offer);
   // The Error state for kResultSeconds, then Convert.
   engine::Routine<> ShowError();
 
@@ -82,6 +89,7 @@ class PurchaseItemInfo : public engine::Component {
 
   AppContext& context_;
   PurchaseRowState state_ = PurchaseRowState::Convert;
+  OperationId purchase_;
 };
 
 }  // namespace brisk::app::wallet

@@ -5,11 +5,12 @@
 
 #include "engine/Template.h"
 #include "platform/Image.h"
+#include "rules/CoinDropBoard.h"
 
 namespace brisk::app::wallet {
 
-// The kind of a slot's reward.
-enum class RewardEnum { None = 0, Gold = 1, Money = 2 };  // nothing, coins, tickets
+// The kind of a slot's reward: nothing, coins or tickets, as the board's rules have it.
+using RewardEnum = rules::RewardKind;
 
 struct MultiDimensionalArray {
   RewardEnum rewardType = RewardEnum::None;

@@ -5,12 +5,20 @@
 //
 // The service tells every listener about every ad. A controller reacts to the start and the end
 // of an ad only when it asked for that ad itself, so that one watched ad pays one reward even
-// while several rewarded controllers are alive.
+// while several rewarded controllers are alive, and a second press while its ad plays does nothing
+// (the service would end the playing ad as failed).
+//
+// The server pays for views it saw: the controller reports its ad's start to ReportAd.php with
+// what the view is for (AdPurpose) and keeps the view id the server answers; the ad's end goes with
+// that id, and only once the server has the "finished" is OnOwnAdWatched called, with the id in
+// WatchedView(). A "coins" view's "finished" is itself the reward: its reply's totals are stored.
 
 #include <string>
 #include <string_view>
 
+#include "app/core/MoneyRequest.h"
 #include "engine/Component.h"
+#include "engine/Routine.h"
 #include "platform/AdService.h"
 
 namespace brisk::app {
@@ -28,8 +36,10 @@ class RewardedAdController : public engine::Component, public platform::AdListen
   std::string gameId;
   std::string mySurfacingId{platform::kRewardedPlacement};
 
-  // The watch-ad button: plays the rewarded placement.
+  // The watch-ad button: plays the rewarded placement, unless this controller's ad is under way.
   void ShowRewardedVideo();
+  // True from the press until the ad's end has been reported.
+  bool AdUnderWay() const { return askedForAd_ || !endReport_.IsDone(); }
 
   void OnAdReady(const std::string& placement) final;
   void OnAdStarted(const std::string& placement) final;
@@ -50,9 +60,12 @@ class RewardedAdController : public engine::Component, public platform::AdListen
 
   virtual void OnRewardedReady() {}
   virtual void OnOwnAdStarted() {}
+  // The ad is over, whatever its result; before the hook of the result.
+  virtual void OnOwnAdEnded() {}
   // After the failed warning was logged.
   virtual void OnOwnAdFailed() {}
   virtual void OnOwnAdSkipped() {}
+  // Once the server has the view's "finished" (or could not be told).
   virtual void OnOwnAdWatched() = 0;
 
   // What the server pays this controller's ads for: "coins" (the ad reward itself), "steps" or
@@ -64,11 +77,21 @@ class RewardedAdController : public engine::Component, public platform::AdListen
 
  private:
   void LeaveAdService();
+  engine::Routine<> ReportStart();
+  engine::Routine<> ReportEnd(platform::AdShowResult result);
+  // Sends one report of the view; a refused session logs the player out.
+  engine::Routine<MoneyAnswer> Report(std::string result, std::string purposeOrView);
 
   AppContext& context_;
   bool listening_ = false;
   bool askedForAd_ = false;  // an ad this controller asked for has not ended yet
+  bool adStarted_ = false;  // this controller's ad started, so the server has a view to end
+  std::string creative_;   // the creative of this controller's ad, from its start
+  std::string viewId_;     // the server's id of that view; empty until it answered
   std::string watchedView_;
+  engine::RoutineHandle startReport_;
+  engine::RoutineHandle endReport_;
+  engine::RoutineHandle loggingOut_;
 };
 
 // "True" or "False", as the ad controllers log yes-or-no answers.

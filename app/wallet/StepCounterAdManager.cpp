@@ -24,8 +24,7 @@ void StepCounterAdManager::OnOwnAdStarted() { App().GetTime().SetTimeScale(0.0f)
 void StepCounterAdManager::ResumeTime() { App().GetTime().SetTimeScale(1.0f); }
 
 void StepCounterAdManager::OnOwnAdWatched() {
-  ResumeTime();
-  if (CM != nullptr) CM->ConfirmAdConvert();
+  if (CM != nullptr) CM->ConfirmAdConvert(WatchedView());
 }
 
 }  // namespace brisk::app::wallet

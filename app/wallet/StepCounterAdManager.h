@@ -1,8 +1,8 @@
 #pragma once
 // The step screen's ad controller: offers the watch-ad conversion once a rewarded ad is ready,
-// pauses the screen's timed behaviour while the ad plays, and has CounterManager pay twice the
-// claim's coins plus 2 when the ad was watched to the end. A skipped ad pays nothing and leaves
-// the claim open for a plain confirmation.
+// pauses the screen's timed behaviour while the ad plays, and has CounterManager claim twice the
+// coins plus 2 with the server's id of the view when the ad was watched to the end. A skipped ad
+// pays nothing and leaves the claim open for a plain confirmation.
 
 #include "app/wallet/RewardedAdController.h"
 #include "engine/GameObject.h"
@@ -25,9 +25,9 @@ class StepCounterAdManager final : public RewardedAdController {
   void Start() override;
   void OnRewardedReady() override { ShowAdOffer(); }
   void OnOwnAdStarted() override;
-  void OnOwnAdFailed() override { ResumeTime(); }
-  void OnOwnAdSkipped() override { ResumeTime(); }
+  void OnOwnAdEnded() override { ResumeTime(); }
   void OnOwnAdWatched() override;
+  std::string_view AdPurpose() const override { return "steps"; }
 
  private:
   void ShowAdOffer();

@@ -145,8 +145,9 @@ engine::Button& AddGoldButton(GameObject& parent, std::string name, std::string 
   return button;
 }
 
-// The conversion panel: the claim's steps and coins, the plain confirm, and the ad menu with
-// the watch-ad button and a second plain confirm.
+// The conversion panel: the claim's steps and coins, its message line, the plain confirm, and
+// the ad menu with the watch-ad button and a second plain confirm. The menus start at kMenuTop.
+constexpr float kMenuTop = 670.0f;
 void AddConvertPanel(GameObject& root, CounterManager& counter, StepCounterAdManager& ads) {
   engine::Panel& card =
       widgets::AddDialog(root, "ConvertPanel", "ConvertCard", {kPanelWidth, ConvertPanelMenus::kCardHeight});
@@ -159,6 +160,7 @@ void AddConvertPanel(GameObject& root, CounterManager& counter, StepCounterAdMan
   Label& rule = AddCardText(body, "ConvertRule", "Steps beyond the last full 200 are not paid", 460.0f,
                             theme::kTinySize, false, theme::kMutedOnCard);
   rule.wrap = true;
+  counter.ConvertPanelText = &widgets::AddErrorLabel(body, "ConvertPanelText", 505.0f);
 
   auto& menus = panel.AddComponent<ConvertPanelMenus>();
   ads.AdUI = &menus;
@@ -167,12 +169,12 @@ void AddConvertPanel(GameObject& root, CounterManager& counter, StepCounterAdMan
   GameObject& plain = body.AddChild("PlainMenu");
   plain.Rect().Stretch();
   menus.plainMenu = &plain;
-  engine::Button& confirm = widgets::AddPrimaryButton(plain, "NonAdConfirmButton", "Confirm", 580.0f);
-  widgets::PlaceRow(confirm.Rect(), 580.0f, theme::kButtonHeight, theme::kCardPadding);
+  engine::Button& confirm = widgets::AddPrimaryButton(plain, "NonAdConfirmButton", "Confirm", kMenuTop);
+  widgets::PlaceRow(confirm.Rect(), kMenuTop, theme::kButtonHeight, theme::kCardPadding);
   confirm.onClick = [&counter] { counter.ConfirmConvert(); };
   counter.NonAdConfirmText = confirm.Caption();
   counter.NonAdLoadingWheel = &AddButtonSpinner(confirm, "NonAdLoadingWheel");
-  engine::Button& more = AddGoldButton(plain, "AdMenuButton", "More coins with an ad", 780.0f);
+  engine::Button& more = AddGoldButton(plain, "AdMenuButton", "More coins with an ad", kMenuTop + 200.0f);
   more.onClick = [&menus] { menus.ShowAdMenu(); };
   menus.adMenuButton = &more.Object();
 
@@ -180,9 +182,9 @@ void AddConvertPanel(GameObject& root, CounterManager& counter, StepCounterAdMan
   GameObject& adMenu = body.AddChild("AdMenu");
   adMenu.Rect().Stretch();
   menus.adMenu = &adMenu;
-  AddCardText(adMenu, "AdMenuText", "Watch a short ad for twice the coins plus 2", 560.0f, theme::kSmallSize, false,
-              theme::kMutedOnCard);
-  engine::Button& watch = AddGoldButton(adMenu, "AdConfirmButton", "Watch ad", 640.0f);
+  AddCardText(adMenu, "AdMenuText", "Watch a short ad for twice the coins plus 2", kMenuTop - 20.0f,
+              theme::kSmallSize, false, theme::kMutedOnCard);
+  engine::Button& watch = AddGoldButton(adMenu, "AdConfirmButton", "Watch ad", kMenuTop + 60.0f);
   // The ad controller calls ConfirmAdConvert once the ad was watched to the end.
   watch.onClick = [&ads] { ads.ShowRewardedVideo(); };
   counter.AdConfirmText = watch.Caption();
@@ -197,8 +199,9 @@ void AddConvertPanel(GameObject& root, CounterManager& counter, StepCounterAdMan
   adWheel.Rect().Place(anchors::kLeft, {48.0f, 0.0f}, {90.0f, 90.0f});
   counter.AdMenuLoadingIcon = &adWheel;
 
-  engine::Button& adMenuConfirm = widgets::AddSecondaryButton(adMenu, "AdMenuConfirmButton", "Confirm", 830.0f);
-  widgets::PlaceRow(adMenuConfirm.Rect(), 830.0f, theme::kButtonHeight, theme::kCardPadding);
+  engine::Button& adMenuConfirm =
+      widgets::AddSecondaryButton(adMenu, "AdMenuConfirmButton", "Confirm", kMenuTop + 250.0f);
+  widgets::PlaceRow(adMenuConfirm.Rect(), kMenuTop + 250.0f, theme::kButtonHeight, theme::kCardPadding);
   adMenuConfirm.normalColour = theme::kCardMuted;
   adMenuConfirm.pressedColour = theme::kBackgroundGlow.Faded(0.3f);
   adMenuConfirm.Caption()->colour = theme::kTextOnCard;

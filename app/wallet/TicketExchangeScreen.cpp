@@ -1,6 +1,5 @@
 #include "app/wallet/TicketExchangeScreen.h"
 
-#include <array>
 #include <memory>
 #include <string>
 
@@ -18,6 +17,7 @@
 #include "app/wallet/PurchaseItemInfo.h"
 #include "app/wallet/RewardedAdsButton.h"
 #include "app/wallet/TicketConversionSlider.h"
+#include "app/wallet/TicketOfferList.h"
 #include "app/wallet/WalletPills.h"
 #include "engine/Panel.h"
 #include "engine/RectMask.h"
@@ -32,12 +32,10 @@ using engine::Label;
 using engine::Vec2;
 namespace anchors = engine::anchors;
 
-// Bigger offers give more tickets per coin. A new player's 10 coins buy a ticket and still cast a vote.
-constexpr std::array<TicketOffer, 3> kOffers = {{{5, 1}, {20, 5}, {35, 10}}};
-
 constexpr float kWalletTop = 80.0f;
 constexpr float kSwitchTop = 520.0f;
 constexpr float kViewportTop = 720.0f;
+constexpr float kMessageTop = 1700.0f;
 // The content sits kContentY above its resting place, so its rows start this far down.
 constexpr float kViewTop = -TicketConversionSlider::kContentY;
 constexpr float kCardHeight = 280.0f;
@@ -95,15 +93,17 @@ engine::Button& AddRowButton(GameObject& card, std::string name, std::string cap
 }
 
 void AddOffer(GameObject& view, AppContext& context, int index, const TicketOffer& offer,
-              const std::shared_ptr<PurchaseGate>& gate) {
+              const std::shared_ptr<PurchaseGate>& gate, engine::Label* errorText) {
   engine::Panel& card = AddViewCard(view, "TicketOffer" + std::to_string(index + 1), CardTop(index),
                                     TicketsText(offer.tickets), "for " + std::to_string(offer.coinPrice) + " coins",
                                     true);
   GameObject& row = card.Object();
   auto& item = row.AddComponent<PurchaseItemInfo>(context);
+  item.OfferID = offer.id;
   item.CoinPrice = offer.coinPrice;
   item.ticketQ = offer.tickets;
   item.Gate = gate;
+  item.ErrorText = errorText;
 
   engine::Button& convert = AddRowButton(row, "ConvertButtonGB", "Convert");
   convert.onClick = [&item] { item.ShowState(PurchaseRowState::Confirm); };
@@ -188,7 +188,24 @@ void AddViewSwitch(GameObject& root, TicketConversionSlider& slider) {
 
 }  // namespace
 
-std::span<const TicketOffer> TicketOffers() { return kOffers; }
+// The ticket view's offers, built as the server's list arrives, with the line that says how the
+// list and the purchases went.
+void AddOfferList(GameObject& ticketView, AppContext& context, engine::Label& errorText) {
+  auto& list = ticketView.AddComponent<TicketOfferList>(context);
+  Label& status = widgets::AddText(ticketView, "OffersStatusText", "", theme::kBodySize, theme::kText);
+  status.align = engine::TextAlign::kCentre;
+  status.Rect().Place(anchors::kTopLeft, {theme::kScreenMargin, CardTop(0) + 60.0f}, {kColumnWidth, 90.0f});
+  list.StatusText = &status;
+  engine::Button& retry = widgets::AddSecondaryButton(ticketView, "OffersRetryButton", "Try again", 0.0f);
+  retry.Rect().Place(anchors::kTop, {0.0f, CardTop(0) + 190.0f}, {420.0f, 120.0f});
+  retry.onClick = [&list] { list.Load(); };
+  retry.Object().SetActive(false);
+  list.RetryButton = &retry.Object();
+  const auto gate = std::make_shared<PurchaseGate>();
+  list.AddRow = [&ticketView, &context, gate, errorText = &errorText](const TicketOffer& offer, int index) {
+    AddOffer(ticketView, context, index, offer, gate, errorText);
+  };
+}
 
 void BuildTicketExchangeScreen(AppContext& context) {
   ScreenChrome chrome = BeginScreen(context.Engine());
@@ -215,10 +232,9 @@ void BuildTicketExchangeScreen(AppContext& context) {
   GameObject& ticketView = content.AddChild("TicketView");
   ticketView.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {0.0f, 0.0f},
                           {theme::kCanvasWidth, content.Rect().size.y});
-  const auto gate = std::make_shared<PurchaseGate>();
-  for (int i = 0; i < static_cast<int>(kOffers.size()); ++i) {
-    AddOffer(ticketView, context, i, kOffers[static_cast<std::size_t>(i)], gate);
-  }
+  // Under the offers, where the player looks after pressing one.
+  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", kMessageTop);
+  AddOfferList(ticketView, context, errorText);
 
   GameObject& coinView = content.AddChild("CoinView");
   coinView.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {theme::kCanvasWidth, 0.0f},

@@ -11,22 +11,24 @@
 #include "app/AppScreens.h"
 #include "app/core/AppContext.h"
 #include "app/core/SettingsKeys.h"
+#include "app/wallet/CoinObject.h"
 #include "app/wallet/GameController.h"
 #include "engine/Application.h"
-#include "engine/RigidBody2D.h"
 #include "platform/MemorySettingsStore.h"
+#include "platform/FakeHttpClient.h"
 #include "platform/Platform.h"
+#include "protocol/Endpoints.h"
+#include "rules/CoinDropSimulation.h"
 
 namespace brisk {
 namespace {
 
 constexpr int kFramesPerDrop = 60;  // the first second of a fall, still among the pegs
 
-// Puts the coin back at the top of the board, falling from rest, and throws a new burst.
-void StartDrop(app::wallet::GameController& game, engine::Vec2 start) {
-  engine::GameObject& coin = *game.CurrentCoin();
-  coin.Rect().position = start;
-  coin.GetComponent<engine::RigidBody2D>()->SetVelocity({0.0f, 0.0f});
+// Lets the coin fall from the middle of the slide on a fresh drop, and throws a new burst.
+void StartDrop(app::wallet::GameController& game, std::uint32_t seed) {
+  auto drop = rules::CoinDropSimulation::Start(rules::kCoinDropBoardVersion, seed, 0);
+  game.CurrentCoin()->GetComponent<app::wallet::CoinObject>()->Fall(std::move(*drop));
   game.confetiEffect->Clear();
   game.confetiEffect->Play();
 }
@@ -49,17 +51,21 @@ void BM_CoinDropFallingFrame(benchmark::State& state) {
   engine.LoadScreen("CoinDrop");
   auto& game = *app::wallet::GameController::ins();
   engine.RunUntil([&] { return game.dropButton->interactable; });
+  // The server's start of the drop; every later drop is let fall straight away.
+  fake.http->SetReply(context.ServerUrl(protocol::endpoints::kStartCoinDrop),
+                      platform::MakeHttpReply("Record updated successfully|DropID:d1|BoardVersion:1|Seed:5|"
+                                              "Tickets:0|Coins:999995"));
   game.DropCoin();
+  engine.RunUntil([&] { return game.CurrentDrop().has_value(); });
   game.confetiEffect->burstCount = 200;
   game.confetiEffect->lifetime = 60.0f;  // every piece stays alive through the measured frames
   game.confetiEffect->lifetimeJitter = 0.0f;
-  const engine::Vec2 start = game.CurrentCoin()->Rect().position;
 
   int frame = 0;
   for (auto _ : state) {
     if (frame++ % kFramesPerDrop == 0) {
       state.PauseTiming();
-      StartDrop(game, start);
+      StartDrop(game, static_cast<std::uint32_t>(frame));
       state.ResumeTiming();
     }
     engine.RunFrame();

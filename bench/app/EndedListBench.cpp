@@ -42,6 +42,7 @@ struct Catalogues {
   fs::path dir;
   std::unique_ptr<server::GameServer> server;
   std::uint16_t port = 0;
+  std::string seedError;  // why the server's database could not be seeded
 
   Catalogues() {
     std::random_device random;
@@ -59,8 +60,12 @@ struct Catalogues {
   }
 
   void SeedServer(const fs::path& picture) {
+    const auto seeded = [this](const auto& result) {
+      if (!result && seedError.empty()) seedError = result.ErrorText();
+      return result.Ok();
+    };
     auto store = server::SqliteStore::Open(dir / "server.db");
-    if (!store) return;
+    if (!seeded(store)) return;
     server::Clock clock;
     server::AdminCommands admin(**store, clock, dir / "pictures");
     server::NewPlayer player{"Ann", "Demo", "ann@example.com", "ann@example.com", "0", "", "", "-", "Ann1234", 100, 0};
@@ -68,13 +73,17 @@ struct Catalogues {
     for (int i = 0; i < kCompetitions; ++i) {
       server::CompetitionInput input{"Competition " + std::to_string(i), server::EndDateAfter(clock.Now(), 60),
                                      "1", "About it", "True?", "True", "Rules", picture};
-      admin.AddCompetition(input);
-      if (i % 2 == 0 && created) (*store)->AddEntry(i + 1, created->id, clock.NowLocal(), clock.Now(), "bench");
+      seeded(admin.AddCompetition(input));
+      if (i % 2 == 0 && seeded(created)) {
+        const server::RequestKey key{created->id, "bench-entry-" + std::to_string(i), "bench", {}};
+        seeded((*store)->AddEntry(key, i + 1, clock.NowLocal(), clock.Now(),
+                                  [](const server::EntryResult&) { return std::string(); }));
+      }
     }
     // Drawn a minute later on the server's clock.
     server::Clock later([&clock] { return clock.Now() + 120; });
     server::AdminCommands drawing(**store, later, dir / "pictures");
-    for (int i = 0; i < kCompetitions; i += 2) drawing.DrawWinner(i + 1);
+    for (int i = 0; i < kCompetitions; i += 2) seeded(drawing.DrawWinner(i + 1));
   }
 
   void CacheOnThePhone(const fs::path& picture) {
@@ -111,8 +120,10 @@ struct Phone {
     config.forcedReachability = platform::Reachability::ReachableViaLocalNetwork;
     config.logToStderr = false;
     auto made = platform::MakeDesktopPlatform(config);
-    if (made.platform == nullptr || Shared().port == 0) {
-      problem = made.platform == nullptr ? made.errorText : "the game server did not start";
+    if (made.platform == nullptr || Shared().port == 0 || !Shared().seedError.empty()) {
+      problem = made.platform == nullptr    ? made.errorText
+                : !Shared().seedError.empty() ? "cannot seed the server: " + Shared().seedError
+                                              : "the game server did not start";
       return false;
     }
     device = std::move(made.platform);

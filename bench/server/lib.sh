@@ -14,8 +14,8 @@ start_game_server() {
 }
 
 # Signs up one player NAME with e-mail NAME@example.com on the server at PORT. Sets USER_ID,
-# TOKEN, and the bodies CHECK_BODY (CheckNewContent.php) and CURRENCY_BODY (UpdateCurrency.php),
-# which is checked to be accepted.
+# TOKEN, and the bodies CHECK_BODY (CheckNewContent.php) and CURRENCY_BODY (UpdateCurrency.php, which
+# stores nothing and answers the server's totals), which is checked to be accepted.
 sign_up_bench_player() {
   local name=$1 base=http://127.0.0.1:$PORT/Brisklane/ServerPHP reply
   reply=$(curl -s "$base/SignUp.php" --data "Namestring=$name&Surnamestring=Player&Emailstring=$name%40example.com&Cellstring=1&Passwordstring=$name-$RANDOM$RANDOM&ReferralCodestring=&useridfgastring=")
@@ -24,7 +24,7 @@ sign_up_bench_player() {
   [ -n "$USER_ID" ] && [ -n "$TOKEN" ] || { echo "bench: sign-up failed: $reply" >&2; exit 1; }
   CHECK_BODY="idstring=$USER_ID&emailstring=$name%40example.com&namestring=$name&tokenstring=$TOKEN"
   CURRENCY_BODY="userIDstring=$USER_ID&userEmailstring=$name%40example.com&ticketstring=5&coinsstring=50&tokenstring=$TOKEN"
-  [ "$(curl -s "$base/UpdateCurrency.php" --data "$CURRENCY_BODY")" = "Record updated successfully" ] ||
+  [[ "$(curl -s "$base/UpdateCurrency.php" --data "$CURRENCY_BODY")" == "Record updated successfully|"* ]] ||
     { echo "bench: UpdateCurrency.php refused the bench body" >&2; exit 1; }
 }
 

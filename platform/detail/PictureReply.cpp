@@ -1,16 +1,23 @@
 #include "platform/detail/PictureReply.h"
 
 #include "platform/ImageDecoder.h"
+#include "protocol/PictureHeader.h"
 
 namespace brisk::platform::detail {
 
 void CheckPictureBody(HttpRequestKind kind, HttpOutcome& outcome) {
-  bool picture = false;
-  if (kind == HttpRequestKind::GetImage) {
-    outcome.image = DecodeImage(outcome.bytes);
+  const auto header = protocol::ReadPictureHeader(outcome.bytes);
+  if (header) {
+    if (auto tooLarge = protocol::PictureSizeProblem(header->width, header->height); !tooLarge.empty()) {
+      outcome.decodeError = true;
+      outcome.errorText = std::string(kPictureRefusedText) + tooLarge;
+      return;
+    }
+  }
+  bool picture = header.has_value();
+  if (picture && kind == HttpRequestKind::GetImage) {
+    outcome.image = DecodeImage(outcome.bytes).image;
     picture = outcome.image != nullptr;
-  } else {
-    picture = HasPictureSignature(outcome.bytes);
   }
   if (!picture) {
     outcome.decodeError = true;

@@ -9,6 +9,7 @@
 #include "server/domain/Catalogue.h"
 #include "server/domain/TextRules.h"
 #include "server/domain/Winners.h"
+#include "server/store/LedgerReason.h"
 #include "protocol/ReplyTags.h"
 
 namespace brisk::server {
@@ -138,12 +139,48 @@ Result<std::string> AdminCommands::PlayerLedger(PlayerId id) {
   auto entries = store_.Ledger(id);
   if (!entries) return Error{entries.ErrorText()};
   std::ostringstream out;
-  out << "time\tscript\ttickets\tcoins\n";
+  out << "id\ttime\treason\tscript\ttickets\tcoins\trequest\n";
   for (const auto& e : *entries) {
-    out << Clock::LocalText(e.changedAt) << '\t' << e.script << '\t' << e.oldTickets << " -> " << e.newTickets << '\t'
-        << e.oldCoins << " -> " << e.newCoins << '\n';
+    const auto reason = ReasonOfRow(e.reason, e.script, e.newTickets - e.oldTickets);
+    out << e.id << '\t' << Clock::LocalText(e.changedAt) << '\t'
+        << (reason ? LedgerReasonName(*reason) : std::string_view("unknown")) << '\t' << e.script << '\t'
+        << e.oldTickets << " -> " << e.newTickets << '\t' << e.oldCoins << " -> " << e.newCoins << '\t'
+        << (e.requestId.empty() ? "-" : e.requestId) << '\n';
   }
   return out.str();
+}
+
+Result<std::string> AdminCommands::AuditLedger() {
+  auto findings = BRISK_TRY(store_.AuditLedger());
+  auto players = BRISK_TRY(store_.ListPlayers());
+  if (findings.empty()) return "every wallet of " + std::to_string(players.size()) + " players matches its ledger\n";
+  std::ostringstream out;
+  out << findings.size() << " findings:\n";
+  for (const AuditFinding& f : findings) {
+    out << "player " << f.player;
+    if (f.ledgerRow != 0) out << ", ledger row " << f.ledgerRow;
+    out << ": " << f.what << '\n';
+  }
+  return Error{out.str()};
+}
+
+Result<std::string> AdminCommands::AdjustWallet(PlayerId id, std::int64_t tickets, std::int64_t coins,
+                                                const std::string& reason) {
+  if (tickets == 0 && coins == 0) return Error{"give --tickets or --coins: a change of nothing is no adjustment"};
+  if (const auto problem = FieldProblem("the reason", reason, 200); !problem.empty()) return Error{problem};
+  if (TrimSpaces(reason).empty()) return Error{"give the adjustment's --reason, as the ledger should keep it"};
+  const WalletChange change{id, tickets, coins, std::string(LedgerReasonName(LedgerReason::OperatorAdjustment)),
+                            reason, {}, clock_.Now()};
+  auto changed = BRISK_TRY(store_.ChangeWallet(change));
+  switch (changed.outcome) {
+    case WalletOutcome::UnknownPlayer: return Error{"no player " + std::to_string(id)};
+    case WalletOutcome::Refused:
+      return Error{"player " + std::to_string(id) + " holds " + std::to_string(changed.totals.tickets) + " tickets and " +
+                   std::to_string(changed.totals.coins) + " coins: a total would leave 0 to 2147483647"};
+    case WalletOutcome::Changed: break;
+  }
+  return "player " + std::to_string(id) + " now holds " + std::to_string(changed.totals.tickets) + " tickets and " +
+         std::to_string(changed.totals.coins) + " coins\n";
 }
 
 Result<std::string> AdminCommands::SeedDemo() { return SeedDemoCatalogue(store_, clock_, picturesDir_); }

@@ -53,7 +53,15 @@ class AdminCommands {
   // One name a line with its vote total.
   Result<std::string> ListComingSoon();
   Result<std::string> ListPlayers();
+  // Every row of the player's ledger: when, the reason, the script (the operator's note for an
+  // adjustment), both totals before and after, and the request id.
   Result<std::string> PlayerLedger(PlayerId id);
+  // Every wallet recomputed from its ledger; an error listing each difference, each broken chain
+  // and each row without a known reason when it finds any.
+  Result<std::string> AuditLedger();
+  // The operator's correction of a wallet (a goodwill gift, a refund): adds `tickets` and `coins`,
+  // either of which may be negative, as a ledger row whose note is `reason`.
+  Result<std::string> AdjustWallet(PlayerId id, std::int64_t tickets, std::int64_t coins, const std::string& reason);
   // House ads: add one (active), list them, switch one on or off, and the views of each by result.
   Result<std::string> AddAdCreative(const AdCreativeInput& input);
   Result<std::string> ListAdCreatives();

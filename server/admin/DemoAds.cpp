@@ -18,7 +18,7 @@ constexpr std::int64_t kStillSeconds = 5;
 
 Result<std::string> StoreDemoVideo(const std::filesystem::path& picturesDir, const DemoVideoShape& shape) {
   const auto scratch = picturesDir / ".demo-video.mp4";
-  if (auto s = WriteDemoVideo(scratch, shape); !s) return Error{s.ErrorText()};
+  BRISK_TRY(WriteDemoVideo(scratch, shape));
   std::ifstream in(scratch, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   in.close();

@@ -8,6 +8,7 @@
 #include "server/admin/PictureImport.h"
 #include "server/admin/PngImage.h"
 #include "server/domain/EndDate.h"
+#include "server/domain/RandomIds.h"
 
 namespace brisk::server {
 namespace {
@@ -174,9 +175,14 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
       auto player = AddDemoPlayer(store, p, entries * demo.tickets, now);
       if (!player) return Error{player.ErrorText()};
       for (int e = 0; e < entries; ++e) {
-        auto entry = store.AddEntry(*id, *player, Clock::LocalText(whileOpen), whileOpen, "seed-demo");
+        EntryOutcome outcome = EntryOutcome::UnknownOrClosed;
+        const RequestKey key{*player, NewRandomId(), "seed-demo", {}};
+        auto entry = store.AddEntry(key, *id, Clock::LocalText(whileOpen), whileOpen, [&](const EntryResult& result) {
+          outcome = result.outcome;
+          return std::string();
+        });
         if (!entry) return Error{entry.ErrorText()};
-        if (*entry != EntryOutcome::Recorded) return Error{"a demo entry was refused"};
+        if (outcome != EntryOutcome::Recorded) return Error{"a demo entry was refused"};
       }
     }
     auto drawn = store.DrawWinner(*id, clock.NowLocal(), [](std::uint32_t count) { return randombytes_uniform(count); });

@@ -3,6 +3,7 @@
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
+#include <libavutil/dict.h>
 #include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
@@ -10,6 +11,9 @@ extern "C" {
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
+
+#include "protocol/PictureHeader.h"
 
 namespace brisk::server {
 namespace {
@@ -32,6 +36,8 @@ struct OutputFree {
 struct InputFree {
   void operator()(AVFormatContext* f) const { avformat_close_input(&f); }
 };
+
+constexpr std::int64_t kMaxVideoPixels = static_cast<std::int64_t>(protocol::kMaxPicturePixels);
 
 std::string AvError(int code) {
   char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -140,14 +146,68 @@ Status WriteDemoVideo(const std::filesystem::path& file, const DemoVideoShape& s
   return Done{};
 }
 
-bool IsPlayableVideo(const std::filesystem::path& file) {
+Status CheckPlayableVideo(const std::filesystem::path& file) {
+  const std::string notAVideo = file.string() + " is not a video this server can serve";
+  // Without a size, the probe's decoder refused the first picture as over the bound (or could not
+  // read it at all).
+  const std::string overTheBounds = "the video " + file.string() + " has pictures larger than " +
+                                    std::to_string(protocol::kMaxPictureSide) +
+                                    " pixels a side or 16 megapixels, or none that decode";
+  const auto sizeProblem = [&](int width, int height) -> Status {
+    if (width <= 0 || height <= 0) return Error{overTheBounds};
+    auto tooLarge = protocol::PictureSizeProblem(static_cast<std::uint64_t>(width), static_cast<std::uint64_t>(height));
+    if (tooLarge.empty()) return Done{};
+    return Error{"the video " + file.string() + " has pictures of " + tooLarge};
+  };
   AVFormatContext* raw = nullptr;
-  if (avformat_open_input(&raw, file.string().c_str(), nullptr, nullptr) < 0) return false;
+  if (avformat_open_input(&raw, file.string().c_str(), nullptr, nullptr) < 0) return Error{notAVideo};
   std::unique_ptr<AVFormatContext, InputFree> input(raw);
-  if (avformat_find_stream_info(input.get(), nullptr) < 0) return false;
+  // Containers that declare their pictures' size are checked before anything decodes.
+  for (unsigned i = 0; i < input->nb_streams; ++i) {
+    const AVCodecParameters& declared = *input->streams[i]->codecpar;
+    if (declared.codec_type != AVMEDIA_TYPE_VIDEO || declared.width <= 0 || declared.height <= 0) continue;
+    if (auto size = sizeProblem(declared.width, declared.height); !size) return size;
+  }
+  // Finding the streams' parameters decodes a few frames: those decoders are held to the bound too.
+  std::vector<AVDictionary*> probeOptions(input->nb_streams, nullptr);
+  for (AVDictionary*& options : probeOptions) av_dict_set_int(&options, "max_pixels", kMaxVideoPixels, 0);
+  const int found = avformat_find_stream_info(input.get(), probeOptions.data());
+  for (AVDictionary*& options : probeOptions) av_dict_free(&options);
+  if (found < 0) return Error{notAVideo};
   const AVCodec* decoder = nullptr;
   const int index = av_find_best_stream(input.get(), AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
-  return index >= 0 && decoder != nullptr;
+  if (index < 0 || decoder == nullptr) return Error{notAVideo};
+  const AVCodecParameters& parameters = *input->streams[index]->codecpar;
+  if (auto size = sizeProblem(parameters.width, parameters.height); !size) return size;
+
+  // The stream's parameters may not be what its frames hold: the first frame is decoded, by a
+  // decoder that refuses one over the bound.
+  std::unique_ptr<AVCodecContext, CodecContextFree> codec(avcodec_alloc_context3(decoder));
+  std::unique_ptr<AVFrame, FrameFree> frame(av_frame_alloc());
+  std::unique_ptr<AVPacket, PacketFree> packet(av_packet_alloc());
+  if (!codec || !frame || !packet || avcodec_parameters_to_context(codec.get(), &parameters) < 0) {
+    return Error{"out of memory checking " + file.string()};
+  }
+  codec->max_pixels = kMaxVideoPixels;
+  if (avcodec_open2(codec.get(), decoder, nullptr) < 0) return Error{notAVideo};
+  while (av_read_frame(input.get(), packet.get()) >= 0) {
+    const bool ours = packet->stream_index == index;
+    const int sent = ours ? avcodec_send_packet(codec.get(), packet.get()) : 0;
+    av_packet_unref(packet.get());
+    if (sent < 0) break;
+    if (ours && avcodec_receive_frame(codec.get(), frame.get()) == 0) return sizeProblem(frame->width, frame->height);
+  }
+  avcodec_send_packet(codec.get(), nullptr);
+  if (avcodec_receive_frame(codec.get(), frame.get()) == 0) return sizeProblem(frame->width, frame->height);
+  return Error{overTheBounds};
+}
+
+std::optional<std::int64_t> VideoWholeSeconds(const std::filesystem::path& file) {
+  AVFormatContext* raw = nullptr;
+  if (avformat_open_input(&raw, file.string().c_str(), nullptr, nullptr) < 0) return std::nullopt;
+  std::unique_ptr<AVFormatContext, InputFree> input(raw);
+  if (avformat_find_stream_info(input.get(), nullptr) < 0 || input->duration <= 0) return std::nullopt;
+  return input->duration / AV_TIME_BASE;
 }
 
 }  // namespace brisk::server

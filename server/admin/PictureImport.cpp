@@ -5,19 +5,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "protocol/PictureHeader.h"
+
 namespace brisk::server {
 namespace {
 
 constexpr std::uintmax_t kMaxPictureBytes = 16 * 1024 * 1024;
-
-// The extension that matches the file's first bytes, or empty text.
-std::string ExtensionByContent(std::string_view bytes) {
-  if (bytes.starts_with("\x89PNG\r\n\x1a\n")) return ".png";
-  if (bytes.starts_with("\xFF\xD8\xFF")) return ".jpg";
-  if (bytes.starts_with("GIF87a") || bytes.starts_with("GIF89a")) return ".gif";
-  if (bytes.size() >= 12 && bytes.starts_with("RIFF") && bytes.substr(8, 4) == "WEBP") return ".webp";
-  return {};
-}
 
 std::string SafeStem(std::string_view stem) {
   std::string safe;
@@ -69,8 +62,13 @@ Result<std::string> ImportPicture(const std::filesystem::path& source, const std
   std::ifstream in(source, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) return Error{"cannot read the picture " + source.string()};
-  const auto extension = ExtensionByContent(bytes);
-  if (extension.empty()) return Error{"the file " + source.string() + " is not a PNG, JPEG, GIF or WebP picture"};
+  // The app decodes no picture its header says is larger than the bounds, so none is served.
+  const auto header = protocol::ReadPictureHeader(bytes);
+  if (!header) return Error{"the file " + source.string() + " is not a PNG or JPEG picture"};
+  if (auto tooLarge = protocol::PictureSizeProblem(header->width, header->height); !tooLarge.empty()) {
+    return Error{"the picture " + source.string() + " is " + tooLarge};
+  }
+  const char* extension = header->format == protocol::PictureFormat::kPng ? ".png" : ".jpg";
   return StorePicture(bytes, source.stem().string(), extension, picturesDir);
 }
 

@@ -10,8 +10,9 @@
 
 namespace brisk::server {
 
-// Copies `source` (PNG, JPEG, GIF or WebP, checked by content) into `picturesDir`; returns the new
-// file name, relative to the directory.
+// Copies `source` (PNG or JPEG, checked by content, within protocol/PictureHeader.h's bounds) into
+// `picturesDir`; returns the new file name, relative to the directory. The error of a picture too
+// large names its size.
 Result<std::string> ImportPicture(const std::filesystem::path& source, const std::filesystem::path& picturesDir);
 
 // Writes `bytes` into `picturesDir` under a safe name made from `stem` and `extension` (".png").

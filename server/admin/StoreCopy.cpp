@@ -82,7 +82,7 @@ Result<std::string> CopyStore(Store& from, Store& to) {
     }
     report += table.name + "\trows " + std::to_string(source.first) + "\tchecksum " + source.second.substr(0, 16) + "\n";
   }
-  if (auto committed = (*fill)->Commit(); !committed) return Error{committed.ErrorText()};
+  BRISK_TRY((*fill)->Commit());
   return report + "copied and checked every table\n";
 }
 

@@ -123,10 +123,10 @@ Result<PasswordCheckOutcome> Accounts::CheckPassword(PlayerId player, std::strin
       // Brings verifiers made at older limits up to the current ones while the password is at hand.
       if (auto fresh = hasher_.MakeVerifier(password); !fresh.empty()) (void)store_.SetPasswordVerifier(player, fresh);
     }
-    if (auto s = limiter_.RecordSuccess(player, address, now); !s) return Error{s.ErrorText()};
+    BRISK_TRY(limiter_.RecordSuccess(player, address, now));
     return PasswordCheckOutcome{true, {}, 0};
   }
-  if (auto s = limiter_.RecordFailure(player, address, now); !s) return Error{s.ErrorText()};
+  BRISK_TRY(limiter_.RecordFailure(player, address, now));
   return PasswordCheckOutcome{false, {}, admission->refusalHoldSeconds};
 }
 
@@ -173,10 +173,10 @@ Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std:
   if (!checked || !checked->accepted) return checked;
   const auto verifier = hasher_.MakeVerifier(newPassword);
   if (verifier.empty()) return Error{"password hashing ran out of memory"};
-  if (auto stored = store_.SetPasswordVerifier(player.id, verifier); !stored) return Error{stored.ErrorText()};
+  BRISK_TRY(store_.SetPasswordVerifier(player.id, verifier));
   // Whoever held another session, perhaps with the old password, holds nothing now.
   const auto keptHash = SessionTokenHash(keptSession);
-  if (auto ended = store_.EndOtherSessions(player.id, keptHash); !ended) return Error{ended.ErrorText()};
+  BRISK_TRY(store_.EndOtherSessions(player.id, keptHash));
   push_.OtherSessionsEnded(player.id, keptHash);
   return checked;
 }
@@ -225,13 +225,13 @@ Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64
   const auto now = clock_.Now();
   const auto idle = now - lastUsedAt;
   if (idle > kSessionIdleLimitSeconds) {
-    if (auto ended = store_.EndSession(tokenHash); !ended) return Error{ended.ErrorText()};
+    BRISK_TRY(store_.EndSession(tokenHash));
     push_.SessionEnded(tokenHash);
     return false;
   }
   // Last use is kept to the hour: a write per session and hour, not per request.
   if (idle >= kSessionUseResolutionSeconds) {
-    if (auto touched = store_.TouchSession(tokenHash, now); !touched) return Error{touched.ErrorText()};
+    BRISK_TRY(store_.TouchSession(tokenHash, now));
   }
   return true;
 }
@@ -247,9 +247,7 @@ Result<bool> Accounts::Logout(std::string_view token) {
 
 Result<std::string> Accounts::IssueSession(PlayerId player) {
   auto token = NewSessionToken();
-  if (auto stored = store_.AddSession(SessionTokenHash(token), player, clock_.Now()); !stored) {
-    return Error{stored.ErrorText()};
-  }
+  BRISK_TRY(store_.AddSession(SessionTokenHash(token), player, clock_.Now()));
   return token;
 }
 

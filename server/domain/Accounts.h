@@ -89,6 +89,8 @@ class Accounts {
   // The session `token`'s player id, for scripts that name no player. A session unused for
   // kSessionIdleLimitSeconds has ended.
   Result<std::optional<PlayerId>> SessionPlayer(std::string_view token);
+  // The player with `id`, or nullopt.
+  Result<std::optional<Player>> FindPlayer(PlayerId id) { return store_.FindPlayer(id); }
   // Ends the session `token`; false when there is none.
   Result<bool> Logout(std::string_view token);
 

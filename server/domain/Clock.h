@@ -18,6 +18,8 @@ class Clock {
   // `seconds` as local "YYYY-MM-DD-hh-mm-ss".
   static std::string LocalText(std::int64_t seconds);
   std::string NowLocal() const { return LocalText(Now()); }
+  // The local day of `seconds`, "YYYY-MM-DD": the days that the daily earning bounds count.
+  static std::string LocalDay(std::int64_t seconds) { return LocalText(seconds).substr(0, 10); }
 
  private:
   Source source_;

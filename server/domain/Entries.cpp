@@ -5,25 +5,18 @@
 
 namespace brisk::server {
 
-Result<EnterOutcome> Entries::Enter(const Player& player, std::string_view competitionId, std::string_view answer,
-                                    std::string_view script) {
+Result<Entries::Entered> Entries::Enter(const RequestKey& key, std::string_view competitionId, std::string_view answer,
+                                        const AnswerOf<EntryResult>& reply) {
   const auto id = ParseId(competitionId);
-  if (!id) return EnterOutcome::UnknownOrClosed;
-  auto competition = store_.FindCompetition(*id);
-  if (!competition) return Error{competition.ErrorText()};
-  if (!*competition) return EnterOutcome::UnknownOrClosed;
+  if (!id) return Entered(Refusal::UnknownOrClosed);
+  auto competition = BRISK_TRY(store_.FindCompetition(*id));
+  if (!competition) return Entered(Refusal::UnknownOrClosed);
   // A question whose stored answer is no true/false word has no right answer: nobody enters.
-  const auto right = protocol::ReadStoredAnswer((*competition)->answer);
-  if (!right || right->value != answer) return EnterOutcome::WrongAnswer;
+  const auto right = protocol::ReadStoredAnswer(competition->answer);
+  if (!right || right->value != answer) return Entered(Refusal::WrongAnswer);
   const auto now = clock_.Now();
-  auto outcome = store_.AddEntry(*id, player.id, Clock::LocalText(now), now, std::string(script));
-  if (!outcome) return Error{outcome.ErrorText()};
-  switch (*outcome) {
-    case EntryOutcome::Recorded: return EnterOutcome::Recorded;
-    case EntryOutcome::NotEnoughTickets: return EnterOutcome::NotEnoughTickets;
-    case EntryOutcome::UnknownOrClosed: break;
-  }
-  return EnterOutcome::UnknownOrClosed;
+  auto once = BRISK_TRY(store_.AddEntry(key, *id, Clock::LocalText(now), now, reply));
+  return Entered(std::move(once));
 }
 
 }  // namespace brisk::server

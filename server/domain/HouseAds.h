@@ -10,6 +10,7 @@
 
 #include "server/Result.h"
 #include "server/domain/Clock.h"
+#include "server/store/EarningRecords.h"
 #include "server/store/Store.h"
 
 namespace brisk::server {
@@ -22,14 +23,24 @@ inline constexpr std::array<std::string_view, 4> kAdResults = {"started", "finis
 class HouseAds {
  public:
   // `gameId` is the game id under which the app asks for ads.
-  HouseAds(Store& store, const Clock& clock, std::string gameId)
-      : store_(store), clock_(clock), gameId_(std::move(gameId)) {}
+  HouseAds(Store& store, const Clock& clock, std::string gameId, std::int64_t rewardCoins)
+      : store_(store), clock_(clock), gameId_(std::move(gameId)), rewardCoins_(rewardCoins) {}
 
   // The active creatives of `placement`; nullopt for another game's id.
   Result<std::optional<std::vector<AdCreative>>> ActiveCreatives(std::string_view gameId, std::string_view placement);
   // Records that `player` was shown `creative` (decimal id text) with `result`; false for an
-  // unknown creative or result.
+  // unknown creative or result. A report that names no view pays nothing.
   Result<bool> Report(PlayerId player, std::string_view creative, std::string_view result);
+  // A "started" report: records it and issues a view of `purpose` ("coins", "steps", "coindrop")
+  // to the session; its id, or nullopt for an unknown creative or purpose.
+  Result<std::optional<std::string>> StartView(PlayerId player, const std::string& sessionHash,
+                                               std::string_view creative, std::string_view purpose);
+  // The end of the view `viewId`, once per key: a "finished" that comes at least the creative's
+  // length after the server received "started" makes the view redeemable, and pays a "coins" view
+  // its reward. nullopt for a result other than "finished", "skipped" or "failed".
+  Result<std::optional<OnceReply>> EndView(const RequestKey& key, const std::string& sessionHash,
+                                           std::string_view viewId, std::string_view result,
+                                           const AnswerOf<AdViewResult>& answer);
 
   static bool IsAdResult(std::string_view result);
 
@@ -37,6 +48,7 @@ class HouseAds {
   Store& store_;
   const Clock& clock_;
   std::string gameId_;
+  std::int64_t rewardCoins_;
 };
 
 }  // namespace brisk::server

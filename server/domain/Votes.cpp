@@ -9,13 +9,12 @@ Result<std::optional<std::int64_t>> Votes::Total(std::string_view name) {
   return store_.VoteTotal(std::string(name));
 }
 
-Result<bool> Votes::Vote(std::string_view name, std::string_view sentTotal, PlayerId player,
-                         std::string_view script) {
+Result<std::optional<OnceReply>> Votes::Vote(const RequestKey& key, std::string_view name, std::string_view sentTotal,
+                                              const AnswerOf<VoteResult>& reply) {
   const auto total = ParseTotal(sentTotal);
-  if (!total || name.empty() || name.size() > 400) return false;
-  auto outcome = store_.CountVote(std::string(name), *total, player, clock_.Now(), std::string(script));
-  if (!outcome) return Error{outcome.ErrorText()};
-  return *outcome == VoteOutcome::Counted;
+  if (!total || name.empty() || name.size() > 400) return std::optional<OnceReply>();
+  auto once = BRISK_TRY(store_.CountVote(key, std::string(name), *total, clock_.Now(), reply));
+  return std::optional<OnceReply>(std::move(once));
 }
 
 }  // namespace brisk::server

@@ -8,6 +8,7 @@
 
 #include "server/Result.h"
 #include "server/domain/Clock.h"
+#include "server/store/EarningRecords.h"
 #include "server/store/Store.h"
 
 namespace brisk::server {
@@ -17,9 +18,10 @@ class Votes {
   Votes(Store& store, const Clock& clock) : store_(store), clock_(clock) {}
   // The vote total of the coming-soon competition `name`, or nullopt when unknown.
   Result<std::optional<std::int64_t>> Total(std::string_view name);
-  // Counts one vote of `player` under the rule above and charges its coin, both in one go; false
-  // when refused (also for a player without coins). `script` names the script in the ledger.
-  Result<bool> Vote(std::string_view name, std::string_view sentTotal, PlayerId player, std::string_view script);
+  // Counts one vote of the key's player under the rule above and charges its coin, both in one go,
+  // once per key. nullopt for a malformed name or total, which changes nothing.
+  Result<std::optional<OnceReply>> Vote(const RequestKey& key, std::string_view name, std::string_view sentTotal,
+                                        const AnswerOf<VoteResult>& reply);
 
  private:
   Store& store_;

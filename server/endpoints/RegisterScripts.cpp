@@ -35,7 +35,12 @@ void RegisterScripts(Router& router, GameServices& services) {
       {paths::kUserLoginFGA, kPost, kLight, replies::kError, UserLoginFGAScript},
       {paths::kUpdatePassword, kPost, kHeavy, replies::kError, UpdatePasswordScript},
       {paths::kGetAdCreatives, kPost, kLight, protocol::kNoData, GetAdCreativesScript},
-      {paths::kReportAd, kPost, kLight, replies::kError, ReportAdScript},
+      {paths::kReportAd, kPost, kWrite, replies::kError, ReportAdScript},
+      {paths::kGetTicketOffers, HttpMethod::Get, kLight, protocol::kNoData, GetTicketOffersScript},
+      {paths::kExchangeTickets, kPost, kWrite, replies::kError, ExchangeTicketsScript},
+      {paths::kClaimSteps, kPost, kWrite, replies::kError, ClaimStepsScript},
+      {paths::kStartCoinDrop, kPost, kWrite, replies::kError, StartCoinDropScript},
+      {paths::kClaimCoinDrop, kPost, kWrite, replies::kError, ClaimCoinDropScript},
       {paths::kLogout, kPost, kLight, replies::kError, LogoutScript},
   };
   for (const auto& entry : table) {

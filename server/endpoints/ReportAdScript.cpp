@@ -1,18 +1,59 @@
 #include "protocol/FormFields.h"
 #include "server/domain/HouseAds.h"
-#include "server/endpoints/ScriptSupport.h"
+#include "server/domain/SessionTokens.h"
+#include "server/endpoints/MoneyScripts.h"
 
 namespace brisk::server {
+namespace {
 
+std::string AdViewText(const AdViewResult& result) {
+  switch (result.outcome) {
+    case AdViewOutcome::Recorded: return MoneyText(replies::kRecordUpdated, result.totals);
+    case AdViewOutcome::Paid: {
+      auto reply = protocol::StartMoneyReply(replies::kRecordUpdated);
+      reply.Add(tags::kPaidCoins, std::to_string(result.paidCoins));
+      return protocol::WithTotals(std::move(reply), result.totals);
+    }
+    case AdViewOutcome::UnknownView: return MoneyText(replies::kUnknownView, result.totals);
+    case AdViewOutcome::TooSoon: return MoneyText(replies::kViewTooShort, result.totals);
+    case AdViewOutcome::AlreadyEnded: return MoneyText(replies::kViewUsed, result.totals);
+  }
+  return MoneyText(replies::kError, result.totals);
+}
+
+// "started": the view the server issues to this session, for what the app says it will redeem.
+ScriptReply StartView(const UrlForm& form, GameServices& services, std::string_view script) {
+  namespace fields = protocol::fields;
+  const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
+  if (!acting) return Fault(services, script, acting.ErrorText(), replies::kError);
+  if (!*acting) return std::string(replies::kSessionRefused);
+  const std::string purpose(form.Find(fields::kAdPurpose).value_or("coins"));
+  auto view = services.ads.StartView((*acting)->id, SessionTokenHash(form.Get(fields::kToken)),
+                                     form.Get(fields::kCreative), purpose);
+  if (!view) return Fault(services, script, view.ErrorText(), replies::kError);
+  if (!*view) return std::string(replies::kError);
+  protocol::TaggedReplyBuilder reply;
+  reply.Add({}, replies::kRecordUpdated).Add(tags::kViewID, **view);
+  return reply.Take();
+}
+
+}  // namespace
+
+// The report of a shown rewarded ad: counted for the operator, and the only way an ad pays. A
+// view's end names the view its "started" was answered with; a "coins" view watched to the end
+// pays its reward once.
 ScriptReply ReportAdScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "ReportAd.php";
-  auto player = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
-  if (!player) return Fault(services, kScript, player.ErrorText(), replies::kError);
-  if (!*player) return std::string(replies::kError);
-  auto recorded = services.ads.Report((*player)->id, form.Get(fields::kCreative), form.Get(fields::kAdResult));
-  if (!recorded) return Fault(services, kScript, recorded.ErrorText(), replies::kError);
-  return std::string(*recorded ? replies::kRecordUpdated : replies::kError);
+  const std::string_view result = form.Get(fields::kAdResult);
+  if (result == kAdResults[0]) return StartView(form, services, kScript);
+  auto begun = BeginMoneyCall(services, form, kScript);
+  if (auto* refused = std::get_if<ScriptReply>(&begun)) return std::move(*refused);
+  const MoneyCall& call = std::get<MoneyCall>(begun);
+  auto ended = services.ads.EndView(call.key, call.sessionHash, form.Get(fields::kView), result, AdViewText);
+  if (!ended) return Fault(services, kScript, ended.ErrorText(), replies::kError);
+  if (!*ended) return RefusalBeforeStore(call, replies::kError);
+  return OnceText(call, **ended);
 }
 
 }  // namespace brisk::server

@@ -16,6 +16,7 @@ class Votes;
 class HouseAds;
 class ServerLog;
 class PushHub;
+class CoinDrops;
 
 // The domain the scripts call; every reference outlives the routes.
 struct GameServices {
@@ -25,6 +26,7 @@ struct GameServices {
   Entries& entries;
   Votes& votes;
   HouseAds& ads;
+  CoinDrops& coinDrops;
   ServerLog& log;
   PushHub& push;
   std::string pushAppId;  // the push application id the channel accepts
@@ -53,6 +55,12 @@ ScriptReply UserLoginFGAScript(const UrlForm& form, const RequestContext& contex
 ScriptReply GetAdCreativesScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply ReportAdScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+// The earning scripts: the server decides what each pays.
+ScriptReply GetTicketOffersScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply ExchangeTicketsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply ClaimStepsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply StartCoinDropScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply ClaimCoinDropScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply LogoutScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 // The push channel: a stream of the player's notifications, or a refusal.
 StreamStart PushChannelScript(const UrlForm& form, const RequestContext& context, GameServices& services);

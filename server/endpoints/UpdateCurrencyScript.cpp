@@ -1,20 +1,18 @@
 #include "protocol/FormFields.h"
-#include "server/domain/Wallet.h"
-#include "server/endpoints/ScriptSupport.h"
+#include "server/endpoints/MoneyScripts.h"
 
 namespace brisk::server {
 
-// A refused update answers with empty text, the one refusal the app recognises here.
+// The phone's totals are not the server's to take: nothing is stored, and the answer carries the
+// totals the server holds, which the phone then stores. A refused session answers empty text, the
+// one refusal the app recognises here.
 ScriptReply UpdateCurrencyScript(const UrlForm& form, const RequestContext&, GameServices& services) {
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "UpdateCurrency.php";
   const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
   if (!acting) return Fault(services, kScript, acting.ErrorText(), {});
   if (!*acting) return {};
-  const Player& player = **acting;
-  auto stored = services.wallet.SetTotals(player, form.Get(fields::kTickets), form.Get(fields::kCoins), kScript);
-  if (!stored) return Fault(services, kScript, stored.ErrorText(), {});
-  return *stored ? std::string(replies::kRecordUpdated) : std::string();
+  return MoneyText(replies::kRecordUpdated, TotalsOf(**acting));
 }
 
 }  // namespace brisk::server

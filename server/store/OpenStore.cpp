@@ -12,13 +12,11 @@ bool IsPostgresUrl(std::string_view location) {
 Result<std::unique_ptr<Store>> OpenStore(const std::string& location, unsigned postgresPoolSize) {
   if (location.empty()) return Error{"no database given: a SQLite file path or a postgresql:// URL"};
   if (IsPostgresUrl(location)) {
-    auto store = PostgresStore::Open(location, postgresPoolSize);
-    if (!store) return Error{store.ErrorText()};
-    return std::unique_ptr<Store>(std::move(*store));
+    auto store = BRISK_TRY(PostgresStore::Open(location, postgresPoolSize));
+    return std::unique_ptr<Store>(std::move(store));
   }
-  auto store = SqliteStore::Open(location);
-  if (!store) return Error{store.ErrorText()};
-  return std::unique_ptr<Store>(std::move(*store));
+  auto store = BRISK_TRY(SqliteStore::Open(location));
+  return std::unique_ptr<Store>(std::move(store));
 }
 
 }  // namespace brisk::server

@@ -47,6 +47,26 @@ struct LedgerEntry {
   std::int64_t newCoins = 0;
   std::int64_t changedAt = 0;
   std::string script;
+  std::string reason;     // a LedgerReason's stored name
+  std::string requestId;  // the request that made the change; empty for the operator's and the sign-up's
+};
+
+// The key under which a request that moves value acts once: the player, the request id the app
+// made for the operation, the script, and a fingerprint of the request's other fields.
+struct RequestKey {
+  PlayerId player = 0;
+  std::string requestId;
+  std::string script;
+  std::string fingerprint;
+};
+
+// How a request that moves value was answered: this call acted (Fresh) and `reply` is its answer,
+// or an earlier one with the same key did (Repeat) and `reply` is the answer it gave, or the id
+// was used before with other fields (OtherFields) and nothing was done.
+enum class OnceKind { Fresh, Repeat, OtherFields };
+struct OnceReply {
+  OnceKind kind = OnceKind::Fresh;
+  std::string reply;
 };
 
 struct NewCompetition {
@@ -86,6 +106,7 @@ struct NewAdCreative {
   std::string file;       // file name inside the pictures directory
   std::int64_t seconds = 0;  // how long a rewarded still is shown; a video plays its own length
   std::string link;       // may be empty
+  std::int64_t watchSeconds = 0;  // how long a view must last before "finished" counts: the still's or the video's
 };
 
 using AdCreativeId = std::int64_t;

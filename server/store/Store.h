@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "server/Result.h"
+#include "server/store/EarningRecords.h"
 #include "server/store/Records.h"
 #include "server/store/Tables.h"
 
@@ -85,6 +86,42 @@ class Store {
                                  const std::string& script) = 0;
   virtual Result<std::vector<LedgerEntry>> Ledger(PlayerId id) = 0;
 
+  // Requests that move value act once per RequestKey: the first one acts and its answer, made by
+  // `answer` from the outcome, is kept with the key in the same transaction; a repeat, also one
+  // arriving at the same moment on another connection or server, gets that answer back and
+  // changes nothing, and the same id with other fields changes nothing (OnceKind). A refusal is an
+  // answer like any other; a fault keeps nothing.
+  //
+  // A change of both totals with its ledger row (the exchange).
+  virtual Result<OnceReply> ChangeWalletOnce(const RequestKey& key, const WalletChange& change,
+                                             const AnswerOf<WalletResult>& answer) = 0;
+  // The operator's change, with no request id.
+  virtual Result<WalletResult> ChangeWallet(const WalletChange& change) = 0;
+  // A step claim, paid within `limits` since the player's last paid claim and within the day.
+  virtual Result<OnceReply> ClaimSteps(const RequestKey& key, const StepClaim& claim, const EarningLimits& limits,
+                                       const AnswerOf<StepClaimResult>& answer) = 0;
+  // Issues a view of an active rewarded creative and counts its "started"; false for an unknown one.
+  virtual Result<bool> StartAdView(const AdViewStart& view) = 0;
+  // Ends a view of the session, counts its result, and pays a finished "coins" view.
+  virtual Result<OnceReply> EndAdView(const RequestKey& key, const AdViewEnd& end,
+                                      const AnswerOf<AdViewResult>& answer) = 0;
+  // The drop with `dropId`, and the player's drop that was started and never claimed.
+  virtual Result<std::optional<StoredCoinDrop>> FindCoinDrop(const std::string& dropId) = 0;
+  virtual Result<std::optional<StoredCoinDrop>> OpenCoinDrop(PlayerId player) = 0;
+  // Charges a drop's cost and records the drop; `settle`, when given, first pays the player's open
+  // drop (if it is still open) as that claim says.
+  virtual Result<OnceReply> StartCoinDrop(const RequestKey& key, const CoinDropStart& start,
+                                          const std::optional<CoinDropClaim>& settle, const EarningLimits& limits,
+                                          const AnswerOf<CoinDropResult>& answer) = 0;
+  // Pays the claim's prize (plus one with a bonus view) within the day's bounds, once per drop.
+  virtual Result<OnceReply> ClaimCoinDrop(const RequestKey& key, const CoinDropClaim& claim,
+                                          const EarningLimits& limits, const AnswerOf<CoinDropResult>& answer) = 0;
+  // Every wallet recomputed from its ledger: each difference, each broken chain of rows, and each
+  // row whose reason is not on the list.
+  virtual Result<std::vector<AuditFinding>> AuditLedger() = 0;
+  // Forgets the answers kept for request ids answered before `before`; how many.
+  virtual Result<std::int64_t> PruneRequestAnswers(std::int64_t before) = 0;
+
   // Catalogue. Adding a competition or changing a picture moves the catalogue version on.
   virtual Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) = 0;
   virtual Result<bool> SetPicture(CompetitionId id, const std::string& picture) = 0;
@@ -101,8 +138,8 @@ class Store {
   // Entries: recorded only while the competition's end date is later than `nowLocal` and the
   // player holds its ticket amount. The tickets are taken, the change appended to the ledger under
   // `script` and the entry recorded in one transaction.
-  virtual Result<EntryOutcome> AddEntry(CompetitionId competition, PlayerId player, const std::string& nowLocal,
-                                        std::int64_t at, const std::string& script) = 0;
+  virtual Result<OnceReply> AddEntry(const RequestKey& key, CompetitionId competition, const std::string& nowLocal,
+                                     std::int64_t at, const AnswerOf<EntryResult>& answer) = 0;
   // Draws a winner over the entries of an ended competition, once; the catalogue moves on, so
   // that players fetch the ended competition and its winner.
   virtual Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
@@ -115,8 +152,8 @@ class Store {
   // Adds one vote when `sentTotal` is at most the current total plus one, and takes its price of
   // one coin off the player in the same transaction, with a ledger row under `script`; neither
   // happens for a player without coins (NoCoins).
-  virtual Result<VoteOutcome> CountVote(const std::string& name, std::int64_t sentTotal, PlayerId player,
-                                        std::int64_t at, const std::string& script) = 0;
+  virtual Result<OnceReply> CountVote(const RequestKey& key, const std::string& name, std::int64_t sentTotal,
+                                      std::int64_t at, const AnswerOf<VoteResult>& answer) = 0;
 
   // House ads. SetAdActive is false for an unknown id; RecordAdView false for an unknown creative.
   virtual Result<AdCreativeId> AddAdCreative(const NewAdCreative& creative, std::int64_t at) = 0;

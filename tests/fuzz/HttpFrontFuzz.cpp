@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string_view>
 
+#include "fuzz/Property.h"
 #include "server/GameServer.h"
 #include "server/http/RequestHandler.h"
 #include "server/http/RequestReader.h"
@@ -48,12 +49,7 @@ const RequestHandler& Requests() {
   return server->Requests();
 }
 
-void Check(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-  }
-}
+using brisk::fuzz::Check;
 
 void CheckResponse(const HttpResponse& response, http::verb method) {
   Check(response.result_int() >= 100 && response.result_int() <= 599, "an answer has a valid status");

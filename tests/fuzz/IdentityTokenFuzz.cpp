@@ -10,6 +10,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "fuzz/Property.h"
 #include "server/domain/IdentityTokenVerifier.h"
 #include "support/TempDir.h"
 #include "support/TestIdentityProvider.h"
@@ -53,12 +54,7 @@ Keys& TheKeys() {
   return *keys;
 }
 
-void Check(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-  }
-}
+using brisk::fuzz::Check;
 
 }  // namespace
 

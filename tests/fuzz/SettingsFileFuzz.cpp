@@ -7,18 +7,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "fuzz/Property.h"
 #include "platform/detail/SettingsFileFormat.h"
 
 namespace {
 
 using namespace brisk::platform;
 
-void Check(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-  }
-}
+using brisk::fuzz::Check;
 
 void CheckRoundTrip(const SettingsMap& values) {
   const auto text = detail::FormatSettingsFile(values);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/Property.h"
 #include "protocol/ReplyRecords.h"
 #include "protocol/ReplyTags.h"
 #include "protocol/TaggedReply.h"
@@ -21,12 +22,7 @@ namespace {
 using namespace brisk;
 namespace tags = protocol::tags;
 
-void Check(bool holds, const char* what) {
-  if (!holds) {
-    std::fprintf(stderr, "property broken: %s\n", what);
-    std::abort();
-  }
-}
+using brisk::fuzz::Check;
 
 // The form's values in order, padded with `fallback` to `count`.
 std::vector<std::string> Values(const protocol::UrlForm& form, std::size_t count, const std::string& fallback) {

@@ -1,6 +1,7 @@
 // The house ad service against scripted server answers and real files: ready only once a creative
 // is on disk, a repeated initialize, every ending of a rewarded ad reaching every listener on a
-// steered clock, a creative that does not decode, and the banner shown and hidden.
+// steered clock, a creative that does not decode, creatives too large to decode, and the banner
+// shown and hidden.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include "protocol/FormFields.h"
 #include "server/admin/DemoVideo.h"
 #include "server/admin/PngImage.h"
+#include "platform/LogSinks.h"
+#include "support/PictureBombs.h"
 #include "support/TableCase.h"
 #include "support/TempDir.h"
 
@@ -205,6 +208,51 @@ TEST_F(HouseAdServiceTest, TheBannerShowsAndHidesWithoutBeingDestroyed) {
   EXPECT_EQ(service_.Screen().banner, nullptr);
   service_.ShowBanner(kBannerPlacement);
   EXPECT_EQ(service_.Screen().banner, shown) << "the same banner, kept while hidden";
+}
+
+// A creative too large to decode never reaches the screen: a still is refused as it arrives and never
+// kept; a video whose frames are larger than the player shows is refused before it decodes one,
+// and its file removed. Neither stands ready again.
+TEST_F(HouseAdServiceTest, PictureAndVideoBombsAreNeverShownAndLeaveNoFileBehind) {
+  const auto video = dir_.Path() / "large.mp4";
+  ASSERT_TRUE(server::WriteDemoVideo(video, {.width = 1296, .height = 64, .framesPerSecond = 2, .seconds = 1}).Ok());
+  const struct {
+    const char* label;
+    std::string file;
+    std::vector<std::uint8_t> bytes;
+    bool downloaded;
+    const char* reason;
+  } cases[] = {
+      {"png still of 30000x30000", "ad.png", test::PngOfSize(30000, 30000), false,
+       "Ads: creative 1 is refused: 30000x30000 pixels, more than 8192 pixels a side"},
+      {"jpeg still claiming 30000x30000", "ad.jpg", test::JpegClaimingSize(30000, 30000), false,
+       "Ads: creative 1 is refused: 30000x30000 pixels"},
+      {"png header claiming 9000x9000", "ad.png", test::PngClaimingSize(9000, 9000), false,
+       "Ads: creative 1 is refused: 9000x9000 pixels"},
+      {"video of 1296x64 frames", "ad.mp4", FileBytes(video), true, "1296x64 pixels, not a size this player shows"},
+  };
+  for (const auto& c : cases) {
+    const test::TableCase row(c.label);
+    auto lines = std::make_shared<MemoryLogSink>();
+    Logger log;
+    log.AddSink(lines);
+    Serve(c.file, c.bytes);
+    const auto directory = dir_.Path() / "bombs";
+    std::filesystem::remove_all(directory);
+    HouseAdService service(http_, log, {kBase, directory, [this] { return now_; }});
+    service.Initialize("4817263", false);
+    for (int i = 0; i < 3; ++i) {
+      http_.Pump();
+      service.Pump();
+    }
+    EXPECT_EQ(service.IsReady(kRewardedPlacement), c.downloaded);
+    service.Show(kRewardedPlacement);
+    service.Pump();
+    EXPECT_EQ(service.Screen().picture, nullptr);
+    EXPECT_FALSE(service.IsReady(kRewardedPlacement));
+    EXPECT_TRUE(lines->Contains(c.reason)) << testing::PrintToString(lines->Lines());
+    EXPECT_FALSE(std::filesystem::exists(directory / c.file));
+  }
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// The operator's commands: competitions with pictures, winner draws, coming-soon competitions,
-// players, ledgers and the demo seed.
+// The operator's commands: competitions with pictures (and pictures too large to take), winner draws,
+// coming-soon competitions, players, ledgers and the demo seed.
 
 #include <fstream>
 #include <iterator>
@@ -7,8 +7,11 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/TaggedReply.h"
+#include "server/admin/DemoVideo.h"
 #include "server/domain/EndDate.h"
+#include "support/PictureBombs.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
 
@@ -85,13 +88,66 @@ TEST_P(AdminCommandsTest, AddCompetitionRefusesBadInputAndAddsNothing) {
   EXPECT_EQ(Client().Get(paths::kGetComps).body, "No Data");
 }
 
+// Pictures the app would refuse to decode are refused by every command that takes one, with the
+// size in the message, and nothing of them reaches the pictures directory.
+TEST_P(AdminCommandsTest, PicturesAndVideosOverTheBoundsAreRefusedNamingTheirSize) {
+  const auto write = [this](const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(dir_ / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return dir_ / name;
+  };
+  const struct {
+    const char* label;
+    std::filesystem::path file;
+    const char* message;
+  } cases[] = {
+      {"png of 30000x30000", write("huge.png", test::PngOfSize(30000, 30000)),
+       "is 30000x30000 pixels, more than 8192 pixels a side"},
+      {"png header claiming 30000x30000", write("claims.png", test::PngClaimingSize(30000, 30000)),
+       "is 30000x30000 pixels"},
+      {"png of 4097x4097", write("square.png", test::PngOfSize(4097, 4097)), "more than 16 megapixels"},
+      {"jpeg claiming 9000x10", write("wide.jpg", test::JpegClaimingSize(9000, 10)), "is 9000x10 pixels"},
+      {"gif", write("old.gif", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0}), "not a PNG or JPEG"},
+  };
+  const auto id = AddCompetition("Has a picture", 3600, "1");
+  for (const auto& c : cases) {
+    const test::TableCase row(c.label);
+    auto input = Valid();
+    input.picture = c.file;
+    const Result<std::string> refused[] = {
+        Admin().AddCompetition(input),
+        Admin().SetPicture(std::stoll(id), c.file),
+        Admin().AddAdCreative({"Banner_Android", "Banner", c.file, "", ""}),
+        Admin().AddAdCreative({"Rewarded_Android", "Still", c.file, "5", ""}),
+    };
+    for (const auto& result : refused) {
+      ASSERT_FALSE(result.Ok());
+      EXPECT_NE(result.ErrorText().find(c.message), std::string::npos) << result.ErrorText();
+    }
+  }
+  // MPEG-4 sides stop short of 8192, so this one is too large by its area; its container leaves the
+  // size to the stream, whose first picture the check refuses to decode.
+  const auto video = dir_ / "huge.mp4";
+  ASSERT_TRUE(WriteDemoVideo(video, {.width = 4200, .height = 4200, .framesPerSecond = 1, .seconds = 1}).Ok());
+  const auto added = Admin().AddAdCreative({"Rewarded_Android", "Huge video", video, "", ""});
+  ASSERT_FALSE(added.Ok());
+  EXPECT_NE(added.ErrorText().find("has pictures larger than 8192 pixels a side or 16 megapixels"), std::string::npos)
+      << added.ErrorText();
+
+  EXPECT_EQ(protocol::SplitRecords(Client().Get(paths::kGetComps).body).size(), 1u);
+  std::size_t files = 0;
+  for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(config_.picturesDir)) ++files;
+  EXPECT_EQ(files, 1u) << "only the first competition's picture";
+}
+
 TEST_P(AdminCommandsTest, ListCompetitionsShowsEntryCounts) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto id = AddCompetition("Counted", 3600, "0");
   for (int i = 0; i < 3; ++i) {
-    ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
+    ASSERT_EQ(protocol::MoneyReply::Read(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
                                              {fields::kUserEmail, ann.email}, {fields::kCompName, "Counted"},
-                                             {fields::kCompID, id}, {fields::kAnswer, "True"}, {fields::kToken, ann.token}})),
+                                             {fields::kCompID, id}, {fields::kAnswer, "True"}, {fields::kRequestId, NewTestRequestId()},
+                                             {fields::kToken, ann.token}}))).text,
               "Entry recorded");
   }
   auto list = Admin().ListCompetitions();
@@ -104,9 +160,10 @@ TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto withEntries = AddCompetition("With entries", 60);
   const auto empty = AddCompetition("Empty", 60);
-  ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
+  ASSERT_EQ(protocol::MoneyReply::Read(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserName, "Ann"},
                                            {fields::kUserEmail, ann.email}, {fields::kCompName, "x"},
-                                           {fields::kCompID, withEntries}, {fields::kAnswer, "True"}, {fields::kToken, ann.token}})),
+                                           {fields::kCompID, withEntries}, {fields::kAnswer, "True"}, {fields::kRequestId, NewTestRequestId()},
+                                           {fields::kToken, ann.token}}))).text,
             "Entry recorded");
   EXPECT_NE(Admin().DrawWinner(std::stoll(withEntries)).ErrorText().find("not ended"), std::string::npos);
   AdvanceClock(61);
@@ -127,9 +184,11 @@ TEST_P(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   const auto ben = SignUp("Ben", "ben@example.com");
   const auto id = AddCompetition("Odds", 60, "0");
   const auto enter = [&](const TestPlayer& p) {
-    return Reply(paths::kEnterComp, Form({{fields::kUserID, p.id}, {fields::kUserName, p.name},
+    return protocol::MoneyReply::Read(Reply(paths::kEnterComp, Form({{fields::kUserID, p.id}, {fields::kUserName, p.name},
                                           {fields::kUserEmail, p.email}, {fields::kCompName, "Odds"},
-                                          {fields::kCompID, id}, {fields::kAnswer, "True"}, {fields::kToken, p.token}}));
+                                          {fields::kCompID, id}, {fields::kAnswer, "True"},
+                                          {fields::kRequestId, NewTestRequestId()}, {fields::kToken, p.token}}))
+        ).text;
   };
   ASSERT_EQ(enter(ann), "Entry recorded");
   ASSERT_EQ(enter(ben), "Entry recorded");

@@ -3,6 +3,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/TaggedReply.h"
 #include "server/admin/StoreCopy.h"
 #include "support/TestServer.h"
@@ -26,9 +27,11 @@ class CopyStoreTest : public ServerTest {
     return text;
   }
   std::string Enter(const TestPlayer& player, const std::string& competition) {
-    return Reply(paths::kEnterComp, Form({{fields::kUserID, player.id}, {fields::kUserName, player.name},
-                                          {fields::kUserEmail, player.email}, {fields::kCompName, "x"},
-                                          {fields::kCompID, competition}, {fields::kAnswer, "True"}, {fields::kToken, player.token}}));
+    return protocol::MoneyReply::Read(Reply(paths::kEnterComp, MoneyForm(player, {{fields::kUserName, player.name},
+                                                                                 {fields::kCompName, "x"},
+                                                                                 {fields::kCompID, competition},
+                                                                                 {fields::kAnswer, "True"}})))
+        .text;
   }
 };
 
@@ -44,12 +47,28 @@ TEST_P(CopyStoreTest, EveryTableArrivesAndAServerOnTheCopyCarriesOn) {
   ASSERT_EQ(Enter(ben, open), "Entry recorded");
   ASSERT_TRUE(Admin().SetPicture(std::stoll(open), PictureFile("new.png")).Ok());
   ASSERT_TRUE(Admin().AddComingSoon("Tablet", "4").Ok());
-  ASSERT_EQ(Reply(paths::kUpdateComingSoonComps,
-                  Form({{fields::kComingSoonName, "Tablet"}, {fields::kVoteTotal, "5"}, {fields::kToken, ann.token}})),
+  ASSERT_EQ(protocol::MoneyReply::Read(
+                Reply(paths::kUpdateComingSoonComps, Form({{fields::kComingSoonName, "Tablet"},
+                                                          {fields::kVoteTotal, "5"},
+                                                          {fields::kRequestId, NewTestRequestId()},
+                                                          {fields::kToken, ann.token}})))
+                .text,
             "Record updated successfully");
-  ASSERT_EQ(Reply(paths::kUpdateCurrency, Form({{fields::kUserID, ben.id}, {fields::kUserEmail, ben.email},
-                                                {fields::kTickets, "3"}, {fields::kCoins, "31"},
-                                                {fields::kToken, ben.token}})),
+  SetWallet(ben, 3, 31);
+  // Every table of the wallet has rows: a coin drop, a step claim, an ad view and their answers.
+  ASSERT_TRUE(Admin().AddAdCreative({"Rewarded_Android", "Still", PictureFile("still.png"), "5", ""}).Ok());
+  ASSERT_EQ(protocol::GetDataValue(Reply(paths::kReportAd, Form({{fields::kUserID, ben.id}, {fields::kUserEmail, ben.email},
+                                                                {fields::kCreative, "1"}, {fields::kAdResult, "started"},
+                                                                {fields::kAdPurpose, "coins"}, {fields::kToken, ben.token}})),
+                                   "ViewID:")
+                .size(),
+            22u);
+  ASSERT_EQ(protocol::MoneyReply::Read(Reply(paths::kStartCoinDrop, MoneyForm(ben, {}))).text,
+            "Record updated successfully");
+  AdvanceClock(600);
+  ASSERT_EQ(protocol::MoneyReply::Read(
+                Reply(paths::kClaimSteps, MoneyForm(ben, {{fields::kSteps, "1000"}, {fields::kView, ""}})))
+                .text,
             "Record updated successfully");
   ASSERT_EQ(Reply(paths::kUpdateCompUI, Form({{fields::kId, ben.id}, {fields::kEmail, ben.email},
                                               {fields::kName, "Ben"}, {fields::kToken, ben.token}})),
@@ -69,9 +88,10 @@ TEST_P(CopyStoreTest, EveryTableArrivesAndAServerOnTheCopyCarriesOn) {
 
   const auto report = CopyStore(**sourceStore, **targetStore);
   ASSERT_TRUE(report.Ok()) << report.ErrorText();
-  for (const char* line : {"players\trows 2\tchecksum ", "sessions\trows 2", "wallet_ledger\trows 6", "competitions\trows 2",
+  for (const char* line : {"players\trows 2\tchecksum ", "sessions\trows 2", "wallet_ledger\trows 8", "competitions\trows 2",
                            "entries\trows 2", "coming_soon\trows 1", "votes\trows 1", "catalogue_state\trows 1",
-                           "copied and checked every table"}) {
+                           "request_answers\trows 5", "ad_view_grants\trows 1", "coin_drops\trows 1",
+                           "step_claims\trows 1", "copied and checked every table"}) {
     EXPECT_NE(report->find(line), std::string::npos) << line << " in\n" << *report;
   }
   const auto again = CopyStore(**sourceStore, **targetStore);

@@ -10,6 +10,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/TaggedReply.h"
 #include "server/admin/AdminCommands.h"
 #include "server/domain/TextRules.h"
@@ -31,18 +32,13 @@ constexpr std::size_t kVoters = 2;
 
 // What one load thread had acknowledged when the server died, and what it was still waiting for.
 struct Acknowledged {
-  std::int64_t last = 0;          // wallet: the coin total of the last acknowledged update; votes: the count
+  std::int64_t last = 0;          // wallet: the ticket total after the last acknowledged exchange; votes: the count
   bool inFlight = false;          // a request was sent and not answered
-  std::vector<std::int64_t> all;  // wallet: every acknowledged coin total
+  std::vector<std::int64_t> all;  // wallet: every acknowledged ticket total
 };
 
-protocol::UrlForm CurrencyForm(const TestPlayer& player, std::int64_t coins) {
-  return Form({{fields::kUserID, player.id},
-               {fields::kUserEmail, player.email},
-               {fields::kTickets, "1"},
-               {fields::kCoins, std::to_string(coins)},
-               {fields::kToken, player.token}});
-}
+// One ticket for five coins, each a new operation of the player's.
+protocol::UrlForm ExchangeForm(const TestPlayer& player) { return MoneyForm(player, {{fields::kOffer, "1"}}); }
 
 class CrashRecoveryTest : public ::testing::Test {
  protected:
@@ -82,13 +78,24 @@ TEST_F(CrashRecoveryTest, EveryAcknowledgedWriteSurvivesAKill) {
     EXPECT_FALSE(player.token.empty()) << reply;
     return player;
   };
+  // Exchanges and votes cost coins; every player starts rich enough for any run, by the
+  // operator's adjustment on the same database file while the server runs.
+  auto operatorStore = SqliteStore::Open(Db());
+  ASSERT_TRUE(operatorStore.Ok()) << operatorStore.ErrorText();
+  Clock clock;
+  AdminCommands admin(**operatorStore, clock, dir_ / "pictures");
+  const auto enrich = [&](const TestPlayer& player) {
+    auto adjusted = admin.AdjustWallet(std::stoll(player.id), 0, kMaxTotal - 10, "crash test");
+    ASSERT_TRUE(adjusted.Ok()) << adjusted.ErrorText();
+  };
   std::vector<TestPlayer> players, voters;
-  for (std::size_t i = 0; i < kPlayers; ++i) players.push_back(signUp("crash" + std::to_string(i) + "@example.com"));
-  // Each vote costs its voter a coin; voters start rich enough for any run.
+  for (std::size_t i = 0; i < kPlayers; ++i) {
+    players.push_back(signUp("crash" + std::to_string(i) + "@example.com"));
+    enrich(players.back());
+  }
   for (std::size_t i = 0; i < kVoters; ++i) {
     voters.push_back(signUp("voter" + std::to_string(i) + "@example.com"));
-    ASSERT_EQ(client.Post(paths::kUpdateCurrency, CurrencyForm(voters.back(), kMaxTotal)).body,
-              "Record updated successfully");
+    enrich(voters.back());
   }
 
   std::vector<Acknowledged> wallets(kPlayers), votes(kVoters);
@@ -97,27 +104,31 @@ TEST_F(CrashRecoveryTest, EveryAcknowledgedWriteSurvivesAKill) {
   for (std::size_t i = 0; i < kPlayers; ++i) {
     load.emplace_back([&, i] {
       auto& acked = wallets[i];
-      for (std::int64_t coins = 1; serverUp; ++coins) {
+      while (serverUp) {
         acked.inFlight = true;
-        const auto answer = client.Post(paths::kUpdateCurrency, CurrencyForm(players[i], coins));
+        const auto answer = client.Post(paths::kExchangeTickets, ExchangeForm(players[i]));
         if (answer.status == 0) return;  // the server is gone; this one stays in flight
-        EXPECT_EQ(answer.body, "Record updated successfully");
+        const auto reply = protocol::MoneyReply::Read(answer.body);
+        EXPECT_EQ(reply.text, "Record updated successfully");
+        if (!reply.totals) return;
         acked.inFlight = false;
-        acked.last = coins;
-        acked.all.push_back(coins);
+        acked.last = reply.totals->tickets;
+        acked.all.push_back(reply.totals->tickets);
       }
     });
   }
   for (std::size_t i = 0; i < kVoters; ++i) {
     load.emplace_back([&, i] {
       auto& acked = votes[i];
-      const auto vote =
-          Form({{fields::kComingSoonName, "Tablet"}, {fields::kVoteTotal, "1"}, {fields::kToken, voters[i].token}});
       while (serverUp) {
+        const auto vote = Form({{fields::kComingSoonName, "Tablet"},
+                                {fields::kVoteTotal, "1"},
+                                {fields::kRequestId, NewTestRequestId()},
+                                {fields::kToken, voters[i].token}});
         acked.inFlight = true;
         const auto answer = client.Post(paths::kUpdateComingSoonComps, vote);
         if (answer.status == 0) return;
-        EXPECT_EQ(answer.body, "Record updated successfully");
+        EXPECT_EQ(protocol::MoneyReply::Read(answer.body).text, "Record updated successfully");
         acked.inFlight = false;
         ++acked.last;
       }
@@ -138,21 +149,22 @@ TEST_F(CrashRecoveryTest, EveryAcknowledgedWriteSurvivesAKill) {
     const auto& acked = wallets[i];
     EXPECT_GT(acked.last, 10) << "the load ran";
     const auto record = after.Post(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, players[i].email}})).body;
-    const auto coins = std::stoll(GetDataValue(record, "Coins:"));
+    const auto tickets = std::stoll(GetDataValue(record, "Tickets:"));
     // The last acknowledged total, or the one in flight if it was stored but not answered.
-    EXPECT_GE(coins, acked.last);
-    EXPECT_LE(coins, acked.last + (acked.inFlight ? 1 : 0));
+    EXPECT_GE(tickets, acked.last);
+    EXPECT_LE(tickets, acked.last + (acked.inFlight ? 1 : 0));
     auto ledger = (*store)->Ledger(std::stoll(players[i].id));
     ASSERT_TRUE(ledger.Ok());
     std::vector<std::int64_t> logged;
     for (const auto& entry : *ledger) {
-      if (entry.script == "UpdateCurrency.php") logged.push_back(entry.newCoins);
+      if (entry.reason == "exchange") logged.push_back(entry.newTickets);
     }
     ASSERT_GE(logged.size(), acked.all.size());
     EXPECT_TRUE(std::equal(acked.all.begin(), acked.all.end(), logged.begin()))
         << "every acknowledged change is in the ledger, in order";
-    EXPECT_EQ(logged.back(), coins);
-    EXPECT_EQ(after.Post(paths::kUpdateCurrency, CurrencyForm(players[i], 1)).body, "Record updated successfully")
+    EXPECT_EQ(logged.back(), tickets);
+    EXPECT_EQ(protocol::MoneyReply::Read(after.Post(paths::kExchangeTickets, ExchangeForm(players[i])).body).text,
+              "Record updated successfully")
         << "the session from before the kill still works";
   }
   std::int64_t ackedVotes = 0, inFlightVotes = 0;

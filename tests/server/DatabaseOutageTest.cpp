@@ -10,6 +10,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/TaggedReply.h"
 #include "server/GameServer.h"
 #include "server/admin/AdminCommands.h"
@@ -58,12 +59,9 @@ class DatabaseOutageTest : public ::testing::Test {
                            .body;
     return {protocol::GetDataValue(reply, "UserID:"), "Ann", email, "pw", protocol::GetDataValue(reply, "Token:")};
   }
-  HttpAnswer SetCoins(const TestPlayer& player, int coins) {
-    return client_->Post(paths::kUpdateCurrency, Form({{fields::kUserID, player.id},
-                                                       {fields::kUserEmail, player.email},
-                                                       {fields::kTickets, "1"},
-                                                       {fields::kCoins, std::to_string(coins)},
-                                                       {fields::kToken, player.token}}));
+  // One ticket for five coins, under the operation's request id.
+  HttpAnswer Exchange(const TestPlayer& player, const std::string& requestId) {
+    return client_->Post(paths::kExchangeTickets, MoneyForm(player, {{fields::kOffer, "1"}}, requestId));
   }
 
   std::optional<PrivateCluster> cluster_;
@@ -80,25 +78,43 @@ TEST_F(DatabaseOutageTest, RequestsAnswer503WhileTheDatabaseIsGoneAndNoAcknowled
     ASSERT_FALSE(players.back().token.empty());
   }
 
-  // Each player's thread stores a rising coin total and remembers which ones were acknowledged.
+  {
+    auto store = OpenStore(config_.database, 1);
+    ASSERT_TRUE(store.Ok()) << store.ErrorText();
+    Clock clock;
+    AdminCommands admin(**store, clock, config_.picturesDir);
+    for (const auto& player : players) ASSERT_TRUE(admin.AdjustWallet(std::stoll(player.id), 0, 1'000'000, "load").Ok());
+  }
+
+  // Each player's thread buys tickets one exchange after another, as the app does: an operation
+  // keeps its request id through every 503 until it is answered, and the thread remembers the
+  // ticket total each acknowledged exchange left.
   std::atomic<bool> stop{false};
   std::atomic<int> acknowledged{0}, unavailable{0}, wrong{0}, acknowledgedAfterOutage{0};
   std::atomic<bool> outageOver{false};
-  std::vector<std::vector<int>> acked(kPlayers);
+  std::vector<std::vector<std::int64_t>> acked(kPlayers);
   std::vector<std::thread> threads;
   for (int p = 0; p < kPlayers; ++p) {
     threads.emplace_back([&, p] {
-      for (int coins = 1; !stop; ++coins) {
-        const auto answer = SetCoins(players[static_cast<std::size_t>(p)], coins);
-        if (answer.status == 200 && answer.body == "Record updated successfully") {
-          acked[static_cast<std::size_t>(p)].push_back(coins);
-          ++acknowledged;
-          if (outageOver) ++acknowledgedAfterOutage;
-        } else if (answer.status == 503 && answer.body.empty()) {
-          ++unavailable;
-          std::this_thread::sleep_for(5ms);
-        } else {
+      const TestPlayer& player = players[static_cast<std::size_t>(p)];
+      while (!stop) {
+        const std::string operation = NewTestRequestId();
+        for (;;) {
+          const auto answer = Exchange(player, operation);
+          const auto reply = protocol::MoneyReply::Read(answer.body);
+          if (answer.status == 200 && reply.text == "Record updated successfully" && reply.totals) {
+            acked[static_cast<std::size_t>(p)].push_back(reply.totals->tickets);
+            ++acknowledged;
+            if (outageOver) ++acknowledgedAfterOutage;
+            break;
+          }
+          if (answer.status == 503 && answer.body == "Error") {
+            ++unavailable;
+            std::this_thread::sleep_for(5ms);
+            continue;
+          }
           ++wrong;  // a refusal or anything else would tell the app something untrue
+          break;
         }
       }
     });
@@ -118,22 +134,23 @@ TEST_F(DatabaseOutageTest, RequestsAnswer503WhileTheDatabaseIsGoneAndNoAcknowled
   for (auto& thread : threads) thread.join();
   EXPECT_EQ(wrong.load(), 0);
 
-  // Every acknowledged total is in the ledger, and the stored total is at least the last one.
+  // Every acknowledged exchange is in the ledger once, with nothing besides: an operation retried
+  // through the outage acted once.
   auto store = OpenStore(config_.database, 1);
   ASSERT_TRUE(store.Ok()) << store.ErrorText();
   for (int p = 0; p < kPlayers; ++p) {
     const auto id = std::stoll(players[static_cast<std::size_t>(p)].id);
     auto ledger = (*store)->Ledger(id);
     ASSERT_TRUE(ledger.Ok()) << ledger.ErrorText();
-    std::map<std::int64_t, int> stored;
-    for (const auto& entry : *ledger) ++stored[entry.newCoins];
-    int missing = 0;
-    for (const int coins : acked[static_cast<std::size_t>(p)]) missing += stored.count(coins) ? 0 : 1;
-    EXPECT_EQ(missing, 0) << "player " << p << " lost acknowledged writes";
+    std::vector<std::int64_t> stored;
+    for (const auto& entry : *ledger) {
+      if (entry.reason == "exchange") stored.push_back(entry.newTickets);
+    }
+    EXPECT_EQ(stored, acked[static_cast<std::size_t>(p)]) << "player " << p;
     auto player = (*store)->FindPlayer(id);
     ASSERT_TRUE(player.Ok() && *player);
     ASSERT_FALSE(acked[static_cast<std::size_t>(p)].empty());
-    EXPECT_GE((*player)->coins, acked[static_cast<std::size_t>(p)].back());
+    EXPECT_EQ((*player)->tickets, acked[static_cast<std::size_t>(p)].back());
   }
 }
 

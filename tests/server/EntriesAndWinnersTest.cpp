@@ -4,6 +4,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/TaggedReply.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
@@ -16,27 +17,22 @@ namespace paths = protocol::endpoints;
 
 class EntriesAndWinnersTest : public ServerTest {
  protected:
+  // The reply's text; its totals are the wallet's tests' concern.
   std::string Enter(const TestPlayer& player, const std::string& competition, const std::string& token,
                     const std::string& answer = "True") {
-    return Reply(paths::kEnterComp, Form({{fields::kUserID, player.id},
-                                          {fields::kUserName, player.name},
-                                          {fields::kUserEmail, player.email},
-                                          {fields::kCompName, "Prize"},
-                                          {fields::kCompID, competition},
-                                          {fields::kAnswer, answer},
-                                          {fields::kToken, token}}));
-  }
-  void SetTickets(const TestPlayer& player, const std::string& tickets) {
-    ASSERT_EQ(Reply(paths::kUpdateCurrency, Form({{fields::kUserID, player.id}, {fields::kUserEmail, player.email},
-                                                  {fields::kTickets, tickets}, {fields::kCoins, "10"},
-                                                  {fields::kToken, player.token}})),
-              "Record updated successfully");
+    TestPlayer sender = player;
+    sender.token = token;
+    return protocol::MoneyReply::Read(Reply(paths::kEnterComp, MoneyForm(sender, {{fields::kUserName, player.name},
+                                                                                 {fields::kCompName, "Prize"},
+                                                                                 {fields::kCompID, competition},
+                                                                                 {fields::kAnswer, answer}})))
+        .text;
   }
   std::string Tickets(const TestPlayer& player) {
     return protocol::GetDataValue(Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, player.email}})),
                                   "Tickets:");
   }
-  std::string LedgerOf(const TestPlayer& player) {
+  std::string LedgerText(const TestPlayer& player) {
     auto ledger = Admin().PlayerLedger(std::stoll(player.id));
     EXPECT_TRUE(ledger.Ok()) << ledger.ErrorText();
     return ledger.Ok() ? *ledger : std::string();
@@ -81,7 +77,8 @@ TEST_P(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSes
   EXPECT_EQ(EntryCount(open), 2);
   EXPECT_EQ(EntryCount(closed), 0);
   EXPECT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ann.id}, {fields::kUserEmail, ann.email},
-                                           {fields::kCompID, open}, {fields::kAnswer, "True"}, {fields::kToken, ann.token}})),
+                                           {fields::kCompID, open}, {fields::kAnswer, "True"},
+                                           {fields::kRequestId, NewTestRequestId()}, {fields::kToken, ann.token}})),
             "Error")
       << "missing name field";
   EXPECT_EQ(EntryCount(open), 2);
@@ -110,7 +107,7 @@ TEST_P(EntriesAndWinnersTest, WinnerIsNoDataUntilDrawnThenAHandleWithoutEmailOrS
 // is refused with nothing changed; an accepted entry takes the ticket amount with a ledger row.
 TEST_P(EntriesAndWinnersTest, AnEntryNeedsTheRightAnswerAndTakesItsTickets) {
   const auto ann = SignUp("Ann", "ann@example.com");
-  SetTickets(ann, "5");
+  SetWallet(ann, 5, 10);
   const auto yesPrize = AddCompetition("Three tickets", 3600, "3");  // its answer is "Yes"
   const auto ended = AddCompetition("Ended", -1, "1");
   struct Case {
@@ -132,14 +129,10 @@ TEST_P(EntriesAndWinnersTest, AnEntryNeedsTheRightAnswerAndTakesItsTickets) {
   }
   EXPECT_EQ(EntryCount(yesPrize), 1);
   EXPECT_EQ(EntryCount(ended), 0);
-  const std::string ledger = LedgerOf(ann);
-  EXPECT_NE(ledger.find("EnterComp.php\t5 -> 2\t10 -> 10"), std::string::npos) << ledger;
+  const std::string ledger = LedgerText(ann);
+  EXPECT_NE(ledger.find("entry\tEnterComp.php\t5 -> 2\t10 -> 10"), std::string::npos) << ledger;
   EXPECT_EQ(ledger.find("EnterComp.php", ledger.find("EnterComp.php") + 1), std::string::npos)
       << "one ledger row for one entry: " << ledger;
-
-  // The phone's following wallet update writes the total the server already holds.
-  SetTickets(ann, "2");
-  EXPECT_EQ(Tickets(ann), "2");
 }
 
 TEST_P(EntriesAndWinnersTest, ALongGreekGivenNameIsCutOnCharactersInTheWinnersHandle) {

@@ -5,6 +5,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/ReplyRecords.h"
 #include "protocol/TaggedReply.h"
 #include "server/admin/DemoVideo.h"
@@ -42,13 +43,19 @@ class HouseAdsTest : public ServerTest {
     }
     return records;
   }
+  // The report's reply text; a "started" report's view id lands in `view`.
   std::string Report(const TestPlayer& player, const std::string& creative, const std::string& result,
-                     const std::string& token) {
-    return Reply(paths::kReportAd, Form({{fields::kUserID, player.id},
-                                         {fields::kUserEmail, player.email},
-                                         {fields::kCreative, creative},
-                                         {fields::kAdResult, result},
-                                         {fields::kToken, token}}));
+                     const std::string& token, std::string* view = nullptr) {
+    const auto reply = protocol::MoneyReply::Read(Reply(paths::kReportAd, Form({{fields::kUserID, player.id},
+                                                                                {fields::kUserEmail, player.email},
+                                                                                {fields::kCreative, creative},
+                                                                                {fields::kAdResult, result},
+                                                                                {fields::kAdPurpose, "coins"},
+                                                                                {fields::kView, view ? *view : ""},
+                                                                                {fields::kRequestId, NewTestRequestId()},
+                                                                                {fields::kToken, token}})));
+    if (view && result == "started") *view = reply.Get("ViewID:");
+    return reply.text;
   }
   std::filesystem::path video_;
 };
@@ -113,24 +120,31 @@ TEST_P(HouseAdsTest, ReportsNeedTheSessionAndAreKeptPerCreativeAndResult) {
   Add("Rewarded_Android", "Walk and win", video_);
   const std::string creative = Listed("Rewarded_Android")[0].id;
   const TestPlayer ann = SignUp("Ann", "ann@example.com");
-  for (const char* result : {"started", "finished", "started", "skipped"}) {
-    EXPECT_EQ(Report(ann, creative, result, ann.token), "Record updated successfully") << result;
-  }
+  std::string watched, skipped;
+  EXPECT_EQ(Report(ann, creative, "started", ann.token, &watched), "Record updated successfully");
+  AdvanceClock(1);  // the video's length
+  EXPECT_EQ(Report(ann, creative, "finished", ann.token, &watched), "Record updated successfully");
+  EXPECT_EQ(Report(ann, creative, "started", ann.token, &skipped), "Record updated successfully");
+  EXPECT_EQ(Report(ann, creative, "skipped", ann.token, &skipped), "Record updated successfully");
+  EXPECT_EQ(watched.size(), 22u);
+  EXPECT_NE(watched, skipped);
   struct Case {
     const char* label;
     std::string creative;
     std::string result;
     std::string token;
+    std::string reply;
   };
   const Case refused[] = {
-      {"wrong session", creative, "finished", "not-the-token"},
-      {"unknown result", creative, "watched", ann.token},
-      {"unknown creative", "999", "finished", ann.token},
-      {"creative not a number", "1 OR 1=1", "finished", ann.token},
+      {"wrong session", creative, "started", "not-the-token", "Error: session"},
+      {"unknown result", creative, "watched", ann.token, "Error"},
+      {"unknown creative", "999", "started", ann.token, "Error"},
+      {"creative not a number", "1 OR 1=1", "started", ann.token, "Error"},
+      {"an end without its view", creative, "finished", ann.token, "Error: no such ad view"},
   };
   for (const Case& c : refused) {
     const test::TableCase row(c.label);
-    EXPECT_EQ(Report(ann, c.creative, c.result, c.token), "Error");
+    EXPECT_EQ(Report(ann, c.creative, c.result, c.token), c.reply);
   }
   auto views = Admin().AdViews();
   ASSERT_TRUE(views.Ok()) << views.ErrorText();

@@ -3,6 +3,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/TaggedReply.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
@@ -21,17 +22,18 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
   const auto ben = SignUp("Ben", "ben@example.com", "ben pass");
   const auto competition = AddCompetition("Prize", 3600);
   ASSERT_TRUE(Admin().AddComingSoon("Tablet", "8").Ok());
-  ASSERT_EQ(Reply(paths::kUpdateCurrency, Form({{fields::kUserID, ann.id}, {fields::kUserEmail, ann.email},
-                                                {fields::kTickets, "4"}, {fields::kCoins, "33"},
-                                                {fields::kToken, ann.token}})),
-            "Record updated successfully");
-  ASSERT_EQ(Reply(paths::kEnterComp, Form({{fields::kUserID, ben.id}, {fields::kUserName, "Ben"},
-                                           {fields::kUserEmail, ben.email}, {fields::kCompName, "Prize"},
-                                           {fields::kCompID, competition}, {fields::kAnswer, "True"},
-                                           {fields::kToken, ben.token}})),
+  SetWallet(ann, 4, 33);
+  ASSERT_EQ(protocol::MoneyReply::Read(Reply(paths::kEnterComp, MoneyForm(ben, {{fields::kUserName, "Ben"},
+                                                                               {fields::kCompName, "Prize"},
+                                                                               {fields::kCompID, competition},
+                                                                               {fields::kAnswer, "True"}})))
+                .text,
             "Entry recorded");
-  ASSERT_EQ(Reply(paths::kUpdateComingSoonComps, Form({{fields::kComingSoonName, "Tablet"},
-                                                       {fields::kVoteTotal, "9"}, {fields::kToken, ben.token}})),
+  ASSERT_EQ(protocol::MoneyReply::Read(Reply(paths::kUpdateComingSoonComps, Form({{fields::kComingSoonName, "Tablet"},
+                                                                                 {fields::kVoteTotal, "9"},
+                                                                                 {fields::kRequestId, NewTestRequestId()},
+                                                                                 {fields::kToken, ben.token}})))
+                .text,
             "Record updated successfully");
 
   StopServer();
@@ -58,23 +60,31 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
   EXPECT_NE(list->find("\topen\t1\t-\tPrize"), std::string::npos) << *list;
 }
 
-// Two schemas that older servers left: the push outbox numbered 2 with neither the failed-password
-// tables nor the sessions' last use, and the limiter and the sessions' last use at 3 without the
-// outbox. Each migrates on start, and sessions, password checks and notifications all work after.
+// Schemas that older servers left: the push outbox numbered 2 with neither the failed-password
+// tables nor the sessions' last use; the limiter and the sessions' last use at 3 without the
+// outbox; the house ads at 4; the ledger without its reasons and request ids at 5. Each migrates
+// on start, and sessions, password checks and notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
+  const std::string beforeTheLedgersReasons =
+      "DROP TABLE request_answers; DROP TABLE ad_view_grants; DROP TABLE coin_drops; DROP TABLE step_claims; "
+      "ALTER TABLE wallet_ledger DROP COLUMN reason; ALTER TABLE wallet_ledger DROP COLUMN request_id; ";
   const struct {
     const char* what;
     std::string rewind;
   } cases[] = {
       {"the push outbox as version 2",
-       "DROP TABLE ad_views; DROP TABLE ad_creatives; "
+       beforeTheLedgersReasons + "DROP TABLE ad_views; DROP TABLE ad_creatives; "
        "DROP TABLE password_failures; DROP TABLE password_check_addresses; DROP INDEX sessions_player; "
        "ALTER TABLE sessions DROP COLUMN last_used_at; " + setVersion + "2"},
       {"the limiter and the sessions' last use as version 3",
-       "DROP TABLE ad_views; DROP TABLE ad_creatives; DROP TABLE push_outbox; " + setVersion + "3"},
-      {"the house ads as version 4", "DROP TABLE ad_views; DROP TABLE ad_creatives; " + setVersion + "4"},
+       beforeTheLedgersReasons + "DROP TABLE ad_views; DROP TABLE ad_creatives; DROP TABLE push_outbox; " + setVersion +
+           "3"},
+      {"the house ads as version 4",
+       beforeTheLedgersReasons + "DROP TABLE ad_views; DROP TABLE ad_creatives; " + setVersion + "4"},
+      {"the ledger without reasons as version 5",
+       beforeTheLedgersReasons + "ALTER TABLE ad_creatives DROP COLUMN watch_seconds; " + setVersion + "5"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

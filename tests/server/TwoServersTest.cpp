@@ -14,6 +14,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/TaggedReply.h"
 #include "server/admin/DemoCatalogue.h"
 #include "server/domain/EndDate.h"
@@ -174,6 +175,8 @@ class TwoServersTest : public ::testing::Test {
     const auto picture = GetDataValue(next().Post(paths::kGetNewCompName, Form({{fields::kId, "1"}})).body, "UILocation:");
     note("picture", std::to_string(next().Get(std::string(paths::kPicturesPrefix) + picture).status));
 
+    // The operator's gift, so that Ann can pay for two entries, an exchange and her votes.
+    EXPECT_TRUE(admin.AdjustWallet(std::stoll(ann.id), 4, 11, "scenario").Ok());
     for (int i = 1; i <= 6; ++i) {
       note("currency", next().Post(paths::kUpdateCurrency, Form({{fields::kUserID, ann.id}, {fields::kUserEmail, ann.email},
                                                                  {fields::kTickets, std::to_string(i)},
@@ -182,12 +185,15 @@ class TwoServersTest : public ::testing::Test {
                                .body);
     }
     for (const auto* p : {&ann, &ben, &ann}) {
-      note("entry", next().Post(paths::kEnterComp, Form({{fields::kUserID, p->id}, {fields::kUserName, p->name},
-                                                         {fields::kUserEmail, p->email}, {fields::kCompName, "Bike"},
-                                                         {fields::kCompID, "1"}, {fields::kAnswer, "True"},
-                                                         {fields::kToken, p->token}}))
+      note("entry", next().Post(paths::kEnterComp, MoneyForm(*p, {{fields::kUserName, p->name},
+                                                                 {fields::kCompName, "Bike"},
+                                                                 {fields::kCompID, "1"},
+                                                                 {fields::kAnswer, "True"}}))
                         .body);
     }
+    // One operation sent to every server, as a phone retrying through the load balancer: it acts once.
+    const auto exchange = MoneyForm(ann, {{fields::kOffer, "1"}});
+    for (int copy = 0; copy < 2; ++copy) note("one exchange, sent twice", next().Post(paths::kExchangeTickets, exchange).body);
 
     // Twenty players' votes at once, split over the servers, each sending the total it read plus one.
     std::atomic<int> counted{0};
@@ -200,8 +206,9 @@ class TwoServersTest : public ::testing::Test {
         const auto reply = client.Post(paths::kUpdateComingSoonComps,
                                        Form({{fields::kComingSoonName, "Scooter"},
                                              {fields::kVoteTotal, std::to_string(std::stoll(total) + 1)},
+                                             {fields::kRequestId, NewTestRequestId()},
                                              {fields::kToken, v % 2 ? ann.token : ben.token}}));
-        if (reply.body == "Record updated successfully") ++counted;
+        if (protocol::MoneyReply::Read(reply.body).text == "Record updated successfully") ++counted;
       });
     }
     for (auto& voter : voters) voter.join();
@@ -234,7 +241,7 @@ TEST_F(TwoServersTest, RequestsSpreadOverTwoServersEndAsOnOne) {
   const auto onTwo = PlayScenario(*two.admin, *two.operatorStore, Route(two));
   EXPECT_EQ(onTwo, onOne);
   EXPECT_NE(onOne.find("votes counted -> 20\nvote total -> VoteTotal:61\n"), std::string::npos) << onOne;
-  // Six tickets, less one for each of her two entries.
+  // Five tickets, less one for each of her two entries, and one bought.
   EXPECT_NE(onOne.find("record Ann -> Done:Success|UserID:1|Name:Ann|Surname:Lee|Email:ann@example.com|Tickets:4|Coins:6"),
             std::string::npos)
       << "each of Ann's ten votes took a coin\n" << onOne;
@@ -271,9 +278,10 @@ TEST_F(TwoServersTest, AWinnerIsDrawnOnceWhoeverAsks) {
                                                           {fields::kUserName, "P"}, {fields::kUserEmail, email},
                                                           {fields::kCompName, "Bike"}, {fields::kCompID, "1"},
                                                           {fields::kAnswer, "True"},
+                                                          {fields::kRequestId, NewTestRequestId()},
                                                           {fields::kToken, GetDataValue(reply.body, "Token:")}}))
                   .body,
-              "Entry recorded");
+              "Entry recorded|Tickets:0|Coins:10");
   }
   // Eight operators at once, after the end, each with a store of its own as on eight machines.
   const Clock later([] {

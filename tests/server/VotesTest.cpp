@@ -8,6 +8,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/MoneyReply.h"
 #include "protocol/TaggedReply.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
@@ -25,18 +26,14 @@ class VotesTest : public ServerTest {
     ASSERT_TRUE(Admin().AddComingSoon("Electric Scooter", "41").Ok());
     player_ = SignUp("Ann", "ann@example.com");
   }
+  // The reply's text; its totals are the wallet's tests' concern.
   std::string Vote(const std::string& total, const std::string& token, const std::string& name = "Electric Scooter") {
-    return Reply(paths::kUpdateComingSoonComps,
-                 Form({{fields::kComingSoonName, name}, {fields::kVoteTotal, total}, {fields::kToken, token}}));
-  }
-  // Gives the player these totals, as the app's wallet exchange does.
-  void SetTotals(const std::string& tickets, const std::string& coins) {
-    ASSERT_EQ(Reply(paths::kUpdateCurrency, Form({{fields::kUserID, player_.id},
-                                                  {fields::kUserEmail, player_.email},
-                                                  {fields::kTickets, tickets},
-                                                  {fields::kCoins, coins},
-                                                  {fields::kToken, player_.token}})),
-              "Record updated successfully");
+    return protocol::MoneyReply::Read(Reply(paths::kUpdateComingSoonComps,
+                                            Form({{fields::kComingSoonName, name},
+                                                  {fields::kVoteTotal, total},
+                                                  {fields::kRequestId, NewTestRequestId()},
+                                                  {fields::kToken, token}})))
+        .text;
   }
   std::string Ledger() {
     auto ledger = Admin().PlayerLedger(std::stoll(player_.id));
@@ -79,8 +76,8 @@ TEST_P(VotesTest, VoteRule) {
       {"not a number", "46abc", player_.token, "Error", "45"},
       {"negative", "-1", player_.token, "Error", "45"},
       {"empty", "", player_.token, "Error", "45"},
-      {"no session", "46", "", "Error", "45"},
-      {"made-up session", "46", std::string(43, 'Q'), "Error", "45"},
+      {"no session", "46", "", "Error: session", "45"},
+      {"made-up session", "46", std::string(43, 'Q'), "Error: session", "45"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);
@@ -91,25 +88,21 @@ TEST_P(VotesTest, VoteRule) {
 }
 
 TEST_P(VotesTest, AVoteChargesOneCoinWithItsLedgerRowAndNeedsACoin) {
-  SetTotals("4", "1");
+  SetWallet(player_, 4, 1);
   EXPECT_EQ(Vote("42", player_.token), "Record updated successfully");
   EXPECT_EQ(Total(), "42");
   const std::string afterVote = Ledger();
-  EXPECT_NE(afterVote.find("UpdateComingSoonComps.php\t4 -> 4\t1 -> 0"), std::string::npos) << afterVote;
+  EXPECT_NE(afterVote.find("vote\tUpdateComingSoonComps.php\t4 -> 4\t1 -> 0"), std::string::npos) << afterVote;
 
-  EXPECT_EQ(Vote("43", player_.token), "Error") << "no coin left";
+  EXPECT_EQ(Vote("43", player_.token), "Error: not enough coins");
   EXPECT_EQ(Total(), "42") << "a refused vote is not counted";
   EXPECT_EQ(Ledger(), afterVote);
-
-  // The app's following wallet exchange sends the total the server already holds.
-  SetTotals("4", "0");
-  EXPECT_NE(Ledger().find("UpdateCurrency.php\t4 -> 4\t0 -> 0"), std::string::npos);
 }
 
 TEST_P(VotesTest, ConcurrentVotesAreNeverLost) {
   constexpr int kThreads = 8;
   constexpr int kVotesEach = 15;
-  SetTotals("1", std::to_string(kThreads * kVotesEach));
+  SetWallet(player_, 1, kThreads * kVotesEach);
   std::atomic<int> counted{0};
   std::atomic<int> refused{0};
   std::vector<std::thread> threads;
@@ -134,14 +127,9 @@ TEST_P(VotesTest, ConcurrentVotesAreNeverLost) {
 TEST_P(VotesTest, RefusedVotesAmongConcurrentOnesTakeBackOnlyThemselves) {
   constexpr int kThreads = 4;
   constexpr int kVotesEach = 15;
-  SetTotals("1", std::to_string(kThreads * kVotesEach));
+  SetWallet(player_, 1, kThreads * kVotesEach);
   const auto bob = SignUp("Bob", "bob@example.com");
-  ASSERT_EQ(Reply(paths::kUpdateCurrency, Form({{fields::kUserID, bob.id},
-                                                {fields::kUserEmail, bob.email},
-                                                {fields::kTickets, "1"},
-                                                {fields::kCoins, "0"},
-                                                {fields::kToken, bob.token}})),
-            "Record updated successfully");
+  SetWallet(bob, 1, 0);
   const auto bobLedger = Admin().PlayerLedger(std::stoll(bob.id));
   std::atomic<int> annCounted{0};
   std::atomic<int> bobCounted{0};

@@ -1,9 +1,19 @@
-// UpdateCurrency stores both totals for the session's own player, refuses everything else with
-// empty text, and writes every stored change to the ledger.
+// The server's ledger is the wallet: nothing a phone sends sets the totals, each change is one the
+// server decided and wrote with its reason, and every request that moves value acts once under its
+// request id, whatever copies of it arrive and whenever.
+
+#include <algorithm>
+#include <functional>
+#include <future>
+#include <thread>
+#include <vector>
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
-#include "protocol/TaggedReply.h"
+#include "protocol/MoneyReply.h"
+#include "protocol/ReplyTags.h"
+#include "protocol/ReplyTexts.h"
+#include "support/RawConnection.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
 
@@ -12,89 +22,160 @@ namespace {
 
 namespace fields = protocol::fields;
 namespace paths = protocol::endpoints;
+namespace replies = protocol::replies;
+namespace tags = protocol::tags;
+using protocol::MoneyReply;
+using protocol::WalletTotals;
 
 class WalletTest : public ServerTest {
  protected:
-  HttpAnswer Update(const TestPlayer& player, const std::string& tickets, const std::string& coins,
-                    const std::string& token) {
-    return Post(paths::kUpdateCurrency, Form({{fields::kUserID, player.id},
-                                              {fields::kUserEmail, player.email},
-                                              {fields::kTickets, tickets},
-                                              {fields::kCoins, coins},
-                                              {fields::kToken, token}}));
+  void SetUp() override {
+    ServerTest::SetUp();
+    ann_ = SignUp("Ann", "ann@example.com");
   }
-  std::string Totals(const TestPlayer& player) {
-    const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, player.email}}));
-    return protocol::GetDataValue(record, "Tickets:") + "/" + protocol::GetDataValue(record, "Coins:");
+
+  MoneyReply Send(std::string_view path, const protocol::UrlForm& form) { return MoneyReply::Read(Reply(path, form)); }
+
+  MoneyReply Exchange(const std::string& offer, const std::string& id = {}) {
+    return Send(paths::kExchangeTickets, MoneyForm(ann_, {{fields::kOffer, offer}}, id));
   }
+  MoneyReply ClaimSteps(std::int64_t steps, const std::string& view = {}, const std::string& id = {}) {
+    return Send(paths::kClaimSteps, MoneyForm(ann_, {{fields::kSteps, std::to_string(steps)}, {fields::kView, view}}, id));
+  }
+
+  TestPlayer ann_;
 };
 
-TEST_P(WalletTest, StoresValidTotalsAndRefusesTheRest) {
-  const auto ann = SignUp("Ann", "ann@example.com");
-  const auto ben = SignUp("Ben", "ben@example.com");
-  struct Case {
-    const char* what;
-    std::string tickets, coins, token;
-    bool stored;
-    const char* totalsAfter;
-  };
-  const Case cases[] = {
-      {"valid", "3", "25", ann.token, true, "3/25"},
-      {"zeros", "0", "0", ann.token, true, "0/0"},
-      {"leading zeros", "007", "0", ann.token, true, "7/0"},
-      {"largest", "2147483647", "2147483647", ann.token, true, "2147483647/2147483647"},
-      {"too large", "2147483648", "1", ann.token, false, "2147483647/2147483647"},
-      {"negative", "-1", "5", ann.token, false, "2147483647/2147483647"},
-      {"not a number", "five", "5", ann.token, false, "2147483647/2147483647"},
-      {"decimal point", "1.5", "5", ann.token, false, "2147483647/2147483647"},
-      {"spaces", " 1", "5", ann.token, false, "2147483647/2147483647"},
-      {"sql text", "1; UPDATE players SET coins=9", "5", ann.token, false, "2147483647/2147483647"},
-      {"empty", "", "5", ann.token, false, "2147483647/2147483647"},
-      {"another player's token", "1", "1", ben.token, false, "2147483647/2147483647"},
-      {"no token", "1", "1", "", false, "2147483647/2147483647"},
-  };
-  for (const auto& c : cases) {
-    const test::TableCase row(c.what);
-    const auto answer = Update(ann, c.tickets, c.coins, c.token);
-    EXPECT_EQ(answer.status, 200u);
-    EXPECT_EQ(answer.body, c.stored ? "Record updated successfully" : "");
-    EXPECT_EQ(Totals(ann), c.totalsAfter);
-  }
-  EXPECT_EQ(Totals(ben), "1/10");
+TEST_P(WalletTest, UpdateCurrencyStoresNothingAndAnswersTheServersTotals) {
+  SetWallet(ann_, 2, 30);
+  const auto reply = Send(paths::kUpdateCurrency, Form({{fields::kUserID, ann_.id},
+                                                       {fields::kUserEmail, ann_.email},
+                                                       {fields::kTickets, "1000000"},
+                                                       {fields::kCoins, "2000000000"},
+                                                       {fields::kToken, ann_.token}}));
+  EXPECT_EQ(reply.text, replies::kRecordUpdated);
+  EXPECT_EQ(reply.totals, (WalletTotals{2, 30}));
+  EXPECT_EQ(WalletOf(ann_), (WalletTotals{2, 30}));
+  const auto refused = Reply(paths::kUpdateCurrency, Form({{fields::kUserID, ann_.id}, {fields::kUserEmail, ann_.email},
+                                                          {fields::kTickets, "1"}, {fields::kCoins, "1"},
+                                                          {fields::kToken, "forged"}}));
+  EXPECT_EQ(refused, "");
 }
 
-TEST_P(WalletTest, EveryStoredChangeIsInTheLedger) {
-  const auto ann = SignUp("Ann", "ann@example.com");
-  ASSERT_EQ(Update(ann, "1", "15", ann.token).body, "Record updated successfully");
-  ASSERT_EQ(Update(ann, "x", "15", ann.token).body, "");
-  ASSERT_EQ(Update(ann, "0", "14", ann.token).body, "Record updated successfully");
-  auto ledger = Admin().PlayerLedger(std::stoll(ann.id));
-  ASSERT_TRUE(ledger.Ok()) << ledger.ErrorText();
-  const auto& text = *ledger;
-  const auto signUp = text.find("SignUp.php\t0 -> 1\t0 -> 10");
-  const auto first = text.find("UpdateCurrency.php\t1 -> 1\t10 -> 15");
-  const auto second = text.find("UpdateCurrency.php\t1 -> 0\t15 -> 14");
-  EXPECT_NE(signUp, std::string::npos) << text;
-  EXPECT_NE(first, std::string::npos) << text;
-  EXPECT_NE(second, std::string::npos) << text;
-  EXPECT_LT(signUp, first);
-  EXPECT_LT(first, second);
-  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4) << "header and three changes";
-  EXPECT_FALSE(Admin().PlayerLedger(999).Ok());
+TEST_P(WalletTest, TheExchangeSellsOnlyItsOwnOffers) {
+  EXPECT_EQ(Client().Get(paths::kGetTicketOffers).body,
+            "OfferID:1|OfferCoins:5|OfferTickets:1;OfferID:2|OfferCoins:20|OfferTickets:5;"
+            "OfferID:3|OfferCoins:35|OfferTickets:10;");
+  struct Case {
+    const char* what;
+    std::string offer;
+    WalletTotals before;
+    std::string_view text;
+    WalletTotals after;
+  };
+  const Case cases[] = {
+      {"5 coins for 1 ticket", "1", {0, 5}, replies::kRecordUpdated, {1, 0}},
+      {"35 coins for 10 tickets", "3", {1, 40}, replies::kRecordUpdated, {11, 5}},
+      {"coins short", "2", {0, 19}, replies::kNotEnoughCoins, {0, 19}},
+      {"an offer off the list", "4", {0, 500}, replies::kUnknownOffer, {0, 500}},
+      {"no offer", "", {0, 500}, replies::kUnknownOffer, {0, 500}},
+      {"an offer named by its price", "5", {0, 500}, replies::kUnknownOffer, {0, 500}},
+  };
+  for (const Case& c : cases) {
+    const test::TableCase row(c.what);
+    SetWallet(ann_, c.before.tickets, c.before.coins);
+    const auto reply = Exchange(c.offer);
+    EXPECT_EQ(reply.text, c.text);
+    EXPECT_EQ(reply.totals, c.after);
+    EXPECT_EQ(WalletOf(ann_), c.after);
+  }
+}
+
+TEST_P(WalletTest, StepsPayAtMostWhatAWalkerCouldHaveWalked) {
+  SetWallet(ann_, 1, 0);
+  // Signed up a moment ago: nothing could have been walked yet.
+  auto reply = ClaimSteps(5000);
+  EXPECT_EQ(reply.text, replies::kRecordUpdated);
+  EXPECT_EQ(reply.Get(tags::kPaidCoins), "0");
+  EXPECT_EQ(reply.Get(tags::kLimited), replies::kLimitedByPace);
+  EXPECT_EQ(ClaimSteps(999).text, replies::kTooFewSteps);
+
+  AdvanceClock(10 * 60);  // 2,000 steps at the default pace of 200 a minute
+  reply = ClaimSteps(1250);
+  EXPECT_EQ(reply.Get(tags::kPaidSteps), "1250");
+  EXPECT_EQ(reply.Get(tags::kPaidCoins), "6");
+  EXPECT_EQ(reply.Get(tags::kLimited), "");
+  EXPECT_EQ(reply.totals, (WalletTotals{1, 6}));
+
+  AdvanceClock(10 * 60);
+  reply = ClaimSteps(3000);
+  EXPECT_EQ(reply.Get(tags::kPaidSteps), "2000");
+  EXPECT_EQ(reply.Get(tags::kPaidCoins), "10");
+  EXPECT_EQ(reply.Get(tags::kLimited), replies::kLimitedByPace);
+
+  AdvanceClock(24 * 60 * 60 - 1);  // a day's pace, beyond the day's bound
+  reply = ClaimSteps(100'000);
+  EXPECT_EQ(reply.Get(tags::kLimited), replies::kLimitedByDay);
+  EXPECT_EQ(WalletOf(ann_), reply.totals);
+}
+
+TEST_P(WalletTest, TheAuditFindsWhatTheLedgerDoesNotExplain) {
+  SetWallet(ann_, 3, 40);
+  ASSERT_EQ(Exchange("1").text, replies::kRecordUpdated);
+  auto clean = Admin().AuditLedger();
+  ASSERT_TRUE(clean.Ok()) << clean.ErrorText();
+  EXPECT_NE(clean->find("every wallet of 1 players matches its ledger"), std::string::npos) << *clean;
+
+  ledgerBrokenOnPurpose_ = true;
+  ASSERT_TRUE(database_->ExecuteDirectly("UPDATE players SET coins = coins + 1000").Ok());
+  ASSERT_TRUE(database_->ExecuteDirectly(
+                           "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, "
+                           "changed_at, script, reason, request_id) VALUES (" + ann_.id + ", 9, 9, 9, 9, 0, 'x', 'minted', '')")
+                  .Ok());
+  auto audit = Admin().AuditLedger();
+  ASSERT_FALSE(audit.Ok());
+  const std::string& found = audit.ErrorText();
+  EXPECT_NE(found.find("player " + ann_.id + ": the wallet holds 4 tickets and 1035 coins, its ledger adds up to 4 and 35"),
+            std::string::npos)
+      << found;
+  EXPECT_NE(found.find("starts from 9 tickets and 9 coins where the row before it ended at 4 and 35"), std::string::npos)
+      << found;
+  EXPECT_NE(found.find("has no known reason"), std::string::npos) << found;
+}
+
+TEST_P(WalletTest, TheOperatorsAdjustmentIsALedgerRowWithItsReason) {
+  auto gift = Admin().AdjustWallet(std::stoll(ann_.id), 2, 15, "goodwill: a lost coin drop");
+  ASSERT_TRUE(gift.Ok()) << gift.ErrorText();
+  EXPECT_EQ(WalletOf(ann_), (WalletTotals{3, 25}));
+  const auto rows = LedgerOf(ann_);
+  ASSERT_EQ(rows.size(), 2u);
+  EXPECT_EQ(rows.back().reason, "adjustment");
+  EXPECT_EQ(rows.back().script, "goodwill: a lost coin drop");
+  for (const auto& refused : {Admin().AdjustWallet(std::stoll(ann_.id), -4, 0, "refund"),
+                              Admin().AdjustWallet(std::stoll(ann_.id), 0, 0, "nothing"),
+                              Admin().AdjustWallet(std::stoll(ann_.id), 1, 0, " "),
+                              Admin().AdjustWallet(999, 1, 0, "nobody")}) {
+    EXPECT_FALSE(refused.Ok());
+  }
+  EXPECT_EQ(WalletOf(ann_), (WalletTotals{3, 25}));
+  auto ledger = Admin().PlayerLedger(std::stoll(ann_.id));
+  ASSERT_TRUE(ledger.Ok());
+  EXPECT_NE(ledger->find("\tadjustment\tgoodwill: a lost coin drop\t1 -> 3\t10 -> 25\t-\n"), std::string::npos) << *ledger;
+  ASSERT_EQ(Exchange("1", "AAAAAAAAAAAAAAAAAAAAAA").text, replies::kRecordUpdated);
+  ledger = Admin().PlayerLedger(std::stoll(ann_.id));
+  EXPECT_NE(ledger->find("\texchange\tExchangeTickets.php\t3 -> 4\t25 -> 20\tAAAAAAAAAAAAAAAAAAAAAA\n"), std::string::npos)
+      << *ledger;
 }
 
 TEST_P(WalletTest, TheDatabaseItselfRefusesToChangeTheLedger) {
-  const auto ann = SignUp("Ann", "ann@example.com");
-  ASSERT_EQ(Update(ann, "2", "20", ann.token).body, "Record updated successfully");
+  SetWallet(ann_, 2, 20);
   for (const char* sql : {"UPDATE wallet_ledger SET new_coins = 999999", "DELETE FROM wallet_ledger"}) {
     const test::TableCase row(sql);
     const auto changed = database_->ExecuteDirectly(sql);
     ASSERT_FALSE(changed.Ok());
     EXPECT_NE(changed.ErrorText().find("append-only"), std::string::npos) << changed.ErrorText();
   }
-  auto ledger = Admin().PlayerLedger(std::stoll(ann.id));
-  ASSERT_TRUE(ledger.Ok());
-  EXPECT_NE(ledger->find("UpdateCurrency.php\t1 -> 2\t10 -> 20"), std::string::npos) << *ledger;
+  EXPECT_EQ(LedgerOf(ann_).size(), 2u);
 }
 
 BRISK_ON_EVERY_STORE(WalletTest);

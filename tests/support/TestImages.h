@@ -10,5 +10,7 @@ namespace brisk::test {
 std::vector<std::uint8_t> TwoByTwoPng();
 // The RGBA bytes TwoByTwoPng decodes to, rows top to bottom.
 std::vector<std::uint8_t> TwoByTwoRgba();
+// A JPEG of `width` x `height` pixels of one colour (keep the area small: it is made from a surface).
+std::vector<std::uint8_t> JpegOfSize(int width, int height);
 
 }  // namespace brisk::test

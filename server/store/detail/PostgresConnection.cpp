@@ -1,6 +1,8 @@
 #include "server/store/detail/PostgresConnection.h"
 
 #include <cstdlib>
+#include <string_view>
+#include <variant>
 
 namespace brisk::server::detail {
 namespace {
@@ -30,6 +32,9 @@ void PostgresParams::Add(std::int64_t number) { Push(std::to_string(number), 0);
 void PostgresParams::Add(PostgresBytes bytes) { Push(std::string(bytes.bytes), 1); }
 void PostgresParams::Add(PostgresNull) { Push(std::nullopt, 0); }
 void PostgresParams::Add(const std::optional<std::string>& text) { Push(text, 0); }
+void PostgresParams::Add(const SqlValue& value) {
+  std::visit([&](const auto& held) { Add(held); }, value.held());
+}
 
 PostgresResult::PostgresResult(PGresult* result, std::string error)
     : result_(result, PQclear), error_(std::move(error)) {}
@@ -42,6 +47,15 @@ bool PostgresResult::IsUniqueViolation() const {
 std::string PostgresResult::ConstraintName() const {
   const char* name = result_ ? PQresultErrorField(result_.get(), PG_DIAG_CONSTRAINT_NAME) : nullptr;
   return name ? name : "";
+}
+
+bool PostgresResult::AsksRetry() const {
+  const char* state = result_ ? PQresultErrorField(result_.get(), PG_DIAG_SQLSTATE) : nullptr;
+  return state && (std::string_view(state) == "40001" || std::string_view(state) == "40P01");
+}
+
+std::int64_t PostgresResult::ChangedRows() const {
+  return Ok() ? std::strtoll(PQcmdTuples(result_.get()), nullptr, 10) : 0;
 }
 
 int PostgresResult::Rows() const { return Ok() ? PQntuples(result_.get()) : 0; }
@@ -77,14 +91,19 @@ PostgresConnection::~PostgresConnection() { PQfinish(connection_); }
 
 std::string PostgresConnection::LastError() const { return "database: " + Trimmed(PQerrorMessage(connection_)); }
 
-PostgresResult PostgresConnection::Checked(PGresult* result) const {
+PostgresResult PostgresConnection::Checked(PGresult* result) {
   const auto status = result ? PQresultStatus(result) : PGRES_FATAL_ERROR;
-  if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) return PostgresResult(result);
+  if (status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK) {
+    lastFailureAsksRetry_ = false;
+    return PostgresResult(result);
+  }
   const char* message = result ? PQresultErrorMessage(result) : nullptr;
-  return PostgresResult(result, message && *message ? "database: " + Trimmed(message) : LastError());
+  PostgresResult failed(result, message && *message ? "database: " + Trimmed(message) : LastError());
+  lastFailureAsksRetry_ = failed.AsksRetry();
+  return failed;
 }
 
-PostgresResult PostgresConnection::Run(const char* sql, const PostgresParams& params) {
+PostgresResult PostgresConnection::Query(const char* sql, const PostgresParams& params) {
   auto found = prepared_.find(sql);
   if (found == prepared_.end()) {
     const std::string name = "s" + std::to_string(prepared_.size() + 1);
@@ -94,6 +113,18 @@ PostgresResult PostgresConnection::Run(const char* sql, const PostgresParams& pa
   }
   return Checked(PQexecPrepared(connection_, found->second.c_str(), params.Count(), params.Values(), params.Lengths(),
                                 params.Formats(), 0));
+}
+
+Result<std::int64_t> PostgresConnection::Statement(const char* sql, std::span<const SqlValue> values,
+                                                   const RowSink* each) {
+  PostgresParams params;
+  for (const auto& value : values) params.Add(value);
+  const auto result = Query(sql, params);
+  if (!result) return Error{result.IsUniqueViolation() ? ErrorCode::Conflict : ErrorCode::Unavailable, result.ErrorText()};
+  if (each) {
+    for (int row = 0; row < result.Rows(); ++row) (*each)(PostgresRow(result, row));
+  }
+  return result.ChangedRows();
 }
 
 Status PostgresConnection::Execute(const std::string& sql) {

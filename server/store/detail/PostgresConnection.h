@@ -15,16 +15,12 @@
 #include <vector>
 
 #include "server/Result.h"
+#include "server/store/SqlConnection.h"
 
 namespace brisk::server::detail {
 
-// Bytes bound in binary form, for BYTEA columns.
-struct PostgresBytes {
-  std::string_view bytes;
-};
-
-// A NULL parameter.
-struct PostgresNull {};
+using PostgresBytes = SqlBytes;
+using PostgresNull = SqlNull;
 
 // The parameters of one statement, each as text (numbers in decimal) or as bytes.
 class PostgresParams {
@@ -41,6 +37,7 @@ class PostgresParams {
   void Add(PostgresBytes bytes);
   void Add(PostgresNull);
   void Add(const std::optional<std::string>& text);
+  void Add(const SqlValue& value);
 
   int Count() const { return static_cast<int>(pointers_.size()); }
   const char* const* Values() const { return pointers_.data(); }
@@ -66,6 +63,11 @@ class PostgresResult {
   // True for a refused unique key; ConstraintName() says which.
   bool IsUniqueViolation() const;
   std::string ConstraintName() const;
+  // True when the database gave the transaction up only to let another through (a deadlock, a
+  // serialization failure): run again, it may well succeed.
+  bool AsksRetry() const;
+  // Rows an INSERT, UPDATE or DELETE changed.
+  std::int64_t ChangedRows() const;
 
   int Rows() const;
   std::int64_t Int(int row, int column) const;
@@ -78,30 +80,33 @@ class PostgresResult {
 };
 
 // One row of a result, read by column.
-class PostgresRow {
+class PostgresRow final : public SqlRow {
  public:
   PostgresRow(const PostgresResult& result, int row) : result_(result), row_(row) {}
-  std::int64_t Int(int column) const { return result_.Int(row_, column); }
-  std::string Text(int column) const { return result_.Text(row_, column); }
-  bool IsNull(int column) const { return result_.IsNull(row_, column); }
+  std::int64_t Int(int column) const override { return result_.Int(row_, column); }
+  std::string Text(int column) const override { return result_.Text(row_, column); }
+  bool IsNull(int column) const override { return result_.IsNull(row_, column); }
 
  private:
   const PostgresResult& result_;
   int row_;
 };
 
-class PostgresConnection {
+class PostgresConnection final : public SqlConnection {
  public:
   // Connects to `url` (a postgresql:// URL or libpq key=value text). A connection that takes
   // longer than five seconds fails, unless the URL sets its own connect_timeout.
   static Result<std::unique_ptr<PostgresConnection>> Open(const std::string& url);
-  ~PostgresConnection();
+  ~PostgresConnection() override;
   PostgresConnection(const PostgresConnection&) = delete;
   PostgresConnection& operator=(const PostgresConnection&) = delete;
 
+  SqlDialect Dialect() const override { return SqlDialect::Postgres; }
   // Runs `sql` ($1, $2, ... for the parameters), prepared on first use and kept; `sql` must
   // outlive the connection (the statement texts are string literals or static).
-  PostgresResult Run(const char* sql, const PostgresParams& params = PostgresParams());
+  PostgresResult Query(const char* sql, const PostgresParams& params = PostgresParams());
+  // Whether the last statement failed asking to be run again (PostgresResult::AsksRetry).
+  bool LastFailureAsksRetry() const { return lastFailureAsksRetry_; }
   // Runs statements without parameters (schema, transaction control).
   Status Execute(const std::string& sql);
   // False once the connection failed or was left inside a transaction; no I/O.
@@ -111,13 +116,16 @@ class PostgresConnection {
   bool IsUsable();
 
  private:
+  Result<std::int64_t> Statement(const char* sql, std::span<const SqlValue> values, const RowSink* each) override;
+
   explicit PostgresConnection(PGconn* connection) : connection_(connection) {}
   std::string LastError() const;
   // Takes ownership of `result` and reads its status.
-  PostgresResult Checked(PGresult* result) const;
+  PostgresResult Checked(PGresult* result);
 
   PGconn* connection_;
   std::unordered_map<const char*, std::string> prepared_;  // statement text -> its name
+  bool lastFailureAsksRetry_ = false;
 };
 
 // A transaction on one connection, rolled back unless committed.

@@ -1,5 +1,9 @@
 #include "server/store/detail/SqliteConnection.h"
 
+#include <string_view>
+#include <type_traits>
+#include <variant>
+
 namespace brisk::server::detail {
 
 SqliteQuery::SqliteQuery(SqliteConnection& connection, sqlite3_stmt* statement, std::string prepareError)
@@ -35,18 +39,36 @@ SqliteQuery& SqliteQuery::BindNull(int index) {
   return *this;
 }
 
+SqliteQuery& SqliteQuery::BindValue(int index, const SqlValue& value) {
+  std::visit(
+      [&](const auto& held) {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, SqlNull>) {
+          BindNull(index);
+        } else if constexpr (std::is_same_v<Held, SqlBytes>) {
+          BindBlob(index, held.bytes);
+        } else {
+          Bind(index, held);
+        }
+      },
+      value.held());
+  return *this;
+}
+
 Result<bool> SqliteQuery::Step() {
   if (!statement_) return Error{"database: " + prepareError_};
   const int rc = sqlite3_step(statement_);
   if (rc == SQLITE_ROW) return true;
   if (rc == SQLITE_DONE) return false;
-  return Error{"database: " + connection_.LastError()};
+  const int detail = sqlite3_extended_errcode(connection_.db_);
+  const bool taken = detail == SQLITE_CONSTRAINT_UNIQUE || detail == SQLITE_CONSTRAINT_PRIMARYKEY;
+  return Error{taken ? ErrorCode::Conflict : ErrorCode::Unavailable, "database: " + connection_.LastError()};
 }
 
 Status SqliteQuery::Run() {
   for (;;) {
     auto row = Step();
-    if (!row) return Error{row.ErrorText()};
+    if (!row) return row.Failure();
     if (!*row) return Done{};
   }
 }
@@ -72,6 +94,30 @@ void TurnMemoryStatisticsOff() {
     return true;
   }();
   (void)once;
+}
+
+// The statement as SQLite reads it. SQLite takes `$1` for a parameter named "$1", numbered by
+// where it first appears, so the numbered placeholders become `?1`; and a row lock means nothing
+// under SQLite's one writer, so a trailing FOR UPDATE goes.
+std::string InSqliteDialect(const char* sql) {
+  std::string text;
+  char quote = 0;
+  for (const char* c = sql; *c != '\0'; ++c) {
+    if (quote != 0) {
+      if (*c == quote) quote = 0;
+    } else if (*c == '\'' || *c == '"') {
+      quote = *c;
+    } else if (*c == '$' && c[1] >= '0' && c[1] <= '9') {
+      text += '?';
+      continue;
+    }
+    text += *c;
+  }
+  constexpr std::string_view kRowLock = " FOR UPDATE";
+  if (text.size() >= kRowLock.size() && text.compare(text.size() - kRowLock.size(), kRowLock.size(), kRowLock) == 0) {
+    text.resize(text.size() - kRowLock.size());
+  }
+  return text;
 }
 
 }  // namespace
@@ -108,13 +154,28 @@ SqliteQuery SqliteConnection::Query(const char* sql) {
   auto found = statements_.find(sql);
   if (found == statements_.end()) {
     sqlite3_stmt* statement = nullptr;
-    if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
+    const std::string text = InSqliteDialect(sql);
+    if (sqlite3_prepare_v3(db_, text.c_str(), -1, SQLITE_PREPARE_PERSISTENT, &statement, nullptr) != SQLITE_OK) {
       sqlite3_finalize(statement);
       return SqliteQuery(*this, nullptr, LastError());
     }
     found = statements_.emplace(sql, statement).first;
   }
   return SqliteQuery(*this, found->second, {});
+}
+
+Result<std::int64_t> SqliteConnection::Statement(const char* sql, std::span<const SqlValue> values,
+                                                 const RowSink* each) {
+  auto query = Query(sql);
+  int index = 0;
+  for (const auto& value : values) query.BindValue(++index, value);
+  for (;;) {
+    auto row = query.Step();
+    if (!row) return row.Failure();
+    if (!*row) break;
+    if (each) (*each)(query);
+  }
+  return std::int64_t{Changes()};
 }
 
 Status SqliteConnection::Execute(const char* sql) {

@@ -16,18 +16,16 @@
 #include <vector>
 
 #include "server/Result.h"
+#include "server/store/SqlConnection.h"
 
 namespace brisk::server::detail {
 
 class SqliteConnection;
 
-// Bytes bound as a BLOB rather than as text.
-struct SqliteBlob {
-  std::string_view bytes;
-};
+using SqliteBlob = SqlBytes;
 
 // One use of a cached statement: bind, step, read; resets itself when it goes out of scope.
-class SqliteQuery {
+class SqliteQuery final : public SqlRow {
  public:
   // A query that failed to prepare carries `prepareError` and reports it from Step().
   SqliteQuery(SqliteConnection& connection, sqlite3_stmt* statement, std::string prepareError);
@@ -40,7 +38,8 @@ class SqliteQuery {
   SqliteQuery& Bind(int index, std::int64_t number);
   SqliteQuery& BindBlob(int index, std::string_view bytes);
   SqliteQuery& BindNull(int index);
-  SqliteQuery& Bind(int index, SqliteBlob blob) { return BindBlob(index, blob.bytes); }
+  SqliteQuery& Bind(int index, SqlBytes blob) { return BindBlob(index, blob.bytes); }
+  SqliteQuery& BindValue(int index, const SqlValue& value);
   // Binds `values` to the parameters 1, 2, ... in order.
   template <class... Values>
   SqliteQuery& BindAll(const Values&... values) {
@@ -54,9 +53,9 @@ class SqliteQuery {
   // Steps to the end, for statements that return no rows.
   Status Run();
 
-  std::int64_t Int(int column) const;
-  std::string Text(int column) const;
-  bool IsNull(int column) const;
+  std::int64_t Int(int column) const override;
+  std::string Text(int column) const override;
+  bool IsNull(int column) const override;
 
  private:
   SqliteConnection& connection_;
@@ -64,28 +63,18 @@ class SqliteQuery {
   std::string prepareError_;
 };
 
-class SqliteConnection {
+class SqliteConnection final : public SqlConnection {
  public:
   // Opens (or creates) the database file in WAL mode with foreign keys on.
   static Result<std::unique_ptr<SqliteConnection>> Open(const std::filesystem::path& file);
-  ~SqliteConnection();
+  ~SqliteConnection() override;
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
-  // A query over `sql`, prepared once per connection and kept; `sql` must outlive the connection
-  // (the statement texts are string literals).
+  SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
+  // A query over `sql` ($1 or ?1 for the parameters), prepared once per connection and kept;
+  // `sql` must outlive the connection (the statement texts are string literals).
   SqliteQuery Query(const char* sql);
-  // Runs `sql` with `values` bound in order, for statements that return no rows.
-  template <class... Values>
-  Status Run(const char* sql, const Values&... values);
-  // The first row of `sql` with `values` bound, as `read(query)` makes it; nullopt without a row.
-  template <class Read, class... Values>
-  auto OneRow(const char* sql, Read read, const Values&... values)
-      -> Result<std::optional<std::invoke_result_t<Read, const SqliteQuery&>>>;
-  // Every row of `sql` with `values` bound, each as `read(query)` makes it.
-  template <class Read, class... Values>
-  auto AllRows(const char* sql, Read read, const Values&... values)
-      -> Result<std::vector<std::invoke_result_t<Read, const SqliteQuery&>>>;
   // Runs statements without parameters (schema, pragmas).
   Status Execute(const char* sql);
   std::int64_t LastInsertId() const;
@@ -97,43 +86,13 @@ class SqliteConnection {
   std::string LastError() const;
 
  private:
+  Result<std::int64_t> Statement(const char* sql, std::span<const SqlValue> values, const RowSink* each) override;
+
+  friend SqliteQuery;
   explicit SqliteConnection(sqlite3* db) : db_(db) {}
   sqlite3* db_;
   std::unordered_map<const char*, sqlite3_stmt*> statements_;
 };
-
-template <class... Values>
-Status SqliteConnection::Run(const char* sql, const Values&... values) {
-  auto query = Query(sql);
-  query.BindAll(values...);
-  return query.Run();
-}
-
-template <class Read, class... Values>
-auto SqliteConnection::OneRow(const char* sql, Read read, const Values&... values)
-    -> Result<std::optional<std::invoke_result_t<Read, const SqliteQuery&>>> {
-  using Row = std::invoke_result_t<Read, const SqliteQuery&>;
-  auto query = Query(sql);
-  query.BindAll(values...);
-  auto row = query.Step();
-  if (!row) return Error{row.ErrorText()};
-  if (!*row) return std::optional<Row>();
-  return std::optional<Row>(read(std::as_const(query)));
-}
-
-template <class Read, class... Values>
-auto SqliteConnection::AllRows(const char* sql, Read read, const Values&... values)
-    -> Result<std::vector<std::invoke_result_t<Read, const SqliteQuery&>>> {
-  std::vector<std::invoke_result_t<Read, const SqliteQuery&>> rows;
-  auto query = Query(sql);
-  query.BindAll(values...);
-  for (;;) {
-    auto row = query.Step();
-    if (!row) return Error{row.ErrorText()};
-    if (!*row) return rows;
-    rows.push_back(read(std::as_const(query)));
-  }
-}
 
 // A write transaction, taken at once (BEGIN IMMEDIATE) so two writers never deadlock on an upgrade.
 class SqliteTransaction {

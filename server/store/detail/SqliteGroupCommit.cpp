@@ -115,14 +115,14 @@ Status SqliteGroupCommit::RunOne(Pending& pending) {
   if (pending.refuses == Refuses::AfterChanging) return RunInSavepoint(pending);
   const auto changesBefore = connection_->TotalChanges();
   auto kept = pending.write(*connection_);
-  outcomes_.push_back(kept.Ok() ? Status(Done{}) : Status(Error{kept.ErrorText()}));
+  outcomes_.push_back(kept.Ok() ? Status(Done{}) : Status(kept.Failure()));
   const bool unchanged = connection_->TotalChanges() == changesBefore;
   if (!connection_->InTransaction()) {
-    return Error{kept.Ok() ? std::string("database: the transaction ended during a write") : kept.ErrorText()};
+    return kept.Ok() ? Error{"database: the transaction ended during a write"} : kept.Failure();
   }
   if ((kept.Ok() && *kept) || unchanged) return Done{};
   // Changes were made and are not to be kept: only the whole group can take them back.
-  return Error{kept.Ok() ? std::string("database: a write was refused after it changed rows") : kept.ErrorText()};
+  return kept.Ok() ? Error{"database: a write was refused after it changed rows"} : kept.Failure();
 }
 
 // Runs one write in a savepoint and keeps its outcome; returns what the group may go on with.
@@ -132,7 +132,7 @@ Status SqliteGroupCommit::RunInSavepoint(Pending& pending) {
     return s;
   }
   auto kept = pending.write(*connection_);
-  outcomes_.push_back(kept.Ok() ? Status(Done{}) : Status(Error{kept.ErrorText()}));
+  outcomes_.push_back(kept.Ok() ? Status(Done{}) : Status(kept.Failure()));
   // A write that is not kept is undone; if even that fails, the transaction is in doubt and the
   // whole group is refused.
   if (!kept.Ok() || !*kept) {

@@ -12,6 +12,7 @@
 #include "engine/Button.h"
 #include "platform/FakeHttpClient.h"
 #include "protocol/Endpoints.h"
+#include "protocol/RequestId.h"
 #include "support/StubHttpServer.h"
 #include "support/TableCase.h"
 #include "support/app/AppHarness.h"
@@ -24,6 +25,8 @@ const std::string kGetAll(endpoints::kGetAllComingSoonComps);
 const std::string kGetOne(endpoints::kGetComingSoonComps);
 const std::string kUpdateVote(endpoints::kUpdateComingSoonComps);
 const std::string kUpdateCurrency(endpoints::kUpdateCurrency);
+// The vote's reply as the server gives it: the player's totals after the coin it took.
+constexpr char kCounted[] = "Record updated successfully|Tickets:2|Coins:5";
 
 test::StubReply TextReply(std::string body) {
   test::StubReply reply;
@@ -58,9 +61,10 @@ class VotingApp : public test::AppHarness {
     server.SetHandler(kUpdateVote, [votes = votes_](const protocol::UrlForm& form) {
       std::lock_guard lock(votes->mutex);
       votes->totals[std::string(form.Get("CompNamestring"))] = std::stoi(std::string(form.Get("VoteTotalstring")));
-      return TextReply("Record updated successfully");
+      votes->coins -= 1;
+      return TextReply("Record updated successfully|Tickets:" + std::to_string(votes->tickets) +
+                       "|Coins:" + std::to_string(votes->coins));
     });
-    server.SetReply(kUpdateCurrency, "Record updated successfully");
     server_ = &server;
     return server;
   }
@@ -77,6 +81,9 @@ class VotingApp : public test::AppHarness {
         "NoNewContent:NoNewContent|Coins:" + std::to_string(coins) + "|Tickets:" + std::to_string(tickets);
     if (server_ != nullptr) {
       server_->SetNewContent(false, coins, tickets);
+      std::lock_guard lock(votes_->mutex);
+      votes_->tickets = tickets;
+      votes_->coins = coins;
     } else {
       FakeHttp().SetReply(Url(endpoints::kCheckNewContent), platform::MakeHttpReply(check));
       FakeHttp().SetReply(Url(kGetAll), platform::MakeHttpReply("VoteTotal:41"));
@@ -120,12 +127,14 @@ class VotingApp : public test::AppHarness {
   struct Votes {
     std::mutex mutex;
     std::map<std::string, int> totals{{"Electric Scooter", 41}, {"Beach Holiday", 17}, {"Tablet", 8}};
+    int tickets = 0;  // the player's wallet as the server holds it
+    int coins = 0;
   };
   std::shared_ptr<Votes> votes_ = std::make_shared<Votes>();
   test::ScriptedGameServer* server_ = nullptr;
 };
 
-TEST(ComingSoonVotingTest, AVoteSendsTheTotalPlusOneChargesACoinRefreshesTheTilesAndCloses) {
+TEST(ComingSoonVotingTest, AVoteSendsTheTotalPlusOneStoresTheServersTotalsRefreshesTheTilesAndCloses) {
   VotingApp app;
   test::ScriptedGameServer& server = app.ServeVotes();
   app.OpenSoonPage(3, 10);
@@ -134,10 +143,10 @@ TEST(ComingSoonVotingTest, AVoteSendsTheTotalPlusOneChargesACoinRefreshesTheTile
   EXPECT_EQ(app.Text("Comp2/VoteTotalTXT"), "17");
   EXPECT_EQ(app.Text("Comp3/VoteTotalTXT"), "8");
 
-  // A purchase elsewhere since the panel was set up: the vote sends the wallet as stored now.
   app.Press("Comp1/VoteButton");
   app.RunFrame();
   EXPECT_EQ(app.Text("NameText"), "Electric Scooter");
+  // What the phone holds is not what the vote stores: the server's reply decides.
   app.Settings().SetText(keys::TicketTotal, "5");
   app.Press("SendButton");
   EXPECT_FALSE(app.SendUsable());
@@ -145,17 +154,15 @@ TEST(ComingSoonVotingTest, AVoteSendsTheTotalPlusOneChargesACoinRefreshesTheTile
 
   const auto votes = server.FormsTo(kUpdateVote);
   ASSERT_EQ(votes.size(), 1u);
-  EXPECT_EQ(test::FieldNames(votes[0]), (std::vector<std::string>{"CompNamestring", "VoteTotalstring", "tokenstring"}));
+  EXPECT_EQ(test::FieldNames(votes[0]),
+            (std::vector<std::string>{"CompNamestring", "VoteTotalstring", "requestidstring", "tokenstring"}));
   EXPECT_EQ(votes[0].Get("CompNamestring"), "Electric Scooter");
   EXPECT_EQ(votes[0].Get("VoteTotalstring"), "42");
-  const auto wallet = server.FormsTo(kUpdateCurrency);
-  ASSERT_EQ(wallet.size(), 1u);
-  EXPECT_EQ(wallet[0].Get("ticketstring"), "5");
-  EXPECT_EQ(wallet[0].Get("coinsstring"), "9");
+  EXPECT_TRUE(protocol::IsWellFormedRequestId(votes[0].Get("requestidstring")));
+  EXPECT_TRUE(server.FormsTo(kUpdateCurrency).empty()) << "the vote's own reply carries the totals";
   EXPECT_EQ(app.Stored(keys::CoinTotal), "9");
-  EXPECT_EQ(app.Stored(keys::TicketTotal), "5");
+  EXPECT_EQ(app.Stored(keys::TicketTotal), "3");
   EXPECT_EQ(app.Text("CoinTotalText"), "9") << "the wallet shows the vote's coin spent at once";
-  EXPECT_TRUE(app.LogHas("Start Search"));
 
   app.RunSeconds(0.95f);
   EXPECT_TRUE(app.Shown("GLGB"));
@@ -185,59 +192,94 @@ TEST(ComingSoonVotingTest, ACoinTotalOfOneAllowsOneVoteThenNotEnoughCoins) {
   EXPECT_EQ(app.Message(), "");
   EXPECT_TRUE(app.SendUsable());
   EXPECT_EQ(server.FormsTo(kGetOne).size(), 1u) << "nothing sent for the refused vote";
-  EXPECT_EQ(server.FormsTo(kUpdateCurrency).size(), 1u);
+  EXPECT_EQ(server.FormsTo(kUpdateVote).size(), 1u);
 }
 
 // Each row of the panel's failure table, played over the scripted HTTP client so that each request
-// can fail in its own way (a timeout included).
-TEST(ComingSoonVotingTest, EachFailureShowsItsMessageKeepsTheCoinAndCloseIsTheWayOut) {
+// can fail in its own way (a timeout included). Every failure says so and lets the player try again.
+TEST(ComingSoonVotingTest, EachFailureSaysSoKeepsTheCoinAndMakesTheButtonUsable) {
   const struct {
     const char* what;
     const std::string& path;  // the request that fails
     platform::HttpOutcome outcome;
     std::string message;  // the panel's message line afterwards
-    bool sendUsable;
-    bool voteWritten;  // UpdateComingSoonComps.php was asked
-    bool walletSent;   // UpdateCurrency.php was asked
+    bool voteWritten;     // UpdateComingSoonComps.php was asked
   } cases[] = {
-      {"reading fails", kGetOne, platform::MakeHttpNetworkError("Couldn't connect to server"), "Sending...", false,
-       false, false},
-      {"reading answers No Data", kGetOne, platform::MakeHttpReply("No Data"), "", false, false, false},
-      {"a total that is no number", kGetOne, platform::MakeHttpReply("CompName:Tablet|VoteTotal:8x"), "", false,
-       false, false},
-      {"writing fails", kUpdateVote, platform::MakeHttpTimeout(), "", false, true, false},
-      {"writing is refused", kUpdateVote, platform::MakeHttpReply("Error"), "", false, true, false},
-      {"charging times out", kUpdateCurrency, platform::MakeHttpTimeout(), "Request Timeout Please Try Again", false,
-       true, true},
-      {"charging fails", kUpdateCurrency, platform::MakeHttpNetworkError("Couldn't connect to server"),
-       "Error Please Try Again", false, true, true},
-      {"charging meets an error page", kUpdateCurrency, platform::MakeHttpReply("<html>500</html>", 500),
-       "Error Please Try Again", false, true, true},
-      {"charging answers empty text", kUpdateCurrency, platform::MakeHttpReply(""), "Error Try Again", true, true,
+      {"reading fails", kGetOne, platform::MakeHttpNetworkError("Couldn't connect to server"), "Error Please Try Again",
+       false},
+      {"reading answers No Data", kGetOne, platform::MakeHttpReply("No Data"), "Error Please Try Again", false},
+      {"a total that is no number", kGetOne, platform::MakeHttpReply("CompName:Tablet|VoteTotal:8x"),
+       "Error Please Try Again", false},
+      {"writing times out", kUpdateVote, platform::MakeHttpTimeout(), "Request Timeout Please Try Again", true},
+      {"writing meets an error page", kUpdateVote, platform::MakeHttpReply("<html>500</html>", 500),
+       "Error Please Try Again", true},
+      {"writing is refused", kUpdateVote, platform::MakeHttpReply("Error|Tickets:2|Coins:6"), "Error Please Try Again",
        true},
+      {"writing is refused with a reason", kUpdateVote,
+       platform::MakeHttpReply("Error: not enough coins|Tickets:2|Coins:6"), "Error: not enough coins", true},
   };
   for (const auto& failure : cases) {
     const test::TableCase row(failure.what);
     VotingApp app;
     platform::FakeHttpClient& http = app.FakeHttp();
     http.SetReply(app.Url(kGetOne), platform::MakeHttpReply("CompName:Tablet|VoteTotal:8"));
-    http.SetReply(app.Url(kUpdateVote), platform::MakeHttpReply("Record updated successfully"));
-    http.SetReply(app.Url(kUpdateCurrency), platform::MakeHttpReply("Record updated successfully"));
+    http.SetReply(app.Url(kUpdateVote), platform::MakeHttpReply(kCounted));
     http.SetReply(app.Url(failure.path), failure.outcome);
     app.OpenSoonPage(2, 6);
     app.StartVote("Comp3");
     app.RunSeconds(2.0f);
     EXPECT_EQ(app.Message(), failure.message);
-    EXPECT_EQ(app.SendUsable(), failure.sendUsable);
+    EXPECT_TRUE(app.SendUsable());
     EXPECT_TRUE(app.Shown("GLGB"));
     EXPECT_EQ(http.CallsTo(app.Url(kUpdateVote)).empty(), !failure.voteWritten);
-    EXPECT_EQ(http.CallsTo(app.Url(kUpdateCurrency)).empty(), !failure.walletSent);
     EXPECT_EQ(app.Stored(keys::CoinTotal), "6");
 
     app.Press("CloseButton");
     EXPECT_FALSE(app.Shown("GLGB"));
     EXPECT_TRUE(app.SendUsable());
   }
+}
+
+TEST(ComingSoonVotingTest, AVoteWhoseAnswerWasLostIsSentAgainUnchangedAndCountsOnce) {
+  VotingApp app;
+  platform::FakeHttpClient& http = app.FakeHttp();
+  http.SetReply(app.Url(kGetOne), platform::MakeHttpReply("CompName:Tablet|VoteTotal:8"));
+  http.SetReply(app.Url(kUpdateVote), platform::MakeHttpTimeout());
+  app.OpenSoonPage(2, 6);
+  app.StartVote("Comp3");
+  ASSERT_TRUE(app.RunUntil([&] { return app.Message() == "Request Timeout Please Try Again"; }));
+  app.Press("CloseButton");
+
+  // Someone else voted meanwhile; the lost vote is still the one with 9.
+  http.SetReply(app.Url(kGetOne), platform::MakeHttpReply("CompName:Tablet|VoteTotal:11"));
+  http.SetReply(app.Url(kUpdateVote), platform::MakeHttpReply(kCounted));
+  app.StartVote("Comp3");
+  ASSERT_TRUE(app.RunUntil([&] { return app.Message() == "Done."; }));
+  const auto votes = http.CallsTo(app.Url(kUpdateVote));
+  ASSERT_EQ(votes.size(), 2u);
+  EXPECT_EQ(votes[1].form.Get("requestidstring"), votes[0].form.Get("requestidstring"));
+  EXPECT_EQ(votes[1].form.Get("VoteTotalstring"), "9");
+  EXPECT_EQ(app.Stored(keys::CoinTotal), "5");
+
+  // Settled: the next vote is a new one.
+  ASSERT_TRUE(app.RunUntil([&] { return !app.Shown("GLGB"); }));
+  app.StartVote("Comp3");
+  ASSERT_TRUE(app.RunUntil([&] { return app.Message() == "Done."; }));
+  const auto later = http.CallsTo(app.Url(kUpdateVote));
+  ASSERT_EQ(later.size(), 3u);
+  EXPECT_NE(later[2].form.Get("requestidstring"), votes[0].form.Get("requestidstring"));
+  EXPECT_EQ(later[2].form.Get("VoteTotalstring"), "12");
+}
+
+TEST(ComingSoonVotingTest, ARefusedSessionLogsThePlayerOut) {
+  VotingApp app;
+  app.FakeHttp().SetReply(app.Url(kGetOne), platform::MakeHttpReply("CompName:Tablet|VoteTotal:8"));
+  app.FakeHttp().SetReply(app.Url(kUpdateVote), platform::MakeHttpReply("Error: session"));
+  app.OpenSoonPage(2, 6);
+  app.StartVote("Comp3");
+  ASSERT_TRUE(app.RunUntil([&] { return app.Message() == "Please log in again"; }));
+  EXPECT_EQ(app.Stored(keys::Token), "");
+  EXPECT_TRUE(app.WaitForScreen(screens::LandingScreen));
 }
 
 TEST(ComingSoonVotingTest, ClosingMidVoteMakesTheButtonUsableAtOnceAndEndsTheVote) {

@@ -1,6 +1,7 @@
-// The competition screen: the answer table, the checks and their messages, the entry and wallet
-// exchanges, the entry counted in a real EnteredCompetition table, failures at each exchange, a
-// refused entry, a double press, and the picture's loading cover. Requests go to the scripted
+// The competition screen: the answer table, the checks and their messages, the entry exchange and
+// the totals its reply brings, the entry counted in a real EnteredCompetition table, a lost answer
+// sent again under the same request id, a refused entry, a refused session, a double press, and
+// the picture's loading cover. Requests go to the scripted
 // HTTP client, which answers, fails or refuses per script as a test needs.
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "engine/Input.h"
 #include "platform/FakeHttpClient.h"
 #include "protocol/Endpoints.h"
+#include "protocol/RequestId.h"
 #include "server/admin/DemoCatalogue.h"
 #include "support/TableCase.h"
 #include "support/app/AppHarness.h"
@@ -37,6 +39,7 @@ constexpr char kEnteredTable[] = "CREATE TABLE EnteredCompetition(ID VARCHAR(100
 std::vector<std::pair<std::string, std::string>> Fields(const FakeHttpCall& call) {
   return {call.form.Fields().begin(), call.form.Fields().end()};
 }
+std::string RequestIdOf(const FakeHttpCall& call) { return std::string(call.form.Get("requestidstring")); }
 
 class CompetitionEntryTest : public AppTest {
  protected:
@@ -48,9 +51,9 @@ class CompetitionEntryTest : public AppTest {
     std::filesystem::create_directories(picture_.parent_path());
     WritePicture();
     HandOver("yes", "2");
-    Answer(endpoints::kEnterComp, platform::MakeHttpReply("Entry recorded"));
-    Answer(endpoints::kUpdateCurrency, platform::MakeHttpReply("Record updated successfully"));
+    Answer(endpoints::kEnterComp, platform::MakeHttpReply(kEntered));
   }
+  static constexpr char kEntered[] = "Entry recorded|Tickets:1|Coins:12";
 
   void WritePicture() {
     std::ofstream(picture_, std::ios::binary) << server::DemoPicturePng(1);
@@ -153,24 +156,31 @@ TEST_F(CompetitionEntryTest, ChecksRunInOrderAndAFailedOneSendsNothing) {
   EXPECT_TRUE(CallsTo(endpoints::kUpdateCurrency).empty());
 }
 
-TEST_F(CompetitionEntryTest, TheTicketAmountComesOffTheTotalReadAtSetUp) {
+TEST_F(CompetitionEntryTest, TheStoredTotalsAreTheOnesTheEntrysReplyEndsWith) {
   struct Case {
-    std::string tickets, cost, sent;
+    std::string tickets, cost, reply, stored;
   };
-  const Case cases[] = {{"5", "5", "0"}, {"5", "3", "2"}, {"007", "0", "7"}};
+  const Case cases[] = {
+      {"5", "5", "Entry recorded|Tickets:0|Coins:12", "0"},
+      {"5", "3", "Entry recorded|Tickets:9|Coins:12", "9"},  // the server's word, not the phone's sum
+      {"007", "0", "Entry recorded|Tickets:7|Coins:12", "7"},
+      {"4", "2", "Entry recorded", "4"},  // no totals: the store waits for the next money reply
+  };
   for (const Case& c : cases) {
-    const TableCase row(c.tickets, c.cost);
+    const TableCase row(c.tickets, c.cost, c.reply);
     SetTotals(c.tickets, "12");
     HandOver("yes", c.cost);
+    Answer(endpoints::kEnterComp, platform::MakeHttpReply(c.reply));
     OpenCompetition();
     Send("TrueBut");
     ASSERT_TRUE(RunUntilMessage("Done."));
-    EXPECT_EQ(CallsTo(endpoints::kUpdateCurrency).back().form.Get("ticketstring"), c.sent);
-    EXPECT_EQ(Settings().GetText(keys::TicketTotal), c.sent);
+    EXPECT_EQ(Settings().GetText(keys::TicketTotal), c.stored);
+    EXPECT_EQ(Settings().GetText(keys::CoinTotal), "12");
   }
+  EXPECT_TRUE(CallsTo(endpoints::kUpdateCurrency).empty());
 }
 
-TEST_F(CompetitionEntryTest, AnEntrySendsBothExchangesInOrderThenCountsItAndReturnsToTheMenu) {
+TEST_F(CompetitionEntryTest, AnEntryIsOneExchangeThenItIsCountedAndTheMenuOpens) {
   OpenCompetition();
   EXPECT_EQ(Text("CompNameTXT"), "Bike");
   EXPECT_EQ(Text("CompEndDateTXT"), "2031.04.05");
@@ -189,14 +199,10 @@ TEST_F(CompetitionEntryTest, AnEntrySendsBothExchangesInOrderThenCountsItAndRetu
                                                                                   {"compNamestring", "Bike"},
                                                                                   {"compIDstring", "41"},
                                                                                   {"answerstring", "True"},
+                                                                                  {"requestidstring", RequestIdOf(entries[0])},
                                                                                   {"tokenstring", "token-7"}}));
-  const auto wallet = CallsTo(endpoints::kUpdateCurrency);
-  ASSERT_EQ(wallet.size(), 1u);
-  EXPECT_EQ(Fields(wallet[0]), (std::vector<std::pair<std::string, std::string>>{{"userIDstring", "7"},
-                                                                                 {"userEmailstring", "ann@example.com"},
-                                                                                 {"ticketstring", "1"},
-                                                                                 {"coinsstring", "12"},
-                                                                                 {"tokenstring", "token-7"}}));
+  EXPECT_TRUE(protocol::IsWellFormedRequestId(RequestIdOf(entries[0])));
+  EXPECT_TRUE(CallsTo(endpoints::kUpdateCurrency).empty()) << "the entry's own reply carries the totals";
   const auto rows = Entered();
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].id, "41");
@@ -234,43 +240,34 @@ TEST_F(CompetitionEntryTest, ALaterVisitCountsOnAndARowWithoutACountGetsASecondR
   EXPECT_TRUE(LogHas("1 Record Updated!"));
 }
 
-TEST_F(CompetitionEntryTest, ANetworkFailureLeavesWhatItShould) {
-  struct Case {
-    const char* label;
-    std::string_view failing;
-    bool sendable;
-    std::size_t walletCalls;
-  };
-  const Case cases[] = {
-      {"entry exchange", endpoints::kEnterComp, true, 0},
-      {"wallet exchange", endpoints::kUpdateCurrency, false, 1},
-  };
-  for (const Case& c : cases) {
-    const TableCase row(c.label);
-    AppHarness phone;
-    phone.LogIn("7", "Ann", "ann@example.com", "token-7");
-    phone.SetTotals("3", "12");
-    ExecOnDatabase(phone.DataDirectory(), "CREATE TABLE CompetitionInfo(ID VARCHAR(100))");
-    for (const auto* key : {&keys::ID, &keys::CompName, &keys::CompEndDate, &keys::TicketAmount, &keys::CompAnswer,
-                            &keys::UILocation}) {
-      phone.Settings().SetText(*key, Settings().GetText(*key));
-    }
-    phone.FakeHttp().SetReply(phone.Url(endpoints::kEnterComp), platform::MakeHttpReply("Entry recorded"));
-    phone.FakeHttp().SetReply(phone.Url(endpoints::kUpdateCurrency), platform::MakeHttpReply("Record updated successfully"));
-    phone.FakeHttp().SetReply(phone.Url(c.failing), platform::MakeHttpTimeout());
-    phone.Open(app::screens::CompInfo);
-    ASSERT_TRUE(phone.RunUntil([&phone] { return !phone.Control<engine::FadeGroup>("LoadingScreen").blocksRaycasts; }));
-    phone.Press("TrueBut");
-    phone.Press("SendButton");
-    ASSERT_TRUE(phone.RunUntil([&phone] { return phone.LogHas("Request timeout"); }));
-    phone.RunSeconds(1.5f);
-    EXPECT_EQ(phone.ErrorText(), "Sending...");
-    EXPECT_EQ(phone.Interactable("SendButton"), c.sendable);
-    EXPECT_EQ(phone.FakeHttp().CallsTo(phone.Url(endpoints::kUpdateCurrency)).size(), c.walletCalls);
-    EXPECT_TRUE(CachedRows(phone.DataDirectory(), "EnteredCompetition").empty());
-    EXPECT_EQ(phone.Settings().GetText(keys::TicketTotal), "3");
-    EXPECT_EQ(phone.App().CurrentScreen(), app::screens::CompInfo);
-  }
+TEST_F(CompetitionEntryTest, ALostAnswerSaysSoAndTheNextPressSendsTheSameEntryAgain) {
+  Answer(endpoints::kEnterComp, platform::MakeHttpTimeout());
+  OpenCompetition();
+  Send("TrueBut");
+  ASSERT_TRUE(RunUntilMessage("Request Timeout Please Try Again"));
+  EXPECT_TRUE(Interactable("SendButton"));
+  EXPECT_TRUE(Entered().empty());
+  EXPECT_EQ(Settings().GetText(keys::TicketTotal), "3");
+
+  // The server had entered the player; the resend gets its first answer.
+  Answer(endpoints::kEnterComp, platform::MakeHttpReply(kEntered));
+  Send("");
+  ASSERT_TRUE(RunUntilMessage("Done."));
+  const auto entries = CallsTo(endpoints::kEnterComp);
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(RequestIdOf(entries[1]), RequestIdOf(entries[0])) << "one entry, one request id";
+  ExpectCount("41", "1");
+  EXPECT_EQ(Settings().GetText(keys::TicketTotal), "1");
+}
+
+TEST_F(CompetitionEntryTest, ARefusedSessionLogsThePlayerOut) {
+  Answer(endpoints::kEnterComp, platform::MakeHttpReply("Error: session"));
+  OpenCompetition();
+  Send("TrueBut");
+  ASSERT_TRUE(RunUntilMessage("Please log in again"));
+  EXPECT_EQ(Settings().GetText(keys::Token), "");
+  EXPECT_TRUE(WaitForScreen(app::screens::LandingScreen));
+  EXPECT_TRUE(Entered().empty());
 }
 
 TEST_F(CompetitionEntryTest, ARefusedEntrySpendsAndRecordsNothingAndSaysWhy) {
@@ -295,7 +292,6 @@ TEST_F(CompetitionEntryTest, ARefusedEntrySpendsAndRecordsNothingAndSaysWhy) {
     EXPECT_TRUE(Interactable("SendButton")) << "the player may send again";
   }
   EXPECT_EQ(CallsTo(endpoints::kEnterComp).size(), std::size(cases));
-  EXPECT_TRUE(CallsTo(endpoints::kUpdateCurrency).empty());
   EXPECT_TRUE(Entered().empty());
   EXPECT_EQ(Settings().GetText(keys::TicketTotal), "3");
 }
@@ -313,7 +309,6 @@ TEST_F(CompetitionEntryTest, PressingSendTwiceSendsOneEntry) {
   FakeHttp().Hold(false);
   ASSERT_TRUE(RunUntilMessage("Done."));
   EXPECT_EQ(CallsTo(endpoints::kEnterComp).size(), 1u);
-  EXPECT_EQ(CallsTo(endpoints::kUpdateCurrency).size(), 1u);
   ExpectCount("41", "1");
 }
 

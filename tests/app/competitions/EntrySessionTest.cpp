@@ -79,11 +79,12 @@ TEST(EntrySession, ANewPlayerEntersSeesTheEntriesCountedAndFindsTheWinners) {
   EXPECT_EQ(entered[1].numEntries, "1");
   EXPECT_EQ(phone.Settings().GetText(app::keys::TicketTotal), "0");
 
-  // A phone that believes it holds tickets the server does not: the server refuses the entry.
+  // A phone that believes it holds tickets the server does not: the server refuses the entry, and
+  // its refusal sets the phone right.
   phone.Settings().SetText(app::keys::TicketTotal, "9");
   ASSERT_TRUE(Play(phone, "press OpenTab\nseconds 1.2\n" + Enter(1, "TrueBut", "Error: not enough tickets")));
   EXPECT_EQ(CachedRows(phone.DataDirectory(), "EnteredCompetition")[1].numEntries, "1");
-  EXPECT_EQ(phone.Settings().GetText(app::keys::TicketTotal), "9") << "nothing was written";
+  EXPECT_EQ(phone.Settings().GetText(app::keys::TicketTotal), "0") << "the refusal brings the server's totals";
 
   ASSERT_TRUE(Play(phone, "press BackButton\n" + kBackOnTheMenu +
                               "press WinnersButton\n"

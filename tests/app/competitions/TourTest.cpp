@@ -87,7 +87,8 @@ class TourTest : public test::AppTest {
     });
   }
 
-  test::InProcessGameServer demo{test::GameServerOptions{.demoCatalogue = true}};
+  // The demo server of `./brisk run`: a walker as fast as the script walks, and the same drop each run.
+  test::InProcessGameServer demo{test::GameServerOptions{.demoCatalogue = true, .walkingPaceBound = false, .coinDropSeed = 2}};
   std::atomic<bool> stop_{false};
   std::thread operator_;
 };
@@ -120,29 +121,23 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
       << "10 coins, 7 after the coin drop, less 5 for the ticket and 1 for the vote, 6 for 1,250 steps, 5 for "
          "the watched ad, none for the skipped one, and 12 for 1,000 steps by ad";
 
-  // The books: the purchase, the vote's coin taken with the vote, the app's wallet update after
-  // the vote sending the totals the server already held, the steps' coins, the entries' tickets
-  // taken with the entries (none for the free draw), each followed by the app's wallet update
-  // sending the totals the server already held, then the watched ad's coins and the steps' by ad.
+  // The books, each change with the reason the server checked: the gift, the coin drop's cost and
+  // win, the purchase, the vote's coin, the steps' coins, the paid entry's ticket (the free draw
+  // changes no total and writes no row), the watched ad's coins and the steps' by ad.
   auto ledger = (*store)->Ledger(id);
   ASSERT_TRUE(ledger);
   std::vector<std::string> changes;
   for (const auto& entry : *ledger) {
-    changes.push_back(entry.script + " " + std::to_string(entry.oldTickets) + "/" + std::to_string(entry.oldCoins) +
+    changes.push_back(entry.reason + " " + std::to_string(entry.oldTickets) + "/" + std::to_string(entry.oldCoins) +
                       " -> " + std::to_string(entry.newTickets) + "/" + std::to_string(entry.newCoins));
   }
-  ASSERT_GE(changes.size(), 4u) << ::testing::PrintToString(changes);
-  EXPECT_EQ(changes.front(), "SignUp.php 0/0 -> 1/10");
-  ASSERT_GE(changes.size(), 5u) << ::testing::PrintToString(changes);
-  ASSERT_GE(changes.size(), 13u) << ::testing::PrintToString(changes);
-  EXPECT_EQ(std::vector<std::string>(changes.end() - 12, changes.end()),
-            (std::vector<std::string>{"UpdateCurrency.php 1/7 -> 2/2", "UpdateComingSoonComps.php 2/2 -> 2/1",
-                                      "UpdateCurrency.php 2/1 -> 2/1", "UpdateCurrency.php 2/1 -> 2/7",
-                                      "EnterComp.php 2/7 -> 2/7", "UpdateCurrency.php 2/7 -> 2/7",
-                                      "EnterComp.php 2/7 -> 2/7", "UpdateCurrency.php 2/7 -> 2/7",
-                                      "EnterComp.php 2/7 -> 1/7", "UpdateCurrency.php 1/7 -> 1/7",
-                                      "UpdateCurrency.php 1/7 -> 1/12", "UpdateCurrency.php 1/12 -> 1/24"}))
-      << ::testing::PrintToString(changes);
+  EXPECT_EQ(changes, (std::vector<std::string>{"sign-up 0/0 -> 1/10", "coin-drop-cost 1/10 -> 1/5",
+                                               "coin-drop-win 1/5 -> 1/7", "exchange 1/7 -> 2/2", "vote 2/2 -> 2/1",
+                                               "steps 2/1 -> 2/7", "entry 2/7 -> 1/7", "ad-reward 1/7 -> 1/12",
+                                               "steps 1/12 -> 1/24"}));
+  auto audit = (*store)->AuditLedger();
+  ASSERT_TRUE(audit) << audit.ErrorText();
+  EXPECT_TRUE(audit->empty()) << "admin audit after the tour";
   auto votes = (*store)->VoteTotal("Electric Scooter");
   ASSERT_TRUE(votes && *votes);
   EXPECT_EQ(**votes, 42);

@@ -1,6 +1,8 @@
 // The game's rules: the drop cost, the slide and its turns, claims with and without the ad's
-// bonus, the slot that pays nothing, the prize panel and the one-time notice.
+// bonus, the slot that pays nothing, the prize panel and the one-time notice, against the scripted
+// coin-drop scripts.
 
+#include <algorithm>
 #include <vector>
 
 #include "app/wallet/UIProfileController.h"
@@ -11,18 +13,18 @@
 namespace brisk::app::testing {
 namespace {
 
-using engine::BodyType;
-
-TEST_F(CoinDropTest, CoinsEqualToTheCostAllowADropThatLeavesNothing) {
+TEST_F(CoinDropTest, CoinsEqualToTheCostAllowADropThatTheServerChargesAndLeavesNothing) {
   Player("2", "5");
   wallet::GameController& game = OpenGame();
   Press("DropButton");
+  EXPECT_FALSE(game.dropButton->interactable);
+  EXPECT_FALSE(Falling()) << "the coin waits for the server";
+  ASSERT_TRUE(RunUntil([&] { return Falling(); }));
   EXPECT_EQ(game.totalGold, 0);
   EXPECT_EQ(Stored(keys::CoinTotal), "0");
-  EXPECT_EQ(Text("CoinTotalText"), "0");  // the display follows the paid cost at once
-  EXPECT_FALSE(game.dropButton->interactable);
-  EXPECT_EQ(Coin().GetComponent<engine::RigidBody2D>()->Type(), BodyType::kDynamic);
-  EXPECT_EQ(InFlight(), 0u);  // the cost goes with the next claim
+  EXPECT_EQ(Text("CoinTotalText"), "0");
+  EXPECT_EQ(Drops().Wallet().coins, 0);
+  EXPECT_EQ(Starts().size(), 1u);
 }
 
 TEST_F(CoinDropTest, OneCoinBelowTheCostIsRefusedWithAMessageForOneSecond) {
@@ -34,12 +36,13 @@ TEST_F(CoinDropTest, OneCoinBelowTheCostIsRefusedWithAMessageForOneSecond) {
   EXPECT_TRUE(LogHas("Player does not have enough gold. Here you should open the shop for in app purchase."));
   EXPECT_EQ(Stored(keys::CoinTotal), "4");
   EXPECT_TRUE(game.dropButton->interactable);
-  EXPECT_EQ(Coin().GetComponent<engine::RigidBody2D>()->Type(), BodyType::kKinematic);
+  EXPECT_FALSE(Falling());
   EXPECT_NE(CoinX(), x);  // still sliding
   RunSeconds(0.9f);
   EXPECT_EQ(Text("ErrorText"), "Not Enough Coins");
   RunSeconds(0.2f);
   EXPECT_EQ(Text("ErrorText"), "");
+  EXPECT_TRUE(Starts().empty());
 }
 
 TEST_F(CoinDropTest, TheCoinSlidesTenAFrameAndTurnsAtEachLimitWithoutMoving) {
@@ -65,70 +68,54 @@ TEST_F(CoinDropTest, TheCoinSlidesTenAFrameAndTurnsAtEachLimitWithoutMoving) {
   EXPECT_EQ(*std::min_element(path.begin(), path.end()), -200);
 }
 
-struct ClaimCase {
-  const char* name;
-  int slot;
-  bool watchedAd;
-  const char* tickets;
-  const char* coins;
-};
-
-TEST_F(CoinDropTest, AClaimPaysTheSlotsAmountAndOneMoreAfterAWatchedAd) {
-  // The screen's slots pay 2, 5, 10 and 3 coins and 1 ticket; the player starts with 3 tickets
-  // and 20 coins and pays 5 for the drop.
-  const ClaimCase cases[] = {
-      {"coins", 2, false, "3", "25"},
-      {"coins after an ad", 2, true, "3", "26"},
-      {"a 3-coin slot after an ad pays 4", 3, true, "3", "19"},
-      {"a ticket", 4, false, "4", "15"},
-      {"a ticket after an ad", 4, true, "5", "15"},
-  };
-  for (const ClaimCase& c : cases) {
-    const test::TableCase row(c.name);
-    Player("3", "20");
-    wallet::GameController& game = OpenGame();
-    game.DropCoin();
-    game.SetCollectedRewardIndex(c.slot);
-    game.RewardResults();
-    ASSERT_TRUE(PopupShown());
-    EXPECT_EQ(Text("RewardAmount"), std::to_string(game.RewardSlots[static_cast<std::size_t>(c.slot)].rewardAmount));
-    if (c.watchedAd) {
-      game.CallRewardedAd();
-      EXPECT_TRUE(LogHas("Rewards multiplier setted as 1"));
+TEST(CoinDropClaim, AClaimPaysTheSlotsAmountAndOneMoreAfterAWatchedAd) {
+  for (const bool watchedAd : {false, true}) {
+    const test::TableCase row(watchedAd ? "after an ad" : "without an ad");
+    CoinDropApp app;
+    app.Player("3", "20");
+    wallet::GameController& game = app.OpenGame();
+    const int slot = app.DropFrom(-130.0f);
+    ASSERT_GE(slot, 0);
+    const wallet::MultiDimensionalArray reward = game.RewardSlots[static_cast<std::size_t>(slot)];
+    EXPECT_EQ(app.Text("RewardAmount"), std::to_string(reward.rewardAmount));
+    if (watchedAd) {
+      game.CallRewardedAd("view-1");
+      EXPECT_TRUE(app.LogHas("Rewards multiplier setted as 1"));
     } else {
-      game.ClaimReward();
+      app.Press("ClaimButton");
     }
-    EXPECT_EQ(Stored(keys::TicketTotal), c.tickets);
-    EXPECT_EQ(Stored(keys::CoinTotal), c.coins);
-    EXPECT_FALSE(PopupShown());
+    ASSERT_TRUE(app.RunUntil([&] { return !app.PopupShown(); }));
+    app.Settle();
+    ASSERT_EQ(app.Claims().size(), 1u);
+    EXPECT_EQ(app.Claims()[0].Get("viewstring"), watchedAd ? "view-1" : "");
+    // The server's totals, which pay the slot's amount (plus 1 after the ad) on 20 less the drop's 5.
+    const std::int64_t paid = reward.rewardAmount + (watchedAd ? 1 : 0);
+    const bool tickets = reward.rewardType == wallet::RewardEnum::Money;
+    EXPECT_EQ(app.Stored(keys::CoinTotal), std::to_string(15 + (tickets ? 0 : paid)));
+    EXPECT_EQ(app.Stored(keys::TicketTotal), std::to_string(3 + (tickets ? paid : 0)));
+    EXPECT_EQ(app.Text("CoinTotalText"), app.Stored(keys::CoinTotal));
+    EXPECT_EQ(app.Drops().Wallet().coins, std::stoll(app.Stored(keys::CoinTotal)));
     EXPECT_TRUE(game.confetiEffect->IsPlaying());
-    EXPECT_EQ(game.confetiEffect->Texture(), game.RewardSlots[static_cast<std::size_t>(c.slot)].confetiIcon);
-    // A fresh coin waits at the start and the button works again.
-    EXPECT_FALSE(Coin().GetComponent<wallet::CoinObject>()->collisitonDetected);
-    EXPECT_EQ(Coin().GetComponent<engine::RigidBody2D>()->Type(), BodyType::kKinematic);
+    EXPECT_EQ(game.confetiEffect->Texture(), reward.confetiIcon);
+    // A fresh coin slides at the start and the button works again.
+    EXPECT_FALSE(app.CoinBody().collisitonDetected);
+    EXPECT_FALSE(app.Falling());
     EXPECT_TRUE(game.dropButton->interactable);
-    // The bonus lasts one claim only.
-    game.DropCoin();
-    game.SetCollectedRewardIndex(0);
-    game.RewardResults();
-    game.ClaimReward();
-    EXPECT_EQ(game.totalGold, std::stoi(c.coins) - 5 + 2);
   }
 }
 
 TEST_F(CoinDropTest, TheRewardedSlotsVisualFliesWhileThePopupIsOpen) {
   Player("0", "20");
   wallet::GameController& game = OpenGame();
-  auto* animator = game.rewardSpawnPosition[1]->GetComponentInChildren<engine::Animator>();
-  ASSERT_NE(animator, nullptr);
   EXPECT_EQ(App().Find("RewardSpawnPosition2/Reward(Clone)/Chip/RewardAmountText")->GetComponent<engine::Label>()->Text(),
             "5");
-  game.DropCoin();
-  game.SetCollectedRewardIndex(1);
-  game.RewardResults();
+  const int slot = DropFrom(0.0f);
+  ASSERT_GE(slot, 0);
+  auto* animator = game.rewardSpawnPosition[static_cast<std::size_t>(slot)]->GetComponentInChildren<engine::Animator>();
+  ASSERT_NE(animator, nullptr);
   RunSeconds(1.0f);
   EXPECT_EQ(animator->CurrentState(), "RewardFly");
-  game.ClaimReward();
+  ClaimAndSettle();
   RunSeconds(1.0f);
   EXPECT_EQ(animator->CurrentState(), "Idle");
   EXPECT_EQ(animator->Object().Rect().position, (engine::Vec2{0.0f, 0.0f}));
@@ -137,17 +124,16 @@ TEST_F(CoinDropTest, TheRewardedSlotsVisualFliesWhileThePopupIsOpen) {
 TEST_F(CoinDropTest, ASlotOfNoKindPaysNothingSendsNothingAndNamesItsIndex) {
   Player("3", "20");
   wallet::GameController& game = OpenGame();
-  game.RewardSlots[3].rewardType = wallet::RewardEnum::None;
-  game.DropCoin();
-  game.SetCollectedRewardIndex(3);
-  game.RewardResults();
-  game.CallRewardedAd();
-  EXPECT_TRUE(LogHas("Reward can not be given unless Reward Categorgy selected for this slot... Here reward index: 3"));
+  for (auto& slot : game.RewardSlots) slot.rewardType = wallet::RewardEnum::None;
+  const int slot = DropFrom(60.0f);
+  ASSERT_GE(slot, 0);
+  Press("ClaimButton");
+  EXPECT_TRUE(LogHas("Reward can not be given unless Reward Categorgy selected for this slot... Here reward index: " +
+                     std::to_string(slot)));
   EXPECT_EQ(Stored(keys::CoinTotal), "15");
   EXPECT_EQ(Stored(keys::TicketTotal), "3");
-  EXPECT_EQ(InFlight(), 0u);
   RunSeconds(0.2f);
-  EXPECT_EQ(UpdatesSent(), 0u);
+  EXPECT_TRUE(Claims().empty());
   EXPECT_TRUE(game.dropButton->interactable);  // the game goes on
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "app/core/SettingsKeys.h"
 #include "app/wallet/CurrencyUpdate.h"
 #include "engine/Component.h"
 #include "platform/FakeHttpClient.h"
@@ -62,6 +63,16 @@ TEST(CurrencyUpdateTest, SendsBothTotalsInOrderWithTheSessionLast) {
   EXPECT_EQ(forms[0].Get("coinsstring"), "0");
   EXPECT_EQ(forms[0].Get("tokenstring"), "session-token");
   EXPECT_TRUE(app.LogHas("Record updated successfully")) << "the reply is logged";
+}
+
+TEST(CurrencyUpdateTest, TheStoredTotalsAreTheServersNotTheOnesSent) {
+  ExchangeApp app;
+  app.StartScriptedServer().SetReply(kUpdateCurrency, "Record updated successfully|Tickets:4|Coins:9");
+  const CurrencyUpdateResult result = app.Exchange();  // sends 3 tickets and 0 coins
+  ASSERT_TRUE(result.totals.has_value());
+  EXPECT_EQ(*result.totals, (protocol::WalletTotals{4, 9}));
+  EXPECT_EQ(app.Settings().GetText(keys::TicketTotal), "4");
+  EXPECT_EQ(app.Settings().GetText(keys::CoinTotal), "9");
 }
 
 TEST(CurrencyUpdateTest, CountsOnlyAnAnswerBelowStatus400) {

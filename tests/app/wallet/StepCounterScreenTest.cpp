@@ -18,7 +18,7 @@
 namespace brisk::app::wallet {
 namespace {
 
-using protocol::endpoints::kUpdateCurrency;
+using protocol::endpoints::kClaimSteps;
 
 // The phone's own total since it was switched on: never what the screen shows.
 constexpr int kPhoneTotal = 73000;
@@ -29,10 +29,22 @@ class StepCounterScreenTest : public test::AppTest {
     LogIn("7", "Wanda", "walker@example.com", "session-token");
     SetTotals("3", "10");
   }
-  // The game server's stand-in on loopback, answering each conversion with `reply`.
-  test::ScriptedGameServer& Serve(std::string reply = "Record updated successfully") {
+  // The game server's stand-in on loopback: it pays each claim by the rules (twice plus 2 with a
+  // view) on the 10 coins the player holds, or answers every claim with `reply` when one is given.
+  test::ScriptedGameServer& Serve(std::string reply = {}) {
     test::ScriptedGameServer& server = StartScriptedServer();
-    server.SetReply(kUpdateCurrency, std::move(reply));
+    if (reply.empty()) {
+      server.SetHandler(kClaimSteps, [](const protocol::UrlForm& form) {
+        const int steps = std::stoi(std::string(form.Get("stepsstring")));
+        const int coins = form.Get("viewstring").empty() ? steps / 200 : 2 * (steps / 200) + 2;
+        test::StubReply paid;
+        paid.body = "Record updated successfully|PaidCoins:" + std::to_string(coins) + "|PaidSteps:" +
+                    std::to_string(steps) + "|Tickets:3|Coins:" + std::to_string(10 + coins);
+        return paid;
+      });
+    } else {
+      server.SetReply(kClaimSteps, std::move(reply));
+    }
     server_ = &server;
     return server;
   }
@@ -67,13 +79,16 @@ class StepCounterScreenTest : public test::AppTest {
     Walked(steps);
     Press("ClaimButton");
   }
-  std::vector<std::string> CoinsSent() {
-    std::vector<std::string> coins;
-    for (const protocol::UrlForm& form : server_->FormsTo(std::string(kUpdateCurrency))) {
-      coins.emplace_back(form.Get("coinsstring"));
+  // The steps of each claim sent, with its view when it had one.
+  std::vector<std::string> ClaimsSent() {
+    std::vector<std::string> claims;
+    for (const protocol::UrlForm& form : server_->FormsTo(std::string(kClaimSteps))) {
+      const std::string view(form.Get("viewstring"));
+      claims.push_back(std::string(form.Get("stepsstring")) + (view.empty() ? "" : "+" + view));
     }
-    return coins;
+    return claims;
   }
+  std::vector<protocol::UrlForm> Claims() { return server_->FormsTo(std::string(kClaimSteps)); }
 
  private:
   test::ScriptedGameServer* server_ = nullptr;
@@ -152,17 +167,16 @@ TEST_F(StepCounterScreenTest, AClaimPaysOneCoinForEveryFull200Steps) {
     EXPECT_TRUE(Shown("ConvertPanel"));
     EXPECT_EQ(Text("ConvertPanelTotalSteps"), std::to_string(c.steps));
     EXPECT_EQ(Text("ConvertPanelTotalCoins"), c.coins);
-    EXPECT_EQ(Counter().cointotal, 10 + std::stoi(c.coins));
     Press("ConvertCloseButton");
   }
 }
 
-TEST_F(StepCounterScreenTest, APlainConversionStoresTheCoinsAndStartsAFreshCountAtZero) {
-  test::ScriptedGameServer& server = Serve();
+TEST_F(StepCounterScreenTest, APlainConversionStoresTheServersTotalsAndStartsAFreshCountAtZero) {
+  Serve();
   OpenSteps();
   Claim(1250);
   Press("NonAdConfirmButton");
-  EXPECT_EQ(Text("ErrorText"), "Sending...");
+  EXPECT_EQ(Text("ConvertPanelText"), "Sending...") << "inside the panel, where the player looks";
   EXPECT_TRUE(Shown("NonAdLoadingWheel"));
   EXPECT_FALSE(Shown("NonAdConfirmButton/Text"));
   ASSERT_TRUE(RunUntil([&] { return Counter().NonAdConfirmText->Text() == "Done"; }));
@@ -171,8 +185,16 @@ TEST_F(StepCounterScreenTest, APlainConversionStoresTheCoinsAndStartsAFreshCount
   EXPECT_EQ(Stored(keys::CoinTotal), "16");
   EXPECT_EQ(Stored(keys::TicketTotal), "3");
   EXPECT_EQ(Text("CoinTotalText"), "16");
-  EXPECT_EQ(CoinsSent(), std::vector<std::string>{"16"});
-  EXPECT_EQ(server.FormsTo(std::string(kUpdateCurrency))[0].Get("ticketstring"), "3");
+  EXPECT_EQ(Text("ConvertPanelText"), "+6 coins");
+  ASSERT_EQ(ClaimsSent(), std::vector<std::string>{"1250"});
+  EXPECT_EQ(test::FieldNames(Claims()[0]),
+            (std::vector<std::string>{"userIDstring", "userEmailstring", "stepsstring", "viewstring",
+                                      "requestidstring", "tokenstring"}));
+
+  // A second press in the "Done" second pays nothing more.
+  Press("NonAdConfirmButton");
+  RunFrames(3);
+  EXPECT_EQ(Claims().size(), 1u);
 
   RunFrame();
   EXPECT_EQ(Text("StepText"), "0") << "the fresh tracker's count";
@@ -188,61 +210,77 @@ TEST_F(StepCounterScreenTest, APlainConversionStoresTheCoinsAndStartsAFreshCount
   EXPECT_EQ(Text("StepText"), "7");
 }
 
-TEST_F(StepCounterScreenTest, AnAdConversionPaysTwiceTheCoinsPlusTwo) {
+TEST_F(StepCounterScreenTest, AnAdConversionSendsTheViewAndTheWatchButtonKeepsItsCaption) {
   Serve();
   OpenSteps();
   Claim(1000);
-  Counter().ConfirmAdConvert();
+  const std::string caption = Counter().AdConfirmText->Text();
+  Counter().ConfirmAdConvert("view-5");
   ASSERT_TRUE(RunUntil([&] { return Counter().AdConfirmText->Text() == "Done"; }));
-  EXPECT_EQ(CoinsSent(), std::vector<std::string>{"22"});  // 10 stored, 5 * 2 + 2 earned
-  EXPECT_EQ(Stored(keys::CoinTotal), "22");
+  EXPECT_EQ(ClaimsSent(), std::vector<std::string>{"1000+view-5"});
+  EXPECT_EQ(Stored(keys::CoinTotal), "22");  // 10 held, 5 * 2 + 2 paid
   RunSeconds(1.1f);
   EXPECT_FALSE(Shown("ConvertPanel"));
   EXPECT_TRUE(Counter().AdMenuConfirmImage->ActiveSelf()) << "ready for the next claim";
   EXPECT_FALSE(Counter().AdMenuLoadingIcon->ActiveSelf());
-  EXPECT_EQ(Counter().AdConfirmText->Text(), "");
+  EXPECT_EQ(Counter().AdConfirmText->Text(), caption);
 }
 
-// An empty reply changes nothing, and the next claim again sends the stored total plus one claim.
-TEST_F(StepCounterScreenTest, AClaimAfterAnEmptyReplySendsOneClaimsCoinsNotTwo) {
-  test::ScriptedGameServer& server = Serve("");
+TEST_F(StepCounterScreenTest, APaymentBelowTheClaimShowsWhy) {
+  Serve("Record updated successfully|PaidCoins:2|PaidSteps:400|Limited:the day's steps are paid|Tickets:3|Coins:12");
   OpenSteps();
   Claim(1400);
   Press("NonAdConfirmButton");
-  ASSERT_TRUE(RunUntil([&] { return Text("ErrorText") == "Error Try Again"; }));
-  EXPECT_FALSE(Shown("ConvertPanel"));
-  EXPECT_EQ(Stored(keys::CoinTotal), "10");
-  EXPECT_EQ(Text("StepText"), "1400") << "the tracker and its count stay";
-
-  Press("ClaimButton");
-  EXPECT_FALSE(Shown("AdMenuLoadingWheel")) << "the reopened panel shows no busy confirm";
-  Press("NonAdConfirmButton");
-  ASSERT_TRUE(RunUntil([&] { return server.FormsTo(std::string(kUpdateCurrency)).size() == 2; }));
-  EXPECT_EQ(CoinsSent(), (std::vector<std::string>{"17", "17"}));
+  ASSERT_TRUE(RunUntil([&] { return Counter().NonAdConfirmText->Text() == "Done"; }));
+  EXPECT_EQ(Text("ConvertPanelText"), "Paid for 400 steps: the day's steps are paid");
+  EXPECT_EQ(Text("ConvertPanelTotalCoins"), "2");
+  EXPECT_EQ(Stored(keys::CoinTotal), "12");
 }
 
-// A failed request leaves the panel open and busy, the tracker counting and the totals as stored.
-TEST_F(StepCounterScreenTest, EachFailureShowsItsMessageAndKeepsWhatItShould) {
+// A refusal or a lost answer keeps the panel open with its controls usable and says why inside it;
+// the next confirm sends the same claim (steps and request id) again, so the server pays it once.
+TEST_F(StepCounterScreenTest, EachFailureSaysSoInThePanelAndTheNextConfirmSendsTheSameClaim) {
   const struct {
     platform::HttpOutcome outcome;
     std::string message;
-  } cases[] = {{platform::MakeHttpTimeout(), "Request Timeout Please Try Again"},
-               {platform::MakeHttpNetworkError("Couldn't connect to server"), "Error Please Try Again"}};
+    bool sameId;
+  } cases[] = {{platform::MakeHttpTimeout(), "Request Timeout Please Try Again", true},
+               {platform::MakeHttpNetworkError("Couldn't connect to server"), "Error Please Try Again", true},
+               {platform::MakeHttpReply("Error: at least 1000 steps are needed|Tickets:3|Coins:10"),
+                "Error: at least 1000 steps are needed", false}};
   for (const auto& c : cases) {
     const test::TableCase row(c.message);
-    FakeHttp().SetReply(Url(kUpdateCurrency), c.outcome);
+    FakeHttp().SetReply(Url(kClaimSteps), c.outcome);
     OpenSteps();
     if (Tracker() == nullptr) StartCounting();
     Walked(1000);
     Press("ClaimButton");
     Press("NonAdConfirmButton");
-    ASSERT_TRUE(RunUntil([&] { return Text("ErrorText") == c.message; })) << Text("ErrorText");
+    ASSERT_TRUE(RunUntil([&] { return Text("ConvertPanelText") == c.message; })) << Text("ConvertPanelText");
     EXPECT_TRUE(Shown("ConvertPanel"));
-    EXPECT_TRUE(Shown("NonAdLoadingWheel"));
+    EXPECT_FALSE(Shown("NonAdLoadingWheel"));
     EXPECT_EQ(Stored(keys::CoinTotal), "10");
     Walked(1010);
     EXPECT_EQ(Text("StepText"), "1010");
+
+    const std::size_t before = FakeHttp().CallsTo(Url(kClaimSteps)).size();
+    Press("NonAdConfirmButton");
+    ASSERT_TRUE(RunUntil([&] { return FakeHttp().CallsTo(Url(kClaimSteps)).size() == before + 1; }));
+    const auto calls = FakeHttp().CallsTo(Url(kClaimSteps));
+    EXPECT_EQ(calls.back().form.Get("stepsstring"), "1000") << "the claim as first sent";
+    EXPECT_EQ(calls.back().form.Get("requestidstring") == calls[before - 1].form.Get("requestidstring"), c.sameId);
+    RunUntil([&] { return Context().Http().InFlight() == 0; });
+    Press("ConvertCloseButton");
   }
+}
+
+TEST_F(StepCounterScreenTest, ARefusedSessionLogsThePlayerOut) {
+  Serve("Error: session");
+  OpenSteps();
+  Claim(1000);
+  Press("NonAdConfirmButton");
+  ASSERT_TRUE(RunUntil([&] { return Text("ConvertPanelText") == "Please log in again"; }));
+  EXPECT_TRUE(WaitForScreen(screens::LandingScreen));
 }
 
 // The ad menu is offered only where ads can be shown, and every claim opens on the plain menu.
@@ -258,7 +296,7 @@ TEST_F(StepCounterScreenTest, ThePanelOpensOnThePlainMenuAndOffersTheAdMenu) {
   EXPECT_FALSE(Shown("NonAdConfirmButton"));
   Press("AdMenuConfirmButton");  // the plain confirm of the ad menu
   ASSERT_TRUE(RunUntil([&] { return Counter().AdMenuConfirmText->Text() == "Done"; }));
-  EXPECT_EQ(CoinsSent(), std::vector<std::string>{"15"});
+  EXPECT_EQ(ClaimsSent(), std::vector<std::string>{"1000"});
   RunSeconds(1.1f);
   StepSource().Take(kPhoneTotal);  // the fresh tracker's zero point
   Walked(1000);

@@ -1,5 +1,6 @@
-// The exchange screen's offers against a scripted server on loopback: what a purchase sends and
-// stores, and what the player sees in the offer's row.
+// The exchange screen's offers against a scripted server on loopback: the server's list of offers,
+// what a purchase sends and stores, what the player sees in the offer's row, and a lost answer
+// sent again under the same request id.
 
 #include <atomic>
 #include <memory>
@@ -7,6 +8,7 @@
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "app/wallet/PurchaseItemInfo.h"
+#include "app/wallet/TicketOfferList.h"
 #include "platform/FakeHttpClient.h"
 #include "protocol/Endpoints.h"
 #include "support/StubHttpServer.h"
@@ -16,19 +18,33 @@
 namespace brisk::app::wallet {
 namespace {
 
-const std::string kUpdateCurrency(protocol::endpoints::kUpdateCurrency);
+const std::string kOffers(protocol::endpoints::kGetTicketOffers);
+const std::string kExchange(protocol::endpoints::kExchangeTickets);
+// The server's list: ids the app never reads into prices.
+constexpr char kOfferList[] =
+    "OfferID:one|OfferCoins:5|OfferTickets:1;OfferID:five|OfferCoins:20|OfferTickets:5;"
+    "OfferID:ten|OfferCoins:35|OfferTickets:10;";
 
 // The exchange screen for a logged-in player.
 class ExchangeApp : public test::AppHarness {
  public:
   ExchangeApp() { LogIn("7", "Wanda", "walker@example.com", "session-token"); }
 
-  // Opens the screen for a player holding these totals.
+  // Serves the offers from the scripted server (or the scripted client) and takes its exchanges.
+  test::ScriptedGameServer& Serve() {
+    test::ScriptedGameServer& server = StartScriptedServer();
+    server.SetReply(kOffers, kOfferList);
+    return server;
+  }
+  void ServeOffersOnFakeHttp() { FakeHttp().SetReply(Url(kOffers), platform::MakeHttpReply(kOfferList)); }
+  // Opens the screen for a player holding these totals, once the server's offers show.
   void OpenWith(const std::string& tickets, const std::string& coins) {
     SetTotals(tickets, coins);
     Open(screens::TicketExchange);
+    ASSERT_TRUE(RunUntil([&] { return Shown("TicketOffer3/ConvertButtonGB"); })) << LogText();
   }
   PurchaseItemInfo& Offer(int number) { return Control<PurchaseItemInfo>(OfferName(number)); }
+  std::vector<platform::FakeHttpCall> Purchases() { return FakeHttp().CallsTo(Url(kExchange)); }
   // Convert, then Confirm, as a player buys.
   void Buy(int number) {
     Press(OfferName(number) + "/ConvertButtonGB");
@@ -48,14 +64,41 @@ class ExchangeApp : public test::AppHarness {
   static std::string OfferName(int number) { return "TicketOffer" + std::to_string(number); }
 };
 
-TEST(TicketExchangeTest, ACoinTotalEqualToThePriceBuysAndLeavesNoCoins) {
+TEST(TicketExchangeTest, TheOffersAreTheServersAndAFailedListCanBeAskedAgain) {
   ExchangeApp app;
-  test::ScriptedGameServer& server = app.StartScriptedServer();
+  app.FakeHttp().SetReply(app.Url(kOffers), platform::MakeHttpTimeout());
+  app.SetTotals("1", "5");
+  app.Open(screens::TicketExchange);
+  ASSERT_TRUE(app.RunUntil([&] { return app.Text("OffersStatusText") == TicketOfferList::kFailedText; }));
+  EXPECT_FALSE(app.Shown("TicketOffer1"));
+  app.ServeOffersOnFakeHttp();
+  app.Press("OffersRetryButton");
+  ASSERT_TRUE(app.RunUntil([&] { return app.Shown("TicketOffer3/ConvertButtonGB"); }));
+  EXPECT_EQ(app.Text("OffersStatusText"), "");
+  EXPECT_EQ(app.Offer(2).OfferID, "five");
+  EXPECT_EQ(app.Offer(2).CoinPrice, 20);
+  EXPECT_EQ(app.Offer(2).ticketQ, 5);
+  EXPECT_EQ(app.Text("TicketOffer3/Heading"), "10 tickets");
+}
+
+TEST(TicketExchangeTest, ReadingTheListLeavesOutOffersThatAreNotWellFormed) {
+  const auto offers = ReadTicketOffers(
+      "OfferID:a|OfferCoins:5|OfferTickets:1;OfferID:|OfferCoins:5|OfferTickets:1;OfferID:b|OfferCoins:x|OfferTickets:1;"
+      "OfferID:c|OfferCoins:0|OfferTickets:1;OfferID:d|OfferCoins:7|OfferTickets:-2;OfferID:e|OfferCoins:9|OfferTickets:3;");
+  ASSERT_EQ(offers.size(), 2u);
+  EXPECT_EQ(offers[0].id, "a");
+  EXPECT_EQ(offers[1].id, "e");
+  EXPECT_EQ(offers[1].coinPrice, 9);
+  EXPECT_EQ(offers[1].tickets, 3);
+  EXPECT_TRUE(ReadTicketOffers("No Data").empty());
+}
+
+TEST(TicketExchangeTest, APurchaseSendsTheOffersIdAndStoresTheServersTotals) {
+  ExchangeApp app;
+  test::ScriptedGameServer& server = app.Serve();
   auto answer = std::make_shared<std::atomic<bool>>(false);
-  server.SetReplyAfter(kUpdateCurrency, "Record updated successfully", answer);
+  server.SetReplyAfter(kExchange, "Record updated successfully|PaidTickets:1|Tickets:2|Coins:0", answer);
   app.OpenWith("1", "5");
-  EXPECT_EQ(app.Offer(1).CoinPrice, 5);
-  EXPECT_EQ(app.Offer(1).ticketQ, 1);
   app.Buy(1);
   EXPECT_EQ(app.Offer(1).State(), PurchaseRowState::Loading);
   *answer = true;
@@ -63,10 +106,12 @@ TEST(TicketExchangeTest, ACoinTotalEqualToThePriceBuysAndLeavesNoCoins) {
   EXPECT_EQ(app.Stored(keys::TicketTotal), "2");
   EXPECT_EQ(app.Stored(keys::CoinTotal), "0");
   EXPECT_EQ(app.Offer(1).wwwText, "Record updated successfully");
-  const auto forms = server.FormsTo(kUpdateCurrency);
+  const auto forms = server.FormsTo(kExchange);
   ASSERT_EQ(forms.size(), 1u);
-  EXPECT_EQ(forms[0].Get("ticketstring"), "2");
-  EXPECT_EQ(forms[0].Get("coinsstring"), "0");
+  EXPECT_EQ(test::FieldNames(forms[0]), (std::vector<std::string>{"userIDstring", "userEmailstring", "offerstring",
+                                                                  "requestidstring", "tokenstring"}));
+  EXPECT_EQ(forms[0].Get("offerstring"), "one");
+  EXPECT_TRUE(server.FormsTo(std::string(protocol::endpoints::kUpdateCurrency)).empty());
 
   app.RunSeconds(1.4f);
   EXPECT_EQ(app.Offer(1).State(), PurchaseRowState::Done) << "Done shows for 1.5 seconds";
@@ -82,7 +127,7 @@ TEST(TicketExchangeTest, ACoinTotalEqualToThePriceBuysAndLeavesNoCoins) {
 
 TEST(TicketExchangeTest, OneCoinBelowThePriceShowsErrorAndSendsNothing) {
   ExchangeApp app;
-  test::ScriptedGameServer& server = app.StartScriptedServer();
+  test::ScriptedGameServer& server = app.Serve();
   app.OpenWith("1", "4");
   app.Buy(1);
   EXPECT_EQ(app.Offer(1).State(), PurchaseRowState::Error);
@@ -91,58 +136,82 @@ TEST(TicketExchangeTest, OneCoinBelowThePriceShowsErrorAndSendsNothing) {
   EXPECT_EQ(app.Offer(1).State(), PurchaseRowState::Error);
   app.RunSeconds(0.2f);
   EXPECT_EQ(app.Offer(1).State(), PurchaseRowState::Convert);
-  EXPECT_TRUE(server.FormsTo(kUpdateCurrency).empty());
+  EXPECT_TRUE(server.FormsTo(kExchange).empty());
   EXPECT_EQ(app.Stored(keys::CoinTotal), "4");
 }
 
-TEST(TicketExchangeTest, StoresOnlyWhatTheServerStored) {
+TEST(TicketExchangeTest, StoresWhatTheServerAnswersAndSaysWhyARefusalHappened) {
   const struct {
     const char* what;
     int status;
     std::string body;
     bool bought;
+    std::string tickets, coins, message;
   } cases[] = {
-      {"stored", 200, "Record updated successfully", true},
-      {"refused with empty text", 200, "", false},
-      {"an error page", 500, "<html>oops</html>", false},
+      {"bought", 200, "Record updated successfully|PaidTickets:5|Tickets:8|Coins:30", true, "8", "30", ""},
+      {"refused", 200, "Error: not enough coins|Tickets:3|Coins:12", false, "3", "12", "Error: not enough coins"},
+      {"an error page", 500, "<html>oops</html>", false, "3", "50", "Error Please Try Again"},
   };
   for (const auto& answer : cases) {
     const test::TableCase row(answer.what);
     ExchangeApp app;
-    app.StartScriptedServer().SetReply(kUpdateCurrency, answer.body, answer.status);
+    app.Serve().SetReply(kExchange, answer.body, answer.status);
     app.OpenWith("3", "50");
     app.Buy(2);
     ASSERT_TRUE(app.RunUntilState(2, answer.bought ? PurchaseRowState::Done : PurchaseRowState::Error));
-    EXPECT_EQ(app.Stored(keys::TicketTotal), answer.bought ? "8" : "3");
-    EXPECT_EQ(app.Stored(keys::CoinTotal), answer.bought ? "30" : "50");
+    EXPECT_EQ(app.Stored(keys::TicketTotal), answer.tickets);
+    EXPECT_EQ(app.Stored(keys::CoinTotal), answer.coins);
+    EXPECT_EQ(app.ErrorText(), answer.message);
     app.RunSeconds(1.6f);
     EXPECT_EQ(app.Offer(2).State(), PurchaseRowState::Convert);
-    EXPECT_EQ(app.Stored(keys::CoinTotal), answer.bought ? "30" : "50");
+    EXPECT_TRUE(app.Interactable("TicketOffer2/ConvertButtonGB"));
   }
 }
 
-TEST(TicketExchangeTest, ATimeoutOrNoServerShowsErrorAndStoresNothing) {
+TEST(TicketExchangeTest, ALostAnswerSaysSoAndBuyingAgainSendsTheSamePurchase) {
   ExchangeApp app;
-  app.FakeHttp().SetReply(app.Url(kUpdateCurrency), platform::MakeHttpTimeout());
+  app.ServeOffersOnFakeHttp();
+  app.FakeHttp().SetReply(app.Url(kExchange), platform::MakeHttpTimeout());
   app.OpenWith("1", "10");
   app.Buy(1);
   ASSERT_TRUE(app.RunUntilState(1, PurchaseRowState::Error));
-  EXPECT_TRUE(app.LogHas("Request timeout"));
+  EXPECT_EQ(app.ErrorText(), "Request Timeout Please Try Again");
   EXPECT_EQ(app.Stored(keys::CoinTotal), "10");
-
-  // The real client, towards a port nobody listens on.
-  app.UseLoopbackServer("http://127.0.0.1:" + std::to_string(test::UnusedLoopbackPort()));
   app.RunSeconds(1.6f);
+
+  // The server had applied it: the phone's copy says 10 coins, the resend is answered with 5.
+  app.FakeHttp().SetReply(app.Url(kExchange),
+                          platform::MakeHttpReply("Record updated successfully|PaidTickets:1|Tickets:2|Coins:5"));
   app.Buy(1);
-  ASSERT_TRUE(app.RunUntilState(1, PurchaseRowState::Error));
-  EXPECT_EQ(app.Stored(keys::TicketTotal), "1");
-  EXPECT_EQ(app.Stored(keys::CoinTotal), "10");
+  ASSERT_TRUE(app.RunUntilState(1, PurchaseRowState::Done));
+  const auto calls = app.Purchases();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_EQ(calls[1].form.Get("requestidstring"), calls[0].form.Get("requestidstring"));
+  EXPECT_EQ(app.Stored(keys::TicketTotal), "2");
+  EXPECT_EQ(app.Stored(keys::CoinTotal), "5");
+
+  ASSERT_TRUE(app.RunUntilState(1, PurchaseRowState::Convert));
+  app.Buy(1);
+  ASSERT_TRUE(app.RunUntilState(1, PurchaseRowState::Done));
+  ASSERT_EQ(app.Purchases().size(), 3u);
+  EXPECT_NE(app.Purchases()[2].form.Get("requestidstring"), calls[0].form.Get("requestidstring"))
+      << "a settled purchase lets the next one be new";
+}
+
+TEST(TicketExchangeTest, ARefusedSessionLogsThePlayerOut) {
+  ExchangeApp app;
+  app.Serve().SetReply(kExchange, "Error: session");
+  app.OpenWith("1", "10");
+  app.Buy(1);
+  ASSERT_TRUE(app.RunUntil([&] { return app.ErrorText() == "Please log in again"; }));
+  EXPECT_TRUE(app.WaitForScreen(screens::LandingScreen));
 }
 
 TEST(TicketExchangeTest, TheOtherOffersWaitUntilAPurchaseIsBackAtRest) {
   ExchangeApp app;
-  const std::string url = app.Url(kUpdateCurrency);
-  app.FakeHttp().SetReply(url, platform::MakeHttpReply("Record updated successfully"));
+  app.ServeOffersOnFakeHttp();
+  const std::string url = app.Url(kExchange);
+  app.FakeHttp().SetReply(url, platform::MakeHttpReply("Record updated successfully|Tickets:1|Coins:95"));
   app.OpenWith("0", "100");
   app.Press("TicketOffer3/ConvertButtonGB");  // the player had the third offer ready to confirm
   app.FakeHttp().Hold(true);
@@ -159,12 +228,12 @@ TEST(TicketExchangeTest, TheOtherOffersWaitUntilAPurchaseIsBackAtRest) {
   ASSERT_TRUE(app.RunUntilState(1, PurchaseRowState::Convert));
   app.RunFrame();
   ASSERT_TRUE(app.Interactable("TicketOffer3/ConfirmButtonGB"));
+  app.FakeHttp().SetReply(url, platform::MakeHttpReply("Record updated successfully|Tickets:11|Coins:60"));
   app.Press("TicketOffer3/ConfirmButtonGB");
   ASSERT_TRUE(app.RunUntilState(3, PurchaseRowState::Convert));
   const auto calls = app.FakeHttp().CallsTo(url);
   ASSERT_EQ(calls.size(), 2u);
-  EXPECT_EQ(calls[1].form.Get("ticketstring"), "11") << "the second purchase starts from the first one's totals";
-  EXPECT_EQ(calls[1].form.Get("coinsstring"), "60");
+  EXPECT_EQ(calls[1].form.Get("offerstring"), "ten");
   EXPECT_EQ(app.Stored(keys::TicketTotal), "11");
   EXPECT_EQ(app.Stored(keys::CoinTotal), "60");
 }

@@ -42,6 +42,10 @@ void ServerTest::SetUp() {
 
 void ServerTest::TearDown() {
   StopServer();
+  if (database_ && !ledgerBrokenOnPurpose_ && !HasFatalFailure()) {
+    auto audit = Admin().AuditLedger();
+    EXPECT_TRUE(audit.Ok()) << "admin audit after the test:\n" << audit.ErrorText();
+  }
   admin_.reset();
   adminStore_.reset();
   database_.reset();
@@ -53,6 +57,7 @@ void ServerTest::StartServer() {
   server_ = std::make_unique<GameServer>(config_);
   auto port = server_->Start();
   ASSERT_TRUE(port.Ok()) << port.ErrorText();
+  port_ = *port;
   client_ = std::make_unique<TestHttpClient>(*port);
 }
 
@@ -78,6 +83,13 @@ TestPlayer ServerTest::SignUp(const std::string& name, const std::string& email,
   return player;
 }
 
+std::string ServerTest::SignIn(const TestPlayer& player) {
+  const auto reply = Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, player.email}, {fields::kPassword, player.password}}));
+  const std::string token = protocol::GetDataValue(reply, "Token:");
+  EXPECT_FALSE(token.empty()) << reply;
+  return token;
+}
+
 AdminCommands& ServerTest::Admin() {
   if (!admin_) {
     auto store = OpenStore(config_.database, 2);
@@ -86,6 +98,49 @@ AdminCommands& ServerTest::Admin() {
     admin_ = std::make_unique<AdminCommands>(*adminStore_, adminClock_, config_.picturesDir);
   }
   return *admin_;
+}
+
+Store& ServerTest::AdminStore() {
+  Admin();
+  return *adminStore_;
+}
+
+void ServerTest::SetWallet(const TestPlayer& player, std::int64_t tickets, std::int64_t coins) {
+  const protocol::WalletTotals now = WalletOf(player);
+  if (now == protocol::WalletTotals{tickets, coins}) return;
+  auto adjusted = Admin().AdjustWallet(std::stoll(player.id), tickets - now.tickets, coins - now.coins, "test wallet");
+  ASSERT_TRUE(adjusted.Ok()) << adjusted.ErrorText();
+}
+
+protocol::WalletTotals ServerTest::WalletOf(const TestPlayer& player) {
+  auto found = AdminStore().FindPlayer(std::stoll(player.id));
+  EXPECT_TRUE(found.Ok() && *found) << found.ErrorText();
+  if (!found || !*found) return {};
+  return {(*found)->tickets, (*found)->coins};
+}
+
+std::vector<LedgerEntry> ServerTest::LedgerOf(const TestPlayer& player) {
+  auto rows = AdminStore().Ledger(std::stoll(player.id));
+  EXPECT_TRUE(rows.Ok()) << rows.ErrorText();
+  return rows ? *rows : std::vector<LedgerEntry>{};
+}
+
+std::string NewTestRequestId() {
+  unsigned char bytes[16];
+  randombytes_buf(bytes, sizeof bytes);
+  char text[32];
+  sodium_bin2base64(text, sizeof text, bytes, sizeof bytes, sodium_base64_VARIANT_URLSAFE_NO_PADDING);
+  return text;
+}
+
+protocol::UrlForm MoneyForm(const TestPlayer& player, std::initializer_list<std::pair<std::string_view, std::string>> extra,
+                            const std::string& requestId) {
+  protocol::UrlForm form;
+  form.Add(std::string(fields::kUserID), player.id).Add(std::string(fields::kUserEmail), player.email);
+  for (const auto& [name, value] : extra) form.Add(std::string(name), value);
+  form.Add(std::string(fields::kRequestId), requestId.empty() ? NewTestRequestId() : requestId);
+  form.Add(std::string(fields::kToken), player.token);
+  return form;
 }
 
 std::filesystem::path ServerTest::PictureFile(const std::string& name) {

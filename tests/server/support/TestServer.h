@@ -11,13 +11,21 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "protocol/MoneyReply.h"
 #include "protocol/UrlForm.h"
 #include "server/GameServer.h"
 #include "server/admin/AdminCommands.h"
 #include "server/store/OpenStore.h"
 #include "support/TestDatabase.h"
 #include "support/TestHttpClient.h"
+
+namespace brisk::protocol {
+inline void PrintTo(const WalletTotals& totals, std::ostream* out) {
+  *out << totals.tickets << " tickets, " << totals.coins << " coins";
+}
+}  // namespace brisk::protocol
 
 namespace brisk::server::testing {
 
@@ -46,8 +54,21 @@ class ServerTest : public ::testing::TestWithParam<StoreKind> {
   // Signs a player up and returns its id and session token; fails the test when refused.
   TestPlayer SignUp(const std::string& name, const std::string& email, const std::string& password = "pass word");
 
+  // Logs the player in again, as a second phone would: the new session's token.
+  std::string SignIn(const TestPlayer& player);
+
   // The operator's commands on the same database, as `brisklane-server admin` runs them.
   AdminCommands& Admin();
+  // The store of the operator's commands, for reading what the server wrote.
+  Store& AdminStore();
+  // Sets the player's wallet to `tickets` and `coins` with the operator's adjustment.
+  void SetWallet(const TestPlayer& player, std::int64_t tickets, std::int64_t coins);
+  // The player's totals as the server holds them.
+  protocol::WalletTotals WalletOf(const TestPlayer& player);
+  // The player's ledger rows.
+  std::vector<LedgerEntry> LedgerOf(const TestPlayer& player);
+  // The port the server listens on.
+  std::uint16_t Port() const { return port_; }
   // Adds a competition ending `endsIn` seconds from now and returns its id.
   std::string AddCompetition(const std::string& name, std::int64_t endsIn, const std::string& tickets = "1");
   // A PNG file in the temporary directory.
@@ -62,9 +83,12 @@ class ServerTest : public ::testing::TestWithParam<StoreKind> {
   std::filesystem::path dir_;
   std::unique_ptr<TestDatabase> database_;
   ServerConfig config_;
+  // Every test ends with `admin audit` over its database, unless it broke the ledger on purpose.
+  bool ledgerBrokenOnPurpose_ = false;
 
  private:
   std::unique_ptr<GameServer> server_;
+  std::uint16_t port_ = 0;
   std::unique_ptr<TestHttpClient> client_;
   std::unique_ptr<Store> adminStore_;
   std::atomic<std::int64_t> clockOffset_{0};
@@ -76,6 +100,13 @@ class ServerTest : public ::testing::TestWithParam<StoreKind> {
   Clock adminClock_{clockSource_};
   std::unique_ptr<AdminCommands> admin_;
 };
+
+// A request of `player` to a script that moves value: "userIDstring", "userEmailstring", `fields`,
+// then "requestidstring" (a fresh id unless `requestId` is given) and "tokenstring".
+protocol::UrlForm MoneyForm(const TestPlayer& player, std::initializer_list<std::pair<std::string_view, std::string>> fields,
+                            const std::string& requestId = {});
+// A fresh request id, as the app makes one.
+std::string NewTestRequestId();
 
 // A form from name/value pairs, in order.
 inline protocol::UrlForm Form(std::initializer_list<std::pair<std::string_view, std::string>> pairs) {

@@ -17,6 +17,8 @@ InProcessGameServer::InProcessGameServer(const GameServerOptions& options) {
   config.passwordCost = server::PasswordCost::TestOnly;
   config.heavyWorkers = 1;
   config.networkThreads = 2;
+  if (!options.walkingPaceBound) config.earningLimits.stepsPerMinute = 0;
+  config.coinDropSeed = options.coinDropSeed;
   if (!options.identityKeys.empty()) {
     const auto keys = dir_ / "identity-keys.json";
     std::ofstream(keys) << options.identityKeys;

@@ -4,6 +4,8 @@
 
 #include <filesystem>
 #include <memory>
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "server/GameServer.h"
@@ -18,6 +20,10 @@ struct GameServerOptions {
   // audience they must name; empty: external sign-in is refused.
   std::string identityKeys;
   std::string identityAudience;
+  // False lifts the walking pace bound of step claims, for a simulated walker that walks at once.
+  bool walkingPaceBound = true;
+  // Every coin drop's seed, for a scripted drop that must fall the same way each run.
+  std::optional<std::uint32_t> coinDropSeed;
 };
 
 class InProcessGameServer {

@@ -1,0 +1,156 @@
+#include "server/store/SqlStore.h"
+
+#include "server/store/rules/Catalogue.h"
+#include "server/store/rules/ComingSoon.h"
+#include "server/store/rules/Draws.h"
+#include "server/store/rules/Emptiness.h"
+#include "server/store/rules/Entries.h"
+#include "server/store/rules/HouseAds.h"
+#include "server/store/rules/Ledger.h"
+#include "server/store/rules/PasswordChecks.h"
+#include "server/store/rules/Players.h"
+#include "server/store/rules/PushOutbox.h"
+#include "server/store/rules/Sessions.h"
+#include "server/store/rules/Wallet.h"
+
+namespace brisk::server {
+
+Result<CreatedPlayer> SqlStore::CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) {
+  return Apply(rules::CreatePlayer{player, at, script});
+}
+
+Result<std::optional<Player>> SqlStore::FindPlayer(PlayerId id) { return Reading(rules::FindPlayer, id); }
+
+Result<std::optional<Player>> SqlStore::FindPlayerByEmailKey(const std::string& emailKey) {
+  return Reading(rules::FindPlayerByEmailKey, emailKey);
+}
+
+Result<std::optional<Player>> SqlStore::FindPlayerByExternalId(const std::string& externalId) {
+  return Reading(rules::FindPlayerByExternalId, externalId);
+}
+
+Result<std::optional<std::string>> SqlStore::PasswordVerifier(PlayerId id) {
+  return Reading(rules::PasswordVerifier, id);
+}
+
+Status SqlStore::SetPasswordVerifier(PlayerId id, const std::string& verifier) {
+  return Apply(rules::SetPasswordVerifier{id, verifier});
+}
+
+Result<std::vector<Player>> SqlStore::ListPlayers() { return Reading(rules::ListPlayers); }
+
+Result<PasswordCheckState> SqlStore::PasswordChecks(PlayerId player, const std::string& address, std::int64_t since) {
+  return Reading(rules::PasswordChecks, player, address, since);
+}
+
+Result<bool> SqlStore::ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
+                                          std::int64_t nextCheckAt) {
+  return Apply(rules::ClaimPasswordCheck{player, address, expected, nextCheckAt});
+}
+
+Status SqlStore::RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
+                                       std::int64_t forgetBefore) {
+  return Apply(rules::RecordPasswordFailure{player, address, at, forgetBefore});
+}
+
+Status SqlStore::RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) {
+  return Apply(rules::RecordPasswordSuccess{player, address, at});
+}
+
+Status SqlStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
+  return Apply(rules::AddSession{tokenHash, player, at});
+}
+
+Result<std::optional<SessionRecord>> SqlStore::FindSession(const std::string& tokenHash) {
+  return Reading(rules::FindSession, tokenHash);
+}
+
+Result<std::optional<SessionWithPlayer>> SqlStore::FindSessionWithPlayer(const std::string& tokenHash) {
+  return Reading(rules::FindSessionWithPlayer, tokenHash);
+}
+
+Status SqlStore::TouchSession(const std::string& tokenHash, std::int64_t at) {
+  return Apply(rules::TouchSession{tokenHash, at});
+}
+
+Result<bool> SqlStore::EndSession(const std::string& tokenHash) { return Apply(rules::EndSession{tokenHash}); }
+
+Status SqlStore::EndOtherSessions(PlayerId player, const std::string& keptTokenHash) {
+  return Apply(rules::EndOtherSessions{player, keptTokenHash});
+}
+
+Result<bool> SqlStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
+                                 const std::string& script) {
+  return Apply(rules::SetTotals{id, tickets, coins, at, script});
+}
+
+Result<std::vector<LedgerEntry>> SqlStore::Ledger(PlayerId id) { return Reading(rules::LedgerOf, id); }
+
+Result<CompetitionId> SqlStore::AddCompetition(const NewCompetition& competition, std::int64_t at) {
+  return Apply(rules::AddCompetition{competition, at});
+}
+
+Result<bool> SqlStore::SetPicture(CompetitionId id, const std::string& picture) {
+  return Apply(rules::SetPicture{id, picture});
+}
+
+Result<std::vector<Competition>> SqlStore::CatalogueCompetitions(const std::string& nowLocal) {
+  return Reading(rules::CatalogueCompetitions, nowLocal);
+}
+
+Result<std::vector<Competition>> SqlStore::ListCompetitions() { return Reading(rules::ListCompetitions); }
+
+Result<std::optional<Competition>> SqlStore::FindCompetition(CompetitionId id) {
+  return Reading(rules::FindCompetition, id);
+}
+
+Result<std::int64_t> SqlStore::CatalogueVersion() { return Reading(rules::CatalogueVersion); }
+
+Result<bool> SqlStore::MarkCatalogueTaken(PlayerId id) { return Apply(rules::MarkCatalogueTaken{id}); }
+
+Result<DrawResult> SqlStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
+                                        const UniformPick& pick) {
+  return Apply(rules::DrawWinner{competition, nowLocal, pick});
+}
+
+Result<bool> SqlStore::AddComingSoon(const std::string& name, std::int64_t voteTotal) {
+  return Apply(rules::AddComingSoon{name, voteTotal});
+}
+
+Result<std::vector<ComingSoon>> SqlStore::ListComingSoon() { return Reading(rules::ListComingSoon); }
+
+Result<std::optional<std::int64_t>> SqlStore::VoteTotal(const std::string& name) {
+  return Reading(rules::VoteTotal, name);
+}
+
+Result<AdCreativeId> SqlStore::AddAdCreative(const NewAdCreative& creative, std::int64_t at) {
+  return Apply(rules::AddAdCreative{creative, at});
+}
+
+Result<std::vector<AdCreative>> SqlStore::ListAdCreatives(const std::optional<std::string>& activePlacement) {
+  return Reading(rules::ListAdCreatives, activePlacement);
+}
+
+Result<bool> SqlStore::SetAdActive(AdCreativeId id, bool active) { return Apply(rules::SetAdActive{id, active}); }
+
+Result<bool> SqlStore::RecordAdView(AdCreativeId creative, PlayerId player, const std::string& result,
+                                    std::int64_t at) {
+  return Apply(rules::RecordAdView{creative, player, result, at});
+}
+
+Result<std::vector<AdViewCount>> SqlStore::AdViewCounts() { return Reading(rules::AdViewCounts); }
+
+Result<std::int64_t> SqlStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,
+                                              const std::string& body, std::int64_t at) {
+  return Apply(rules::AddPushMessage{player, title, body, at});
+}
+
+Result<std::vector<PushMessage>> SqlStore::PushMessagesAfter(std::int64_t afterId, int limit) {
+  return Reading(rules::PushMessagesAfter, afterId, limit);
+}
+
+Result<std::int64_t> SqlStore::LatestPushMessageId() { return Reading(rules::LatestPushMessageId); }
+
+Result<bool> SqlStore::IsEmpty() { return Reading(rules::IsEmpty); }
+
+}  // namespace brisk::server

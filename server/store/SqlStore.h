@@ -1,0 +1,146 @@
+#pragma once
+// The storage interface over the rules of the stores: each rule is written once, on a
+// SqlConnection, and a backend gives only the connections and the transactions around them.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <vector>
+
+#include "server/store/SqlConnection.h"
+#include "server/store/Store.h"
+#include "server/store/rules/Rule.h"
+
+namespace brisk::server {
+
+class SqlStore : public Store {
+ public:
+  Result<CreatedPlayer> CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) override;
+  Result<std::optional<Player>> FindPlayer(PlayerId id) override;
+  Result<std::optional<Player>> FindPlayerByEmailKey(const std::string& emailKey) override;
+  Result<std::optional<Player>> FindPlayerByExternalId(const std::string& externalId) override;
+  Result<std::optional<std::string>> PasswordVerifier(PlayerId id) override;
+  Status SetPasswordVerifier(PlayerId id, const std::string& verifier) override;
+  Result<std::vector<Player>> ListPlayers() override;
+
+  Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address, std::int64_t since) override;
+  Result<bool> ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
+                                  std::int64_t nextCheckAt) override;
+  Status RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
+                               std::int64_t forgetBefore) override;
+  Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) override;
+
+  Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
+  Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) override;
+  Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(const std::string& tokenHash) override;
+  Status TouchSession(const std::string& tokenHash, std::int64_t at) override;
+  Result<bool> EndSession(const std::string& tokenHash) override;
+  Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
+
+  Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
+                         const std::string& script) override;
+  Result<std::vector<LedgerEntry>> Ledger(PlayerId id) override;
+
+  Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
+  Result<bool> SetPicture(CompetitionId id, const std::string& picture) override;
+  Result<std::vector<Competition>> CatalogueCompetitions(const std::string& nowLocal) override;
+  Result<std::vector<Competition>> ListCompetitions() override;
+  Result<std::optional<Competition>> FindCompetition(CompetitionId id) override;
+  Result<std::int64_t> CatalogueVersion() override;
+  Result<bool> MarkCatalogueTaken(PlayerId id) override;
+
+  Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
+                                const UniformPick& pick) override;
+
+  Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) override;
+  Result<std::vector<ComingSoon>> ListComingSoon() override;
+  Result<std::optional<std::int64_t>> VoteTotal(const std::string& name) override;
+
+  Result<AdCreativeId> AddAdCreative(const NewAdCreative& creative, std::int64_t at) override;
+  Result<std::vector<AdCreative>> ListAdCreatives(const std::optional<std::string>& activePlacement) override;
+  Result<bool> SetAdActive(AdCreativeId id, bool active) override;
+  Result<bool> RecordAdView(AdCreativeId creative, PlayerId player, const std::string& result,
+                            std::int64_t at) override;
+  Result<std::vector<AdViewCount>> AdViewCounts() override;
+
+  Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title, const std::string& body,
+                                      std::int64_t at) override;
+  Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) override;
+  Result<std::int64_t> LatestPushMessageId() override;
+
+  Result<bool> IsEmpty() override;
+
+  Result<OnceReply> ChangeWalletOnce(const RequestKey& key, const WalletChange& change,
+                                     const AnswerOf<WalletResult>& answer) override;
+  Result<WalletResult> ChangeWallet(const WalletChange& change) override;
+  Result<OnceReply> ClaimSteps(const RequestKey& key, const StepClaim& claim, const EarningLimits& limits,
+                               const AnswerOf<StepClaimResult>& answer) override;
+  Result<bool> StartAdView(const AdViewStart& view) override;
+  Result<OnceReply> EndAdView(const RequestKey& key, const AdViewEnd& end, const AnswerOf<AdViewResult>& answer) override;
+  Result<std::optional<StoredCoinDrop>> FindCoinDrop(const std::string& dropId) override;
+  Result<std::optional<StoredCoinDrop>> OpenCoinDrop(PlayerId player) override;
+  Result<OnceReply> StartCoinDrop(const RequestKey& key, const CoinDropStart& start,
+                                  const std::optional<CoinDropClaim>& settle, const EarningLimits& limits,
+                                  const AnswerOf<CoinDropResult>& answer) override;
+  Result<OnceReply> ClaimCoinDrop(const RequestKey& key, const CoinDropClaim& claim, const EarningLimits& limits,
+                                  const AnswerOf<CoinDropResult>& answer) override;
+  Result<OnceReply> AddEntry(const RequestKey& key, CompetitionId competition, const std::string& nowLocal,
+                             std::int64_t at, const AnswerOf<EntryResult>& answer) override;
+  Result<OnceReply> CountVote(const RequestKey& key, const std::string& name, std::int64_t sentTotal, std::int64_t at,
+                              const AnswerOf<VoteResult>& answer) override;
+  Result<std::vector<AuditFinding>> AuditLedger() override;
+  Result<std::int64_t> PruneRequestAnswers(std::int64_t before) override;
+
+ protected:
+  // A rule's write on the connection it is given: true keeps its changes, false refuses them.
+  using RuleWrite = std::function<Result<bool>(SqlConnection&)>;
+  using RuleRead = std::function<Status(SqlConnection&)>;
+
+  // Runs `write` in a transaction of the backend's that suits `refuses`, and returns once its
+  // changes are committed (or refused, or failed with the error). A backend may run it again
+  // when the database asks for a retry, so it must do nothing but its statements.
+  virtual Status Write(rules::Refuses refuses, const RuleWrite& write) = 0;
+  // Runs `read` on a connection of the store, outside any write.
+  virtual Status Read(const RuleRead& read) = 0;
+
+  // Runs `write` once per `key` (rules::RunOnce) in one write, and answers the reply kept for it.
+  Result<OnceReply> Once(const RequestKey& key, std::int64_t at, const std::function<Result<std::string>(SqlConnection&)>& write);
+
+  // Runs a rule that writes and answers its outcome.
+  template <class Rule>
+  Result<rules::OutcomeOf<Rule>> Apply(const Rule& rule);
+  // Runs `read(connection, arguments...)` and answers what it answers.
+  template <class ReadFn, class... Arguments>
+  auto Reading(ReadFn read, const Arguments&... arguments)
+      -> std::invoke_result_t<ReadFn, SqlConnection&, const Arguments&...>;
+};
+
+template <class Rule>
+Result<rules::OutcomeOf<Rule>> SqlStore::Apply(const Rule& rule) {
+  std::optional<rules::OutcomeOf<Rule>> outcome;
+  auto written = Write(Rule::kRefuses, [&](SqlConnection& db) -> Result<bool> {
+    auto ruling = rule(db);
+    if (!ruling) return ruling.Failure();
+    outcome = std::move(ruling->outcome);
+    return ruling->keep;
+  });
+  if (!written) return written.Failure();
+  return std::move(*outcome);
+}
+
+template <class ReadFn, class... Arguments>
+auto SqlStore::Reading(ReadFn read, const Arguments&... arguments)
+    -> std::invoke_result_t<ReadFn, SqlConnection&, const Arguments&...> {
+  std::optional<std::invoke_result_t<ReadFn, SqlConnection&, const Arguments&...>> answer;
+  auto ran = Read([&](SqlConnection& db) -> Status {
+    answer.emplace(read(db, arguments...));
+    return Done{};
+  });
+  if (!ran) return ran.Failure();
+  return std::move(*answer);
+}
+
+}  // namespace brisk::server

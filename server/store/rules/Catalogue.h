@@ -1,0 +1,58 @@
+#pragma once
+// The catalogue's rules. Adding a competition, changing its picture or drawing its winner moves
+// the catalogue version on, which tells players that the catalogue changed since they took it.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "server/store/Records.h"
+#include "server/store/rules/Rule.h"
+
+namespace brisk::server::rules {
+
+// Competition columns, then the entry count and the winner's handle, as ReadCompetition reads
+// them; the statement goes on after the FROM clause.
+#define BRISK_SELECT_COMPETITIONS                                                                         \
+  "SELECT c.id, c.name, c.end_date, c.ticket_amount, c.description, c.question, c.answer, c.rules, "      \
+  "c.picture, (SELECT count(*) FROM entries e WHERE e.competition_id = c.id), "                           \
+  "(SELECT p.handle FROM entries w JOIN players p ON p.id = w.player_id WHERE w.id = c.winner_entry_id) " \
+  "FROM competitions c "
+Competition ReadCompetition(const SqlRow& row);
+
+Status MoveCatalogueOn(SqlConnection& db);
+
+struct AddCompetition {
+  static constexpr Refuses kRefuses = Refuses::BeforeChanging;
+  const NewCompetition& competition;
+  std::int64_t at;
+
+  Result<Ruling<CompetitionId>> operator()(SqlConnection& db) const;
+};
+
+// Refused (false) for an unknown competition.
+struct SetPicture {
+  static constexpr Refuses kRefuses = Refuses::BeforeChanging;
+  CompetitionId competition;
+  const std::string& picture;
+
+  Result<Ruling<bool>> operator()(SqlConnection& db) const;
+};
+
+// Records that the player holds the current catalogue; false for an unknown player.
+struct MarkCatalogueTaken {
+  static constexpr Refuses kRefuses = Refuses::InOneStatement;
+  PlayerId player;
+
+  Result<Ruling<bool>> operator()(SqlConnection& db) const;
+};
+
+// The catalogue players cache, oldest first: competitions whose end date is later than
+// `nowLocal`, and ended ones whose winner has been drawn.
+Result<std::vector<Competition>> CatalogueCompetitions(SqlConnection& db, const std::string& nowLocal);
+Result<std::vector<Competition>> ListCompetitions(SqlConnection& db);
+Result<std::optional<Competition>> FindCompetition(SqlConnection& db, CompetitionId id);
+Result<std::int64_t> CatalogueVersion(SqlConnection& db);
+
+}  // namespace brisk::server::rules

@@ -1,0 +1,24 @@
+#include "server/store/rules/Ledger.h"
+
+namespace brisk::server::rules {
+
+Status AppendToLedger(SqlConnection& db, const LedgerEntry& entry) {
+  return db.Run(
+      "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script, reason, "
+      "request_id) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+      entry.player, entry.oldTickets, entry.oldCoins, entry.newTickets, entry.newCoins, entry.changedAt, entry.script,
+      entry.reason, entry.requestId);
+}
+
+Result<std::vector<LedgerEntry>> LedgerOf(SqlConnection& db, PlayerId player) {
+  return db.AllRows(
+      "SELECT id, player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script, reason, request_id "
+      "FROM wallet_ledger WHERE player_id = $1 ORDER BY id",
+      [](const SqlRow& r) {
+        return LedgerEntry{r.Int(0), r.Int(1), r.Int(2), r.Int(3),  r.Int(4),
+                           r.Int(5), r.Int(6), r.Text(7), r.Text(8), r.Text(9)};
+      },
+      player);
+}
+
+}  // namespace brisk::server::rules

@@ -1,0 +1,44 @@
+#include "server/store/rules/Sessions.h"
+
+#include "server/store/rules/Players.h"
+
+namespace brisk::server::rules {
+
+Result<Ruling<Done>> AddSession::operator()(SqlConnection& db) const {
+  BRISK_TRY(db.Run("INSERT INTO sessions(token_hash, player_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
+                   SqlBytes{tokenHash}, player, at));
+  return Keep(Done{});
+}
+
+Result<Ruling<Done>> TouchSession::operator()(SqlConnection& db) const {
+  BRISK_TRY(db.Run("UPDATE sessions SET last_used_at = $2 WHERE token_hash = $1 AND last_used_at < $2",
+                   SqlBytes{tokenHash}, at));
+  return Keep(Done{});
+}
+
+Result<Ruling<bool>> EndSession::operator()(SqlConnection& db) const {
+  auto ended = BRISK_TRY(db.ChangedRows("DELETE FROM sessions WHERE token_hash = $1", SqlBytes{tokenHash}));
+  return Keep(ended > 0);
+}
+
+Result<Ruling<Done>> EndOtherSessions::operator()(SqlConnection& db) const {
+  BRISK_TRY(db.Run("DELETE FROM sessions WHERE player_id = $1 AND token_hash <> $2", player, SqlBytes{keptTokenHash}));
+  return Keep(Done{});
+}
+
+Result<std::optional<SessionRecord>> FindSession(SqlConnection& db, const std::string& tokenHash) {
+  return db.OneRow(
+      "SELECT player_id, last_used_at FROM sessions WHERE token_hash = $1",
+      [](const SqlRow& r) { return SessionRecord{r.Int(0), r.Int(1)}; }, SqlBytes{tokenHash});
+}
+
+Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(SqlConnection& db, const std::string& tokenHash) {
+  // The player's columns as ReadPlayer reads them, then the session's last use and the
+  // catalogue version.
+  return db.OneRow(
+      "SELECT " BRISK_PLAYER_COLUMNS("p.") ", s.last_used_at, (SELECT version FROM catalogue_state) "
+      "FROM sessions s JOIN players p ON p.id = s.player_id WHERE s.token_hash = $1",
+      [](const SqlRow& r) { return SessionWithPlayer{ReadPlayer(r), r.Int(10), r.Int(11)}; }, SqlBytes{tokenHash});
+}
+
+}  // namespace brisk::server::rules

@@ -1,0 +1,53 @@
+#pragma once
+// The sessions' rules. A session is known only by the hash of its token.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "server/store/Records.h"
+#include "server/store/rules/Rule.h"
+
+namespace brisk::server::rules {
+
+// A new session of `player`, counted as used at `at`.
+struct AddSession {
+  static constexpr Refuses kRefuses = Refuses::InOneStatement;
+  const std::string& tokenHash;
+  PlayerId player;
+  std::int64_t at;
+
+  Result<Ruling<Done>> operator()(SqlConnection& db) const;
+};
+
+// Records that the session was used at `at`.
+struct TouchSession {
+  static constexpr Refuses kRefuses = Refuses::InOneStatement;
+  const std::string& tokenHash;
+  std::int64_t at;
+
+  Result<Ruling<Done>> operator()(SqlConnection& db) const;
+};
+
+// Ends one session; false when there was none.
+struct EndSession {
+  static constexpr Refuses kRefuses = Refuses::InOneStatement;
+  const std::string& tokenHash;
+
+  Result<Ruling<bool>> operator()(SqlConnection& db) const;
+};
+
+// Ends every session of `player` but the one of `keptTokenHash`.
+struct EndOtherSessions {
+  static constexpr Refuses kRefuses = Refuses::InOneStatement;
+  PlayerId player;
+  const std::string& keptTokenHash;
+
+  Result<Ruling<Done>> operator()(SqlConnection& db) const;
+};
+
+Result<std::optional<SessionRecord>> FindSession(SqlConnection& db, const std::string& tokenHash);
+// The session with its player and the current catalogue version, in one query.
+Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(SqlConnection& db, const std::string& tokenHash);
+
+}  // namespace brisk::server::rules
