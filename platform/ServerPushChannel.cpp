@@ -21,17 +21,28 @@ constexpr long kConnectTimeoutSeconds = 10;
 // The server sends a comment every 15 s; a stream silent for longer than this has died.
 constexpr long kSilentStreamSeconds = 45;
 constexpr std::string_view kEventStreamType = "text/event-stream";
+// What the channel holds of what a server sends, however it behaves: one line, one event's data,
+// a refusal's text and the notifications the main loop has not taken yet. The game server's
+// events are well under a kilobyte.
+constexpr std::size_t kMaxLineBytes = 8 * 1024;
+constexpr std::size_t kMaxEventBytes = 8 * 1024;
+constexpr std::size_t kMaxRefusalBytes = 256;
+constexpr std::size_t kMaxArrived = 64;
 
 }  // namespace
 
 // What one stream's callbacks share; lives on the channel thread's stack for one transfer.
 struct StreamState {
+  StreamState(ServerPushChannel& owner, std::uint64_t streamGeneration) : channel(owner), generation(streamGeneration) {}
+
   ServerPushChannel& channel;
   std::uint64_t generation;
   bool isEventStream = false;
   std::string pending;  // bytes after the last full line
   std::string data;     // the "data:" lines of the event being read
-  std::string refusal;  // the body of a reply that is not a stream
+  std::string refusal;  // the body of a reply that is not a stream, up to kMaxRefusalBytes
+  bool refusalCut = false;
+  std::string overflow;  // why the stream was ended for sending too much; empty while it is fine
 
   void StreamOpened() {
     isEventStream = true;
@@ -45,6 +56,10 @@ struct StreamState {
     if (line.starts_with("data:")) {
       std::string_view value = line.substr(5);
       if (value.starts_with(' ')) value.remove_prefix(1);
+      if (data.size() + value.size() + 1 > kMaxEventBytes) {
+        overflow = "an event longer than " + std::to_string(kMaxEventBytes) + " bytes";
+        return;
+      }
       if (!data.empty()) data += '\n';
       data += value;
     }
@@ -55,29 +70,40 @@ struct StreamState {
     const protocol::PushNotificationRecord record = protocol::PushNotificationRecord::Read(data);
     data.clear();
     std::lock_guard lock(channel.mutex_);
+    // The newest matter most to a player who was away: past the bound the oldest go.
+    if (channel.arrived_.size() >= kMaxArrived) channel.arrived_.erase(channel.arrived_.begin());
     channel.arrived_.push_back({record.id, record.title, record.body});
   }
 
-  void Bytes(std::string_view bytes) {
+  // Takes the next bytes of the body; false to end the transfer, once the server sent more than
+  // the channel holds.
+  bool Bytes(std::string_view bytes) {
     if (!isEventStream) {
-      refusal.append(bytes);
-      return;
+      const std::size_t room = kMaxRefusalBytes - refusal.size();
+      refusal.append(bytes.substr(0, room));
+      refusalCut = bytes.size() > room;
+      return !refusalCut;
     }
     pending.append(bytes);
     std::size_t start = 0;
-    for (std::size_t end = pending.find('\n'); end != std::string::npos; end = pending.find('\n', start)) {
+    for (std::size_t end = pending.find('\n'); end != std::string::npos && overflow.empty();
+         end = pending.find('\n', start)) {
       Line(std::string_view(pending).substr(start, end - start));
       start = end + 1;
     }
     pending.erase(0, start);
+    if (overflow.empty() && pending.size() > kMaxLineBytes) {
+      overflow = "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
+    }
+    return overflow.empty();
   }
 };
 
 namespace {
 
 std::size_t OnBody(char* bytes, std::size_t size, std::size_t count, void* user) {
-  static_cast<StreamState*>(user)->Bytes(std::string_view(bytes, size * count));
-  return size * count;
+  // Any count but the one given ends the transfer with CURLE_WRITE_ERROR.
+  return static_cast<StreamState*>(user)->Bytes(std::string_view(bytes, size * count)) ? size * count : 0;
 }
 
 std::size_t OnHeader(char* bytes, std::size_t size, std::size_t count, void* user) {
@@ -164,7 +190,7 @@ ServerPushChannel::StreamEnd ServerPushChannel::Stream(const Subscriber& subscri
       .Add(std::string(fields::kUserEmail), subscriber.email)
       .Add(std::string(fields::kToken), subscriber.token);
   const std::string body = form.Encode();
-  StreamState state{*this, generation, false, {}, {}, {}};
+  StreamState state(*this, generation);
 
   CURL* easy = curl_easy_init();
   if (easy == nullptr) return StreamEnd::Dropped;
@@ -210,7 +236,8 @@ ServerPushChannel::StreamEnd ServerPushChannel::Stream(const Subscriber& subscri
 
   if (stop_) return StreamEnd::Stopped;
   if (generation_ != generation) return StreamEnd::Stopped;
-  if (code == CURLE_OK && !state.isEventStream && status == 200) {
+  const bool bodyTaken = code == CURLE_OK || (code == CURLE_WRITE_ERROR && state.refusalCut);
+  if (bodyTaken && !state.isEventStream && status == 200) {
     {
       std::lock_guard lock(mutex_);
       if (generation_ == generation) {
@@ -221,7 +248,9 @@ ServerPushChannel::StreamEnd ServerPushChannel::Stream(const Subscriber& subscri
     log_.Warning("The push channel was refused: " + state.refusal);
     return StreamEnd::Refused;
   }
-  if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK) {
+  if (!state.overflow.empty()) {
+    log_.Warning("The push channel dropped: the server sent " + state.overflow);
+  } else if (code != CURLE_OK && code != CURLE_ABORTED_BY_CALLBACK) {
     log_.Log(std::string("The push channel dropped: ") + curl_easy_strerror(code));
   }
   return StreamEnd::Dropped;

@@ -2,7 +2,9 @@
 // The push channel of the game server: one long-lived POST that the server answers with
 // server-sent events, held open on a thread of its own with libcurl. It reconnects after a drop
 // (waiting 1 s, doubling to 30 s), and stops trying once the server refuses the subscriber until a
-// new subscriber is given.
+// new subscriber is given. What a server can make it hold is bounded: a line or an event past
+// 8 KiB drops the stream, a refusal's text is cut at 256 bytes, and of the notifications the main
+// loop has not taken the newest 64 are kept.
 
 #include <atomic>
 #include <condition_variable>

@@ -47,7 +47,7 @@ class GameServer::Impl {
     identity_ = BRISK_TRY(IdentityTokenVerifier::Load(config_.identityProvider));
 
     limiter_.emplace(*store_);
-    accounts_.emplace(*store_, clock_, hasher_, *limiter_, *identity_);
+    accounts_.emplace(*store_, clock_, hasher_, *limiter_, *identity_, pushHub_);
     wallet_.emplace(*store_, clock_, config_.ticketOffers, config_.earningLimits);
     catalogue_.emplace(*store_, clock_);
     entries_.emplace(*store_, clock_);

@@ -7,6 +7,7 @@
 #include "app/core/ScreenNames.h"
 #include "app/core/ServerExchange.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/ShownRefusal.h"
 #include "app/core/Widgets.h"
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
@@ -101,7 +102,7 @@ engine::Routine<> SignUpManager::SendData(std::string givenName, std::string fam
   } else if (protocol::GetDataValue(wwwText, protocol::tags::kUserID).empty()) {
     // A refusal ("Error", or "Error: " and the field at fault) creates no account: storing its
     // empty identity would log the player in as nobody.
-    widgets::ShowStatus(ErrorText, wwwText.starts_with("Error: ") ? wwwText : std::string("Error Try Again"));
+    widgets::ShowStatus(ErrorText, ShownRefusal(wwwText, "Error Try Again"));
   } else {
     // The settings screen tests the old password against "Pass", so the new player needs the
     // verifier of the password the account was made with (the one sent, whatever the input holds now).

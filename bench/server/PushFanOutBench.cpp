@@ -22,14 +22,17 @@ void BM_PushFanOut(benchmark::State& state) {
   for (int i = 0; i < channels; ++i) {
     auto feed = std::make_shared<server::EventFeed>();
     std::weak_ptr<server::EventFeed> weak = feed;
-    hub.Subscribe(i + 1, {[weak](const server::PushMessage& message) {
+    hub.Subscribe(i + 1, std::to_string(i), {[weak](const server::PushMessage& message) {
                             const std::string id = std::to_string(message.id);
                             if (auto open = weak.lock()) {
                               open->Push(server::ServerSentEvent(
                                   id, protocol::ReplyOf(protocol::PushNotificationRecord{id, message.title, message.body})));
                             }
                           },
-                          [weak] { return weak.expired(); }});
+                          [weak] { return weak.expired(); },
+                          [weak] {
+                            if (auto open = weak.lock()) open->Close();
+                          }});
     feeds.push_back(std::move(feed));
   }
   server::PushMessage message{1, std::nullopt, "Winner drawn", "See who won the mountain bike", 0};

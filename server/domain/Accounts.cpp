@@ -53,8 +53,8 @@ std::string FirstFieldProblem(const SignUpForm& form) {
 }  // namespace
 
 Accounts::Accounts(Store& store, const Clock& clock, const PasswordHasher& hasher, FailedCheckLimiter& limiter,
-                   const IdentityTokenVerifier& identity)
-    : store_(store), clock_(clock), hasher_(hasher), limiter_(limiter), identity_(identity) {}
+                   const IdentityTokenVerifier& identity, PushHub& push)
+    : store_(store), clock_(clock), hasher_(hasher), limiter_(limiter), identity_(identity), push_(push) {}
 
 Result<SignUpResult> Accounts::SignUp(const SignUpForm& form) {
   const auto email = TrimSpaces(form.email);
@@ -169,7 +169,9 @@ Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std:
   if (verifier.empty()) return Error{"password hashing ran out of memory"};
   BRISK_TRY(store_.SetPasswordVerifier(player.id, verifier));
   // Whoever held another session, perhaps with the old password, holds nothing now.
-  BRISK_TRY(store_.EndOtherSessions(player.id, SessionTokenHash(keptSession)));
+  const auto keptHash = SessionTokenHash(keptSession);
+  BRISK_TRY(store_.EndOtherSessions(player.id, keptHash));
+  push_.OtherSessionsEnded(player.id, keptHash);
   return checked;
 }
 
@@ -214,6 +216,7 @@ Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64
   const auto idle = now - lastUsedAt;
   if (idle > kSessionIdleLimitSeconds) {
     BRISK_TRY(store_.EndSession(tokenHash));
+    push_.SessionEnded(tokenHash);
     return false;
   }
   // Last use is kept to the hour: a write per session and hour, not per request.
@@ -225,7 +228,11 @@ Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64
 
 Result<bool> Accounts::Logout(std::string_view token) {
   if (!LooksLikeSessionToken(token)) return false;
-  return store_.EndSession(SessionTokenHash(token));
+  const auto hash = SessionTokenHash(token);
+  auto ended = store_.EndSession(hash);
+  // Its channels close even when another server ended the session first.
+  if (ended) push_.SessionEnded(hash);
+  return ended;
 }
 
 Result<std::string> Accounts::IssueSession(PlayerId player) {

@@ -12,6 +12,7 @@
 #include "server/domain/FailedCheckLimiter.h"
 #include "server/domain/IdentityTokenVerifier.h"
 #include "server/domain/PasswordHasher.h"
+#include "server/domain/PushHub.h"
 #include "server/store/Store.h"
 
 namespace brisk::server {
@@ -59,9 +60,9 @@ struct PasswordCheckOutcome {
 
 class Accounts {
  public:
-  // Every reference must outlive the accounts.
+  // Every reference must outlive the accounts. Sessions that end close their push channels in `push`.
   Accounts(Store& store, const Clock& clock, const PasswordHasher& hasher, FailedCheckLimiter& limiter,
-           const IdentityTokenVerifier& identity);
+           const IdentityTokenVerifier& identity, PushHub& push);
 
   // Creates the account with the starting totals and a first session. An external sign-in id is
   // stored only when the provider's identity token checks out and names it.
@@ -108,6 +109,7 @@ class Accounts {
   const PasswordHasher& hasher_;
   FailedCheckLimiter& limiter_;
   const IdentityTokenVerifier& identity_;
+  PushHub& push_;
 };
 
 }  // namespace brisk::server

@@ -78,8 +78,8 @@ Result<std::optional<std::string>> Catalogue::WinnerOf(std::string_view id) {
   const auto parsed = ParseId(id);
   if (!parsed) return std::optional<std::string>();
   auto competition = BRISK_TRY(store_.FindCompetition(*parsed));
-  if (!competition) return std::optional<std::string>();
-  return competition->winnerHandle;
+  if (!competition || !competition->winnerHandle) return std::optional<std::string>();
+  return std::optional<std::string>(WithoutDirectionControls(*competition->winnerHandle));
 }
 
 }  // namespace brisk::server

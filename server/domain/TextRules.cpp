@@ -1,47 +1,29 @@
 #include "server/domain/TextRules.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "protocol/TaggedReply.h"
+#include "protocol/Utf8.h"
 
 namespace brisk::server {
 namespace {
 
-// The code point that starts at `at` in `text`, and moves `at` past it; nullopt where the bytes
-// are not well-formed UTF-8 (a stray continuation byte, a cut sequence, an overlong form, a
-// surrogate or a value past U+10FFFF).
-std::optional<char32_t> NextCodePoint(std::string_view text, std::size_t& at) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  if (lead < 0x80) {
-    ++at;
-    return lead;
-  }
-  std::size_t length;
-  char32_t value;
-  char32_t smallest;
-  if ((lead & 0xE0) == 0xC0) {
-    length = 2, value = lead & 0x1F, smallest = 0x80;
-  } else if ((lead & 0xF0) == 0xE0) {
-    length = 3, value = lead & 0x0F, smallest = 0x800;
-  } else if ((lead & 0xF8) == 0xF0) {
-    length = 4, value = lead & 0x07, smallest = 0x10000;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() - at < length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (byte(at + i) & 0x3F);
-  }
-  if (value < smallest || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return std::nullopt;
-  at += length;
-  return value;
-}
+using protocol::NextCodePoint;
 
 // C0 and C1 controls, DEL, and the line and paragraph separators: each breaks a line or a log
 // somewhere the text is shown.
 bool IsControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c <= 0x9F) || c == 0x2028 || c == 0x2029; }
+
+// The embeddings, overrides and isolates: each makes the text after it read in another order
+// than it is stored, so that a name can pass for another.
+bool IsDirectionControl(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
+
+std::string CodePointName(char32_t c) {
+  char name[16];
+  std::snprintf(name, sizeof name, "U+%04X", static_cast<unsigned>(c));
+  return name;
+}
 
 bool IsDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -82,14 +64,19 @@ std::string FieldProblem(std::string_view label, std::string_view value, std::si
                          std::span<const std::string_view> laterTags) {
   const std::string name(label);
   bool hasControl = false;
+  std::optional<char32_t> directionControl;
   std::size_t characters = 0;
   for (std::size_t at = 0; at < value.size(); ++characters) {
     const auto c = NextCodePoint(value, at);
     if (!c) return name + " is not valid UTF-8 text";
     hasControl = hasControl || IsControl(*c);
+    if (!directionControl && IsDirectionControl(*c)) directionControl = *c;
   }
   if (characters > maxLength) return name + " is too long (at most " + std::to_string(maxLength) + " characters)";
   if (hasControl) return name + " must not contain control characters such as a line break";
+  if (directionControl) {
+    return name + " must not contain text direction controls (" + CodePointName(*directionControl) + ")";
+  }
   if (auto problem = protocol::TaggedValueProblem(value); !problem.empty()) return name + " " + problem;
   for (const auto tag : laterTags) {
     if (value.find(tag) != std::string_view::npos) {
@@ -97,6 +84,18 @@ std::string FieldProblem(std::string_view label, std::string_view value, std::si
     }
   }
   return {};
+}
+
+std::string WithoutDirectionControls(std::string_view text) {
+  std::string kept;
+  kept.reserve(text.size());
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t start = at;
+    const auto c = NextCodePoint(text, at);
+    if (!c) at = start + 1;  // a stray byte is kept as it is: this only takes controls out
+    if (!c || !IsDirectionControl(*c)) kept.append(text.substr(start, at - start));
+  }
+  return kept;
 }
 
 std::span<const std::string_view> TagsAfter(std::span<const std::string_view> order, std::string_view tag) {

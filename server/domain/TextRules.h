@@ -12,7 +12,8 @@ namespace brisk::server {
 
 // Why `value` (called `label` in the message) cannot be stored, or empty text when it can: not
 // well-formed UTF-8, longer than `maxLength` characters (code points), a control character (C0,
-// DEL, C1, U+2028, U+2029), "|" or ";", or one of `laterTags`.
+// DEL, C1, U+2028, U+2029), a text direction control (U+202A to U+202E, U+2066 to U+2069), "|"
+// or ";", or one of `laterTags`.
 std::string FieldProblem(std::string_view label, std::string_view value, std::size_t maxLength,
                          std::span<const std::string_view> laterTags = {});
 
@@ -21,6 +22,9 @@ std::optional<std::size_t> CharacterCount(std::string_view text);
 // The first `count` characters of `text`, never cut inside one; stops early at bytes that are
 // not well-formed UTF-8.
 std::string_view LeadingCharacters(std::string_view text, std::size_t count);
+
+// `text` without its text direction controls: how a name stored before they were refused is shown.
+std::string WithoutDirectionControls(std::string_view text);
 
 // The tags of `order` that come after `tag`; all of them when `tag` is not in it.
 std::span<const std::string_view> TagsAfter(std::span<const std::string_view> order, std::string_view tag);

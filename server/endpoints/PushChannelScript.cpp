@@ -3,6 +3,7 @@
 #include "protocol/FormFields.h"
 #include "protocol/ReplyRecords.h"
 #include "server/domain/PushHub.h"
+#include "server/domain/SessionTokens.h"
 #include "server/endpoints/ScriptSupport.h"
 #include "server/http/EventFeed.h"
 #include "server/http/ServerLog.h"
@@ -34,7 +35,10 @@ StreamStart PushChannelScript(const UrlForm& form, const RequestContext&, GameSe
     auto open = weak.lock();
     return !open || open->IsClosed();
   };
-  services.push.Subscribe(player.id, std::move(subscriber));
+  subscriber.close = [weak] {
+    if (auto open = weak.lock()) open->Close();
+  };
+  services.push.Subscribe(player.id, SessionTokenHash(form.Get(fields::kToken)), std::move(subscriber));
   return {std::move(feed), {}};
 }
 

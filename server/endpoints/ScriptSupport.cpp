@@ -3,6 +3,7 @@
 #include "protocol/FormFields.h"
 #include "protocol/ReplyRecords.h"
 #include "server/domain/Accounts.h"
+#include "server/domain/TextRules.h"
 #include "server/http/ServerLog.h"
 
 namespace brisk::server {
@@ -26,8 +27,8 @@ Lookup<Player> ActingPlayer(GameServices& services, const UrlForm& form, std::st
 std::string AccountReply(const Player& player, bool withTotals, std::string_view token) {
   const protocol::AccountRecord record{std::string(replies::kSuccess),
                                        std::to_string(player.id),
-                                       player.name,
-                                       player.surname,
+                                       WithoutDirectionControls(player.name),
+                                       WithoutDirectionControls(player.surname),
                                        player.email,
                                        std::to_string(player.tickets),
                                        std::to_string(player.coins),

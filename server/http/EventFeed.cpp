@@ -8,15 +8,21 @@ void EventFeed::Push(std::string event) {
   std::function<void()> waker;
   {
     std::lock_guard lock(mutex_);
-    if (closed_) return;
-    events_.push_back(std::move(event));
-    waker = waker_;
+    if (ending_ != Ending::Open) return;
+    if (queuedBytes_ + event.size() > kMaxQueuedEventBytes) {
+      CloseLocked(Ending::FellBehind, waker);
+    } else {
+      queuedBytes_ += event.size();
+      events_.push_back(std::move(event));
+      waker = waker_;
+    }
   }
   if (waker) waker();
 }
 
 std::vector<std::string> EventFeed::Take() {
   std::lock_guard lock(mutex_);
+  queuedBytes_ = 0;
   return std::exchange(events_, {});
 }
 
@@ -26,15 +32,30 @@ void EventFeed::SetWaker(std::function<void()> waker) {
 }
 
 void EventFeed::Close() {
-  std::lock_guard lock(mutex_);
-  closed_ = true;
+  std::function<void()> waker;
+  {
+    std::lock_guard lock(mutex_);
+    if (ending_ != Ending::Open) return;
+    CloseLocked(Ending::Ended, waker);
+  }
+  if (waker) waker();
+}
+
+void EventFeed::CloseLocked(Ending ending, std::function<void()>& wakerOut) {
+  ending_ = ending;
   events_.clear();
-  waker_ = nullptr;
+  queuedBytes_ = 0;
+  wakerOut = std::exchange(waker_, nullptr);
 }
 
 bool EventFeed::IsClosed() const {
   std::lock_guard lock(mutex_);
-  return closed_;
+  return ending_ != Ending::Open;
+}
+
+EventFeed::Ending EventFeed::HowEnded() const {
+  std::lock_guard lock(mutex_);
+  return ending_;
 }
 
 std::string ServerSentEvent(std::string_view id, std::string_view data) {

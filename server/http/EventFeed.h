@@ -1,8 +1,10 @@
 #pragma once
 // The events of one open server-sent-events stream, handed from any thread to the connection
 // that writes them. The connection installs a waker that is called (on the pushing thread) when
-// events arrive; it closes the feed when the stream ends, and pushers then drop it.
+// events arrive or the feed closes. The queue is bounded: a reader that falls that far behind is
+// closed rather than held in memory, and reconnects. Pushers drop a closed feed.
 
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -10,23 +12,36 @@
 
 namespace brisk::server {
 
+// The most event text one feed holds for a reader that has not taken it yet.
+inline constexpr std::size_t kMaxQueuedEventBytes = 16 * 1024;
+
 class EventFeed {
  public:
+  enum class Ending { Open, Ended, FellBehind };
+
   // Queues one event's wire text (its "id:" and "data:" lines and the blank line); ignored once
-  // the feed is closed.
+  // the feed is closed. An event that would take the queue past kMaxQueuedEventBytes closes the
+  // feed instead (FellBehind).
   void Push(std::string event);
   // The queued events, in order; empties the queue.
   std::vector<std::string> Take();
-  // Called after each Push; replaces the one before.
+  // Called after each Push and on closing; replaces the one before.
   void SetWaker(std::function<void()> waker);
+  // Ends the stream: the queue is dropped and the waker called once more, so that the connection
+  // ends at once.
   void Close();
   bool IsClosed() const;
+  // Why the feed closed, or Open.
+  Ending HowEnded() const;
 
  private:
+  void CloseLocked(Ending ending, std::function<void()>& wakerOut);
+
   mutable std::mutex mutex_;
   std::vector<std::string> events_;
+  std::size_t queuedBytes_ = 0;
   std::function<void()> waker_;
-  bool closed_ = false;
+  Ending ending_ = Ending::Open;
 };
 
 // The wire text of one event with `id` and the one-line `data`.

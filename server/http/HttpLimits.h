@@ -15,8 +15,12 @@ inline constexpr std::size_t kMaxTrailerBytes = 4 * 1024;
 // The extensions of all the chunks of one request together; more is answered 400.
 inline constexpr std::size_t kMaxChunkExtensionBytes = 1024;
 
-// Connections served at once; more are answered 503 and closed.
-inline constexpr std::size_t kMaxConnections = 4096;
+// Connections served at once; more are answered 503 and closed. Room for 10,000 idle push
+// channels beside as many requests as before there were channels.
+inline constexpr std::size_t kMaxConnections = 16384;
+// The share of those connections that push channels may hold, so that requests are always
+// served; past it a new channel is answered 503 and the app tries again later.
+inline constexpr std::size_t kStreamSharePercent = 75;
 // Heavy requests (password hashing) waiting for a worker; more are answered 503, not queued.
 inline constexpr int kMaxHeavyPending = 256;
 
@@ -27,7 +31,8 @@ inline constexpr int kMaxHeavyPending = 256;
 inline constexpr auto kHeaderDeadline = std::chrono::seconds(15);
 // From the end of the header until the body is whole.
 inline constexpr auto kBodyDeadline = std::chrono::seconds(30);
-// For writing one answer.
+// For writing one answer, and for each write to a push channel: a reader that takes nothing for
+// this long is closed.
 inline constexpr auto kSendDeadline = std::chrono::seconds(30);
 // An answer that a script holds back (a refused password check) waits at most this long, which
 // is within the app's 10 second request timeout.

@@ -13,12 +13,14 @@
 #include <boost/asio.hpp>
 #include <boost/beast/core.hpp>
 #include <boost/beast/http.hpp>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <vector>
 
 #include "server/http/EventFeed.h"
 #include "server/http/HttpLimits.h"
+#include "server/http/ReadOnlyFile.h"
 #include "server/http/RequestHandler.h"
 #include "server/http/RequestReader.h"
 #include "server/http/ServerLog.h"
@@ -32,6 +34,8 @@ namespace http = beast::http;
 using tcp = asio::ip::tcp;
 
 constexpr std::size_t kLingerChunkBytes = 4096;
+// What a connection holds of a file it sends.
+constexpr std::size_t kFilePieceBytes = 64 * 1024;
 // An open event stream gets a comment this often, so that both ends notice a dead connection.
 constexpr auto kStreamPingInterval = std::chrono::seconds(15);
 constexpr std::string_view kStreamHead =
@@ -72,6 +76,8 @@ struct Front {
   std::atomic<int> heavyPending{0};
   std::chrono::milliseconds maxAnswerHold;
   std::atomic<std::size_t> connections{0};  // served connections open now
+  std::atomic<std::size_t> streams{0};      // of those, the open event streams
+  std::size_t maxStreams = 0;
   // Since the last log line about them; shared so that one line speaks for every thread.
   std::atomic<std::size_t> failedAccepts{0};
   std::atomic<std::size_t> refusedConnections{0};
@@ -114,6 +120,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
   ~Connection() {
     if (served_) front_.connections.fetch_sub(1);
+    if (holdsStreamSlot_) front_.streams.fetch_sub(1);
   }
 
   // Both run on the thread that owns the socket, as everything of a connection does.
@@ -210,11 +217,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Dispatch() {
     auto plan = front_.handler.Plan(reader_.Request());
     if (plan.reply) return Send(std::move(*plan.reply));
-    if (plan.stream) {
-      StreamStart start = front_.handler.StartStream(*plan.stream, reader_.Request(), RequestContext{client_});
-      if (!start.feed) return Send(TextReply(start.refusal.status, std::move(start.refusal.body)));
-      return StartStream(std::move(start.feed));
-    }
+    if (plan.file) return SendFile(std::move(*plan.file));
+    if (plan.stream) return OpenStream(*plan.stream);
     const Route* route = plan.script;
     switch (route->cost) {
       case HandlerCost::Light: return Send(RunScript(*route));
@@ -261,13 +265,63 @@ class Connection : public std::enable_shared_from_this<Connection> {
     ExpiresAfter(kSendDeadline);
     http::async_write(socket_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (error) return self->Close();
-      if (!self->keepAlive_) return self->Linger();
-      self->method_.clear();
-      self->path_.clear();
-      self->verb_ = http::verb::unknown;
-      self->client_ = self->peer_;
-      self->ReadRequest();
+      self->AnswerSent();
     });
+  }
+
+  // The next request, or the end of the connection.
+  void AnswerSent() {
+    if (!keepAlive_) return Linger();
+    method_.clear();
+    path_.clear();
+    verb_ = http::verb::unknown;
+    client_ = peer_;
+    ReadRequest();
+  }
+
+  // A file goes out from disk a piece at a time, so a connection holds one piece whatever the
+  // file's size and however slowly the client reads; each piece must go within the send deadline.
+  void SendFile(FileAnswer file) {
+    file_.Open(file.path);
+    if (!file_.IsOpen()) {
+      const bool outOfDescriptors = errno == EMFILE || errno == ENFILE;
+      return Send(outOfDescriptors ? TextReply(503, "Busy, try again") : TextReply(404, "Not Found"));
+    }
+    response_ = Frame(FileReplyHead(file), verb_, keepAlive_);
+    response_.content_length(file.Length());
+    keepAlive_ = response_.keep_alive();
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
+    front_.log.Access(client_, method_, path_, response_.result_int(), file.Length(), took);
+    fileOffset_ = file.Offset();
+    fileRemaining_ = verb_ == http::verb::head ? 0 : file.Length();
+    headSerializer_.emplace(response_);
+    ExpiresAfter(kSendDeadline);
+    http::async_write_header(socket_, *headSerializer_, [self = shared_from_this()](beast::error_code error, std::size_t) {
+      self->headSerializer_.reset();
+      if (error) return self->Close();
+      self->SendFilePiece();
+    });
+  }
+
+  void SendFilePiece() {
+    if (fileRemaining_ == 0) {
+      file_.Close();
+      filePiece_.reset();
+      return AnswerSent();
+    }
+    if (!filePiece_) filePiece_ = std::make_unique<char[]>(kFilePieceBytes);
+    const auto want = static_cast<std::size_t>(std::min<std::uint64_t>(fileRemaining_, kFilePieceBytes));
+    const auto got = file_.ReadAt(filePiece_.get(), want, fileOffset_);
+    // A file that shrank cannot fill the length already promised: only closing tells the client.
+    if (got == 0) return Close();
+    fileOffset_ += got;
+    fileRemaining_ -= got;
+    ExpiresAfter(kSendDeadline);
+    asio::async_write(socket_, asio::buffer(filePiece_.get(), got),
+                      [self = shared_from_this()](beast::error_code error, std::size_t) {
+                        if (error) return self->Close();
+                        self->SendFilePiece();
+                      });
   }
 
   // Closing a socket with unread bytes resets the connection, and the peer may lose the answer
@@ -289,11 +343,29 @@ class Connection : public std::enable_shared_from_this<Connection> {
                             });
   }
 
+  // A stream takes one of the slots kept for streams, or is answered 503: a status the app takes
+  // as a passing refusal and tries again after, unlike a refusal in a 200.
+  void OpenStream(const StreamHandler& stream) {
+    if (front_.streams.fetch_add(1) >= front_.maxStreams) {
+      front_.streams.fetch_sub(1);
+      return Send(TextReply(503, "Busy, try again"));
+    }
+    holdsStreamSlot_ = true;
+    StreamStart start = front_.handler.StartStream(stream, reader_.Request(), RequestContext{client_});
+    if (!start.feed) {
+      holdsStreamSlot_ = false;
+      front_.streams.fetch_sub(1);
+      return Send(TextReply(start.refusal.status, std::move(start.refusal.body)));
+    }
+    StartStream(std::move(start.feed));
+  }
+
   // The connection now only writes the feed's events, a ping now and then, until either side
-  // closes it; it reads only to notice that the client has gone.
+  // closes it or the feed closes; it reads only to notice that the client has gone.
   void StartStream(std::shared_ptr<EventFeed> feed) {
     feed_ = std::move(feed);
-    deadline_ = std::chrono::steady_clock::time_point::max();  // the sweep leaves an open stream be
+    reader_.ReleaseBuffer();
+    deadline_ = std::chrono::steady_clock::time_point::max();  // the sweep leaves an idle stream be
     const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
     front_.log.Access(client_, method_, path_, 200, 0, took);
     std::weak_ptr<Connection> weak = shared_from_this();
@@ -307,15 +379,23 @@ class Connection : public std::enable_shared_from_this<Connection> {
     WatchForHangUp();
   }
 
+  // While a write is under way new events wait in the feed, whose bound then holds them: the
+  // connection keeps at most one write's worth of its own. A write must finish within the send
+  // deadline, so a reader that stops reading is closed by the sweep.
   void WriteFeed() {
-    if (!feed_ || feed_->IsClosed()) return;
+    if (!feed_ || streamEnded_) return;
+    if (feed_->IsClosed()) return EndStream();
+    if (writing_) return;
     for (std::string& event : feed_->Take()) queued_ += event;
-    if (writing_ || queued_.empty()) return;
+    if (queued_.empty()) return;
     writing_ = true;
     sending_ = std::exchange(queued_, {});
+    ExpiresAfter(kSendDeadline);
     asio::async_write(socket_, asio::buffer(sending_), [self = shared_from_this()](beast::error_code error, std::size_t) {
       self->writing_ = false;
+      self->deadline_ = std::chrono::steady_clock::time_point::max();
       if (error) return self->EndStream();
+      self->sending_ = {};
       self->WriteFeed();
     });
   }
@@ -323,8 +403,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Ping() {
     pingTimer_->expires_after(kStreamPingInterval);
     pingTimer_->async_wait([self = shared_from_this()](beast::error_code error) {
-      if (error || !self->feed_ || self->feed_->IsClosed()) return;
-      self->queued_ += ": ping\n\n";
+      if (error || self->streamEnded_) return;
+      if (!self->writing_) self->queued_ += ": ping\n\n";  // a write under way shows the line is alive
       self->WriteFeed();
       self->Ping();
     });
@@ -338,7 +418,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   void EndStream() {
-    if (!feed_ || feed_->IsClosed()) return;
+    if (!feed_ || streamEnded_) return;
+    streamEnded_ = true;
+    if (feed_->HowEnded() == EventFeed::Ending::FellBehind) {
+      front_.log.Problem("closed a push channel of " + client_ + " that fell " + std::to_string(kMaxQueuedEventBytes) +
+                         " bytes behind");
+    }
     feed_->Close();
     if (pingTimer_) pingTimer_->cancel();
     Close();
@@ -355,6 +440,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool served_;
   RequestReader reader_;
   http::response<http::string_body> response_;
+  std::optional<http::response_serializer<http::string_body>> headSerializer_;  // of a file's answer
+  // A file being sent.
+  ReadOnlyFile file_;
+  std::unique_ptr<char[]> filePiece_;
+  std::uint64_t fileOffset_ = 0;
+  std::uint64_t fileRemaining_ = 0;
   std::string peer_;
   std::string client_;  // peer_, or the address a trusted proxy forwarded for
   std::string method_;
@@ -371,6 +462,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::string queued_;
   std::string sending_;
   bool writing_ = false;
+  bool streamEnded_ = false;
+  bool holdsStreamSlot_ = false;
   std::optional<asio::steady_timer> pingTimer_;
   std::array<char, 256> hangUp_{};
 };
@@ -453,6 +546,7 @@ class HttpServer::Impl {
     writePool_.emplace(kWriteWaiters);
     front_.emplace(handler_, log_, *heavyPool_, *writePool_, settings.maxAnswerHold, settings.trustedProxies);
     maxConnections_ = ConnectionCap(settings.maxConnections);
+    front_->maxStreams = maxConnections_ * kStreamSharePercent / 100;
     if (maxConnections_ < settings.maxConnections) {
       log_.Problem("at most " + std::to_string(maxConnections_) + " connections, not " +
                    std::to_string(settings.maxConnections) + ": the process may not open more files");

@@ -56,20 +56,27 @@ std::string PictureFiles::ContentTypeOf(const std::filesystem::path& fileName) {
   return "application/octet-stream";
 }
 
-std::optional<PictureFile> PictureFiles::Load(std::string_view encodedName) const {
+std::optional<PictureLocation> PictureFiles::Find(std::string_view encodedName) const {
   const auto name = DecodePath(encodedName);
   if (!name || HasUnsafeSegment(*name)) return std::nullopt;
   std::error_code error;
-  const auto file = std::filesystem::canonical(directory_ / *name, error);
+  auto file = std::filesystem::canonical(directory_ / *name, error);
   if (error || !IsInside(file, directory_)) return std::nullopt;
-  if (!std::filesystem::is_regular_file(file, error) || std::filesystem::file_size(file, error) > kMaxPictureBytes) {
-    return std::nullopt;
-  }
-  std::ifstream in(file, std::ios::binary);
+  if (!std::filesystem::is_regular_file(file, error)) return std::nullopt;
+  const auto size = std::filesystem::file_size(file, error);
+  if (error || size > kMaxPictureBytes) return std::nullopt;
+  auto contentType = ContentTypeOf(file);
+  return PictureLocation{std::move(file), size, std::move(contentType)};
+}
+
+std::optional<PictureFile> PictureFiles::Load(std::string_view encodedName) const {
+  auto location = Find(encodedName);
+  if (!location) return std::nullopt;
+  std::ifstream in(location->path, std::ios::binary);
   if (!in) return std::nullopt;
   PictureFile picture;
   picture.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  picture.contentType = ContentTypeOf(file);
+  picture.contentType = std::move(location->contentType);
   return picture;
 }
 

@@ -1,6 +1,7 @@
 #include "server/http/RequestHandler.h"
 
 #include <exception>
+#include <fstream>
 
 #include "protocol/Endpoints.h"
 #include "protocol/ReplyTexts.h"
@@ -21,6 +22,18 @@ HttpReply NotAllowed(std::string allow) {
 
 std::string_view ViewOf(boost::beast::string_view text) { return {text.data(), text.size()}; }
 
+// The answer to `file` with its bytes in the body; the network sends files in pieces instead.
+HttpReply ReadWhole(const FileAnswer& file) {
+  std::ifstream in(file.path, std::ios::binary);
+  if (!in) return TextReply(404, "Not Found");
+  HttpReply reply = FileReplyHead(file);
+  reply.body.resize(file.Length());
+  in.seekg(static_cast<std::streamoff>(file.Offset()));
+  in.read(reply.body.data(), static_cast<std::streamsize>(reply.body.size()));
+  reply.body.resize(static_cast<std::size_t>(in.gcount()));
+  return reply;
+}
+
 }  // namespace
 
 HttpReply TextReply(unsigned status, std::string body) {
@@ -35,6 +48,18 @@ std::string_view PathOf(std::string_view target) { return target.substr(0, targe
 RequestHandler::RequestHandler(const Router& router, const PictureFiles& pictures, ServerLog& log)
     : router_(router), pictures_(pictures), log_(log) {}
 
+HttpReply FileReplyHead(const FileAnswer& file) {
+  HttpReply reply;
+  reply.contentType = file.contentType;
+  reply.acceptsRanges = true;
+  if (file.range) {
+    reply.status = 206;
+    reply.contentRange = "bytes " + std::to_string(file.range->first) + "-" + std::to_string(file.range->last) + "/" +
+                         std::to_string(file.size);
+  }
+  return reply;
+}
+
 HttpResponse Frame(HttpReply reply, http::verb method, bool keepAlive) {
   HttpResponse response;
   response.version(11);
@@ -42,6 +67,8 @@ HttpResponse Frame(HttpReply reply, http::verb method, bool keepAlive) {
   response.set(http::field::server, "brisklane");
   response.set(http::field::content_type, reply.contentType);
   if (!reply.allow.empty()) response.set(http::field::allow, reply.allow);
+  if (reply.acceptsRanges) response.set(http::field::accept_ranges, "bytes");
+  if (!reply.contentRange.empty()) response.set(http::field::content_range, reply.contentRange);
   response.body() = std::move(reply.body);
   response.keep_alive(keepAlive && !reply.close);
   response.prepare_payload();
@@ -58,12 +85,14 @@ RequestPlan RequestHandler::Plan(const HttpRequest& request) const {
   if (path == "/") return {isGet ? TextReply(200, "Brisklane game server\n") : NotAllowed(kGetMethods)};
   if (path.starts_with(protocol::endpoints::kPicturesPrefix)) {
     if (!isGet) return {NotAllowed(kGetMethods)};
-    auto picture = pictures_.Load(path.substr(protocol::endpoints::kPicturesPrefix.size()));
+    auto picture = pictures_.Find(path.substr(protocol::endpoints::kPicturesPrefix.size()));
     if (!picture) return {TextReply(404, "Not Found")};
-    HttpReply reply;
-    reply.contentType = std::move(picture->contentType);
-    reply.body = std::move(picture->bytes);
-    return {std::move(reply)};
+    FileAnswer file{std::move(picture->path), std::move(picture->contentType), picture->size, std::nullopt};
+    // Pictures never change under their name, but no validator is sent, so an If-Range cannot
+    // match and asks for the whole file.
+    const auto range = ViewOf(request[http::field::range]);
+    if (!range.empty() && request[http::field::if_range].empty()) file.range = SingleByteRange(range, file.size);
+    return {std::nullopt, nullptr, nullptr, std::move(file)};
   }
   if (const StreamHandler* stream = router_.FindStream(path)) {
     if (request.method() != http::verb::post) return {NotAllowed("POST")};
@@ -116,6 +145,7 @@ HttpReply RequestHandler::Handle(const HttpRequest& request, const RequestContex
     start.feed->Close();
     return TextReply(200, "");
   }
+  if (plan.file) return ReadWhole(*plan.file);
   return RunScript(*plan.script, request, context);
 }
 

@@ -98,6 +98,11 @@ boost::asio::mutable_buffer RequestReader::Room() {
 
 void RequestReader::Commit(std::size_t bytes) { buffer_.commit(bytes); }
 
+void RequestReader::ReleaseBuffer() {
+  buffer_.clear();
+  buffer_.shrink_to_fit();
+}
+
 RequestReader::Progress RequestReader::Fail(boost::beast::error_code error) {
   error_ = error;
   return Progress::Failed;

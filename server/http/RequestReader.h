@@ -53,6 +53,9 @@ class RequestReader {
   const HttpRequest& Request() const { return parser_->get(); }
   // After Failed: the answer owed to the peer, or nullopt when the peer only went away mid-request.
   std::optional<HttpReply> Refusal() const;
+  // Frees the receive buffer of a connection that reads no further request (an open event
+  // stream), so that an idle stream holds only its request.
+  void ReleaseBuffer();
 
  private:
   using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;

@@ -105,6 +105,11 @@ TEST_P(AccountScriptsTest, NamesAreUtf8TextCountedInCharacters) {
       {"C1 control", "Ann\xC2\x9B", "Error: Name must not contain control characters such as a line break"},
       {"U+2028", "Ann\xE2\x80\xA8Lee", "Error: Name must not contain control characters such as a line break"},
       {"U+2029", "Ann\xE2\x80\xA9", "Error: Name must not contain control characters such as a line break"},
+      {"right-to-left override", "Ann\xE2\x80\xAE" "eeL", "Error: Name must not contain text direction controls (U+202E)"},
+      {"left-to-right embedding", "\xE2\x80\xAA" "Ann", "Error: Name must not contain text direction controls (U+202A)"},
+      {"first strong isolate", "Ann\xE2\x81\xA8", "Error: Name must not contain text direction controls (U+2068)"},
+      {"pop directional isolate", "Ann\xE2\x81\xA9", "Error: Name must not contain text direction controls (U+2069)"},
+      {"right-to-left mark, a letter of its own", "Ann\xE2\x80\x8F", ""},
   };
   int account = 0;
   for (const auto& c : cases) {

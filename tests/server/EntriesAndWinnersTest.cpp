@@ -151,6 +151,23 @@ TEST_P(EntriesAndWinnersTest, ALongGreekGivenNameIsCutOnCharactersInTheWinnersHa
   EXPECT_NE(drawn->find(handle), std::string::npos) << *drawn;
 }
 
+TEST_P(EntriesAndWinnersTest, DirectionControlsStoredBeforeTheyWereRefusedAreNotShown) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const std::string override = "\xE2\x80\xAE";  // U+202E
+  ASSERT_TRUE(database_
+                  ->ExecuteDirectly("UPDATE players SET name = 'Ann" + override + "gpj.exe', surname = '" + override +
+                                    "Lee', handle = '" + override + "Ann1234' WHERE id = " + ann.id)
+                  .Ok());
+  const auto id = AddCompetition("Mirror", 60);
+  EXPECT_EQ(Enter(ann, id, ann.token), "Entry recorded");
+  AdvanceClock(61);
+  ASSERT_TRUE(Admin().DrawWinner(std::stoll(id)).Ok());
+  EXPECT_EQ(protocol::GetDataValue(Winner(id), "Winner:"), "Ann1234");
+  const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "ann@example.com"}}));
+  EXPECT_EQ(protocol::GetDataValue(record, "Name:"), "Anngpj.exe");
+  EXPECT_EQ(protocol::GetDataValue(record, "Surname:"), "Lee");
+}
+
 BRISK_ON_EVERY_STORE(EntriesAndWinnersTest);
 
 }  // namespace

@@ -126,6 +126,9 @@ TEST_F(RegistrationTest, FailedSignUpsShowTheirMessageAndWriteNoKey) {
       {"empty with an error status", platform::MakeHttpReply("", 500), "Error Try Again"},
       {"refused", platform::MakeHttpReply("Error"), "Error Try Again"},
       {"refused with a reason", platform::MakeHttpReply("Error: the name holds \"|\""), "Error: the name holds \"|\""},
+      {"a reason of ten megabytes", platform::MakeHttpReply("Error: " + std::string(10 << 20, 'x')), "Error Try Again"},
+      {"a reason with a terminal escape", platform::MakeHttpReply("Error: \x1B[2Jhi"), "Error Try Again"},
+      {"a reason that is not UTF-8", platform::MakeHttpReply("Error: caf\xE9"), "Error Try Again"},
       {"timeout", platform::MakeHttpTimeout(), "Request Timeout Please Try Again"},
       {"no connection", platform::MakeHttpNetworkError("Couldn't connect to server"), "Error Please Try Again"},
   };

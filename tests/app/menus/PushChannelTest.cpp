@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/CurlHttpClient.h"
 #include "platform/DbusNotificationDisplay.h"
@@ -176,6 +177,34 @@ TEST_F(PushChannelTest, TheChannelRefusesAStaleSessionAndAnotherAppId) {
     EXPECT_FALSE(channel.IsOpen());
   }
   EXPECT_TRUE(lines->Contains("The push channel was refused: Error"));
+}
+
+TEST_F(PushChannelTest, AChannelClosedByTheSameAccountsFifthComesBackAndStillReceives) {
+  const std::string url = baseUrl + std::string(protocol::endpoints::kPushChannel);
+  const platform::PushChannel::Subscriber subscriber{std::string(kAppId), player.userID, player.email, player.token};
+  const auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return done();
+  };
+  std::vector<std::unique_ptr<platform::ServerPushChannel>> phones;
+  for (int i = 0; i < 5; ++i) {
+    phones.push_back(std::make_unique<platform::ServerPushChannel>(url, log));
+    phones.back()->Subscribe(subscriber);
+    ASSERT_TRUE(waitFor([&] { return phones.back()->IsOpen(); })) << "phone " << i;
+  }
+  platform::ServerPushChannel& oldest = *phones.front();
+  ASSERT_TRUE(waitFor([&] { return !oldest.IsOpen(); })) << "the fifth closed the oldest";
+  ASSERT_TRUE(waitFor([&] { return oldest.IsOpen(); })) << "a closed stream is not a refusal: it comes back";
+  EXPECT_FALSE(oldest.SessionRefused());
+  SendNotification({"Back again", "", std::stoll(player.userID)});
+  std::vector<platform::PushNotification> arrived;
+  EXPECT_TRUE(waitFor([&] {
+    for (auto& n : oldest.TakeArrived()) arrived.push_back(n);
+    return !arrived.empty();
+  }));
+  ASSERT_FALSE(arrived.empty());
+  EXPECT_EQ(arrived.front().title, "Back again");
 }
 
 TEST_F(PushChannelTest, TheAdminCommandRefusesTextsThatWouldBreakTheRecord) {

@@ -98,6 +98,16 @@ std::optional<RawResponse> RawConnection::Read(bool toHead) {
   return response;
 }
 
+std::optional<std::string> RawConnection::ReadUntil(std::string_view marker) {
+  std::size_t at;
+  while ((at = pending_.find(marker)) == std::string::npos) {
+    if (!Receive()) return std::nullopt;
+  }
+  std::string text = pending_.substr(0, at + marker.size());
+  pending_.erase(0, at + marker.size());
+  return text;
+}
+
 bool RawConnection::WaitForClose() {
   for (;;) {
     char chunk[4096];

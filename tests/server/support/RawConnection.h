@@ -31,6 +31,9 @@ class RawConnection {
   // Reads the next response; with `toHead` it is the answer to a HEAD and carries no body.
   // nullopt when the connection ends or times out before a whole response.
   std::optional<RawResponse> Read(bool toHead = false);
+  // What arrives up to and including `marker` (for streams, read after the response's header);
+  // nullopt when the connection ends or times out first.
+  std::optional<std::string> ReadUntil(std::string_view marker);
   // True when the server ends the connection (end of stream or reset) before the timeout.
   bool WaitForClose();
 
