@@ -215,7 +215,8 @@ Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64
   const auto now = clock_.Now();
   const auto idle = now - lastUsedAt;
   if (idle > kSessionIdleLimitSeconds) {
-    BRISK_TRY(store_.EndSession(tokenHash));
+    // Whether it was still there makes no difference: it has ended either way.
+    if (auto ended = store_.EndSession(tokenHash); !ended) return Error{ended.ErrorText()};
     push_.SessionEnded(tokenHash);
     return false;
   }
