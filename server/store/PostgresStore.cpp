@@ -436,7 +436,7 @@ Status PostgresStore::Write(rules::Refuses refuses, const RuleWrite& write) {
   for (int attempt = 1;; ++attempt) {
     auto db = BRISK_TRY(Acquire());
     if (refuses == rules::Refuses::InOneStatement) {
-      BRISK_TRY(write(*db));
+      (void)BRISK_TRY(write(*db));
       return Done{};
     }
     // Row locks taken by the rule's statements hold until the end of this transaction, so writes
