@@ -3,14 +3,12 @@
 // new ones a few times a second, from the last id it saw when it started, and hands each one to
 // the hub once. The admin command may run in another process: the database is all they share.
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <mutex>
-#include <thread>
+
+#include "server/domain/PeriodicWork.h"
 
 namespace brisk::server {
 
@@ -35,18 +33,13 @@ class PushRelay {
   void Stop();
 
  private:
-  void Run();
   void RelayNew();
 
   Store& store_;
   PushHub& hub_;
   ProblemLog log_;
-  std::chrono::milliseconds interval_;
   std::int64_t lastId_ = 0;
-  std::mutex mutex_;
-  std::condition_variable stopped_;
-  bool stop_ = false;
-  std::thread thread_;
+  PeriodicWork rounds_;
 };
 
 }  // namespace brisk::server
