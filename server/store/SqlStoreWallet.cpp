@@ -17,7 +17,7 @@ Result<OnceReply> SqlStore::Once(const RequestKey& key, std::int64_t at, const s
     reply = std::move(once);
     return true;
   });
-  if (!written) return Error{written.ErrorText()};
+  if (!written) return written.Failure();
   return std::move(*reply);
 }
 
@@ -36,7 +36,7 @@ Result<WalletResult> SqlStore::ChangeWallet(const WalletChange& change) {
     result = changed;
     return changed.outcome == WalletOutcome::Changed;
   });
-  if (!written) return Error{written.ErrorText()};
+  if (!written) return written.Failure();
   return *result;
 }
 
@@ -55,7 +55,7 @@ Result<bool> SqlStore::StartAdView(const AdViewStart& view) {
     started = known;
     return known;
   });
-  if (!written) return Error{written.ErrorText()};
+  if (!written) return written.Failure();
   return *started;
 }
 
@@ -118,7 +118,7 @@ Result<std::int64_t> SqlStore::PruneRequestAnswers(std::int64_t before) {
     pruned = count;
     return true;
   });
-  if (!written) return Error{written.ErrorText()};
+  if (!written) return written.Failure();
   return *pruned;
 }
 
