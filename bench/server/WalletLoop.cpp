@@ -16,7 +16,9 @@
 #include "server/store/SqliteStore.h"
 #include "server/store/detail/SqliteConnection.h"
 #include "server/store/rules/Entries.h"
-#include "server/store/rules/LedgerRules.h"
+#include "server/store/rules/RequestAnswers.h"
+#include "server/store/rules/StepClaims.h"
+#include "server/store/rules/Wallet.h"
 
 using namespace brisk::server;
 

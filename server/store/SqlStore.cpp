@@ -11,7 +11,6 @@
 #include "server/store/rules/Players.h"
 #include "server/store/rules/PushOutbox.h"
 #include "server/store/rules/Sessions.h"
-#include "server/store/rules/Wallet.h"
 
 namespace brisk::server {
 
@@ -77,11 +76,6 @@ Result<bool> SqlStore::EndSession(const std::string& tokenHash) { return Apply(r
 
 Status SqlStore::EndOtherSessions(PlayerId player, const std::string& keptTokenHash) {
   return Apply(rules::EndOtherSessions{player, keptTokenHash});
-}
-
-Result<bool> SqlStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
-                                 const std::string& script) {
-  return Apply(rules::SetTotals{id, tickets, coins, at, script});
 }
 
 Result<std::vector<LedgerEntry>> SqlStore::Ledger(PlayerId id) { return Reading(rules::LedgerOf, id); }

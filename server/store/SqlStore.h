@@ -40,8 +40,6 @@ class SqlStore : public Store {
   Result<bool> EndSession(const std::string& tokenHash) override;
   Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
 
-  Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
-                         const std::string& script) override;
   Result<std::vector<LedgerEntry>> Ledger(PlayerId id) override;
 
   Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;

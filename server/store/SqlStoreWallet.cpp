@@ -4,7 +4,11 @@
 #include "server/store/SqlStore.h"
 #include "server/store/rules/ComingSoon.h"
 #include "server/store/rules/Entries.h"
-#include "server/store/rules/LedgerRules.h"
+#include "server/store/rules/AdViews.h"
+#include "server/store/rules/CoinDrops.h"
+#include "server/store/rules/LedgerAudit.h"
+#include "server/store/rules/StepClaims.h"
+#include "server/store/rules/Wallet.h"
 #include "server/store/rules/Once.h"
 
 namespace brisk::server {

@@ -81,10 +81,7 @@ class Store {
   // Ends every session of `player` but the one of `keptTokenHash`.
   virtual Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) = 0;
 
-  // Wallet: replaces both totals and appends the change to the ledger in one transaction.
-  // False when the player is unknown.
-  virtual Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
-                                 const std::string& script) = 0;
+  // Wallet: every row of the player's ledger, oldest first.
   virtual Result<std::vector<LedgerEntry>> Ledger(PlayerId id) = 0;
 
   // Requests that move value act once per RequestKey: the first one acts and its answer, made by

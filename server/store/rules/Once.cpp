@@ -1,6 +1,8 @@
 #include "server/store/rules/Once.h"
 
-#include "server/store/rules/LedgerRules.h"
+#include "server/store/rules/AdViews.h"
+#include "server/store/rules/RequestAnswers.h"
+#include "server/store/rules/Wallet.h"
 
 namespace brisk::server::rules {
 
