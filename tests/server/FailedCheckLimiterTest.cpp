@@ -34,14 +34,23 @@ class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
     auto store = OpenStore(database_->Location(), kConnections);
     ASSERT_TRUE(store.Ok()) << store.ErrorText();
     store_ = std::move(*store);
-    NewPlayer ann;
-    ann.name = "Ann";
-    ann.email = ann.emailKey = "ann@example.com";
-    ann.passwordVerifier = "v";
-    auto created = store_->CreatePlayer(ann, now_, "test");
-    ASSERT_TRUE(created.Ok());
-    player_ = created->id;
+    player_ = AddPlayer("Ann");
     limiter_.emplace(*store_);
+  }
+  PlayerId AddPlayer(const std::string& name) {
+    NewPlayer player;
+    player.name = name;
+    player.email = player.emailKey = name + "@example.com";
+    player.passwordVerifier = "v";
+    auto created = store_->CreatePlayer(player, now_, "test");
+    EXPECT_TRUE(created.Ok()) << created.ErrorText();
+    return created.Ok() ? created->id : 0;
+  }
+  // A device key of `player`, as a right password earns one.
+  std::string IssueKey(PlayerId player) {
+    auto key = NewDeviceKey();
+    EXPECT_TRUE(store_->AddDeviceKey(player, DeviceKeyHash(key), {}, now_, 20).Ok());
+    return key;
   }
   CheckAdmission Admit(const std::string& address, std::string_view deviceKey = {}) {
     auto admission = limiter_->Admit(player_, address, deviceKey, now_);
@@ -61,12 +70,6 @@ class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
     EXPECT_TRUE(limiter_->RecordSuccess(player_, address, admission, now_).Ok());
   }
 
-  // A device key of the player, as a right password earns one.
-  std::string IssueKey() {
-    auto key = NewDeviceKey();
-    EXPECT_TRUE(store_->AddDeviceKey(player_, DeviceKeyHash(key), {}, now_, 20).Ok());
-    return key;
-  }
   // Runs `check` from `threads` threads at once, each `rounds` times; how many were allowed.
   int AllowedSideBySide(int threads, int rounds, const std::function<bool(int thread, int round)>& check) {
     std::atomic<int> allowed = 0;
@@ -151,7 +154,7 @@ TEST_P(FailedCheckLimiterTest, NewAddressesShareAnHourlyBoundThatAKnownAddressDo
 // Three wrong passwords from each of 34 addresses use up the addresses' shared bound; a device key
 // the player's phone holds keeps an allowance of its own from any address.
 TEST_P(FailedCheckLimiterTest, StrangersFromManyAddressesNeverLockOutAKey) {
-  const auto key = IssueKey();
+  const auto key = IssueKey(player_);
   int allowed = 0;
   for (int address = 0; address < 34; ++address) {
     for (int i = 0; i < 3; ++i) allowed += FailIfAllowed("203.0.113." + std::to_string(address)) ? 1 : 0;
@@ -189,14 +192,7 @@ TEST_P(FailedCheckLimiterTest, StrangersFromManyAddressesNeverLockOutAKey) {
 }
 
 TEST_P(FailedCheckLimiterTest, AnotherPlayersKeyCountsForNothing) {
-  NewPlayer ben;
-  ben.name = "Ben";
-  ben.email = ben.emailKey = "ben@example.com";
-  ben.passwordVerifier = "v";
-  auto created = store_->CreatePlayer(ben, now_, "test");
-  ASSERT_TRUE(created.Ok());
-  const auto bensKey = NewDeviceKey();
-  ASSERT_TRUE(store_->AddDeviceKey(created->id, DeviceKeyHash(bensKey), {}, now_, 20).Ok());
+  const auto bensKey = IssueKey(AddPlayer("Ben"));
   for (int i = 0; i <= kFreeFailures; ++i) Fail("10.0.0.1", bensKey);
   EXPECT_FALSE(Admit("10.0.0.1", bensKey).allowed) << "counted on Ann's address, which now waits";
   const auto bens = store_->DeviceKeyChecks(DeviceKeyHash(bensKey));
@@ -216,7 +212,7 @@ TEST_P(FailedCheckLimiterTest, ChecksSideBySideNeverPassTheSharedBound) {
 }
 
 TEST_P(FailedCheckLimiterTest, ChecksSideBySideWithOneKeyTakeItsTurns) {
-  const auto key = IssueKey();
+  const auto key = IssueKey(player_);
   // With the clock standing still the key allows its free failures and the one that starts its
   // delay, however many threads ask at once.
   const int allowed = AllowedSideBySide(8, 4, [&](int thread, int) {
