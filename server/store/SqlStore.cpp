@@ -2,6 +2,7 @@
 
 #include "server/store/rules/Catalogue.h"
 #include "server/store/rules/ComingSoon.h"
+#include "server/store/rules/DeviceKeys.h"
 #include "server/store/rules/Draws.h"
 #include "server/store/rules/Emptiness.h"
 #include "server/store/rules/Entries.h"
@@ -42,19 +43,37 @@ Result<PasswordCheckState> SqlStore::PasswordChecks(PlayerId player, const std::
   return Reading(rules::PasswordChecks, player, address, since);
 }
 
-Result<bool> SqlStore::ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
-                                          std::int64_t nextCheckAt) {
-  return Apply(rules::ClaimPasswordCheck{player, address, expected, nextCheckAt});
+Result<PasswordClaimOutcome> SqlStore::ClaimPasswordCheck(const PasswordCheckClaim& claim) {
+  return Apply(rules::ClaimPasswordCheck{claim});
 }
 
-Status SqlStore::RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
-                                       std::int64_t forgetBefore) {
-  return Apply(rules::RecordPasswordFailure{player, address, at, forgetBefore});
+Status SqlStore::ForgetPasswordFailures(PlayerId player, std::int64_t before) {
+  return Apply(rules::ForgetPasswordFailures{player, before});
 }
 
 Status SqlStore::RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) {
   return Apply(rules::RecordPasswordSuccess{player, address, at});
 }
+
+Result<std::optional<DeviceKeyState>> SqlStore::DeviceKeyChecks(const std::string& keyHash) {
+  return Reading(rules::DeviceKeyChecks, keyHash);
+}
+
+Result<bool> SqlStore::ClaimDeviceKeyCheck(const std::string& keyHash, const DeviceKeyState& expected,
+                                           std::int64_t failures, std::int64_t at, std::int64_t nextCheckAt) {
+  return Apply(rules::ClaimDeviceKeyCheck{keyHash, expected, failures, at, nextCheckAt});
+}
+
+Status SqlStore::RecordDeviceKeySuccess(const std::string& keyHash) {
+  return Apply(rules::RecordDeviceKeySuccess{keyHash});
+}
+
+Status SqlStore::AddDeviceKey(PlayerId player, const std::string& keyHash, const std::string& replacedHash,
+                              std::int64_t at, std::int64_t kept) {
+  return Apply(rules::AddDeviceKey{player, keyHash, replacedHash, at, kept});
+}
+
+Status SqlStore::EndDeviceKeys(PlayerId player) { return Apply(rules::EndDeviceKeys{player}); }
 
 Status SqlStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
   return Apply(rules::AddSession{tokenHash, player, at});

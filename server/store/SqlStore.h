@@ -27,11 +27,17 @@ class SqlStore : public Store {
   Result<std::vector<Player>> ListPlayers() override;
 
   Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address, std::int64_t since) override;
-  Result<bool> ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
-                                  std::int64_t nextCheckAt) override;
-  Status RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
-                               std::int64_t forgetBefore) override;
+  Result<PasswordClaimOutcome> ClaimPasswordCheck(const PasswordCheckClaim& claim) override;
+  Status ForgetPasswordFailures(PlayerId player, std::int64_t before) override;
   Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) override;
+
+  Result<std::optional<DeviceKeyState>> DeviceKeyChecks(const std::string& keyHash) override;
+  Result<bool> ClaimDeviceKeyCheck(const std::string& keyHash, const DeviceKeyState& expected, std::int64_t failures,
+                                   std::int64_t at, std::int64_t nextCheckAt) override;
+  Status RecordDeviceKeySuccess(const std::string& keyHash) override;
+  Status AddDeviceKey(PlayerId player, const std::string& keyHash, const std::string& replacedHash, std::int64_t at,
+                      std::int64_t kept) override;
+  Status EndDeviceKeys(PlayerId player) override;
 
   Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
   Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) override;
