@@ -41,11 +41,4 @@ Result<std::optional<OnceReply>> Wallet::ClaimSteps(const RequestKey& key, const
   return std::optional<OnceReply>(std::move(reply));
 }
 
-Result<WalletResult> Wallet::Adjust(PlayerId player, std::int64_t tickets, std::int64_t coins,
-                                    const std::string& note) {
-  const WalletChange change{player, tickets, coins,
-                            std::string(LedgerReasonName(LedgerReason::OperatorAdjustment)), note, {}, clock_.Now()};
-  return store_.ChangeWallet(change);
-}
-
 }  // namespace brisk::server
