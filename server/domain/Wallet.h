@@ -1,9 +1,8 @@
 #pragma once
 // The wallet: the server's ticket and coin totals of each player. Nothing a phone sends sets
 // them; every change is one the server decided from what it checked itself (an exchange at one of
-// its offers, steps within the walking bounds), written with its
-// reason to the append-only ledger in the transaction that changes the totals, and made once per
-// request id.
+// its offers, steps within the walking bounds), written with its reason to the append-only ledger
+// in the transaction that changes the totals, and made once per request id.
 
 #include <functional>
 #include <string>
