@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchPlayers.h"
 #include "server/domain/Clock.h"
 #include "server/domain/Entries.h"
 #include "server/store/LedgerReason.h"
@@ -94,18 +95,9 @@ int main(int argc, char** argv) {
   const Clock clock;
   auto competition = store.AddCompetition({"Growth", "9999-01-01-00-00-00", 1, "-", "-", "True", "-", "-"}, 0);
   if (!competition) return Fail(competition.ErrorText());
-  std::vector<PlayerId> players;
-  for (int i = 0; i < kPlayers; ++i) {
-    NewPlayer player;
-    player.name = player.surname = player.handle = "Growth";
-    player.email = player.emailKey = "growth" + std::to_string(i) + "@example.com";
-    player.passwordVerifier = "-";
-    player.tickets = 2'000'000'000;
-    player.coins = 2'000'000'000;
-    auto created = store.CreatePlayer(player, 0, "bench_server_growth");
-    if (!created) return Fail(created.ErrorText());
-    players.push_back(created->id);
-  }
+  auto created = bench::CreateBenchPlayers(store, kPlayers, "growth", "bench_server_growth");
+  if (!created) return Fail(created.ErrorText());
+  const std::vector<PlayerId>& players = *created;
   auto filler = OpenFiller(location);
   if (!filler) return Fail(filler.ErrorText());
 
