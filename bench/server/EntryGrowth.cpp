@@ -4,7 +4,7 @@
 // counts, at each size of the competition. The entries are put in by one statement between the
 // sizes, so the fill costs seconds even at a million. Prints one line a request and size: the
 // median of ROUNDS rounds of the mean cost of a request, in microseconds.
-//   bench_server_growth DATABASE [SIZES, default 0,10000,100000,1000000] [REQUESTS a round, default 500] [ROUNDS, 3]
+//   entry_growth DATABASE [SIZES, default 0,10000,100000,1000000] [REQUESTS a round, default 500] [ROUNDS, 3]
 // DATABASE is a new SQLite file or the URL of an empty PostgreSQL database (tools/pg-cluster.sh).
 
 #include <algorithm>
@@ -32,7 +32,7 @@ namespace {
 constexpr int kPlayers = 64;
 
 int Fail(const std::string& what) {
-  std::fprintf(stderr, "bench_server_growth: %s\n", what.c_str());
+  std::fprintf(stderr, "entry_growth: %s\n", what.c_str());
   return 1;
 }
 
@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
   const Clock clock;
   auto competition = store.AddCompetition({"Growth", "9999-01-01-00-00-00", 1, "-", "-", "True", "-", "-"}, 0);
   if (!competition) return Fail(competition.ErrorText());
-  auto created = bench::CreateBenchPlayers(store, kPlayers, "growth", "bench_server_growth");
+  auto created = bench::CreateBenchPlayers(store, kPlayers, "growth", "entry_growth");
   if (!created) return Fail(created.ErrorText());
   const std::vector<PlayerId>& players = *created;
   auto filler = OpenFiller(location);

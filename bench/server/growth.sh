@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# bench_server_growth on both stores: a new SQLite file, then a new database on a throwaway
+# entry_growth on both stores: a new SQLite file, then a new database on a throwaway
 # PostgreSQL cluster on 127.0.0.1 (tools/pg-cluster.sh). Builds nothing.
-#   growth.sh PATH/TO/bench_server_growth [SIZES] [REQUESTS a round] [ROUNDS]
+#   growth.sh PATH/TO/entry_growth [SIZES] [REQUESTS a round] [ROUNDS]
 set -euo pipefail
-GROWTH=${1:?usage: $0 PATH/TO/bench_server_growth [sizes] [requests] [rounds]}
+GROWTH=${1:?usage: $0 PATH/TO/entry_growth [sizes] [requests] [rounds]}
 shift
 HERE=$(cd "$(dirname "$0")" && pwd)
 ROOT=$(cd "$HERE/../.." && pwd)
