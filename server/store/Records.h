@@ -90,8 +90,13 @@ struct Competition {
   std::string answer;
   std::string rules;
   std::string picture;
-  std::int64_t entryCount = 0;
   std::optional<std::string> winnerHandle;
+};
+
+// A competition as the admin listing shows it, with its entries counted.
+struct ListedCompetition {
+  Competition competition;
+  std::int64_t entryCount = 0;
 };
 
 struct ComingSoon {

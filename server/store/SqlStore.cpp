@@ -111,7 +111,7 @@ Result<std::vector<Competition>> SqlStore::CatalogueCompetitions(const std::stri
   return Reading(rules::CatalogueCompetitions, nowLocal);
 }
 
-Result<std::vector<Competition>> SqlStore::ListCompetitions() { return Reading(rules::ListCompetitions); }
+Result<std::vector<ListedCompetition>> SqlStore::ListCompetitions() { return Reading(rules::ListCompetitions); }
 
 Result<std::optional<Competition>> SqlStore::FindCompetition(CompetitionId id) {
   return Reading(rules::FindCompetition, id);

@@ -51,7 +51,7 @@ class SqlStore : public Store {
   Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
   Result<bool> SetPicture(CompetitionId id, const std::string& picture) override;
   Result<std::vector<Competition>> CatalogueCompetitions(const std::string& nowLocal) override;
-  Result<std::vector<Competition>> ListCompetitions() override;
+  Result<std::vector<ListedCompetition>> ListCompetitions() override;
   Result<std::optional<Competition>> FindCompetition(CompetitionId id) override;
   Result<std::int64_t> CatalogueVersion() override;
   Result<bool> MarkCatalogueTaken(PlayerId id) override;

@@ -144,7 +144,8 @@ class Store {
   // `nowLocal`, and ended ones whose winner has been drawn (so that players learn who won).
   virtual Result<std::vector<Competition>> CatalogueCompetitions(const std::string& nowLocal) = 0;
   // Every competition, oldest first, with entry counts and winners.
-  virtual Result<std::vector<Competition>> ListCompetitions() = 0;
+  virtual Result<std::vector<ListedCompetition>> ListCompetitions() = 0;
+  // One competition, without counting its entries: a look-up costs the same however full it is.
   virtual Result<std::optional<Competition>> FindCompetition(CompetitionId id) = 0;
   virtual Result<std::int64_t> CatalogueVersion() = 0;
   // Records that the player holds the current catalogue. False when the player is unknown.

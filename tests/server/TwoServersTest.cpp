@@ -226,9 +226,9 @@ class TwoServersTest : public ::testing::Test {
                                       " -> " + std::to_string(e.newTickets) + "/" + std::to_string(e.newCoins));
       }
     }
-    auto bike = store.FindCompetition(1);
-    EXPECT_TRUE(bike.Ok() && *bike);
-    note("entries", std::to_string((*bike)->entryCount));
+    auto listed = store.ListCompetitions();
+    EXPECT_TRUE(listed.Ok() && !listed->empty());
+    note("entries", std::to_string(listed->front().entryCount));
     return seen;
   }
 

@@ -13,8 +13,7 @@ Competition ReadCompetition(const SqlRow& row) {
   c.answer = row.Text(6);
   c.rules = row.Text(7);
   c.picture = row.Text(8);
-  c.entryCount = row.Int(9);
-  if (!row.IsNull(10)) c.winnerHandle = row.Text(10);
+  if (!row.IsNull(9)) c.winnerHandle = row.Text(9);
   return c;
 }
 
@@ -50,8 +49,10 @@ Result<std::vector<Competition>> CatalogueCompetitions(SqlConnection& db, const 
                     ReadCompetition, nowLocal);
 }
 
-Result<std::vector<Competition>> ListCompetitions(SqlConnection& db) {
-  return db.AllRows(BRISK_SELECT_COMPETITIONS "ORDER BY c.id", ReadCompetition);
+Result<std::vector<ListedCompetition>> ListCompetitions(SqlConnection& db) {
+  return db.AllRows("SELECT " BRISK_COMPETITION_COLUMNS
+                    ", (SELECT count(*) FROM entries e WHERE e.competition_id = c.id) FROM competitions c ORDER BY c.id",
+                    [](const SqlRow& row) { return ListedCompetition{ReadCompetition(row), row.Int(10)}; });
 }
 
 Result<std::optional<Competition>> FindCompetition(SqlConnection& db, CompetitionId id) {

@@ -5,17 +5,17 @@
 #include <utility>
 
 #include "server/store/rules/Catalogue.h"
+#include "server/store/rules/Entries.h"
 
 namespace brisk::server::rules {
 namespace {
 
-// Why no winner can be drawn from `found` at `nowLocal` (unknown, not ended, drawn already, no
-// entries), or nullopt when one can.
-std::optional<DrawResult> DrawRefusal(const std::optional<Competition>& found, const std::string& nowLocal) {
-  if (!found) return DrawResult{DrawOutcome::UnknownCompetition, {}, 0};
-  if (found->winnerHandle) return DrawResult{DrawOutcome::AlreadyDrawn, *found->winnerHandle, found->entryCount};
-  if (found->endDate > nowLocal) return DrawResult{DrawOutcome::NotEnded, {}, found->entryCount};
-  if (found->entryCount == 0) return DrawResult{DrawOutcome::NoEntries, {}, 0};
+// Why no winner can be drawn from `found`, holding `entryCount` entries, at `nowLocal` (not ended,
+// drawn already, no entries), or nullopt when one can.
+std::optional<DrawResult> DrawRefusal(const Competition& found, std::int64_t entryCount, const std::string& nowLocal) {
+  if (found.winnerHandle) return DrawResult{DrawOutcome::AlreadyDrawn, *found.winnerHandle, entryCount};
+  if (found.endDate > nowLocal) return DrawResult{DrawOutcome::NotEnded, {}, entryCount};
+  if (entryCount == 0) return DrawResult{DrawOutcome::NoEntries, {}, 0};
   return std::nullopt;
 }
 
@@ -23,12 +23,13 @@ std::optional<DrawResult> DrawRefusal(const std::optional<Competition>& found, c
 
 Result<Ruling<DrawResult>> DrawWinner::operator()(SqlConnection& db) const {
   BRISK_TRY(db.Run("SELECT id FROM competitions WHERE id = $1 FOR UPDATE", competition));
-  auto read = BRISK_TRY(FindCompetition(db, competition));
-  if (auto refused = DrawRefusal(read, nowLocal)) return Refuse(std::move(*refused));
-  const Competition& found = *read;
-  if (found.entryCount > std::int64_t{UINT32_MAX}) return Error{"too many entries to draw from"};
+  auto found = BRISK_TRY(FindCompetition(db, competition));
+  if (!found) return Refuse(DrawResult{DrawOutcome::UnknownCompetition, {}, 0});
+  const auto entryCount = BRISK_TRY(EntryCount(db, competition));
+  if (auto refused = DrawRefusal(*found, entryCount, nowLocal)) return Refuse(std::move(*refused));
+  if (entryCount > std::int64_t{UINT32_MAX}) return Error{"too many entries to draw from"};
 
-  const auto chosen = pick(static_cast<std::uint32_t>(found.entryCount));
+  const auto chosen = pick(static_cast<std::uint32_t>(entryCount));
   auto drawn = BRISK_TRY(db.OneRow(
       "SELECT e.id, p.handle FROM entries e JOIN players p ON p.id = e.player_id "
       "WHERE e.competition_id = $1 ORDER BY e.id LIMIT 1 OFFSET $2",
@@ -38,7 +39,7 @@ Result<Ruling<DrawResult>> DrawWinner::operator()(SqlConnection& db) const {
   BRISK_TRY(db.Run("UPDATE competitions SET winner_entry_id = $1 WHERE id = $2 AND winner_entry_id IS NULL", entryId,
                    competition));
   BRISK_TRY(MoveCatalogueOn(db));
-  return Keep(DrawResult{DrawOutcome::Drawn, handle, found.entryCount});
+  return Keep(DrawResult{DrawOutcome::Drawn, handle, entryCount});
 }
 
 }  // namespace brisk::server::rules
