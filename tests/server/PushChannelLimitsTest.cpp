@@ -93,10 +93,17 @@ TEST_P(PushChannelLimitsTest, ChannelsTakeAShareOfTheConnectionsAndLeaveTheRestF
     ASSERT_EQ(channels.back().status, 200u) << "channel " << p;
   }
   const auto late = SignUp("Late", "late@example.com");
-  const auto refused = Open(late, late.token);
+  auto refused = Open(late, late.token);
   EXPECT_EQ(refused.status, 503u) << "an HTTP error, which the app retries, never a 200 refusal";
   EXPECT_EQ(refused.body, "Busy, try again");
-  EXPECT_EQ(Client().Get("/").status, 200u);
+  // The refused connection holds a slot until the server sees it closed; then requests are served.
+  refused.connection.reset();
+  bool served = false;
+  for (int i = 0; i < 100 && !served; ++i) {
+    served = Client().Get("/").status == 200;
+    if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(served) << "requests are served beside the channels' share";
 
   channels.front().connection.reset();
   bool reopened = false;
