@@ -93,6 +93,8 @@ class AppHarness {
   void UseLoopbackServer(std::string baseUrl);
   // Starts the scripted stand-in server and points the app at it; it lives as long as the harness.
   ScriptedGameServer& StartScriptedServer();
+  // The real server StartGameServer started; only after it succeeded.
+  InProcessGameServer& GameServer() { return *gameServer_; }
   // Starts the real game server in-process and points the app at it; it lives as long as the
   // harness. Fails with the server's reason when it cannot start.
   ::testing::AssertionResult StartGameServer(const GameServerOptions& options = {});
