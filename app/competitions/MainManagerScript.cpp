@@ -145,11 +145,12 @@ void MainManagerScript::GetCurrencyUpdate(const std::string& reply) {
   context_.Settings().SetText(keys::TicketTotal, check.tickets);
   context_.Settings().SetText(keys::CoinTotal, check.coins);
   if (CM != nullptr) CM->UpdateUI();
-  if (check.content == replies::kNoNewContent) {
-    if (dbconnected) {
-      StartCoroutine(GetLocalData());
-      gettinglocaldata = true;
-    }
+  // A phone with an empty catalogue (a new phone, a reinstall, a cleared cache) fetches it
+  // whatever the flag says: the flag tells what changed since this phone's last visit, not what
+  // it holds.
+  if (check.content == replies::kNoNewContent && dbconnected && HasSavedCompetitions()) {
+    StartCoroutine(GetLocalData());
+    gettinglocaldata = true;
   } else {
     catalogueRequest_ = StartCoroutine(GetData());
   }

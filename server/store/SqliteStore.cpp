@@ -20,7 +20,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 6> kMigrations = {
+constexpr std::array<const char*, 7> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -184,6 +184,10 @@ CREATE TABLE step_claims(
   steps_paid INTEGER NOT NULL,
   coins_paid INTEGER NOT NULL);
 CREATE INDEX step_claims_player ON step_claims(player_id, claimed_day);
+)sql",
+    R"sql(
+ALTER TABLE sessions ADD COLUMN catalogue_taken INTEGER NOT NULL DEFAULT 0;
+UPDATE sessions SET catalogue_taken = (SELECT p.catalogue_taken FROM players p WHERE p.id = sessions.player_id);
 )sql",
 };
 

@@ -87,6 +87,7 @@ class VotingApp : public test::AppHarness {
     } else {
       FakeHttp().SetReply(Url(endpoints::kCheckNewContent), platform::MakeHttpReply(check));
       FakeHttp().SetReply(Url(kGetAll), platform::MakeHttpReply("VoteTotal:41"));
+      FakeHttp().SetReply(Url(endpoints::kGetComps), platform::MakeHttpReply("No Data"));  // the empty catalogue asked for
     }
     Open(screens::MainMenu);
     ASSERT_TRUE(RunUntil([&] { return Interactable("SoonTab") && App().GetInput().Reaches(Object("SoonTab")); }))

@@ -18,6 +18,8 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyRecords.h"
+#include "protocol/ReplyTags.h"
+#include "protocol/TaggedReply.h"
 #include "protocol/UrlForm.h"
 #include "support/TestSigner.h"
 
@@ -116,6 +118,19 @@ void AppHarness::SetTotals(const std::string& tickets, const std::string& coins)
     return ::testing::AssertionFailure() << "sign-up of " << email << " refused: " << request->Outcome().text;
   }
   LogIn(account.userID, "Ann", email, account.token);
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult AppHarness::LogInAgain(const std::string& userId, const std::string& email) {
+  namespace fields = protocol::fields;
+  protocol::UrlForm form;
+  form.Add(std::string(fields::kSignUpEmail), email);
+  form.Add(std::string(fields::kPassword), "correct horse battery");
+  const auto request = context_->Http().PostForm(Url(protocol::endpoints::kConfirmLogin), form, 10);
+  if (auto done = RunUntil([&] { return request->IsDone(); }); !done) return done << " (logging " << email << " in)";
+  const std::string token = protocol::GetDataValue(request->Outcome().text, protocol::tags::kToken);
+  if (token.empty()) return ::testing::AssertionFailure() << "log-in of " << email << " refused: " << request->Outcome().text;
+  LogIn(userId, "Ann", email, token);
   return ::testing::AssertionSuccess();
 }
 

@@ -110,6 +110,9 @@ class AppHarness {
   void SetTotals(const std::string& tickets, const std::string& coins);
   // Signs a new player up on the server through its sign-up script and logs them in.
   ::testing::AssertionResult SignUp(const std::string& email);
+  // Logs the player `userId` that SignUp made in on this phone too, with a session of its own
+  // (the password check answers the token alone).
+  ::testing::AssertionResult LogInAgain(const std::string& userId, const std::string& email);
 
   // --- Sign in with Apple ---
   // Makes a simulated Apple service signed in with `appleId` the platform's, its tokens signed by
