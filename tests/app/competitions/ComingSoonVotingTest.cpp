@@ -278,9 +278,8 @@ TEST(ComingSoonVotingTest, ARefusedSessionLogsThePlayerOut) {
   app.FakeHttp().SetReply(app.Url(kUpdateVote), platform::MakeHttpReply("Error: session"));
   app.OpenSoonPage(2, 6);
   app.StartVote("Comp3");
-  ASSERT_TRUE(app.RunUntil([&] { return app.Message() == "Please log in again"; }));
+  EXPECT_TRUE(app.ArrivesToLogInAgain("walker@example.com"));
   EXPECT_EQ(app.Stored(keys::Token), "");
-  EXPECT_TRUE(app.WaitForScreen(screens::LandingScreen));
 }
 
 TEST(ComingSoonVotingTest, ClosingMidVoteMakesTheButtonUsableAtOnceAndEndsTheVote) {

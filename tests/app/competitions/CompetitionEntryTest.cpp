@@ -264,9 +264,8 @@ TEST_F(CompetitionEntryTest, ARefusedSessionLogsThePlayerOut) {
   Answer(endpoints::kEnterComp, platform::MakeHttpReply("Error: session"));
   OpenCompetition();
   Send("TrueBut");
-  ASSERT_TRUE(RunUntilMessage("Please log in again"));
+  EXPECT_TRUE(ArrivesToLogInAgain("ann@example.com"));
   EXPECT_EQ(Settings().GetText(keys::Token), "");
-  EXPECT_TRUE(WaitForScreen(app::screens::LandingScreen));
   EXPECT_TRUE(Entered().empty());
 }
 

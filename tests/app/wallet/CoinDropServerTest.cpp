@@ -202,15 +202,13 @@ TEST(CoinDropSession, ARefusedSessionEndsTheLoginFromTheStartAndFromTheClaim) {
       ASSERT_GE(app.DropFrom(0.0f), 0);
       app.Drops().RefuseSession();
       app.Press("ClaimButton");
-      ASSERT_TRUE(app.RunUntil([&] { return app.Text("ClaimErrorText") == kLogInAgainMessage; }));
     } else {
       app.Drops().RefuseSession();
       game.DropCoin();
-      ASSERT_TRUE(app.RunUntil([&] { return app.Text("ErrorText") == kLogInAgainMessage; }));
     }
+    EXPECT_TRUE(app.ArrivesToLogInAgain("walker@example.com"));
     EXPECT_EQ(app.Settings().GetInt(keys::AutoLogin), 0);
     EXPECT_EQ(app.Stored(keys::Token), "");
-    EXPECT_TRUE(app.WaitForScreen(screens::LandingScreen));
   }
 }
 

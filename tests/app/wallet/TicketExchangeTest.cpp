@@ -203,8 +203,7 @@ TEST(TicketExchangeTest, ARefusedSessionLogsThePlayerOut) {
   app.Serve().SetReply(kExchange, "Error: session");
   app.OpenWith("1", "10");
   app.Buy(1);
-  ASSERT_TRUE(app.RunUntil([&] { return app.ErrorText() == "Please log in again"; }));
-  EXPECT_TRUE(app.WaitForScreen(screens::LandingScreen));
+  EXPECT_TRUE(app.ArrivesToLogInAgain("walker@example.com"));
 }
 
 TEST(TicketExchangeTest, TheOtherOffersWaitUntilAPurchaseIsBackAtRest) {

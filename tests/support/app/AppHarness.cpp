@@ -6,6 +6,8 @@
 #include "app/AppScreens.h"
 #include "app/core/EngineLog.h"
 #include "app/core/LocalDatabase.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Theme.h"
 #include "engine/Button.h"
@@ -195,6 +197,15 @@ void AppHarness::Open(std::string_view screen) {
 
 ::testing::AssertionResult AppHarness::WaitForScreen(std::string_view screen) {
   return RunUntil([&] { return app_->CurrentScreen() == screen; }) << " (waiting for screen \"" << screen << "\")";
+}
+
+::testing::AssertionResult AppHarness::ArrivesToLogInAgain(const std::string& email) {
+  if (auto arrived = WaitForScreen(app::screens::Login); !arrived) return arrived;
+  RunFrame();
+  const std::string shownEmail = Control<engine::TextInput>("EmailInput").Text();
+  const std::string reason = Text("ErrorText");
+  if (shownEmail == email && reason == app::kLogInAgainMessage) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the login screen shows \"" << shownEmail << "\" and \"" << reason << "\"";
 }
 
 engine::GameObject& AppHarness::Object(std::string_view path) {

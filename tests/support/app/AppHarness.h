@@ -146,6 +146,9 @@ class AppHarness {
   void Open(std::string_view screen);
   // Runs frames until `screen` is the current screen.
   ::testing::AssertionResult WaitForScreen(std::string_view screen);
+  // Waits for the login screen a refused session leads to, and holds when it shows `email` filled
+  // in and the one line that says why.
+  ::testing::AssertionResult ArrivesToLogInAgain(const std::string& email);
 
   // --- Objects and controls, found by name or "Parent/Child" path among the active objects ---
   // The object; a missing one fails the test and ends the run.
