@@ -1,10 +1,10 @@
 // The offscreen tour (tools/tour.script) played against the real game server with the demo
 // catalogue: a new player registers, allows notifications and gets one from the operator, plays a
 // coin drop, buys a ticket, votes, walks and converts the steps, enters the free draw twice and a
-// ticketed competition once, opens the winners and the links, watches a rewarded ad and skips one,
-// converts steps by ad, logs out and in again and changes the password, and sees the saved
-// competitions while the server is down, then the current ones once it is back. Afterwards the server's
-// books must agree with what the phone did.
+// ticketed competition once, follows a refusal for too few tickets to the exchange, opens the
+// winners and the links, watches a rewarded ad and skips one, converts steps by ad, logs out and in
+// again and changes the password, and sees the saved competitions while the server is down, then
+// the current ones once it is back. Afterwards the server's books must agree with what the phone did.
 
 #include <atomic>
 #include <chrono>
