@@ -114,7 +114,6 @@ class GameController : public engine::Component {
  private:
   engine::Routine<> SpawnRewards();
   engine::Routine<> MoveCoin();
-  engine::Routine<> ShowNoCoins();
   engine::Routine<> ShowMessage(engine::Label* label, std::string text, float seconds);
   engine::Routine<> StartDrop(std::int32_t releaseX);
   engine::Routine<> SendClaim();

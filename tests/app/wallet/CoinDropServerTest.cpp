@@ -5,6 +5,7 @@
 
 #include "CoinDropFixture.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/Theme.h"
 #include "app/core/SessionRefusal.h"
 #include "platform/FakeAdService.h"
 #include "platform/FakeHttpClient.h"
@@ -88,7 +89,8 @@ TEST_F(CoinDropTest, TheServersRefusalIsShownWithItsTotalsAndTheCoinSlidesOn) {
   wallet::GameController& game = OpenGame();
   game.DropCoin();
   ASSERT_TRUE(RunUntil([&] { return game.dropButton->interactable; }));
-  EXPECT_EQ(Text("ErrorText"), "Not Enough Coins");
+  EXPECT_EQ(Text("ErrorText"), "Not Enough Coins: it takes 5, you hold 2");
+  EXPECT_EQ(game.dropButton->normalColour, app::theme::kPrimaryDisabled);
   EXPECT_EQ(Stored(keys::CoinTotal), "2");
   EXPECT_EQ(Text("CoinTotalText"), "2");
   EXPECT_EQ(game.totalGold, 2);
