@@ -124,6 +124,7 @@ void GameController::DropCoin() {
   engine::GameObject* coin = coinObject.Get();
   if (coin == nullptr || DCM == nullptr) return;
   if (ErrorText != nullptr) ErrorText->SetText("");
+  widgets::SetShown(earnCoinsButton, false);
   if (dropButton != nullptr) dropButton->interactable = false;
   isDrop = true;
   StartCoroutine(StartDrop(static_cast<std::int32_t>(std::lround(coin->Rect().position.x))));
@@ -189,6 +190,7 @@ void GameController::SayNoCoins() {
   message_.Stop();
   widgets::ShowStatus(ErrorText, std::string(kNotEnoughCoinsMessage) + ": it takes " + std::to_string(dropCost) +
                                      ", you hold " + std::to_string(totalGold));
+  widgets::SetShown(earnCoinsButton, true);
 }
 
 void GameController::Say(engine::Label* label, std::string text, float seconds) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
 #include "app/wallet/UIProfileController.h"
 #include "engine/Animator.h"
@@ -28,7 +29,7 @@ TEST_F(CoinDropTest, CoinsEqualToTheCostAllowADropThatTheServerChargesAndLeavesN
   EXPECT_EQ(Starts().size(), 1u);
 }
 
-TEST_F(CoinDropTest, OneCoinBelowTheCostIsRefusedSayingWhy) {
+TEST_F(CoinDropTest, OneCoinBelowTheCostIsRefusedSayingWhyWithTheWayToMore) {
   Player("2", "4");
   wallet::GameController& game = OpenGame();
   EXPECT_EQ(game.dropButton->normalColour, app::theme::kPrimaryDisabled) << "dimmed";
@@ -43,6 +44,8 @@ TEST_F(CoinDropTest, OneCoinBelowTheCostIsRefusedSayingWhy) {
   RunSeconds(2.0f);
   EXPECT_EQ(Text("ErrorText"), "Not Enough Coins: it takes 5, you hold 4") << "it stands";
   EXPECT_TRUE(Starts().empty());
+  Press("EarnCoinsButton");
+  EXPECT_TRUE(WaitForScreen(app::screens::StepCounter));
 }
 
 TEST_F(CoinDropTest, TheCoinSlidesTenAFrameAndTurnsAtEachLimitWithoutMoving) {

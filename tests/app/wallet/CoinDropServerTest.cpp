@@ -90,6 +90,7 @@ TEST_F(CoinDropTest, TheServersRefusalIsShownWithItsTotalsAndTheCoinSlidesOn) {
   game.DropCoin();
   ASSERT_TRUE(RunUntil([&] { return game.dropButton->interactable; }));
   EXPECT_EQ(Text("ErrorText"), "Not Enough Coins: it takes 5, you hold 2");
+  EXPECT_TRUE(App().Find("EarnCoinsButton") != nullptr) << "the way to more coins";
   EXPECT_EQ(game.dropButton->normalColour, app::theme::kPrimaryDisabled);
   EXPECT_EQ(Stored(keys::CoinTotal), "2");
   EXPECT_EQ(Text("CoinTotalText"), "2");
