@@ -10,6 +10,7 @@
 #include "app/core/LoadScene.h"
 #include "app/core/LocalDatabase.h"
 #include "app/core/MoneyRequest.h"
+#include "app/core/NotEnoughMessage.h"
 #include "app/core/SceneReload.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SessionRefusal.h"
@@ -215,8 +216,7 @@ void CompInfoScript::EnterComp() {
 }
 
 void CompInfoScript::RefuseForTickets(std::int32_t cost) {
-  widgets::ShowStatus(ErrorText, "Not Enough Tickets: it takes " + std::to_string(cost) + ", you hold " +
-                                     FormatTotal(ParseTotal(tickettotal)));
+  widgets::ShowStatus(ErrorText, NotEnoughMessage("Not Enough Tickets", cost, ParseTotal(tickettotal)));
   widgets::SetShown(GetTicketsButton, true);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "app/core/AppContext.h"
+#include "app/core/NotEnoughMessage.h"
 #include "app/core/ServerExchange.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
@@ -188,8 +189,7 @@ void GameController::SlideOn() {
 void GameController::SayNoCoins() {
   // It stands until the player drops again: a second's flash was easy to miss.
   message_.Stop();
-  widgets::ShowStatus(ErrorText, std::string(kNotEnoughCoinsMessage) + ": it takes " + std::to_string(dropCost) +
-                                     ", you hold " + std::to_string(totalGold));
+  widgets::ShowStatus(ErrorText, NotEnoughMessage(kNotEnoughCoinsMessage, dropCost, totalGold));
   widgets::SetShown(earnCoinsButton, true);
 }
 
