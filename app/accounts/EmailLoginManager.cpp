@@ -15,6 +15,11 @@ namespace brisk::app::accounts {
 
 void EmailLoginManager::Start() {
   if (ErrorText) ErrorText->SetText({});
+  // Arriving from a refused session: the address is filled in and the reason shown.
+  if (auto ended = context_.LastEndedSession().Take()) {
+    if (EmailInput != nullptr) EmailInput->SetText(ended->email);
+    widgets::ShowStatus(ErrorText, ended->reason);
+  }
 }
 
 void EmailLoginManager::Update() {

@@ -98,7 +98,7 @@ engine::Routine<> SignUpManager::SendData(std::string givenName, std::string fam
   if (wwwText.empty()) {
     widgets::ShowStatus(ErrorText, "Error Try Again");
   } else if (wwwText == kEmailInUse || wwwText == kInvalidEmail) {
-    widgets::ShowStatus(ErrorText, std::string(kEmailInUse));
+    widgets::ShowStatus(ErrorText, wwwText);
   } else if (protocol::GetDataValue(wwwText, protocol::tags::kUserID).empty()) {
     // A refusal ("Error", or "Error: " and the field at fault) creates no account: storing its
     // empty identity would log the player in as nobody.

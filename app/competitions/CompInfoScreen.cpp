@@ -145,6 +145,10 @@ void BuildCompInfoScreen(AppContext& context) {
   engine::Button& send = widgets::AddPrimaryButton(root, "SendButton", "Enter competition", kSendTop);
   send.onClick = [&script] { script.EnterComp(); };
   script.SendButton = &send;
+  engine::Button& getTickets = widgets::AddSecondaryButton(root, "GetTicketsButton", "Get tickets",
+                                                           kSendTop + theme::kButtonHeight + 30.0f);
+  getTickets.onClick = [switcher = chrome.loadScene] { switcher->Loadscene(std::string(screens::TicketExchange)); };
+  script.GetTicketsButton = &getTickets.Object();
   AddCoverControls(chrome, script);
 }
 

@@ -10,6 +10,7 @@
 #include "app/core/LoadScene.h"
 #include "app/core/LocalDatabase.h"
 #include "app/core/MoneyRequest.h"
+#include "app/core/NotEnoughMessage.h"
 #include "app/core/SceneReload.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SessionRefusal.h"
@@ -110,6 +111,8 @@ void CompInfoScript::Start() {
   if (!dbconnected) ShowCoverError();
 
   widgets::ShowStatus(ErrorText, "");
+  widgets::SetShown(GetTicketsButton, false);
+  DimSendWhileShort();
   SetText(CompNameTXT, CompName);
   SetText(CompEndDateTXT, DayOf(CompEndDate));
   SetText(TicketAmountTXT, TicketAmount);
@@ -206,10 +209,22 @@ void CompInfoScript::EnterComp() {
   const std::optional<std::int32_t> cost = ParseDecimal(TicketAmount);
   if (!cost) return;
   if (ParseTotal(tickettotal) < *cost) {
-    widgets::ShowStatus(ErrorText, "Not Enough Tickets");
+    RefuseForTickets(*cost);
     return;
   }
   entry_ = StartCoroutine(AddEntryToDB(UserID, Name, Email, CompName, ID));
+}
+
+void CompInfoScript::RefuseForTickets(std::int32_t cost) {
+  widgets::ShowStatus(ErrorText, NotEnoughMessage("Not Enough Tickets", cost, ParseTotal(tickettotal)));
+  widgets::SetShown(GetTicketsButton, true);
+}
+
+void CompInfoScript::DimSendWhileShort() {
+  if (SendButton == nullptr) return;
+  const std::optional<std::int32_t> cost = ParseDecimal(TicketAmount);
+  const bool shortOfTickets = cost && ParseTotal(tickettotal) < *cost;
+  SendButton->normalColour = shortOfTickets ? theme::kPrimaryDisabled : theme::kPrimary;
 }
 
 void CompInfoScript::SetSendable(bool sendable) {
@@ -239,6 +254,12 @@ engine::Routine<> CompInfoScript::AddEntryToDB(std::string userid, std::string n
     case MoneyAnswer::Kind::kRefused:
       widgets::ShowStatus(ErrorText, answer.Message());
       SetSendable(true);
+      // The refusal brought the server's totals: a player short of tickets is shown the way on.
+      tickettotal = context_.Settings().GetText(keys::TicketTotal);
+      DimSendWhileShort();
+      if (const auto cost = ParseDecimal(TicketAmount); cost && ParseTotal(tickettotal) < *cost) {
+        RefuseForTickets(*cost);
+      }
       co_return;
     case MoneyAnswer::Kind::kDone:
       co_await FinishEntry();

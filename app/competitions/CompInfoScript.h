@@ -63,6 +63,8 @@ class CompInfoScript : public engine::Component {
   engine::GameObject* TrueBut = nullptr;  // stands for "True"; a Button whose colour shows the choice
   engine::GameObject* FalseBut = nullptr;
   engine::Button* SendButton = nullptr;
+  // The way to more tickets, shown when the player holds too few: it opens the exchange. May be null.
+  engine::GameObject* GetTicketsButton = nullptr;
   engine::GameObject* RetryButton = nullptr;  // shown when the picture cannot be loaded
   engine::GameObject* LoadingText = nullptr;
   engine::Label* LoadingScreenErrorText = nullptr;
@@ -96,6 +98,10 @@ class CompInfoScript : public engine::Component {
   void OnApplicationQuit() override;
 
  private:
+  // Says how many tickets the entry takes and how many the player holds, and shows the way to more.
+  void RefuseForTickets(std::int32_t cost);
+  // The send button looks dimmed, but stays pressable, while the player holds too few tickets.
+  void DimSendWhileShort();
   void ConnectToDB();
   bool CreateTable();
   void ReadEntryCount();

@@ -12,9 +12,11 @@
 #include "app/core/CachedPicture.h"
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
+#include "app/core/ScreenNames.h"
 #include "app/core/ServerExchange.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "engine/Application.h"
 #include "protocol/Endpoints.h"
@@ -59,6 +61,8 @@ void MainManagerScript::Start() {
   if (NoticeGB != nullptr) NoticeGB->SetActive(Noticeint != 1);
 
   if (RetryButton != nullptr) RetryButton->SetActive(false);
+  widgets::SetShown(OfflineNotice, false);
+  if (LoadingProgressText != nullptr) loadingText_ = LoadingProgressText->Text();
   SetError("");
 
   db = CompetitionDatabase(context_.DataDirectory());
@@ -70,6 +74,10 @@ void MainManagerScript::Start() {
     context_.Log().Log("DataBase does not Exists Making one. ");
     CreateDB();
   }
+}
+
+void MainManagerScript::Update() {
+  if (reconnect_.Tick(App().GetTime().UnscaledDeltaTime(), LinkReachable())) RetryCatalogue();
 }
 
 void MainManagerScript::OnApplicationQuit() { DisposeDB(); }
@@ -92,7 +100,7 @@ void MainManagerScript::ConnectToDB() {
   if (CreateTable()) isTableCreated = true;
   dbconnected = true;
   context_.Log().Log("Checking New Content");
-  StartCoroutine(CheckNewContent(UserID, Name, Email));
+  contentCheck_ = StartCoroutine(CheckNewContent(UserID, Name, Email));
 }
 
 bool MainManagerScript::CreateTable() {
@@ -110,11 +118,20 @@ engine::Routine<> MainManagerScript::CheckNewContent(std::string uid, std::strin
   form.Add(std::string(fields::kToken), context_.Settings().GetText(keys::Token));
   auto request = PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kCheckNewContent), form);
   co_await engine::WaitFor(request);
-  if (!AnswerArrived(context_, request->Outcome(), ErrorText, OnNetworkError::LogOnly)) co_return;
+  if (!AnswerArrived(context_, request->Outcome(), ErrorText, OnNetworkError::LogOnly)) {
+    ServerUnreachable();
+    co_return;
+  }
+  contentCheckFailed_ = false;
   wwwText = request->Outcome().text;
   LogReply(context_, wwwText);
   if (IsSessionRefused(wwwText)) {
     co_await EndRefusedSession(context_, ErrorText);
+    co_return;
+  }
+  if (showingSaved_) {
+    // The saved list is on screen already: a fresh visit builds the current one in its place.
+    App().LoadScreenAsync(screens::MainMenu);
     co_return;
   }
   if (!wwwText.empty()) GetCurrencyUpdate(wwwText);
@@ -128,21 +145,57 @@ void MainManagerScript::GetCurrencyUpdate(const std::string& reply) {
   context_.Settings().SetText(keys::TicketTotal, check.tickets);
   context_.Settings().SetText(keys::CoinTotal, check.coins);
   if (CM != nullptr) CM->UpdateUI();
-  if (check.content == replies::kNoNewContent) {
-    if (dbconnected) {
-      StartCoroutine(GetLocalData());
-      gettinglocaldata = true;
-    }
+  // A phone with an empty catalogue (a new phone, a reinstall, a cleared cache) fetches it
+  // whatever the flag says: the flag tells what changed since this phone's last visit, not what
+  // it holds.
+  if (check.content == replies::kNoNewContent && dbconnected && HasSavedCompetitions()) {
+    StartCoroutine(GetLocalData());
+    gettinglocaldata = true;
   } else {
     catalogueRequest_ = StartCoroutine(GetData());
   }
 }
 
+void MainManagerScript::ServerUnreachable() {
+  contentCheckFailed_ = true;
+  reconnect_.Arm(LinkReachable());
+  if (showingSaved_) return;
+  if (dbconnected && HasSavedCompetitions()) {
+    context_.Log().Log("Server unreachable: showing the saved competitions");
+    showingSaved_ = true;
+    widgets::SetShown(OfflineNotice, true);
+    gettinglocaldata = true;
+    StartCoroutine(GetLocalData());
+    return;
+  }
+  context_.Log().Log("Server unreachable: nothing saved to show");
+  widgets::SetText(LoadingProgressText, std::string(kCantReachServer));
+  widgets::SetShown(LoadingIcon, false);
+  SetError(std::string(kRetryingNote));
+  if (RetryButton != nullptr) RetryButton->SetActive(true);
+}
+
+bool MainManagerScript::HasSavedCompetitions() const {
+  auto rows = db->GetAllData(kCompetitionInfo);
+  return rows != nullptr && rows->NextRow();
+}
+
+bool MainManagerScript::LinkReachable() const {
+  return context_.Reachability().Current() != platform::Reachability::NotReachable;
+}
+
 void MainManagerScript::RetryCatalogue() {
-  if (!catalogueRequest_.IsDone()) return;
+  if (!contentCheck_.IsDone() || !catalogueRequest_.IsDone()) return;
+  reconnect_.Disarm();
   if (RetryButton != nullptr) RetryButton->SetActive(false);
+  widgets::SetText(LoadingProgressText, loadingText_);
+  widgets::SetShown(LoadingIcon, true);
   SetError("");
-  catalogueRequest_ = StartCoroutine(GetData());
+  if (contentCheckFailed_) {
+    contentCheck_ = StartCoroutine(CheckNewContent(UserID, Name, Email));
+  } else {
+    catalogueRequest_ = StartCoroutine(GetData());
+  }
 }
 
 engine::Routine<> MainManagerScript::GetData() {
@@ -151,6 +204,7 @@ engine::Routine<> MainManagerScript::GetData() {
   co_await engine::WaitFor(request);
   if (!AnswerArrived(context_, request->Outcome(), ErrorText)) {
     if (RetryButton != nullptr) RetryButton->SetActive(true);
+    reconnect_.Arm(LinkReachable());
     co_return;
   }
   wwwText = request->Outcome().text;

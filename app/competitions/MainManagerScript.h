@@ -4,16 +4,20 @@
 // totals), and builds the open-competitions list from the local catalogue: at once with no new
 // content, or after caching every competition of the server's catalogue it has not seen yet,
 // together with its picture. It lifts the loading screen when the list is built, hands over to
-// the entered list, shows the one-time notice, and records competitions that have ended.
+// the entered list, shows the one-time notice, and records competitions that have ended. When the
+// server cannot be reached it shows the competitions saved on an earlier visit, marked as not
+// current, or says so with a retry control, and asks again every 30 s and when the link returns.
 
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/competitions/CompImageCache.h"
 #include "app/competitions/CompetitionRecord.h"
 #include "app/competitions/FrameClock.h"
+#include "app/competitions/ReconnectSchedule.h"
 #include "app/core/CachedPicture.h"
 #include "app/core/DatabaseErrorEvent.h"
 #include "engine/Component.h"
@@ -38,6 +42,13 @@ namespace brisk::app::competitions {
 class ActvieCompUIScript;
 class CompUIScript;
 
+// What the menu says when the server gives no answer: the headline, the line under it while
+// nothing saved can be shown, and the banner over saved competitions.
+inline constexpr std::string_view kCantReachServer = "Can't reach Brisklane";
+inline constexpr std::string_view kRetryingNote = "Check your connection. Trying again every 30 seconds.";
+inline constexpr std::string_view kSavedCompetitionsNote =
+    "Can't reach Brisklane. These competitions are from your last visit and may not be current.";
+
 class MainManagerScript : public engine::Component {
  public:
   // `context` outlives the controller.
@@ -58,7 +69,9 @@ class MainManagerScript : public engine::Component {
   // Wired by the screen. Non-owning.
   engine::Label* ErrorText = nullptr;
   FadeScreenScript* LoadingScreen = nullptr;
-  engine::GameObject* RetryButton = nullptr;   // shown after a failed catalogue request
+  engine::GameObject* RetryButton = nullptr;   // shown after a failed request, with nothing saved to show
+  // The banner over the menu that marks the saved competitions as not current. May be null.
+  engine::GameObject* OfflineNotice = nullptr;
   engine::GameObject* OpenCompContentGB = nullptr;
   ActvieCompUIScript* ACUIS = nullptr;
   // The open-competition card.
@@ -67,13 +80,16 @@ class MainManagerScript : public engine::Component {
   // Also wired by the screen: the loading screen's progress line ("Downloading 3 of 12") and the
   // wallet display refreshed when the totals are stored. Either may be null. Non-owning.
   engine::Label* LoadingProgressText = nullptr;
+  // The loading screen's spinner, stopped while the server cannot be reached. May be null.
+  engine::GameObject* LoadingIcon = nullptr;
   wallet::CurrencyManagerScript* CM = nullptr;
 
   // The notice's dismiss action: sets "MainMenuNotice" to 1 and hides the notice.
   void MainNoticeNoted();
   // Handles the new-content reply: stores the totals and takes the local or the download path.
   void GetCurrencyUpdate(const std::string& reply);
-  // The retry control's action: requests the catalogue again (while no request runs).
+  // The retry control's action, also taken by the reconnect schedule: repeats the request that
+  // failed (the new-content check or the catalogue) while no request runs.
   void RetryCatalogue();
   // Marks the competition `id` ended in both local tables.
   void UpdateEndedCompRecord(const std::string& id);
@@ -103,11 +119,15 @@ class MainManagerScript : public engine::Component {
   bool IsDatabaseConnected() const { return dbconnected; }
   bool CreatedTableThisVisit() const { return isTableCreated; }
   bool TookLocalPath() const { return gettinglocaldata; }
+  // True while the menu shows saved competitions because the server could not be reached.
+  bool ShowsSavedCompetitions() const { return showingSaved_; }
+  const ReconnectSchedule& Reconnect() const { return reconnect_; }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
   void Start() override;
+  void Update() override;
   void OnApplicationQuit() override;
 
  private:
@@ -127,6 +147,10 @@ class MainManagerScript : public engine::Component {
   // True when the card shows the picture.
   engine::Routine<bool> ShowPicture(engine::ComponentHandle<CompUIScript> card,
                                     engine::BackgroundJob<CachedPicture> load);
+  // The server gave no answer to the new-content check: show what the phone holds, or say so.
+  void ServerUnreachable();
+  bool HasSavedCompetitions() const;
+  bool LinkReachable() const;
   void SetError(const std::string& text);
   void ShowProgress(int done, int total);
   void MarkOpenListReady();
@@ -138,7 +162,12 @@ class MainManagerScript : public engine::Component {
   bool isTableCreated = false;
   bool dbconnected = false;
   bool gettinglocaldata = false;
+  engine::RoutineHandle contentCheck_;
   engine::RoutineHandle catalogueRequest_;
+  bool contentCheckFailed_ = false;
+  bool showingSaved_ = false;
+  std::string loadingText_;  // the loading screen's own line, put back when a retry starts
+  ReconnectSchedule reconnect_;
   DatabaseErrorEvent::Subscription dbErrors_;
   FrameClock clock_;
   int downloadsDone_ = 0;

@@ -77,6 +77,21 @@ void AddCatalogueStatus(GameObject& loadingScreen, MainManagerScript& manager) {
   manager.RetryButton = &retry.Object();
 }
 
+// The banner over saved competitions shown while the server cannot be reached; it sits above the
+// navigation bar so that it never hides a card's buttons for long.
+void AddOfflineNotice(GameObject& root, MainManagerScript& manager) {
+  constexpr float kHeight = 170.0f;
+  engine::Panel& banner = widgets::AddShape(root, "OfflineNotice", theme::kBackgroundGlow, 36.0f);
+  widgets::PlaceRow(banner.Rect(), theme::kCanvasHeight - menus::kNavigationBarHeight - kHeight - 30.0f, kHeight,
+                    theme::kScreenMargin / 2.0f);
+  Label& text = widgets::AddText(banner.Object(), "OfflineNoticeText", std::string(kSavedCompetitionsNote),
+                                 theme::kSmallSize, theme::kText);
+  text.align = engine::TextAlign::kCentre;
+  text.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {860.0f, kHeight - 30.0f});
+  manager.OfflineNotice = &banner.Object();
+  banner.Object().SetActive(false);
+}
+
 }  // namespace
 
 void BuildMainMenu(AppContext& context) {
@@ -109,11 +124,13 @@ void BuildMainMenu(AppContext& context) {
   manager.OpenCompContentGB = &list.Object();
   manager.LoadingScreen = chrome.fadeScreen;
   manager.LoadingProgressText = chrome.loadingLabel;
+  manager.LoadingIcon = chrome.loadingScreen->FindChild("LoadingIcon");
   manager.CM = root.FindChild("Header")->GetComponent<wallet::CurrencyManagerScript>();
   entries.ActiveCompUIGB = MakeEnteredCompCardTemplate(context);
   entries.ActiveCompContentGB = &entered;
   entries.LoadingScreen = chrome.fadeScreen;
 
+  AddOfflineNotice(root, manager);
   manager.NoticeGB = &AddNotice(root, manager);
   menus::AddTabNotices(root.AddChild("TabNotices"), *pages.selector);
   managerObject.AddComponent<menus::NotificationManger>(context);

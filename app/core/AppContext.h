@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/core/EndedSession.h"
 #include "app/core/HeldIdentityToken.h"
 #include "engine/Application.h"
 #include "platform/ImageDecoder.h"
@@ -52,6 +53,8 @@ class AppContext {
 
   // The external sign-in's identity token between the screen that received it and the sign-up.
   HeldIdentityToken& IdentityToken() { return identityToken_; }
+  // What the last refused session left for the login screen.
+  EndedSession& LastEndedSession() { return endedSession_; }
 
   // The persistent data directory, absolute.
   const std::filesystem::path& DataDirectory() const { return platform_.files->DataDirectory(); }
@@ -62,6 +65,7 @@ class AppContext {
   platform::Platform& platform_;
   engine::Application& engine_;
   HeldIdentityToken identityToken_;
+  EndedSession endedSession_;
   bool wakesEngine_ = false;
 };
 

@@ -26,12 +26,13 @@ void ForgetPlayer(AppContext& context) {
 engine::Routine<> EndRefusedSession(AppContext& context, engine::Label* errorLabel, LoadScene* switcher) {
   context.Log().Warning("The server refused the session; logging out");
   widgets::ShowStatus(errorLabel, std::string(kLogInAgainMessage));
+  context.LastEndedSession().Record({context.Settings().GetText(keys::Email), std::string(kLogInAgainMessage)});
   ForgetPlayer(context);
-  co_await engine::WaitForSeconds{kLogInAgainSeconds};
   if (switcher == nullptr) {
     if (engine::GameObject* manager = context.Engine().Find("SceneManager")) switcher = manager->GetComponent<LoadScene>();
   }
-  if (switcher != nullptr) switcher->Loadscene(std::string(screens::LandingScreen));
+  if (switcher != nullptr) switcher->Loadscene(std::string(screens::Login));
+  co_return;
 }
 
 }  // namespace brisk::app

@@ -81,7 +81,7 @@ UIProfileController& AddPrizePanel(GameObject& root, GameObject& controllers) {
 }
 
 // The drop button with the cost on a gold badge, the error line above it, and the banner's place.
-void AddControls(GameObject& root, AppContext& context, GameController& game) {
+void AddControls(GameObject& root, AppContext& context, GameController& game, LoadScene& switcher) {
   game.ErrorText = &widgets::AddErrorLabel(root, "ErrorText", 2058.0f);
   engine::Button& drop = widgets::AddPrimaryButton(root, "DropButton", "Drop", 2150.0f);
   widgets::PlaceCentred(drop.Rect(), 2150.0f, {640.0f, theme::kButtonHeight});
@@ -99,6 +99,14 @@ void AddControls(GameObject& root, AppContext& context, GameController& game) {
   cost.Rect().Stretch(80.0f, 0.0f, 12.0f, 0.0f);
   game.dropButton = &drop;
   game.dropCostText = &cost;
+
+  // Over the prize chips, shown when a drop was refused for too few coins: no prize is in reach
+  // until the player has earned them.
+  engine::Button& earn = widgets::AddPrimaryButton(root, "EarnCoinsButton", "Earn coins with steps", 0.0f);
+  widgets::PlaceCentred(earn.Rect(), 450.0f, {760.0f, 100.0f});
+  earn.onClick = [&switcher] { switcher.Loadscene(std::string(screens::StepCounter)); };
+  earn.Object().SetActive(false);
+  game.earnCoinsButton = &earn.Object();
 
   // The banner lies over the screen's foot, drawn by the ad service.
   root.AddChild("DropCoinBannerAd").AddComponent<DropCoinBannerAd>(context);
@@ -206,7 +214,7 @@ void BuildCoinDropScreen(AppContext& context) {
   game.dropCost = layout.dropCost;
   game.coinContainer = &coins;
   AddPrizePanel(root, controllers);
-  AddControls(root, context, game);
+  AddControls(root, context, game, *chrome.loadScene);
   AddPopup(root, context, game);
   game.confetiEffect = &AddConfetti(root);
   AddNotice(root, controllers.AddComponent<CoinDropNotice>(context), layout.dropCost);

@@ -4,10 +4,13 @@
 #include <cmath>
 
 #include "app/core/AppContext.h"
+#include "app/core/NotEnoughMessage.h"
 #include "app/core/ServerExchange.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Theme.h"
 #include "app/core/Totals.h"
+#include "app/core/Widgets.h"
 #include "app/wallet/CoinObject.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/DropCoinAds.h"
@@ -65,6 +68,8 @@ void GameController::MakeCoin() {
 void GameController::GetPlayerProgress() {
   totalMoney = ParseTotal(context_.Settings().GetText(keys::TicketTotal));
   totalGold = ParseTotal(context_.Settings().GetText(keys::CoinTotal));
+  // Dimmed while a drop would be refused, but still pressable: pressing it says why.
+  if (dropButton != nullptr) dropButton->normalColour = totalGold < dropCost ? theme::kPrimaryDisabled : theme::kPrimary;
 }
 
 void GameController::TakeServerTotals() {
@@ -119,6 +124,8 @@ void GameController::DropCoin() {
   }
   engine::GameObject* coin = coinObject.Get();
   if (coin == nullptr || DCM == nullptr) return;
+  if (ErrorText != nullptr) ErrorText->SetText("");
+  widgets::SetShown(earnCoinsButton, false);
   if (dropButton != nullptr) dropButton->interactable = false;
   isDrop = true;
   StartCoroutine(StartDrop(static_cast<std::int32_t>(std::lround(coin->Rect().position.x))));
@@ -179,13 +186,11 @@ void GameController::SlideOn() {
   StartCoroutine(MoveCoin());
 }
 
-engine::Routine<> GameController::ShowNoCoins() {
-  co_await ShowMessage(ErrorText, std::string(kNotEnoughCoinsMessage), 1.0f);
-}
-
 void GameController::SayNoCoins() {
+  // It stands until the player drops again: a second's flash was easy to miss.
   message_.Stop();
-  message_ = StartCoroutine(ShowNoCoins());
+  widgets::ShowStatus(ErrorText, NotEnoughMessage(kNotEnoughCoinsMessage, dropCost, totalGold));
+  widgets::SetShown(earnCoinsButton, true);
 }
 
 void GameController::Say(engine::Label* label, std::string text, float seconds) {

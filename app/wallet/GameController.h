@@ -68,6 +68,9 @@ class GameController : public engine::Component {
   engine::Button* dropButton = nullptr;
   engine::Label* rewardAmount = nullptr;
   engine::Label* dropCostText = nullptr;
+  // The way to more coins, shown when a drop was refused for too few: it opens the steps screen.
+  // May be null.
+  engine::GameObject* earnCoinsButton = nullptr;
   engine::ParticleSystem* confetiEffect = nullptr;
   // The popup's claim button, its error line and its watch-ad offer; each may be null.
   engine::Button* claimButton = nullptr;
@@ -114,7 +117,6 @@ class GameController : public engine::Component {
  private:
   engine::Routine<> SpawnRewards();
   engine::Routine<> MoveCoin();
-  engine::Routine<> ShowNoCoins();
   engine::Routine<> ShowMessage(engine::Label* label, std::string text, float seconds);
   engine::Routine<> StartDrop(std::int32_t releaseX);
   engine::Routine<> SendClaim();

@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/MoneyRequest.h"
+#include "app/core/NotEnoughMessage.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
@@ -62,6 +63,7 @@ void PurchaseItemInfo::convertItem() {
   ReadTotals();
   // A purchase whose answer was lost goes again whatever the phone's copy says; the server decides.
   if (cointotal < CoinPrice && !purchase_.Pending()) {
+    widgets::ShowStatus(ErrorText, NotEnoughMessage("Not Enough Coins", CoinPrice, cointotal));
     StartCoroutine(ShowError());
     return;
   }

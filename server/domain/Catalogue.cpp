@@ -5,6 +5,7 @@
 
 #include "protocol/ReplyTags.h"
 #include "server/domain/EndDate.h"
+#include "server/domain/SessionTokens.h"
 #include "server/domain/TextRules.h"
 
 namespace brisk::server {
@@ -64,7 +65,9 @@ Result<std::shared_ptr<const std::string>> Catalogue::OpenAs(const CatalogueForm
   return listing->text;
 }
 
-Result<bool> Catalogue::MarkTaken(const Player& player) { return store_.MarkCatalogueTaken(player.id); }
+Result<bool> Catalogue::MarkTaken(std::string_view sessionToken) {
+  return store_.MarkCatalogueTaken(SessionTokenHash(sessionToken));
+}
 
 Result<std::optional<std::string>> Catalogue::PictureOf(std::string_view id) {
   const auto parsed = ParseId(id);

@@ -31,11 +31,11 @@ class Catalogue {
   // version is read on every call, so servers sharing a database never serve another's old list.
   using CatalogueFormat = std::function<std::string(const std::vector<Competition>&)>;
   Result<std::shared_ptr<const std::string>> OpenAs(const CatalogueFormat& format);
-  // True when `player` has not taken catalogue version `version`: a competition was added or a
-  // picture changed since the player last took the catalogue.
-  static bool IsNewFor(const Player& player, std::int64_t version) { return player.catalogueTaken < version; }
-  // Records that the player has taken the current catalogue.
-  Result<bool> MarkTaken(const Player& player);
+  // True when a session that took catalogue version `taken` has not taken `version`: a competition
+  // was added or a picture changed since that phone last took the catalogue.
+  static bool IsNewFor(std::int64_t taken, std::int64_t version) { return taken < version; }
+  // Records that the session of `sessionToken` has taken the current catalogue.
+  Result<bool> MarkTaken(std::string_view sessionToken);
   // The current picture file name of competition `id` (decimal text), or nullopt when unknown.
   Result<std::optional<std::string>> PictureOf(std::string_view id);
   // The winner's public handle of competition `id`, or nullopt while none is drawn (or unknown).

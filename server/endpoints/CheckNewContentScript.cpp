@@ -16,7 +16,7 @@ ScriptReply CheckNewContentScript(const UrlForm& form, const RequestContext&, Ga
   if (!acting) return Fault(services, kScript, acting.ErrorText(), replies::kError);
   if (!*acting) return std::string(replies::kSessionRefused);
   const Player& player = (*acting)->player;
-  const bool isNew = Catalogue::IsNewFor(player, (*acting)->catalogueVersion);
+  const bool isNew = Catalogue::IsNewFor((*acting)->catalogueTaken, (*acting)->catalogueVersion);
   const protocol::NewContentRecord record{std::string(isNew ? replies::kNewContent : replies::kNoNewContent),
                                           std::to_string(player.coins), std::to_string(player.tickets)};
   return protocol::ReplyOf(record);

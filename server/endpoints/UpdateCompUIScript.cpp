@@ -10,8 +10,7 @@ ScriptReply UpdateCompUIScript(const UrlForm& form, const RequestContext&, GameS
   const auto acting = ActingPlayer(services, form, fields::kId, fields::kEmail);
   if (acting.Failed()) return Fault(services, kScript, acting.ErrorText(), replies::kError);
   if (acting.IsNotFound()) return std::string(replies::kSessionRefused);
-  const Player& player = acting.Record();
-  auto marked = services.catalogue.MarkTaken(player);
+  auto marked = services.catalogue.MarkTaken(form.Get(fields::kToken));
   if (!marked) return Fault(services, kScript, marked.ErrorText(), replies::kError);
   return std::string(*marked ? replies::kRecordUpdated : replies::kError);
 }

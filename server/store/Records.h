@@ -152,6 +152,7 @@ struct SessionWithPlayer {
   Player player;
   std::int64_t lastUsedAt = 0;
   std::int64_t catalogueVersion = 0;
+  std::int64_t catalogueTaken = 0;  // the catalogue version this session last reported taking
 };
 
 // Where the password checks of one player from one peer address stand.

@@ -119,7 +119,9 @@ Result<std::optional<Competition>> SqlStore::FindCompetition(CompetitionId id) {
 
 Result<std::int64_t> SqlStore::CatalogueVersion() { return Reading(rules::CatalogueVersion); }
 
-Result<bool> SqlStore::MarkCatalogueTaken(PlayerId id) { return Apply(rules::MarkCatalogueTaken{id}); }
+Result<bool> SqlStore::MarkCatalogueTaken(const std::string& tokenHash) {
+  return Apply(rules::MarkCatalogueTaken{tokenHash});
+}
 
 Result<DrawResult> SqlStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                         const UniformPick& pick) {

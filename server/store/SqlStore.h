@@ -54,7 +54,7 @@ class SqlStore : public Store {
   Result<std::vector<ListedCompetition>> ListCompetitions() override;
   Result<std::optional<Competition>> FindCompetition(CompetitionId id) override;
   Result<std::int64_t> CatalogueVersion() override;
-  Result<bool> MarkCatalogueTaken(PlayerId id) override;
+  Result<bool> MarkCatalogueTaken(const std::string& tokenHash) override;
 
   Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
                                 const UniformPick& pick) override;

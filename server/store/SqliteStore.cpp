@@ -20,7 +20,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 7> kMigrations = {
+constexpr std::array<const char*, 8> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -195,6 +195,10 @@ CREATE TABLE device_keys(
   last_failed_at INTEGER NOT NULL DEFAULT 0,
   next_check_at INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX device_keys_player ON device_keys(player_id, issued_at);
+)sql",
+    R"sql(
+ALTER TABLE sessions ADD COLUMN catalogue_taken INTEGER NOT NULL DEFAULT 0;
+UPDATE sessions SET catalogue_taken = (SELECT p.catalogue_taken FROM players p WHERE p.id = sessions.player_id);
 )sql",
 };
 

@@ -148,8 +148,9 @@ class Store {
   // One competition, without counting its entries: a look-up costs the same however full it is.
   virtual Result<std::optional<Competition>> FindCompetition(CompetitionId id) = 0;
   virtual Result<std::int64_t> CatalogueVersion() = 0;
-  // Records that the player holds the current catalogue. False when the player is unknown.
-  virtual Result<bool> MarkCatalogueTaken(PlayerId id) = 0;
+  // Records that the session whose token hashes to `tokenHash` holds the current catalogue; each
+  // phone takes it for itself. False when the session is unknown.
+  virtual Result<bool> MarkCatalogueTaken(const std::string& tokenHash) = 0;
 
   // Entries: recorded only while the competition's end date is later than `nowLocal` and the
   // player holds its ticket amount. The tickets are taken, the change appended to the ledger under

@@ -102,6 +102,22 @@ TEST_P(CatalogueScriptsTest, NewContentFollowsAddedCompetitionsAndChangedPicture
   EXPECT_EQ(Client().Get(std::string(paths::kPicturesPrefix) + after).status, 200u);
 }
 
+TEST_P(CatalogueScriptsTest, EachSessionTakesNewContentForItself) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  AddCompetition("Prize", 3600);
+  TestPlayer secondPhone = ann;
+  secondPhone.token = GetDataValue(Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, ann.email},
+                                                                     {fields::kPassword, ann.password}})),
+                                   "Token:");
+  ASSERT_FALSE(secondPhone.token.empty());
+
+  EXPECT_EQ(Take(ann), "Record updated successfully");
+  EXPECT_EQ(GetDataValue(Check(ann), "NoNewContent:"), "NoNewContent");
+  EXPECT_EQ(GetDataValue(Check(secondPhone), "NoNewContent:"), "NewContent") << "the first phone took it, not this one";
+  EXPECT_EQ(Take(secondPhone), "Record updated successfully");
+  EXPECT_EQ(GetDataValue(Check(secondPhone), "NoNewContent:"), "NoNewContent");
+}
+
 TEST_P(CatalogueScriptsTest, GetNewCompNameAnswersErrorForUnknownIds) {
   const auto id = AddCompetition("Prize", 3600);
   for (const std::string& bad : std::vector<std::string>{"999", "0", "-1", "abc", "", "1 OR 1=1", std::string(40, '9')}) {

@@ -63,12 +63,14 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
 // Schemas that older servers left: the push outbox numbered 2 with neither the failed-password
 // tables nor the sessions' last use; the limiter and the sessions' last use at 3 without the
 // outbox; the house ads at 4; the ledger without its reasons and request ids at 5; everything but
-// the device keys at 6. Each migrates on start, and sessions, password checks (with their device
+// the device keys at 6; the sessions without the catalogue version each took at 7 (they start
+// from their player's). Each migrates on start, and sessions, password checks (with their device
 // keys) and notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
-  const std::string beforeTheDeviceKeys = "DROP TABLE device_keys; ";
+  const std::string beforeTheSessionsCatalogue = "ALTER TABLE sessions DROP COLUMN catalogue_taken; ";
+  const std::string beforeTheDeviceKeys = beforeTheSessionsCatalogue + "DROP TABLE device_keys; ";
   const std::string beforeTheLedgersReasons =
       beforeTheDeviceKeys +
       "DROP TABLE request_answers; DROP TABLE ad_view_grants; DROP TABLE coin_drops; DROP TABLE step_claims; "
@@ -89,6 +91,7 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
       {"the ledger without reasons as version 5",
        beforeTheLedgersReasons + "ALTER TABLE ad_creatives DROP COLUMN watch_seconds; " + setVersion + "5"},
       {"the ledger's reasons without the device keys as version 6", beforeTheDeviceKeys + setVersion + "6"},
+      {"the sessions without the catalogue they took as version 7", beforeTheSessionsCatalogue + setVersion + "7"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

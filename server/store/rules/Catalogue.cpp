@@ -39,7 +39,8 @@ Result<Ruling<bool>> SetPicture::operator()(SqlConnection& db) const {
 
 Result<Ruling<bool>> MarkCatalogueTaken::operator()(SqlConnection& db) const {
   const auto marked = BRISK_TRY(db.ChangedRows(
-      "UPDATE players SET catalogue_taken = (SELECT version FROM catalogue_state) WHERE id = $1", player));
+      "UPDATE sessions SET catalogue_taken = (SELECT version FROM catalogue_state) WHERE token_hash = $1",
+      SqlBytes{tokenHash}));
   return Keep(marked > 0);
 }
 

@@ -41,10 +41,10 @@ struct SetPicture {
   Result<Ruling<bool>> operator()(SqlConnection& db) const;
 };
 
-// Records that the player holds the current catalogue; false for an unknown player.
+// Records that the session holds the current catalogue; false for an unknown session.
 struct MarkCatalogueTaken {
   static constexpr Refuses kRefuses = Refuses::InOneStatement;
-  PlayerId player;
+  std::string tokenHash;
 
   Result<Ruling<bool>> operator()(SqlConnection& db) const;
 };

@@ -33,12 +33,13 @@ Result<std::optional<SessionRecord>> FindSession(SqlConnection& db, const std::s
 }
 
 Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(SqlConnection& db, const std::string& tokenHash) {
-  // The player's columns as ReadPlayer reads them, then the session's last use and the
-  // catalogue version.
+  // The player's columns as ReadPlayer reads them, then the session's last use, the catalogue
+  // version and the version the session took.
   return db.OneRow(
-      "SELECT " BRISK_PLAYER_COLUMNS("p.") ", s.last_used_at, (SELECT version FROM catalogue_state) "
-      "FROM sessions s JOIN players p ON p.id = s.player_id WHERE s.token_hash = $1",
-      [](const SqlRow& r) { return SessionWithPlayer{ReadPlayer(r), r.Int(10), r.Int(11)}; }, SqlBytes{tokenHash});
+      "SELECT " BRISK_PLAYER_COLUMNS("p.") ", s.last_used_at, (SELECT version FROM catalogue_state), "
+      "s.catalogue_taken FROM sessions s JOIN players p ON p.id = s.player_id WHERE s.token_hash = $1",
+      [](const SqlRow& r) { return SessionWithPlayer{ReadPlayer(r), r.Int(10), r.Int(11), r.Int(12)}; },
+      SqlBytes{tokenHash});
 }
 
 }  // namespace brisk::server::rules

@@ -121,7 +121,7 @@ TEST_F(RegistrationTest, FailedSignUpsShowTheirMessageAndWriteNoKey) {
   };
   const Case cases[] = {
       {"in use", platform::MakeHttpReply("This email is already being used"), "This email is already being used"},
-      {"invalid", platform::MakeHttpReply("Invalid email address"), "This email is already being used"},
+      {"invalid", platform::MakeHttpReply("Invalid email address"), "Invalid email address"},
       {"empty", platform::MakeHttpReply(""), "Error Try Again"},
       {"empty with an error status", platform::MakeHttpReply("", 500), "Error Try Again"},
       {"refused", platform::MakeHttpReply("Error"), "Error Try Again"},

@@ -8,6 +8,7 @@
 #include "engine/Toggle.h"
 #include "platform/SimulatedAppleSignIn.h"
 #include "support/app/AppHarness.h"
+#include "support/TableCase.h"
 #include "support/TestSigner.h"
 
 namespace brisk::app::accounts {
@@ -95,6 +96,40 @@ TEST_F(ServerSessionTest, RegisterLogOutLogInConfirmChangePasswordAndLogInWithTh
   const std::string deviceKey = Settings().GetText(keys::DeviceKey);
   EXPECT_EQ(deviceKey.size(), 43u) << "the last right password earned the phone a key";
   EXPECT_FALSE(Log().Contains(deviceKey));
+}
+
+// The form's refusals in the server's own words, the e-mail in use only when it is.
+TEST_F(ServerSessionTest, RegistrationSaysWhatIsWrongWithAField) {
+  ASSERT_TRUE(SignUp("taken@example.com"));
+  struct Case {
+    const char* label;
+    const char* email;
+    const char* name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"not an address", "walker.example.com", "Wanda", "Invalid email address"},
+      {"a refused character in the name", "walker@example.com", "Wan|da", ""},
+      {"an address in use", "taken@example.com", "Wanda", "This email is already being used"},
+  };
+  for (const Case& c : cases) {
+    const test::TableCase row(c.label);
+    Settings().SetText(keys::PlayerEmail, c.email);  // as the e-mail step leaves it
+    Open(screens::RegisteComplete);
+    Type("NameInput", c.name);
+    Type("SurnameInput", "Walker");
+    Type("CellInput", "0820000001");
+    Type("PasswordInput", "first pass");
+    Control<engine::Toggle>("TermsToggle").SetIsOn(true);
+    Press("SubmitButton");
+    ASSERT_TRUE(RunUntil([&] { return ErrorText() != "Sending..." && !ErrorText().empty(); }));
+    if (c.message.empty()) {
+      EXPECT_TRUE(ErrorText().starts_with("Error: ") && ErrorText().find('|') != std::string::npos) << ErrorText();
+    } else {
+      EXPECT_EQ(ErrorText(), c.message);
+    }
+    EXPECT_EQ(App().CurrentScreen(), screens::RegisteComplete);
+  }
 }
 
 TEST_F(ServerSessionTest, AppleRegistrationThenAppleLoginWithATokenTheServerTrusts) {

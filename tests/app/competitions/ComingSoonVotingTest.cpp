@@ -87,6 +87,7 @@ class VotingApp : public test::AppHarness {
     } else {
       FakeHttp().SetReply(Url(endpoints::kCheckNewContent), platform::MakeHttpReply(check));
       FakeHttp().SetReply(Url(kGetAll), platform::MakeHttpReply("VoteTotal:41"));
+      FakeHttp().SetReply(Url(endpoints::kGetComps), platform::MakeHttpReply("No Data"));  // the empty catalogue asked for
     }
     Open(screens::MainMenu);
     ASSERT_TRUE(RunUntil([&] { return Interactable("SoonTab") && App().GetInput().Reaches(Object("SoonTab")); }))
@@ -277,9 +278,8 @@ TEST(ComingSoonVotingTest, ARefusedSessionLogsThePlayerOut) {
   app.FakeHttp().SetReply(app.Url(kUpdateVote), platform::MakeHttpReply("Error: session"));
   app.OpenSoonPage(2, 6);
   app.StartVote("Comp3");
-  ASSERT_TRUE(app.RunUntil([&] { return app.Message() == "Please log in again"; }));
+  EXPECT_TRUE(app.ArrivesToLogInAgain("walker@example.com"));
   EXPECT_EQ(app.Stored(keys::Token), "");
-  EXPECT_TRUE(app.WaitForScreen(screens::LandingScreen));
 }
 
 TEST(ComingSoonVotingTest, ClosingMidVoteMakesTheButtonUsableAtOnceAndEndsTheVote) {

@@ -13,6 +13,7 @@
 #include "app/competitions/CompetitionTables.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Theme.h"
 #include "engine/Button.h"
 #include "engine/FadeGroup.h"
 #include "engine/Input.h"
@@ -139,8 +140,8 @@ TEST_F(CompetitionEntryTest, ChecksRunInOrderAndAFailedOneSendsNothing) {
       {"3", "2", "", "Please Answer The Question"},
       {"3", "2", "FalseBut", "Incorrect Answer"},  // "yes": TrueBut (YES) is right
       {"0", "2", "FalseBut", "Incorrect Answer"},  // the answer is checked before the tickets
-      {"1", "2", "TrueBut", "Not Enough Tickets"},
-      {"", "1", "TrueBut", "Not Enough Tickets"},  // a missing total counts as 0
+      {"1", "2", "TrueBut", "Not Enough Tickets: it takes 2, you hold 1"},
+      {"", "1", "TrueBut", "Not Enough Tickets: it takes 1, you hold 0"},  // a missing total counts as 0
       {"3", "two", "TrueBut", ""},                 // a cost that is no number: nothing at all
   };
   for (const Case& c : cases) {
@@ -151,8 +152,19 @@ TEST_F(CompetitionEntryTest, ChecksRunInOrderAndAFailedOneSendsNothing) {
     Send(c.choice);
     EXPECT_EQ(ErrorText(), c.message);
     EXPECT_TRUE(Interactable("SendButton"));
+    EXPECT_EQ(App().Find("GetTicketsButton") != nullptr, c.message.starts_with("Not Enough Tickets"))
+        << "the way to more tickets, once the entry was refused for them";
+    const bool holdsTooFew = c.cost != "two" && std::atoi(c.tickets.c_str()) < std::atoi(c.cost.c_str());
+    EXPECT_EQ(Control<engine::Button>("SendButton").normalColour == app::theme::kPrimaryDisabled, holdsTooFew)
+        << "dimmed while short, and still pressable";
   }
   EXPECT_TRUE(CallsTo(endpoints::kEnterComp).empty());
+  SetTotals("1", "12");
+  HandOver("yes", "2");
+  OpenCompetition();
+  Send("TrueBut");
+  Press("GetTicketsButton");
+  EXPECT_TRUE(WaitForScreen(app::screens::TicketExchange));
   EXPECT_TRUE(CallsTo(endpoints::kUpdateCurrency).empty());
 }
 
@@ -283,9 +295,8 @@ TEST_F(CompetitionEntryTest, ARefusedSessionLogsThePlayerOut) {
   Answer(endpoints::kEnterComp, platform::MakeHttpReply("Error: session"));
   OpenCompetition();
   Send("TrueBut");
-  ASSERT_TRUE(RunUntilMessage("Please log in again"));
+  EXPECT_TRUE(ArrivesToLogInAgain("ann@example.com"));
   EXPECT_EQ(Settings().GetText(keys::Token), "");
-  EXPECT_TRUE(WaitForScreen(app::screens::LandingScreen));
   EXPECT_TRUE(Entered().empty());
 }
 

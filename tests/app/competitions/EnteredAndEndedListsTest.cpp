@@ -58,6 +58,8 @@ class ListsTest : public AppTest {
     Settings().SetInt(app::keys::ActiveCompInt, 1);  // the Active page's one-time notice was seen
     FakeHttp().SetReply(Url(endpoints::kCheckNewContent),
                         platform::MakeHttpReply("NoNewContent:NoNewContent|Coins:12|Tickets:3"));
+    // A phone whose open catalogue is empty asks for it whatever the check says; none is open.
+    FakeHttp().SetReply(Url(endpoints::kGetComps), platform::MakeHttpReply("No Data"));
     FakeHttp().SetHandler([this](const platform::FakeHttpCall& call) -> std::optional<platform::HttpOutcome> {
       if (call.url != Url(endpoints::kGetWinnerForEndComps)) return std::nullopt;
       const auto found = winners_.find(call.form.Get("idstring"));

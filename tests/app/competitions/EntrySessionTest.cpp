@@ -80,9 +80,9 @@ TEST(EntrySession, ANewPlayerEntersSeesTheEntriesCountedAndFindsTheWinners) {
   EXPECT_EQ(phone.Settings().GetText(app::keys::TicketTotal), "0");
 
   // A phone that believes it holds tickets the server does not: the server refuses the entry, and
-  // its refusal sets the phone right.
+  // its refusal sets the phone right and names what the entry takes and what the player holds.
   phone.Settings().SetText(app::keys::TicketTotal, "9");
-  ASSERT_TRUE(Play(phone, "press OpenTab\nseconds 1.2\n" + Enter(1, "TrueBut", "Error: not enough tickets")));
+  ASSERT_TRUE(Play(phone, "press OpenTab\nseconds 1.2\n" + Enter(1, "TrueBut", "Not Enough Tickets: it takes 1, you hold 0")));
   EXPECT_EQ(CachedRows(phone.DataDirectory(), "EnteredCompetition")[1].numEntries, "1");
   EXPECT_EQ(phone.Settings().GetText(app::keys::TicketTotal), "0") << "the refusal brings the server's totals";
 

@@ -1,5 +1,6 @@
-// A session the server no longer accepts: the main menu says "Please log in again", forgets the
-// player as logout does and opens the start screen, instead of staying under its loading screen.
+// A session the server no longer accepts: the main menu forgets the player as logout does and opens
+// the login screen with the e-mail filled in and the reason, instead of staying under its loading
+// screen.
 
 #include <gtest/gtest.h>
 
@@ -25,10 +26,8 @@ TEST_F(StaleSessionTest, TheMainMenuSendsThePlayerToLogInAgain) {
   Settings().SetText(keys::Token, std::string(43, 'A'));  // a token the server never issued
 
   App().LoadScreen(app::screens::MainMenu);
-  ASSERT_TRUE(RunUntil([&] { return App().Find("ErrorText") && ErrorText() == app::kLogInAgainMessage; }))
-      << LogText();
+  ASSERT_TRUE(ArrivesToLogInAgain("stale.session@example.com")) << LogText();
   EXPECT_TRUE(ShowsError());
-  ASSERT_TRUE(WaitForScreen(app::screens::LandingScreen));
   EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 0);
   EXPECT_EQ(Settings().GetText(keys::UserID), "");
   EXPECT_EQ(Settings().GetText(keys::Token), "");

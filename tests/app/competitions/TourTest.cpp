@@ -1,9 +1,10 @@
 // The offscreen tour (tools/tour.script) played against the real game server with the demo
 // catalogue: a new player registers, allows notifications and gets one from the operator, plays a
 // coin drop, buys a ticket, votes, walks and converts the steps, enters the free draw twice and a
-// ticketed competition once, opens the winners and the links, watches a rewarded ad and skips one,
-// converts steps by ad, logs out and in again and changes the password. Afterwards the server's
-// books must agree with what the phone did.
+// ticketed competition once, follows a refusal for too few tickets to the exchange, opens the
+// winners and the links, watches a rewarded ad and skips one, converts steps by ad, logs out and in
+// again and changes the password, and sees the saved competitions while the server is down, then
+// the current ones once it is back. Afterwards the server's books must agree with what the phone did.
 
 #include <atomic>
 #include <chrono>
@@ -75,16 +76,25 @@ class TourTest : public test::AppTest {
     device.ads = std::make_unique<platform::HouseAdService>(
         *device.http, *device.log, platform::HouseAdServiceOptions{demo.BaseUrl(), DataDirectory() / "ads", {}});
     operator_ = std::thread([this] {
-      while (!stop_ && !LogHas("Push notification permission: granted")) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      }
-      if (stop_) return;
+      if (!WaitForLog("Push notification permission: granted")) return;
       auto store = server::SqliteStore::Open(demo.DatabasePath());
       if (!store) return;
       server::Clock clock;
       server::AdminCommands admin(**store, clock, {});
       (void)admin.SendNotification({"New prize: Mountain Bike", "Enter before the clock runs out.", std::nullopt});
+      // The tour's outage: the server goes down as the password changes and comes back once the
+      // menu shows its saved competitions.
+      if (!WaitForLog("Password updated")) return;
+      demo.Stop();
+      if (!WaitForLog("Server unreachable: showing the saved competitions")) return;
+      (void)demo.Restart();
     });
+  }
+
+  // Waits on the operator's thread for a log line of the app; false when the test ends first.
+  bool WaitForLog(std::string_view line) {
+    while (!stop_ && !LogContains(line)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return !stop_;
   }
 
   // The demo server of `./brisk run`: a walker as fast as the script walks, and the same drop each run.

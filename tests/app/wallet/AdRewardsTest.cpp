@@ -245,7 +245,7 @@ TEST_F(AdRewardsTest, ARefusedSessionLogsThePlayerOutOnce) {
   Press("PlayButton");
   RunFrame();
   Ads().EndAd(AdShowResult::kFinished);
-  ASSERT_TRUE(WaitForScreen(screens::LandingScreen));
+  ASSERT_TRUE(ArrivesToLogInAgain("walker@example.com"));
   EXPECT_EQ(Stored(keys::Token), "");
   EXPECT_EQ(CountLogLines("The server refused the session; logging out"), 1);
   EXPECT_EQ(Stored(keys::CoinTotal), "10");

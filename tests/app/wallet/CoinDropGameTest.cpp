@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "app/core/ScreenNames.h"
+#include "app/core/Theme.h"
 #include "app/wallet/UIProfileController.h"
 #include "engine/Animator.h"
 #include "CoinDropFixture.h"
@@ -27,22 +29,23 @@ TEST_F(CoinDropTest, CoinsEqualToTheCostAllowADropThatTheServerChargesAndLeavesN
   EXPECT_EQ(Starts().size(), 1u);
 }
 
-TEST_F(CoinDropTest, OneCoinBelowTheCostIsRefusedWithAMessageForOneSecond) {
+TEST_F(CoinDropTest, OneCoinBelowTheCostIsRefusedSayingWhyWithTheWayToMore) {
   Player("2", "4");
   wallet::GameController& game = OpenGame();
+  EXPECT_EQ(game.dropButton->normalColour, app::theme::kPrimaryDisabled) << "dimmed";
   const float x = CoinX();
   Press("DropButton");
-  EXPECT_EQ(Text("ErrorText"), "Not Enough Coins");
+  EXPECT_EQ(Text("ErrorText"), "Not Enough Coins: it takes 5, you hold 4");
   EXPECT_TRUE(LogHas("Player does not have enough gold. Here you should open the shop for in app purchase."));
   EXPECT_EQ(Stored(keys::CoinTotal), "4");
   EXPECT_TRUE(game.dropButton->interactable);
   EXPECT_FALSE(Falling());
   EXPECT_NE(CoinX(), x);  // still sliding
-  RunSeconds(0.9f);
-  EXPECT_EQ(Text("ErrorText"), "Not Enough Coins");
-  RunSeconds(0.2f);
-  EXPECT_EQ(Text("ErrorText"), "");
+  RunSeconds(2.0f);
+  EXPECT_EQ(Text("ErrorText"), "Not Enough Coins: it takes 5, you hold 4") << "it stands";
   EXPECT_TRUE(Starts().empty());
+  Press("EarnCoinsButton");
+  EXPECT_TRUE(WaitForScreen(app::screens::StepCounter));
 }
 
 TEST_F(CoinDropTest, TheCoinSlidesTenAFrameAndTurnsAtEachLimitWithoutMoving) {

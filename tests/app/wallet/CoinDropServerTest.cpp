@@ -5,6 +5,7 @@
 
 #include "CoinDropFixture.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/Theme.h"
 #include "app/core/SessionRefusal.h"
 #include "platform/FakeAdService.h"
 #include "platform/FakeHttpClient.h"
@@ -88,7 +89,9 @@ TEST_F(CoinDropTest, TheServersRefusalIsShownWithItsTotalsAndTheCoinSlidesOn) {
   wallet::GameController& game = OpenGame();
   game.DropCoin();
   ASSERT_TRUE(RunUntil([&] { return game.dropButton->interactable; }));
-  EXPECT_EQ(Text("ErrorText"), "Not Enough Coins");
+  EXPECT_EQ(Text("ErrorText"), "Not Enough Coins: it takes 5, you hold 2");
+  EXPECT_TRUE(App().Find("EarnCoinsButton") != nullptr) << "the way to more coins";
+  EXPECT_EQ(game.dropButton->normalColour, app::theme::kPrimaryDisabled);
   EXPECT_EQ(Stored(keys::CoinTotal), "2");
   EXPECT_EQ(Text("CoinTotalText"), "2");
   EXPECT_EQ(game.totalGold, 2);
@@ -202,15 +205,13 @@ TEST(CoinDropSession, ARefusedSessionEndsTheLoginFromTheStartAndFromTheClaim) {
       ASSERT_GE(app.DropFrom(0.0f), 0);
       app.Drops().RefuseSession();
       app.Press("ClaimButton");
-      ASSERT_TRUE(app.RunUntil([&] { return app.Text("ClaimErrorText") == kLogInAgainMessage; }));
     } else {
       app.Drops().RefuseSession();
       game.DropCoin();
-      ASSERT_TRUE(app.RunUntil([&] { return app.Text("ErrorText") == kLogInAgainMessage; }));
     }
+    EXPECT_TRUE(app.ArrivesToLogInAgain("walker@example.com"));
     EXPECT_EQ(app.Settings().GetInt(keys::AutoLogin), 0);
     EXPECT_EQ(app.Stored(keys::Token), "");
-    EXPECT_TRUE(app.WaitForScreen(screens::LandingScreen));
   }
 }
 

@@ -279,8 +279,7 @@ TEST_F(StepCounterScreenTest, ARefusedSessionLogsThePlayerOut) {
   OpenSteps();
   Claim(1000);
   Press("NonAdConfirmButton");
-  ASSERT_TRUE(RunUntil([&] { return Text("ConvertPanelText") == "Please log in again"; }));
-  EXPECT_TRUE(WaitForScreen(screens::LandingScreen));
+  EXPECT_TRUE(ArrivesToLogInAgain("walker@example.com"));
 }
 
 // The ad menu is offered only where ads can be shown, and every claim opens on the plain menu.

@@ -125,13 +125,14 @@ TEST(TicketExchangeTest, APurchaseSendsTheOffersIdAndStoresTheServersTotals) {
   EXPECT_EQ(app.Offer(1).cointotal, 0);
 }
 
-TEST(TicketExchangeTest, OneCoinBelowThePriceShowsErrorAndSendsNothing) {
+TEST(TicketExchangeTest, OneCoinBelowThePriceShowsErrorSaysWhyAndSendsNothing) {
   ExchangeApp app;
   test::ScriptedGameServer& server = app.Serve();
   app.OpenWith("1", "4");
   app.Buy(1);
   EXPECT_EQ(app.Offer(1).State(), PurchaseRowState::Error);
   EXPECT_TRUE(app.Shown("TicketOffer1/ErrorButtonGB"));
+  EXPECT_EQ(app.ErrorText(), "Not Enough Coins: it takes 5, you hold 4") << "not the same as a server that is down";
   app.RunSeconds(1.4f);
   EXPECT_EQ(app.Offer(1).State(), PurchaseRowState::Error);
   app.RunSeconds(0.2f);
@@ -203,8 +204,7 @@ TEST(TicketExchangeTest, ARefusedSessionLogsThePlayerOut) {
   app.Serve().SetReply(kExchange, "Error: session");
   app.OpenWith("1", "10");
   app.Buy(1);
-  ASSERT_TRUE(app.RunUntil([&] { return app.ErrorText() == "Please log in again"; }));
-  EXPECT_TRUE(app.WaitForScreen(screens::LandingScreen));
+  EXPECT_TRUE(app.ArrivesToLogInAgain("walker@example.com"));
 }
 
 TEST(TicketExchangeTest, TheOtherOffersWaitUntilAPurchaseIsBackAtRest) {

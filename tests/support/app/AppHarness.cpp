@@ -6,6 +6,8 @@
 #include "app/AppScreens.h"
 #include "app/core/EngineLog.h"
 #include "app/core/LocalDatabase.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Theme.h"
 #include "engine/Button.h"
@@ -18,6 +20,8 @@
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyRecords.h"
+#include "protocol/ReplyTags.h"
+#include "protocol/TaggedReply.h"
 #include "protocol/UrlForm.h"
 #include "support/TestSigner.h"
 
@@ -119,6 +123,19 @@ void AppHarness::SetTotals(const std::string& tickets, const std::string& coins)
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult AppHarness::LogInAgain(const std::string& userId, const std::string& email) {
+  namespace fields = protocol::fields;
+  protocol::UrlForm form;
+  form.Add(std::string(fields::kSignUpEmail), email);
+  form.Add(std::string(fields::kPassword), "correct horse battery");
+  const auto request = context_->Http().PostForm(Url(protocol::endpoints::kConfirmLogin), form, 10);
+  if (auto done = RunUntil([&] { return request->IsDone(); }); !done) return done << " (logging " << email << " in)";
+  const std::string token = protocol::GetDataValue(request->Outcome().text, protocol::tags::kToken);
+  if (token.empty()) return ::testing::AssertionFailure() << "log-in of " << email << " refused: " << request->Outcome().text;
+  LogIn(userId, "Ann", email, token);
+  return ::testing::AssertionSuccess();
+}
+
 platform::SimulatedAppleSignIn& AppHarness::UseSimulatedApple(platform::SimulatedAppleId appleId,
                                                               std::function<std::int64_t()> now) {
   platform::SimulatedAppleSignInOptions options;
@@ -180,6 +197,15 @@ void AppHarness::Open(std::string_view screen) {
 
 ::testing::AssertionResult AppHarness::WaitForScreen(std::string_view screen) {
   return RunUntil([&] { return app_->CurrentScreen() == screen; }) << " (waiting for screen \"" << screen << "\")";
+}
+
+::testing::AssertionResult AppHarness::ArrivesToLogInAgain(const std::string& email) {
+  if (auto arrived = WaitForScreen(app::screens::Login); !arrived) return arrived;
+  RunFrame();
+  const std::string shownEmail = Control<engine::TextInput>("EmailInput").Text();
+  const std::string reason = Text("ErrorText");
+  if (shownEmail == email && reason == app::kLogInAgainMessage) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the login screen shows \"" << shownEmail << "\" and \"" << reason << "\"";
 }
 
 engine::GameObject& AppHarness::Object(std::string_view path) {

@@ -93,6 +93,8 @@ class AppHarness {
   void UseLoopbackServer(std::string baseUrl);
   // Starts the scripted stand-in server and points the app at it; it lives as long as the harness.
   ScriptedGameServer& StartScriptedServer();
+  // The real server StartGameServer started; only after it succeeded.
+  InProcessGameServer& GameServer() { return *gameServer_; }
   // Starts the real game server in-process and points the app at it; it lives as long as the
   // harness. Fails with the server's reason when it cannot start.
   ::testing::AssertionResult StartGameServer(const GameServerOptions& options = {});
@@ -108,6 +110,9 @@ class AppHarness {
   void SetTotals(const std::string& tickets, const std::string& coins);
   // Signs a new player up on the server through its sign-up script and logs them in.
   ::testing::AssertionResult SignUp(const std::string& email);
+  // Logs the player `userId` that SignUp made in on this phone too, with a session of its own
+  // (the password check answers the token alone).
+  ::testing::AssertionResult LogInAgain(const std::string& userId, const std::string& email);
 
   // --- Sign in with Apple ---
   // Makes a simulated Apple service signed in with `appleId` the platform's, its tokens signed by
@@ -141,6 +146,9 @@ class AppHarness {
   void Open(std::string_view screen);
   // Runs frames until `screen` is the current screen.
   ::testing::AssertionResult WaitForScreen(std::string_view screen);
+  // Waits for the login screen a refused session leads to, and holds when it shows `email` filled
+  // in and the one line that says why.
+  ::testing::AssertionResult ArrivesToLogInAgain(const std::string& email);
 
   // --- Objects and controls, found by name or "Parent/Child" path among the active objects ---
   // The object; a missing one fails the test and ends the run.

@@ -10,7 +10,7 @@ namespace brisk::test {
 
 InProcessGameServer::InProcessGameServer(const GameServerOptions& options) {
   if (options.demoCatalogue && !SeedDemoCatalogue()) return;
-  server::ServerConfig config;
+  server::ServerConfig& config = config_;
   config.port = 0;
   config.database = (dir_ / "server.db").string();
   config.picturesDir = dir_ / "pictures";
@@ -25,13 +25,29 @@ InProcessGameServer::InProcessGameServer(const GameServerOptions& options) {
     config.identityProvider.jwksFile = keys;
     config.identityProvider.audience = options.identityAudience;
   }
-  server_ = std::make_unique<server::GameServer>(config);
+  Serve();
+}
+
+bool InProcessGameServer::Serve() {
+  server_ = std::make_unique<server::GameServer>(config_);
   auto port = server_->Start();
   if (!port) {
     problem_ = port.ErrorText();
-    return;
+    return false;
   }
   port_ = *port;
+  return true;
+}
+
+void InProcessGameServer::Stop() {
+  if (server_ != nullptr) server_->Stop();
+}
+
+bool InProcessGameServer::Restart() {
+  Stop();
+  server_.reset();
+  config_.port = static_cast<std::uint16_t>(port_);
+  return Serve();
 }
 
 InProcessGameServer::~InProcessGameServer() {

@@ -39,13 +39,19 @@ class InProcessGameServer {
   const std::string& Problem() const { return problem_; }
   // "http://127.0.0.1:<port>".
   std::string BaseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  // Stops serving, as a server that went down; its database stays.
+  void Stop();
+  // Serves again on the same port over the same database; false (and Problem()) when it cannot.
+  bool Restart();
   // The server's SQLite file, for reading what it stored.
   std::filesystem::path DatabasePath() const { return dir_ / "server.db"; }
 
  private:
   bool SeedDemoCatalogue();
+  bool Serve();
 
   TempDir dir_;
+  server::ServerConfig config_;
   std::unique_ptr<server::GameServer> server_;
   int port_ = 0;
   std::string problem_;
