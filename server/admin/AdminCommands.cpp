@@ -68,7 +68,9 @@ Result<std::string> AdminCommands::DrawWinner(CompetitionId id) {
     case DrawOutcome::NotEnded: return Error{which + " has not ended yet"};
     case DrawOutcome::AlreadyDrawn:
       return Error{which + " already has its winner: " + drawn.winnerHandle};
-    case DrawOutcome::NoEntries: return Error{which + " has no entries, so there is no winner to draw"};
+    case DrawOutcome::NoEntries:
+      if (drawn.drewNow) return which + " had no entries: it ended as \"No entries\"";
+      return Error{which + " has no entries, so there is no winner to draw"};
   }
   return Error{"unexpected draw outcome"};
 }

@@ -9,6 +9,7 @@
 #include "server/admin/PngImage.h"
 #include "server/domain/EndDate.h"
 #include "server/domain/RandomIds.h"
+#include "server/domain/Winners.h"
 
 namespace brisk::server {
 namespace {
@@ -181,8 +182,7 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
         if (outcome != EntryOutcome::Recorded) return Error{"a demo entry was refused"};
       }
     }
-    auto drawn = BRISK_TRY(
-        store.DrawWinner(id, clock.NowLocal(), [](std::uint32_t count) { return randombytes_uniform(count); }));
+    auto drawn = BRISK_TRY(Winners(store, clock).Draw(id));
     summary.append("  ended; winner ").append(drawn.winnerHandle).append("\n");
   }
   for (const auto& item : kComingSoon) {

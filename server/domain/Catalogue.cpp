@@ -74,12 +74,14 @@ Result<std::optional<std::string>> Catalogue::PictureOf(std::string_view id) {
   return std::optional<std::string>(competition->picture);
 }
 
-Result<std::optional<std::string>> Catalogue::WinnerOf(std::string_view id) {
+Result<std::optional<protocol::WinnerRecord>> Catalogue::WinnerOf(std::string_view id) {
+  using Answer = std::optional<protocol::WinnerRecord>;
   const auto parsed = ParseId(id);
-  if (!parsed) return std::optional<std::string>();
+  if (!parsed) return Answer();
   auto competition = BRISK_TRY(store_.FindCompetition(*parsed));
-  if (!competition || !competition->winnerHandle) return std::optional<std::string>();
-  return std::optional<std::string>(WithoutDirectionControls(*competition->winnerHandle));
+  if (!competition || !competition->drawn) return Answer();
+  if (!competition->winnerHandle) return Answer(protocol::WinnerRecord{{}, true});
+  return Answer(protocol::WinnerRecord{WithoutDirectionControls(*competition->winnerHandle)});
 }
 
 }  // namespace brisk::server

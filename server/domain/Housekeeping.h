@@ -3,11 +3,9 @@
 // answers kept for request ids older than thirty days are forgotten (no phone resends that late).
 
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
 
 #include "server/domain/Clock.h"
+#include "server/domain/PeriodicThread.h"
 #include "server/domain/PushRelay.h"
 
 namespace brisk::server {
@@ -21,26 +19,17 @@ class Housekeeping {
   // Every reference must outlive the housekeeping.
   Housekeeping(Store& store, const Clock& clock, ProblemLog log,
                std::chrono::milliseconds interval = std::chrono::hours(1));
-  ~Housekeeping();
-  Housekeeping(const Housekeeping&) = delete;
-  Housekeeping& operator=(const Housekeeping&) = delete;
 
-  void Start();
-  void Stop();
+  void Start() { thread_.Start(); }
+  void Stop() { thread_.Stop(); }
   // One round of clean-up, now, on the caller's thread.
   void RunOnce();
 
  private:
-  void Run();
-
   Store& store_;
   const Clock& clock_;
   ProblemLog log_;
-  std::chrono::milliseconds interval_;
-  std::mutex mutex_;
-  std::condition_variable stopped_;
-  bool stop_ = false;
-  std::thread thread_;
+  PeriodicThread thread_;
 };
 
 }  // namespace brisk::server

@@ -5,7 +5,8 @@
 namespace brisk::server {
 
 Result<DrawResult> Winners::Draw(CompetitionId competition) {
-  return store_.DrawWinner(competition, clock_.NowLocal(),
+  const auto now = clock_.Now();
+  return store_.DrawWinner(competition, Clock::LocalText(now), now,
                            [](std::uint32_t count) { return randombytes_uniform(count); });
 }
 

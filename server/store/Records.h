@@ -92,6 +92,8 @@ struct Competition {
   std::string picture;
   std::int64_t entryCount = 0;
   std::optional<std::string> winnerHandle;
+  // Drawn: it has its winner, or it ended with no entries (drawn and no winner).
+  bool drawn = false;
 };
 
 struct ComingSoon {
@@ -171,6 +173,7 @@ struct DrawResult {
   DrawOutcome outcome = DrawOutcome::Drawn;
   std::string winnerHandle;  // set when drawn, or the earlier winner when already drawn
   std::int64_t entryCount = 0;
+  bool drewNow = false;      // this call made the draw (a winner, or "No entries"); false when refused
 };
 
 }  // namespace brisk::server

@@ -108,9 +108,13 @@ Result<std::int64_t> SqlStore::CatalogueVersion() { return Reading(rules::Catalo
 
 Result<bool> SqlStore::MarkCatalogueTaken(PlayerId id) { return Apply(rules::MarkCatalogueTaken{id}); }
 
-Result<DrawResult> SqlStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
+Result<DrawResult> SqlStore::DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
                                         const UniformPick& pick) {
-  return Apply(rules::DrawWinner{competition, nowLocal, pick});
+  return Apply(rules::DrawWinner{competition, nowLocal, at, pick});
+}
+
+Result<std::vector<CompetitionId>> SqlStore::DueDraws(const std::string& nowLocal) {
+  return Reading(rules::DueDraws, nowLocal);
 }
 
 Result<bool> SqlStore::AddComingSoon(const std::string& name, std::int64_t voteTotal) {

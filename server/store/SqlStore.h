@@ -52,8 +52,9 @@ class SqlStore : public Store {
   Result<std::int64_t> CatalogueVersion() override;
   Result<bool> MarkCatalogueTaken(PlayerId id) override;
 
-  Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
+  Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
                                 const UniformPick& pick) override;
+  Result<std::vector<CompetitionId>> DueDraws(const std::string& nowLocal) override;
 
   Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) override;
   Result<std::vector<ComingSoon>> ListComingSoon() override;

@@ -20,7 +20,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 6> kMigrations = {
+constexpr std::array<const char*, 7> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -184,6 +184,11 @@ CREATE TABLE step_claims(
   steps_paid INTEGER NOT NULL,
   coins_paid INTEGER NOT NULL);
 CREATE INDEX step_claims_player ON step_claims(player_id, claimed_day);
+)sql",
+    R"sql(
+ALTER TABLE competitions ADD COLUMN drawn_at INTEGER;
+UPDATE competitions SET drawn_at = 0 WHERE winner_entry_id IS NOT NULL;
+CREATE INDEX competitions_undrawn ON competitions(end_date) WHERE drawn_at IS NULL;
 )sql",
 };
 

@@ -141,10 +141,13 @@ class Store {
   // `script` and the entry recorded in one transaction.
   virtual Result<OnceReply> AddEntry(const RequestKey& key, CompetitionId competition, const std::string& nowLocal,
                                      std::int64_t at, const AnswerOf<EntryResult>& answer) = 0;
-  // Draws a winner over the entries of an ended competition, once; the catalogue moves on, so
-  // that players fetch the ended competition and its winner.
-  virtual Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
+  // Draws a winner over the entries of an ended competition, once, at `at`; one nobody entered is
+  // drawn with no winner ("No entries"). The catalogue moves on, so that players fetch the ended
+  // competition and its outcome.
+  virtual Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
                                         const UniformPick& pick) = 0;
+  // The competitions ended by `nowLocal` and not drawn yet, oldest first.
+  virtual Result<std::vector<CompetitionId>> DueDraws(const std::string& nowLocal) = 0;
 
   // Coming-soon competitions and their votes. False when the name is taken.
   virtual Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) = 0;

@@ -17,7 +17,7 @@ const std::vector<Table>& StoreTables() {
       {"competitions",
        {{"id", kInt}, {"name", kText}, {"end_date", kText}, {"ticket_amount", kInt}, {"description", kText},
         {"question", kText}, {"answer", kText}, {"rules", kText}, {"picture", kText}, {"created_at", kInt},
-        {"winner_entry_id", kInt}}},
+        {"winner_entry_id", kInt}, {"drawn_at", kInt}}},
       {"entries", {{"id", kInt}, {"competition_id", kInt}, {"player_id", kInt}, {"entered_at", kInt}}},
       {"coming_soon", {{"id", kInt}, {"name", kText}, {"vote_total", kInt}}},
       {"votes", {{"id", kInt}, {"coming_soon_id", kInt}, {"player_id", kInt}, {"voted_at", kInt}}},

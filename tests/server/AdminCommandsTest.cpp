@@ -156,7 +156,7 @@ TEST_P(AdminCommandsTest, ListCompetitionsShowsEntryCounts) {
   EXPECT_NE(list->find("\topen\t3\t-\tCounted\n"), std::string::npos) << *list;
 }
 
-TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
+TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitions) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto withEntries = AddCompetition("With entries", 60);
   const auto empty = AddCompetition("Empty", 60);
@@ -167,6 +167,9 @@ TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
             "Entry recorded");
   EXPECT_NE(Admin().DrawWinner(std::stoll(withEntries)).ErrorText().find("not ended"), std::string::npos);
   AdvanceClock(61);
+  const auto nobody = Admin().DrawWinner(std::stoll(empty));
+  ASSERT_TRUE(nobody.Ok()) << nobody.ErrorText();
+  EXPECT_NE(nobody->find("ended as \"No entries\""), std::string::npos) << *nobody;
   EXPECT_NE(Admin().DrawWinner(std::stoll(empty)).ErrorText().find("no entries"), std::string::npos);
   EXPECT_NE(Admin().DrawWinner(999).ErrorText().find("no competition"), std::string::npos);
   const auto drawn = Admin().DrawWinner(std::stoll(withEntries));
@@ -197,7 +200,7 @@ TEST_P(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   ASSERT_TRUE(store.Ok());
   std::uint32_t seenCount = 0;
   const auto later = EndDateAfter(Now(), 120);
-  auto drawn = (*store)->DrawWinner(std::stoll(id), later, [&](std::uint32_t count) {
+  auto drawn = (*store)->DrawWinner(std::stoll(id), later, Now(), [&](std::uint32_t count) {
     seenCount = count;
     return count - 1;  // the last slot: Ben's second entry
   });

@@ -1,6 +1,10 @@
 // EnterComp records entries in open competitions only, for the right answer and the ticket amount,
-// which it takes from the player's total with a ledger row; GetWinnerForEndComps shows drawn
-// winners, and drawn competitions stay in the catalogue.
+// which it takes from the player's total with a ledger row; the server draws each competition at
+// its end time, once, also across restarts; GetWinnerForEndComps shows drawn winners (or "No
+// entries"), and drawn competitions stay in the catalogue.
+
+#include <chrono>
+#include <thread>
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
@@ -50,7 +54,62 @@ class EntriesAndWinnersTest : public ServerTest {
   std::string Winner(const std::string& competition) {
     return Reply(paths::kGetWinnerForEndComps, Form({{fields::kId, competition}, {fields::kWinnerCompName, "Prize"}}));
   }
+  // Waits (a few seconds at most) for the server's own draw of `competition`.
+  bool DrawnByTheServer(const std::string& competition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      auto found = AdminStore().FindCompetition(std::stoll(competition));
+      if (found.Ok() && *found && (*found)->drawn) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  std::int64_t CatalogueVersion() {
+    auto version = AdminStore().CatalogueVersion();
+    EXPECT_TRUE(version.Ok()) << version.ErrorText();
+    return version.Ok() ? *version : -1;
+  }
 };
+
+// Nobody runs a command: within its interval after the end the server draws the winner, and a
+// competition nobody entered ends as "No entries". A draw that falls while no server runs happens
+// at the next start, and a later start draws nothing again.
+TEST_P(EntriesAndWinnersTest, TheServerDrawsAtTheEndTimeOnceAcrossRestarts) {
+  config_.drawInterval = std::chrono::milliseconds(20);
+  StopServer();
+  StartServer();
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const auto whileServing = AddCompetition("While serving", 30);
+  const auto whileDown = AddCompetition("While down", 90);
+  const auto nobody = AddCompetition("Nobody", 90);
+  EXPECT_EQ(Enter(ann, whileServing, ann.token), "Entry recorded");
+  SetWallet(ann, 1, 10);
+  EXPECT_EQ(Enter(ann, whileDown, ann.token), "Entry recorded");
+
+  AdvanceClock(31);
+  ASSERT_TRUE(DrawnByTheServer(whileServing));
+  EXPECT_EQ(protocol::GetDataValue(Winner(whileServing), "Winner:").substr(0, 3), "Ann");
+  EXPECT_EQ(Winner(whileDown), "No Data") << "not ended yet";
+
+  StopServer();
+  AdvanceClock(60);
+  const auto versionBefore = CatalogueVersion();
+  StartServer();
+  ASSERT_TRUE(DrawnByTheServer(whileDown));
+  ASSERT_TRUE(DrawnByTheServer(nobody));
+  EXPECT_EQ(protocol::GetDataValue(Winner(whileDown), "Winner:").substr(0, 3), "Ann");
+  EXPECT_EQ(Winner(nobody), "No entries");
+  EXPECT_EQ(CatalogueVersion(), versionBefore + 2) << "each draw moves the catalogue on once";
+  const auto catalogue = Client().Get(paths::kGetComps).body;
+  EXPECT_NE(catalogue.find("ID:" + nobody + "|"), std::string::npos) << "players learn it ended: " << catalogue;
+
+  StopServer();
+  StartServer();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(CatalogueVersion(), versionBefore + 2) << "nothing is drawn twice";
+  EXPECT_NE(Admin().DrawWinner(std::stoll(whileDown)).ErrorText().find("already has its winner"), std::string::npos);
+  EXPECT_NE(Admin().DrawWinner(std::stoll(nobody)).ErrorText().find("no entries"), std::string::npos);
+}
 
 TEST_P(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSessions) {
   const auto ann = SignUp("Ann", "ann@example.com");

@@ -62,13 +62,15 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
 
 // Schemas that older servers left: the push outbox numbered 2 with neither the failed-password
 // tables nor the sessions' last use; the limiter and the sessions' last use at 3 without the
-// outbox; the house ads at 4; the ledger without its reasons and request ids at 5. Each migrates
+// outbox; the house ads at 4; the ledger without its reasons and request ids at 5; the draws
+// without their time at 6. Each migrates
 // on start, and sessions, password checks and notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
+  const std::string beforeTheDrawsTime = "DROP INDEX competitions_undrawn; ALTER TABLE competitions DROP COLUMN drawn_at; ";
   const std::string beforeTheLedgersReasons =
-      "DROP TABLE request_answers; DROP TABLE ad_view_grants; DROP TABLE coin_drops; DROP TABLE step_claims; "
+      beforeTheDrawsTime + "DROP TABLE request_answers; DROP TABLE ad_view_grants; DROP TABLE coin_drops; DROP TABLE step_claims; "
       "ALTER TABLE wallet_ledger DROP COLUMN reason; ALTER TABLE wallet_ledger DROP COLUMN request_id; ";
   const struct {
     const char* what;
@@ -85,6 +87,7 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
        beforeTheLedgersReasons + "DROP TABLE ad_views; DROP TABLE ad_creatives; " + setVersion + "4"},
       {"the ledger without reasons as version 5",
        beforeTheLedgersReasons + "ALTER TABLE ad_creatives DROP COLUMN watch_seconds; " + setVersion + "5"},
+      {"the draws without their time as version 6", beforeTheDrawsTime + setVersion + "6"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

@@ -15,6 +15,7 @@ Competition ReadCompetition(const SqlRow& row) {
   c.picture = row.Text(8);
   c.entryCount = row.Int(9);
   if (!row.IsNull(10)) c.winnerHandle = row.Text(10);
+  c.drawn = row.Int(11) != 0;
   return c;
 }
 
@@ -46,7 +47,7 @@ Result<Ruling<bool>> MarkCatalogueTaken::operator()(SqlConnection& db) const {
 
 Result<std::vector<Competition>> CatalogueCompetitions(SqlConnection& db, const std::string& nowLocal) {
   // End dates are fixed-width, zero-padded local times, so text order is time order.
-  return db.AllRows(BRISK_SELECT_COMPETITIONS "WHERE c.end_date > $1 OR c.winner_entry_id IS NOT NULL ORDER BY c.id",
+  return db.AllRows(BRISK_SELECT_COMPETITIONS "WHERE c.end_date > $1 OR c.drawn_at IS NOT NULL ORDER BY c.id",
                     ReadCompetition, nowLocal);
 }
 

@@ -12,12 +12,13 @@
 
 namespace brisk::server::rules {
 
-// Competition columns, then the entry count and the winner's handle, as ReadCompetition reads
-// them; the statement goes on after the FROM clause.
+// Competition columns, then the entry count, the winner's handle and whether it was drawn, as
+// ReadCompetition reads them; the statement goes on after the FROM clause.
 #define BRISK_SELECT_COMPETITIONS                                                                         \
   "SELECT c.id, c.name, c.end_date, c.ticket_amount, c.description, c.question, c.answer, c.rules, "      \
   "c.picture, (SELECT count(*) FROM entries e WHERE e.competition_id = c.id), "                           \
-  "(SELECT p.handle FROM entries w JOIN players p ON p.id = w.player_id WHERE w.id = c.winner_entry_id) " \
+  "(SELECT p.handle FROM entries w JOIN players p ON p.id = w.player_id WHERE w.id = c.winner_entry_id), " \
+  "CASE WHEN c.drawn_at IS NULL THEN 0 ELSE 1 END "                                                       \
   "FROM competitions c "
 Competition ReadCompetition(const SqlRow& row);
 
@@ -49,7 +50,7 @@ struct MarkCatalogueTaken {
 };
 
 // The catalogue players cache, oldest first: competitions whose end date is later than
-// `nowLocal`, and ended ones whose winner has been drawn.
+// `nowLocal`, and ended ones that were drawn (with a winner or with no entries).
 Result<std::vector<Competition>> CatalogueCompetitions(SqlConnection& db, const std::string& nowLocal);
 Result<std::vector<Competition>> ListCompetitions(SqlConnection& db);
 Result<std::optional<Competition>> FindCompetition(SqlConnection& db, CompetitionId id);
