@@ -7,6 +7,7 @@
 #include "server/admin/DemoCatalogue.h"
 #include "server/admin/PictureImport.h"
 #include "server/domain/Catalogue.h"
+#include "server/domain/DrawDerivation.h"
 #include "server/domain/TextRules.h"
 #include "server/domain/Winners.h"
 #include "server/store/LedgerReason.h"
@@ -31,6 +32,7 @@ Result<std::string> AdminCommands::AddCompetition(const CompetitionInput& input)
   if (auto problem = CompetitionProblem(competition); !problem.empty()) return Error{problem};
   auto picture = BRISK_TRY(ImportPicture(input.picture, picturesDir_));
   competition.picture = picture;
+  GiveDrawSeed(competition);
   auto id = BRISK_TRY(store_.AddCompetition(competition, clock_.Now()));
   std::string note;
   if (competition.endDate <= clock_.NowLocal()) note = " (its end date has already passed)";

@@ -7,6 +7,7 @@
 #include "server/admin/DemoAds.h"
 #include "server/admin/PictureImport.h"
 #include "server/admin/PngImage.h"
+#include "server/domain/DrawDerivation.h"
 #include "server/domain/EndDate.h"
 #include "server/domain/RandomIds.h"
 #include "server/domain/Winners.h"
@@ -161,6 +162,7 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
     NewCompetition competition{
         demo.name, EndDateAfter(now, demo.endsIn), demo.tickets, demo.description, demo.question, demo.answer, kRules,
         picture};
+    GiveDrawSeed(competition);
     auto id = BRISK_TRY(store.AddCompetition(competition, now));
     summary.append("competition ").append(std::to_string(id)).append(" \"").append(demo.name);
     summary.append("\" ends ").append(competition.endDate).append("\n");

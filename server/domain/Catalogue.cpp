@@ -6,6 +6,7 @@
 #include "protocol/ReplyTags.h"
 #include "server/domain/EndDate.h"
 #include "server/domain/TextRules.h"
+#include "server/domain/Winners.h"
 
 namespace brisk::server {
 
@@ -82,6 +83,17 @@ Result<std::optional<protocol::WinnerRecord>> Catalogue::WinnerOf(std::string_vi
   if (!competition || !competition->drawn) return Answer();
   if (!competition->winnerHandle) return Answer(protocol::WinnerRecord{{}, true});
   return Answer(protocol::WinnerRecord{WithoutDirectionControls(*competition->winnerHandle)});
+}
+
+Result<std::optional<Catalogue::PublishedDraw>> Catalogue::DrawRecordOf(std::string_view id) {
+  using Answer = std::optional<PublishedDraw>;
+  const auto parsed = ParseId(id);
+  if (!parsed) return Answer();
+  auto record = BRISK_TRY(store_.FindDrawRecord(*parsed));
+  if (!record) return Answer();
+  if (record->winnerHandle) record->winnerHandle = WithoutDirectionControls(*record->winnerHandle);
+  auto pseudonyms = BRISK_TRY(EntrantPseudonyms(store_, *parsed, record->entrants));
+  return Answer(PublishedDraw{std::move(*record), std::move(pseudonyms)});
 }
 
 }  // namespace brisk::server

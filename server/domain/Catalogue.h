@@ -42,6 +42,13 @@ class Catalogue {
   // The winner's public handle of competition `id`, or that it ended with no entries; nullopt
   // while it is not drawn (or unknown).
   Result<std::optional<protocol::WinnerRecord>> WinnerOf(std::string_view id);
+  // The draw record of competition `id` with its entrants' pseudonyms in entry order; nullopt
+  // when unknown.
+  struct PublishedDraw {
+    DrawRecord record;
+    std::vector<std::string> pseudonyms;
+  };
+  Result<std::optional<PublishedDraw>> DrawRecordOf(std::string_view id);
 
  private:
   // A formatted listing, and what it holds true for.

@@ -1,7 +1,11 @@
 #pragma once
-// Drawing winners: uniformly at random over a competition's entries (so more entries mean better
-// odds), from libsodium's cryptographic random source, once per competition. The server's draws at
-// the end time, the operator's command and the demo's seeding all draw here.
+// Drawing winners, once per competition, by the checkable derivation (DrawDerivation.h) over its
+// fixed list of entries, one chance per entry; a competition added before draws could be checked
+// is drawn uniformly from libsodium's cryptographic source. The server's draws at the end time,
+// the operator's command and the demo's seeding all draw here.
+
+#include <string>
+#include <vector>
 
 #include "server/Result.h"
 #include "server/domain/Clock.h"
@@ -19,5 +23,11 @@ class Winners {
   Store& store_;
   const Clock& clock_;
 };
+
+// The key of the entrants' pseudonyms, the same for every server on the store.
+Result<std::string> ReceiptKey(Store& store);
+// The pseudonyms of `players` (one per entry) in `competition`.
+Result<std::vector<std::string>> EntrantPseudonyms(Store& store, CompetitionId competition,
+                                                   const std::vector<PlayerId>& players);
 
 }  // namespace brisk::server

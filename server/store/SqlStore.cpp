@@ -109,8 +109,18 @@ Result<std::int64_t> SqlStore::CatalogueVersion() { return Reading(rules::Catalo
 Result<bool> SqlStore::MarkCatalogueTaken(PlayerId id) { return Apply(rules::MarkCatalogueTaken{id}); }
 
 Result<DrawResult> SqlStore::DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
-                                        const UniformPick& pick) {
-  return Apply(rules::DrawWinner{competition, nowLocal, at, pick});
+                                        const DeriveDraw& derive) {
+  return Apply(rules::DrawWinner{competition, nowLocal, at, derive});
+}
+
+Result<std::optional<DrawRecord>> SqlStore::FindDrawRecord(CompetitionId competition) {
+  return Reading(rules::FindDrawRecord, competition);
+}
+
+Result<std::string> SqlStore::ReceiptKey(const std::string& candidate) {
+  auto kept = BRISK_TRY(Reading(rules::StoredReceiptKey));
+  if (kept) return *kept;
+  return Apply(rules::MakeReceiptKey{candidate});
 }
 
 Result<std::vector<CompetitionId>> SqlStore::DueDraws(const std::string& nowLocal) {

@@ -53,7 +53,9 @@ class SqlStore : public Store {
   Result<bool> MarkCatalogueTaken(PlayerId id) override;
 
   Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
-                                const UniformPick& pick) override;
+                                const DeriveDraw& derive) override;
+  Result<std::optional<DrawRecord>> FindDrawRecord(CompetitionId competition) override;
+  Result<std::string> ReceiptKey(const std::string& candidate) override;
   Result<std::vector<CompetitionId>> DueDraws(const std::string& nowLocal) override;
 
   Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) override;

@@ -18,8 +18,8 @@
 
 namespace brisk::server {
 
-// Picks a number in [0, count) for a winner draw; the domain passes a cryptographic source.
-using UniformPick = std::function<std::uint32_t(std::uint32_t count)>;
+// Derives a draw from its seed and entrants; the domain passes the checkable derivation.
+using DeriveDraw = std::function<DerivedDraw(const DrawEntrants& entrants)>;
 
 // Called with each row of a table while a whole database is read; an error stops the reading.
 using RowVisitor = std::function<Status(const Table& table, const RowValues& row)>;
@@ -145,7 +145,11 @@ class Store {
   // drawn with no winner ("No entries"). The catalogue moves on, so that players fetch the ended
   // competition and its outcome.
   virtual Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
-                                        const UniformPick& pick) = 0;
+                                        const DeriveDraw& derive) = 0;
+  // The draw record of a competition; nullopt when unknown.
+  virtual Result<std::optional<DrawRecord>> FindDrawRecord(CompetitionId competition) = 0;
+  // The key of the entrants' pseudonyms (hex), made from `candidate` by the first server to ask.
+  virtual Result<std::string> ReceiptKey(const std::string& candidate) = 0;
   // The competitions ended by `nowLocal` and not drawn yet, oldest first.
   virtual Result<std::vector<CompetitionId>> DueDraws(const std::string& nowLocal) = 0;
 

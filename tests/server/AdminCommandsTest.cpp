@@ -180,8 +180,8 @@ TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitions) {
   EXPECT_NE(again.ErrorText().find("already has its winner"), std::string::npos);
 }
 
-// The draw picks one entry uniformly, so a player with more entries has better odds: the pick
-// over [0, entries) maps onto entries in order, one slot per entry.
+// Each entry is one chance: the derivation sees one entrant per entry, in entry order, and the
+// line it gives is that entry.
 TEST_P(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
@@ -198,14 +198,16 @@ TEST_P(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   ASSERT_EQ(enter(ben), "Entry recorded");
   auto store = OpenStore(config_.database);
   ASSERT_TRUE(store.Ok());
-  std::uint32_t seenCount = 0;
+  std::vector<PlayerId> seen;
   const auto later = EndDateAfter(Now(), 120);
-  auto drawn = (*store)->DrawWinner(std::stoll(id), later, Now(), [&](std::uint32_t count) {
-    seenCount = count;
-    return count - 1;  // the last slot: Ben's second entry
+  auto drawn = (*store)->DrawWinner(std::stoll(id), later, Now(), [&](const DrawEntrants& entrants) {
+    seen = entrants.players;
+    return DerivedDraw{2, std::string(64, '0')};  // the last line: Ben's second entry
   });
   ASSERT_TRUE(drawn.Ok()) << drawn.ErrorText();
-  EXPECT_EQ(seenCount, 3u);
+  const PlayerId a = std::stoll(ann.id), b = std::stoll(ben.id);
+  EXPECT_EQ(seen, (std::vector<PlayerId>{a, b, b}));
+  EXPECT_EQ(drawn->winner, b);
   EXPECT_EQ(drawn->outcome, DrawOutcome::Drawn);
   EXPECT_TRUE(drawn->winnerHandle.starts_with("Ben"));
 }

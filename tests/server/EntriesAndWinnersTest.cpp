@@ -12,6 +12,7 @@
 #include "protocol/TaggedReply.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
+#include "support/VerifyDrawTool.h"
 
 namespace brisk::server::testing {
 namespace {
@@ -225,6 +226,52 @@ TEST_P(EntriesAndWinnersTest, DirectionControlsStoredBeforeTheyWereRefusedAreNot
   const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "ann@example.com"}}));
   EXPECT_EQ(protocol::GetDataValue(record, "Name:"), "Anngpj.exe");
   EXPECT_EQ(protocol::GetDataValue(record, "Surname:"), "Lee");
+}
+
+// The record anyone may ask for: the commitment at once, each entry's number and pseudonym, and
+// after the draw the seed, which tools/verify-draw checks against everything else.
+TEST_P(EntriesAndWinnersTest, TheDrawRecordChecksOutWithVerifyDraw) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const auto ben = SignUp("Ben", "ben@example.com");
+  SetWallet(ann, 2, 10);
+  const auto id = AddCompetition("Checked", 60);
+  for (const auto* player : {&ann, &ben, &ann}) EXPECT_EQ(Enter(*player, id, player->token), "Entry recorded");
+  const auto record = [&] { return Reply(paths::kGetDrawRecord, Form({{fields::kId, id}})); };
+
+  const auto before = record();
+  const auto commitment = protocol::GetDataValue(before, "Commitment:");
+  EXPECT_EQ(commitment.size(), 64u) << before;
+  EXPECT_EQ(before.find("Seed:"), std::string::npos) << "the seed stays secret until the draw: " << before;
+  const auto pseudonym = [](const std::string& text, int number) {
+    return protocol::GetDataValue(text, "Number:" + std::to_string(number) + "|Pseudonym:").substr(0, 16);
+  };
+  EXPECT_EQ(pseudonym(before, 1), pseudonym(before, 3)) << "one player, one pseudonym per competition";
+  EXPECT_NE(pseudonym(before, 1), pseudonym(before, 2));
+  EXPECT_EQ(VerifyDraw(before).status, 0) << "only the commitment stands yet";
+
+  AdvanceClock(61);
+  ASSERT_TRUE(Admin().DrawWinner(std::stoll(id)).Ok());
+  const auto after = record();
+  EXPECT_EQ(protocol::GetDataValue(after, "Commitment:"), commitment);
+  const auto run = VerifyDraw(after);
+  EXPECT_EQ(run.status, 0) << after << "\n" << run.output;
+  EXPECT_NE(run.output.find("the draw checks out"), std::string::npos) << run.output;
+  const auto header = after.substr(0, after.find(';'));
+  EXPECT_EQ(protocol::GetDataValue(header, "Winner:"), protocol::GetDataValue(Winner(id), "Winner:"));
+  EXPECT_EQ(Reply(paths::kGetDrawRecord, Form({{fields::kId, "999"}})), "No Data");
+}
+
+// A competition added before draws could be checked has no record, and is drawn as before.
+TEST_P(EntriesAndWinnersTest, ACompetitionWithoutASeedSaysItHasNoRecord) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const auto id = AddCompetition("Older", 60);
+  ASSERT_TRUE(database_->ExecuteDirectly("UPDATE competitions SET draw_seed = NULL, draw_commitment = NULL").Ok());
+  EXPECT_EQ(Enter(ann, id, ann.token), "Entry recorded");
+  EXPECT_EQ(Reply(paths::kGetDrawRecord, Form({{fields::kId, id}})), "No record");
+  AdvanceClock(61);
+  ASSERT_TRUE(Admin().DrawWinner(std::stoll(id)).Ok());
+  EXPECT_TRUE(Winner(id).starts_with("Winner:Ann")) << Winner(id);
+  EXPECT_EQ(Reply(paths::kGetDrawRecord, Form({{fields::kId, id}})), "No record");
 }
 
 BRISK_ON_EVERY_STORE(EntriesAndWinnersTest);

@@ -63,12 +63,16 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
 // Schemas that older servers left: the push outbox numbered 2 with neither the failed-password
 // tables nor the sessions' last use; the limiter and the sessions' last use at 3 without the
 // outbox; the house ads at 4; the ledger without its reasons and request ids at 5; the draws
-// without their time at 6. Each migrates
+// without their time at 6; the draws without their record at 7. Each migrates
 // on start, and sessions, password checks and notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
-  const std::string beforeTheDrawsTime = "DROP INDEX competitions_undrawn; ALTER TABLE competitions DROP COLUMN drawn_at; ";
+  const std::string beforeTheCheckableDraw =
+      "DROP TABLE draw_keys; ALTER TABLE competitions DROP COLUMN draw_seed; "
+      "ALTER TABLE competitions DROP COLUMN draw_commitment; ALTER TABLE competitions DROP COLUMN entry_list_hash; "
+      "ALTER TABLE competitions DROP COLUMN winning_line; ";
+  const std::string beforeTheDrawsTime = beforeTheCheckableDraw + "DROP INDEX competitions_undrawn; ALTER TABLE competitions DROP COLUMN drawn_at; ";
   const std::string beforeTheLedgersReasons =
       beforeTheDrawsTime + "DROP TABLE request_answers; DROP TABLE ad_view_grants; DROP TABLE coin_drops; DROP TABLE step_claims; "
       "ALTER TABLE wallet_ledger DROP COLUMN reason; ALTER TABLE wallet_ledger DROP COLUMN request_id; ";
@@ -88,6 +92,7 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
       {"the ledger without reasons as version 5",
        beforeTheLedgersReasons + "ALTER TABLE ad_creatives DROP COLUMN watch_seconds; " + setVersion + "5"},
       {"the draws without their time as version 6", beforeTheDrawsTime + setVersion + "6"},
+      {"the draws without their record as version 7", beforeTheCheckableDraw + setVersion + "7"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

@@ -16,17 +16,27 @@ Competition ReadCompetition(const SqlRow& row) {
   c.entryCount = row.Int(9);
   if (!row.IsNull(10)) c.winnerHandle = row.Text(10);
   c.drawn = row.Int(11) != 0;
+  if (!row.IsNull(12)) c.drawCommitment = row.Text(12);
   return c;
 }
 
 Status MoveCatalogueOn(SqlConnection& db) { return db.Run("UPDATE catalogue_state SET version = version + 1"); }
 
+namespace {
+
+std::optional<std::string> NullWhenEmpty(const std::string& text) {
+  return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+}  // namespace
+
 Result<Ruling<CompetitionId>> AddCompetition::operator()(SqlConnection& db) const {
   const auto& c = competition;
   auto id = BRISK_TRY(db.OneRow(
       "INSERT INTO competitions(name, end_date, ticket_amount, description, question, answer, rules, picture, "
-      "created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) RETURNING id",
-      FirstInt, c.name, c.endDate, c.ticketAmount, c.description, c.question, c.answer, c.rules, c.picture, at));
+      "created_at, draw_seed, draw_commitment) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id",
+      FirstInt, c.name, c.endDate, c.ticketAmount, c.description, c.question, c.answer, c.rules, c.picture, at,
+      NullWhenEmpty(c.drawSeed), NullWhenEmpty(c.drawCommitment)));
   if (!id) return Error{"the new competition was not stored"};
   BRISK_TRY(MoveCatalogueOn(db));
   return Keep(*id);

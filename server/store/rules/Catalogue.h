@@ -12,13 +12,14 @@
 
 namespace brisk::server::rules {
 
-// Competition columns, then the entry count, the winner's handle and whether it was drawn, as
+// Competition columns, then the entry count, the winner's handle, whether it was drawn and the
+// draw's commitment, as
 // ReadCompetition reads them; the statement goes on after the FROM clause.
 #define BRISK_SELECT_COMPETITIONS                                                                         \
   "SELECT c.id, c.name, c.end_date, c.ticket_amount, c.description, c.question, c.answer, c.rules, "      \
   "c.picture, (SELECT count(*) FROM entries e WHERE e.competition_id = c.id), "                           \
   "(SELECT p.handle FROM entries w JOIN players p ON p.id = w.player_id WHERE w.id = c.winner_entry_id), " \
-  "CASE WHEN c.drawn_at IS NULL THEN 0 ELSE 1 END "                                                       \
+  "CASE WHEN c.drawn_at IS NULL THEN 0 ELSE 1 END, c.draw_commitment "                                    \
   "FROM competitions c "
 Competition ReadCompetition(const SqlRow& row);
 
