@@ -65,7 +65,8 @@ Result<std::string> AdminCommands::DrawWinner(CompetitionId id) {
   switch (drawn.outcome) {
     case DrawOutcome::Drawn:
       return "the winner of " + which + " is " + drawn.winnerHandle + " (drawn from " +
-             std::to_string(drawn.entryCount) + " entries)";
+             std::to_string(drawn.entryCount) + " entries)" +
+             (drawn.winnerTold ? "; the winner was notified" : "; the winner could not be notified");
     case DrawOutcome::UnknownCompetition: return Error{"no " + which};
     case DrawOutcome::NotEnded: return Error{which + " has not ended yet"};
     case DrawOutcome::AlreadyDrawn:

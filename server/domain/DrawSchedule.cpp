@@ -26,6 +26,9 @@ int DrawSchedule::RunOnce() {
       continue;
     }
     if (drawn->drewNow) ++drew;
+    if (drawn->winner != 0 && !drawn->winnerTold) {
+      log_("the winner of competition " + std::to_string(competition) + " was drawn but could not be notified");
+    }
   }
   return drew;
 }

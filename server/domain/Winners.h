@@ -17,9 +17,14 @@ class Winners {
  public:
   Winners(Store& store, const Clock& clock) : store_(store), clock_(clock) {}
   // Draws the winner of an ended competition that has none yet; one with no entries ends as such.
+  // The winner is sent a push notification "You won <competition>!".
   Result<DrawResult> Draw(CompetitionId competition);
 
  private:
+  static constexpr std::size_t kPushTitleLimit = 120;
+  // Queues the winner's notification; false when it could not be queued.
+  bool TellTheWinner(CompetitionId competition, PlayerId winner, std::int64_t at);
+
   Store& store_;
   const Clock& clock_;
 };

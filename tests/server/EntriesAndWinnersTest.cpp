@@ -91,6 +91,11 @@ TEST_P(EntriesAndWinnersTest, TheServerDrawsAtTheEndTimeOnceAcrossRestarts) {
   ASSERT_TRUE(DrawnByTheServer(whileServing));
   EXPECT_EQ(protocol::GetDataValue(Winner(whileServing), "Winner:").substr(0, 3), "Ann");
   EXPECT_EQ(Winner(whileDown), "No Data") << "not ended yet";
+  auto told = AdminStore().PushMessagesAfter(0, 10);
+  ASSERT_TRUE(told.Ok());
+  ASSERT_EQ(told->size(), 1u) << "the winner is told at the draw";
+  EXPECT_EQ(told->front().player, std::optional<PlayerId>(std::stoll(ann.id)));
+  EXPECT_EQ(told->front().title, "You won While serving!");
 
   StopServer();
   AdvanceClock(60);
@@ -101,6 +106,7 @@ TEST_P(EntriesAndWinnersTest, TheServerDrawsAtTheEndTimeOnceAcrossRestarts) {
   EXPECT_EQ(protocol::GetDataValue(Winner(whileDown), "Winner:").substr(0, 3), "Ann");
   EXPECT_EQ(Winner(nobody), "No entries");
   EXPECT_EQ(CatalogueVersion(), versionBefore + 2) << "each draw moves the catalogue on once";
+  EXPECT_EQ(AdminStore().PushMessagesAfter(0, 10)->size(), 2u) << "one more winner told; nobody to tell for none";
   const auto catalogue = Client().Get(paths::kGetComps).body;
   EXPECT_NE(catalogue.find("ID:" + nobody + "|"), std::string::npos) << "players learn it ended: " << catalogue;
 
