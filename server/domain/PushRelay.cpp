@@ -11,33 +11,13 @@ constexpr int kBatch = 100;
 }
 
 PushRelay::PushRelay(Store& store, PushHub& hub, ProblemLog log, std::chrono::milliseconds interval)
-    : store_(store), hub_(hub), log_(std::move(log)), interval_(interval) {}
-
-PushRelay::~PushRelay() { Stop(); }
+    : store_(store), hub_(hub), log_(std::move(log)), thread_([this] { RelayNew(); }, interval) {}
 
 void PushRelay::Start() {
   auto latest = store_.LatestPushMessageId();
   if (!latest) log_("push relay: " + latest.ErrorText());
   lastId_ = latest ? *latest : 0;
-  thread_ = std::thread([this] { Run(); });
-}
-
-void PushRelay::Stop() {
-  {
-    std::lock_guard lock(mutex_);
-    stop_ = true;
-  }
-  stopped_.notify_all();
-  if (thread_.joinable()) thread_.join();
-}
-
-void PushRelay::Run() {
-  std::unique_lock lock(mutex_);
-  while (!stopped_.wait_for(lock, interval_, [this] { return stop_; })) {
-    lock.unlock();
-    RelayNew();
-    lock.lock();
-  }
+  thread_.Start();
 }
 
 void PushRelay::RelayNew() {

@@ -3,14 +3,12 @@
 // new ones a few times a second, from the last id it saw when it started, and hands each one to
 // the hub once. The admin command may run in another process: the database is all they share.
 
-#include <atomic>
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <string_view>
-#include <mutex>
-#include <thread>
+
+#include "server/domain/PeriodicThread.h"
 
 namespace brisk::server {
 
@@ -25,28 +23,20 @@ class PushRelay {
   // Every reference must outlive the relay.
   PushRelay(Store& store, PushHub& hub, ProblemLog log,
             std::chrono::milliseconds interval = std::chrono::milliseconds(250));
-  // Stops and joins the thread.
-  ~PushRelay();
-  PushRelay(const PushRelay&) = delete;
-  PushRelay& operator=(const PushRelay&) = delete;
 
   // Starts the thread; messages queued before it are not sent again.
   void Start();
-  void Stop();
+  // Stops and joins the thread; the destructor does too.
+  void Stop() { thread_.Stop(); }
 
  private:
-  void Run();
   void RelayNew();
 
   Store& store_;
   PushHub& hub_;
   ProblemLog log_;
-  std::chrono::milliseconds interval_;
   std::int64_t lastId_ = 0;
-  std::mutex mutex_;
-  std::condition_variable stopped_;
-  bool stop_ = false;
-  std::thread thread_;
+  PeriodicThread thread_;
 };
 
 }  // namespace brisk::server
