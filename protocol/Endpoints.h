@@ -14,6 +14,7 @@ inline constexpr std::string_view kGetNewCompName = "/Brisklane/ServerPHP/GetNew
 inline constexpr std::string_view kUpdateCompUI = "/Brisklane/ServerPHP/UpdateCompUI.php";
 inline constexpr std::string_view kGetWinnerForEndComps = "/Brisklane/ServerPHP/GetWinnerForEndComps.php";
 inline constexpr std::string_view kGetDrawRecord = "/Brisklane/ServerPHP/GetDrawRecord.php";
+inline constexpr std::string_view kGetWalletHistory = "/Brisklane/ServerPHP/GetWalletHistory.php";
 inline constexpr std::string_view kEnterComp = "/Brisklane/ServerPHP/EnterComp.php";
 inline constexpr std::string_view kGetComingSoonComps = "/Brisklane/ServerPHP/GetComingSoonComps.php";
 inline constexpr std::string_view kGetAllComingSoonComps = "/Brisklane/ServerPHP/GetAllComingSoonComps.php";

@@ -49,6 +49,11 @@ inline constexpr std::string_view kLimited = "Limited:";
 inline constexpr std::string_view kOfferID = "OfferID:";
 inline constexpr std::string_view kOfferCoins = "OfferCoins:";
 inline constexpr std::string_view kOfferTickets = "OfferTickets:";
+// The wallet history (GetWalletHistory.php); each row also carries kID.
+inline constexpr std::string_view kWhat = "What:";
+inline constexpr std::string_view kTicketsChange = "TicketsChange:";
+inline constexpr std::string_view kCoinsChange = "CoinsChange:";
+inline constexpr std::string_view kDate = "Date:";
 // The draw record (GetDrawRecord.php); it also carries kSeed and kWinner.
 inline constexpr std::string_view kCommitment = "Commitment:";
 inline constexpr std::string_view kEntries = "Entries:";
@@ -76,6 +81,8 @@ inline constexpr std::array kWalletTotals = {kTickets, kCoins};
 // The draw record's first record (the tags after Entries once drawn), then one record per entry.
 inline constexpr std::array kDrawRecordHeader = {kCommitment, kEntries, kListHash, kSeed, kWinningLine, kWinner};
 inline constexpr std::array kDrawRecordEntry = {kNumber, kPseudonym};
+// One row of the wallet history.
+inline constexpr std::array kWalletHistoryRow = {kID, kWhat, kTicketsChange, kCoinsChange, kDate};
 // One push notification on the push channel.
 inline constexpr std::array kPushNotificationRecord = {kID, kTitle, kBody};
 

@@ -38,6 +38,13 @@ class Wallet {
                                               std::string_view viewId, const AnswerOf<StepClaimResult>& answer);
   // The operator's correction: adds `tickets` and `coins` (either may be negative) with the
   // operator's `note` as the ledger's script column.
+  // A page of the player's wallet history, newest first: at most kHistoryPage rows with an id
+  // below `beforeId`.
+  static constexpr std::int64_t kHistoryPage = 20;
+  Result<std::vector<LedgerEntry>> History(PlayerId player, std::int64_t beforeId);
+  // Where a page starts: the row id sent (decimal text), or past every row for empty text;
+  // nullopt for anything else.
+  static std::optional<std::int64_t> HistoryStart(std::string_view before);
   Result<WalletResult> Adjust(PlayerId player, std::int64_t tickets, std::int64_t coins, const std::string& note);
 
  private:

@@ -86,6 +86,10 @@ Result<bool> SqlStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t
 
 Result<std::vector<LedgerEntry>> SqlStore::Ledger(PlayerId id) { return Reading(rules::LedgerOf, id); }
 
+Result<std::vector<LedgerEntry>> SqlStore::LedgerPage(PlayerId id, std::int64_t beforeId, std::int64_t limit) {
+  return Reading(rules::LedgerPage, id, beforeId, limit);
+}
+
 Result<CompetitionId> SqlStore::AddCompetition(const NewCompetition& competition, std::int64_t at) {
   return Apply(rules::AddCompetition{competition, at});
 }

@@ -43,6 +43,7 @@ class SqlStore : public Store {
   Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
                          const std::string& script) override;
   Result<std::vector<LedgerEntry>> Ledger(PlayerId id) override;
+  Result<std::vector<LedgerEntry>> LedgerPage(PlayerId id, std::int64_t beforeId, std::int64_t limit) override;
 
   Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
   Result<bool> SetPicture(CompetitionId id, const std::string& picture) override;

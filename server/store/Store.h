@@ -86,6 +86,8 @@ class Store {
   virtual Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
                                  const std::string& script) = 0;
   virtual Result<std::vector<LedgerEntry>> Ledger(PlayerId id) = 0;
+  // At most `limit` of the player's ledger rows with an id below `beforeId`, newest first.
+  virtual Result<std::vector<LedgerEntry>> LedgerPage(PlayerId id, std::int64_t beforeId, std::int64_t limit) = 0;
 
   // Requests that move value act once per RequestKey: the first one acts and its answer, made by
   // `answer` from the outcome, is kept with the key in the same transaction; a repeat, also one
