@@ -55,12 +55,14 @@ inline constexpr std::string_view kExternalId = "useridfgastring";
 // empty; UserLoginFGA.php sends it after "useridfgastring" too:
 inline constexpr std::string_view kIdentityToken = "identitytokenstring";
 
-// UserLoginEmail.php: "Emailstring". ConfirmLogin.php: "Emailstring", "Passwordstring".
+// UserLoginEmail.php: "Emailstring". ConfirmLogin.php: "Emailstring", "Passwordstring", then the
+// device key the server gave this device after its last right password (empty when it has none):
+inline constexpr std::string_view kDeviceKey = "devicekeystring";
 // UserLoginFGA.php: "useridfgastring", "identitytokenstring".
 
 // UpdatePassword.php: "userIDstring", "userEmailstring", "Passwordstring" (the new password), then:
 inline constexpr std::string_view kOldPassword = "OldPasswordstring";
-// and "tokenstring".
+// "tokenstring", and "devicekeystring" as ConfirmLogin.php sends it.
 
 // GetAdCreatives.php: "gameIdstring", "placementstring".
 inline constexpr std::string_view kGameId = "gameIdstring";

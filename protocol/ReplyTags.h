@@ -18,6 +18,8 @@ inline constexpr std::string_view kUserPass = "UserPass:";
 inline constexpr std::string_view kTickets = "Tickets:";
 inline constexpr std::string_view kCoins = "Coins:";
 inline constexpr std::string_view kToken = "Token:";
+// After a right password (ConfirmLogin.php, UpdatePassword.php): the device's key.
+inline constexpr std::string_view kDeviceKey = "DeviceKey:";
 inline constexpr std::string_view kNoNewContent = "NoNewContent:";
 inline constexpr std::string_view kID = "ID:";
 inline constexpr std::string_view kCompName = "CompName:";

@@ -7,6 +7,7 @@ namespace brisk::protocol::replies {
 
 inline constexpr std::string_view kError = "Error";
 inline constexpr std::string_view kRecordUpdated = "Record updated successfully";
+// Followed by "|DeviceKey:" and the device's new key when the request sent "devicekeystring".
 inline constexpr std::string_view kPasswordUpdated = "Password updated";
 inline constexpr std::string_view kLoggedOut = "Logged out";
 inline constexpr std::string_view kEmailInUse = "This email is already being used";

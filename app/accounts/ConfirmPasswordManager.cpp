@@ -1,5 +1,6 @@
 #include "app/accounts/ConfirmPasswordManager.h"
 
+#include "app/accounts/DeviceKey.h"
 #include "app/accounts/PasswordVerifier.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
@@ -32,7 +33,9 @@ engine::Routine<> ConfirmPasswordManager::Check() {
   // Shown through the server's check and the making of the verifier on the worker pool.
   widgets::ShowStatus(ErrorText, "Signing in...");
   protocol::UrlForm form;
-  form.Add(std::string(fields::kSignUpEmail), Email).Add(std::string(fields::kPassword), typed);
+  form.Add(std::string(fields::kSignUpEmail), Email)
+      .Add(std::string(fields::kPassword), typed)
+      .Add(std::string(fields::kDeviceKey), context_.Settings().GetText(keys::DeviceKey));
   platform::HttpRequestPtr request =
       PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kConfirmLogin), form);
   co_await engine::WaitFor(request);
@@ -49,6 +52,7 @@ engine::Routine<> ConfirmPasswordManager::Check() {
   }
   platform::SettingsStore& settings = context_.Settings();
   settings.SetText(keys::Token, token);
+  KeepDeviceKey(settings, reply);
   widgets::ShowStatus(ErrorText, "Signing in...");  // the answer cleared it; the hash takes a moment
   auto verifier = MakePasswordVerifierInBackground(App().Workers(), typed);
   Password = co_await std::move(verifier);

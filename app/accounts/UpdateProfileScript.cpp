@@ -1,5 +1,6 @@
 #include "app/accounts/UpdateProfileScript.h"
 
+#include "app/accounts/DeviceKey.h"
 #include "app/accounts/PasswordVerifier.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
@@ -67,7 +68,8 @@ engine::Routine<> UpdateProfileScript::UpdatePassword(std::string userid, std::s
       .Add(std::string(fields::kUserEmail), std::move(email))
       .Add(std::string(fields::kPassword), newpass)
       .Add(std::string(fields::kOldPassword), std::move(oldpass))
-      .Add(std::string(fields::kToken), Token);
+      .Add(std::string(fields::kToken), Token)
+      .Add(std::string(fields::kDeviceKey), context_.Settings().GetText(keys::DeviceKey));
   platform::HttpRequestPtr request =
       PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kUpdatePassword), form);
   co_await engine::WaitFor(request);
@@ -80,13 +82,15 @@ engine::Routine<> UpdateProfileScript::UpdatePassword(std::string userid, std::s
     co_await EndRefusedSession(context_, ErrorText, SceneChange);
     co_return;
   }
-  // The server's only answer for a change it made; anything else (its "Error", an empty reply)
-  // means it kept the old password.
-  if (wwwText != protocol::replies::kPasswordUpdated) {
+  // The server's only answer for a change it made, with this device's new key; anything else (its
+  // "Error", an empty reply) means it kept the old password.
+  if (!IsPasswordUpdated(wwwText)) {
     // The server kept the old password, so "Pass" keeps the verifier that matches it.
     widgets::ShowStatus(ErrorText, std::string(kGeneralMessage));
     co_return;
   }
+  // The change revoked every other key of the player, so this one is the device's allowance now.
+  KeepDeviceKey(context_.Settings(), wwwText);
   auto verifier = MakePasswordVerifierInBackground(App().Workers(), newpass);
   Password = co_await std::move(verifier);
   context_.Settings().SetText(keys::Pass, Password);

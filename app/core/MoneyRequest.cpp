@@ -9,9 +9,13 @@
 namespace brisk::app {
 namespace {
 
+// Every answer of a script that acted ends with the totals, so text that is neither a refusal nor
+// carries them (an empty body, a cut one, a page of something else) is no answer: the server may
+// or may not have acted, and the resend under the same id finds out.
 MoneyAnswer::Kind KindOf(const protocol::MoneyReply& reply) {
   if (IsSessionRefused(reply.text)) return MoneyAnswer::Kind::kSessionRefused;
-  return reply.IsRefusal() ? MoneyAnswer::Kind::kRefused : MoneyAnswer::Kind::kDone;
+  if (reply.IsRefusal()) return MoneyAnswer::Kind::kRefused;
+  return reply.totals ? MoneyAnswer::Kind::kDone : MoneyAnswer::Kind::kNoAnswer;
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ bool AnswerArrived(const AppContext& context, const platform::HttpOutcome& outco
 
 std::string ReplyForLog(std::string_view reply) {
   std::string text(reply);
-  for (std::string_view tag : {protocol::tags::kToken, protocol::tags::kUserPass}) {
+  for (std::string_view tag : {protocol::tags::kToken, protocol::tags::kDeviceKey, protocol::tags::kUserPass}) {
     for (std::size_t at = text.find(tag); at != std::string::npos; at = text.find(tag, at + tag.size())) {
       const std::size_t start = at + tag.size();
       const std::size_t end = std::min(text.find('|', start), text.size());

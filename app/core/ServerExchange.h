@@ -46,8 +46,8 @@ enum class OnNetworkError { LogOnly, ShowMessage };
 bool AnswerArrived(const AppContext& context, const platform::HttpOutcome& outcome, engine::Label* errorLabel,
                    OnNetworkError onError = OnNetworkError::ShowMessage);
 
-// `reply` with the values of "Token:" and "UserPass:" blanked out, for the log: a session token
-// and a password never reach it.
+// `reply` with the values of "Token:", "DeviceKey:" and "UserPass:" blanked out, for the log: a
+// session token, a device key and a password never reach it.
 std::string ReplyForLog(std::string_view reply);
 // Writes `prefix` followed by ReplyForLog(reply) to the log.
 void LogReply(const AppContext& context, std::string_view reply, std::string_view prefix = {});

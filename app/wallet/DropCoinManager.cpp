@@ -1,8 +1,8 @@
 #include "app/wallet/DropCoinManager.h"
 
 #include "app/core/AppContext.h"
+#include "app/core/MoneyRequest.h"
 #include "app/core/ServerExchange.h"
-#include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
 #include "app/wallet/CurrencyManagerScript.h"
@@ -45,50 +45,33 @@ engine::Routine<CoinDropAnswer> DropCoinManager::ClaimCoinDrop(std::string drop,
 
 engine::Routine<CoinDropAnswer> DropCoinManager::Send(std::string_view path, protocol::UrlForm form,
                                                       OperationId& operation) {
-  form.Add(std::string(fields::kRequestId), operation.Current())
-      .Add(std::string(fields::kToken), context_.Settings().GetText(keys::Token));
-  platform::HttpRequestPtr request = PostFormToServer(context_, context_.ServerUrl(path), form);
-  co_await engine::WaitFor(request);
-
-  const platform::HttpOutcome& outcome = request->Outcome();
-  if (!AnswerArrived(context_, outcome, nullptr, OnNetworkError::LogOnly)) {
-    co_return CoinDropAnswer{Outcome::Lost, std::string(NetworkErrorMessage(outcome)), {}};
-  }
-  // An error page or an empty text is no answer: the server may or may not have acted, so the
-  // next press asks again under the same id.
-  if (outcome.httpError || outcome.text.empty()) {
-    context_.Log().Log(outcome.httpError ? "HTTP error " + std::to_string(outcome.status) : "Empty reply");
-    co_return CoinDropAnswer{Outcome::Lost, std::string(kGeneralMessage), {}};
-  }
-  operation.Settle();
-  co_return Read(outcome.text);
-}
-
-CoinDropAnswer DropCoinManager::Read(const std::string& text) {
-  wwwText = text;
-  LogReply(context_, wwwText);
+  MoneyAnswer sent = co_await SendMoneyRequest(context_, path, std::move(form), operation.Current());
+  if (sent.Definite()) operation.Settle();
+  wwwText = sent.reply.text;
+  if (sent.reply.totals) ShowTotals();
   CoinDropAnswer answer;
-  answer.reply = protocol::MoneyReply::Read(wwwText);
-  if (answer.reply.totals) StoreTotals(*answer.reply.totals);
-  if (IsSessionRefused(answer.reply.text)) {
-    answer.outcome = Outcome::SessionRefused;
-  } else if (answer.reply.IsRefusal()) {
-    answer.outcome = Outcome::Refused;
-    answer.message = answer.reply.text;
-  } else if (!answer.reply.totals) {
-    // Not a reply of this script: nothing the player could act on.
-    answer.outcome = Outcome::Refused;
-    answer.message = std::string(kGeneralMessage);
-  } else {
-    answer.outcome = Outcome::Done;
+  answer.reply = std::move(sent.reply);
+  switch (sent.kind) {
+    case MoneyAnswer::Kind::kNoAnswer:
+      answer.outcome = Outcome::Lost;
+      answer.message = std::string(NetworkErrorMessage(sent.errorText));
+      break;
+    case MoneyAnswer::Kind::kSessionRefused:
+      answer.outcome = Outcome::SessionRefused;
+      break;
+    case MoneyAnswer::Kind::kRefused:
+      answer.outcome = Outcome::Refused;
+      answer.message = answer.reply.text == "Error" ? std::string(kGeneralMessage) : answer.reply.text;
+      break;
+    case MoneyAnswer::Kind::kDone:
+      answer.outcome = Outcome::Done;
+      break;
   }
-  return answer;
+  co_return answer;
 }
 
-void DropCoinManager::StoreTotals(const protocol::WalletTotals& totals) {
-  platform::SettingsStore& settings = context_.Settings();
-  settings.SetText(keys::TicketTotal, std::to_string(totals.tickets));
-  settings.SetText(keys::CoinTotal, std::to_string(totals.coins));
+void DropCoinManager::ShowTotals() {
+  const platform::SettingsStore& settings = context_.Settings();
   tickettotal = ParseTotal(settings.GetText(keys::TicketTotal));
   cointotal = ParseTotal(settings.GetText(keys::CoinTotal));
   if (CMS != nullptr) CMS->UpdateUI();

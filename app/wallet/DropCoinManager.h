@@ -67,8 +67,8 @@ class DropCoinManager : public engine::Component {
 
  private:
   engine::Routine<CoinDropAnswer> Send(std::string_view path, protocol::UrlForm form, OperationId& operation);
-  CoinDropAnswer Read(const std::string& text);
-  void StoreTotals(const protocol::WalletTotals& totals);
+  // The server's totals, stored by the exchange, read back and shown.
+  void ShowTotals();
   protocol::UrlForm PlayerForm() const;
 
   AppContext& context_;

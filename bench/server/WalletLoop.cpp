@@ -11,12 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "BenchPlayers.h"
 #include "server/domain/Clock.h"
 #include "server/store/LedgerReason.h"
 #include "server/store/SqliteStore.h"
 #include "server/store/detail/SqliteConnection.h"
 #include "server/store/rules/Entries.h"
-#include "server/store/rules/LedgerRules.h"
+#include "server/store/rules/RequestAnswers.h"
+#include "server/store/rules/StepClaims.h"
+#include "server/store/rules/Wallet.h"
 
 using namespace brisk::server;
 
@@ -62,18 +65,9 @@ int main(int argc, char** argv) {
   if (!store) return Fail(store.ErrorText());
   auto competition = (*store)->AddCompetition({"Loop", "9999-01-01-00-00-00", 1, "-", "-", "True", "-", "-", "", ""}, 0);
   if (!competition) return Fail(competition.ErrorText());
-  std::vector<PlayerId> ids;
-  for (int i = 0; i < players; ++i) {
-    NewPlayer player;
-    player.name = player.surname = player.handle = "Loop";
-    player.email = player.emailKey = "loop" + std::to_string(i) + "@example.com";
-    player.passwordVerifier = "-";
-    player.tickets = 1'000'000'000;
-    player.coins = 2'000'000'000;
-    auto created = (*store)->CreatePlayer(player, 0, "wallet_loop");
-    if (!created) return Fail(created.ErrorText());
-    ids.push_back(created->id);
-  }
+  auto created = bench::CreateBenchPlayers(**store, players, "loop", "wallet_loop");
+  if (!created) return Fail(created.ErrorText());
+  const std::vector<PlayerId>& ids = *created;
   auto connection = detail::SqliteConnection::Open(argv[1]);
   if (!connection) return Fail(connection.ErrorText());
   auto& db = **connection;

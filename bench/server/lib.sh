@@ -76,17 +76,25 @@ wrk.headers["Content-Type"] = "application/x-www-form-urlencoded"
 LUA
 }
 
+# Signs up a player with the (form-escaped) e-mail EMAIL on the server at base URL BASE_URL. Sets
+# PLAYER_ID and PLAYER_TOKEN.
+sign_up_player() {  # base url, email
+  local reply
+  reply=$(curl -s "$1/SignUp.php" --data "Namestring=Bench&Surnamestring=P&Emailstring=$2&Cellstring=1&Passwordstring=bench-$RANDOM$RANDOM&ReferralCodestring=&useridfgastring=")
+  PLAYER_ID=$(sed -n 's/.*UserID:\([0-9]*\).*/\1/p' <<<"$reply")
+  PLAYER_TOKEN=$(sed -n 's/.*Token:\([A-Za-z0-9_-]*\).*/\1/p' <<<"$reply")
+  [ -n "$PLAYER_ID" ] && [ -n "$PLAYER_TOKEN" ] || { echo "bench: sign-up failed: $reply" >&2; exit 1; }
+}
+
 # Players with sessions, and wrk scripts that spread the requests over them.
 make_players() {  # base url, label; PLAYERS players
   local lua_currency=$WORK/$2-currency.lua lua_check=$WORK/$2-check.lua
   echo 'local bodies = {}' >"$lua_currency"
   echo 'local bodies = {}' >"$lua_check"
   for i in $(seq "$PLAYERS"); do
-    local email="bench$i%40example.com" reply id token
-    reply=$(curl -s "$1/SignUp.php" --data "Namestring=Bench&Surnamestring=P&Emailstring=$email&Cellstring=1&Passwordstring=bench-$RANDOM$RANDOM&ReferralCodestring=&useridfgastring=")
-    id=$(sed -n 's/.*UserID:\([0-9]*\).*/\1/p' <<<"$reply")
-    token=$(sed -n 's/.*Token:\([A-Za-z0-9_-]*\).*/\1/p' <<<"$reply")
-    [ -n "$id" ] && [ -n "$token" ] || { echo "bench: sign-up failed: $reply" >&2; exit 1; }
+    local email="bench$i%40example.com"
+    sign_up_player "$1" "$email"
+    local id=$PLAYER_ID token=$PLAYER_TOKEN
     echo "bodies[$i] = \"userIDstring=$id&userEmailstring=$email&ticketstring=5&coinsstring=$((50 + i))&tokenstring=$token\"" >>"$lua_currency"
     echo "bodies[$i] = \"idstring=$id&emailstring=$email&namestring=Bench&tokenstring=$token\"" >>"$lua_check"
   done

@@ -21,21 +21,25 @@ done
 
 WORK=$(mktemp -d /tmp/brisk-bench-stores-XXXXXX)
 chmod 755 "$WORK"
-PIDS=()
-NGINX_DIR=""
 cleanup() {
   stop_servers
   "$ROOT/tools/pg-cluster.sh" stop "$WORK/pg" >/dev/null 2>&1 || true
   rm -rf "$WORK"
 }
+# The servers and nginx start inside $(...), a subshell whose variables die with it, so their pids
+# are kept in files.
 stop_servers() {
-  for pid in "${PIDS[@]}"; do kill "$pid" 2>/dev/null && wait "$pid" 2>/dev/null; done
-  PIDS=()
-  if [ -n "$NGINX_DIR" ] && [ -f "$NGINX_DIR/nginx.pid" ]; then
-    kill -QUIT "$(cat "$NGINX_DIR/nginx.pid")" 2>/dev/null || true
+  if [ -f "$WORK/pids" ]; then
+    while read -r pid; do
+      kill "$pid" 2>/dev/null || continue
+      for _ in $(seq 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    done <"$WORK/pids"
+    rm -f "$WORK/pids"
+  fi
+  if [ -f "$WORK/nginx/nginx.pid" ]; then
+    kill -QUIT "$(cat "$WORK/nginx/nginx.pid")" 2>/dev/null || true
     sleep 0.3
   fi
-  NGINX_DIR=""
 }
 trap cleanup EXIT
 # shellcheck source=lib.sh
@@ -50,7 +54,7 @@ start_server() {  # name, db, pool; prints the port
   local out=$WORK/$1.out
   "$SERVER" serve --listen 127.0.0.1:0 --db "$2" --db-pool "$3" --pictures "$WORK/pictures" --log "$WORK/$1.log" \
     --trusted-proxy 127.0.0.1 >"$out" 2>&1 &
-  PIDS+=($!)
+  echo $! >>"$WORK/pids"
   for _ in $(seq 100); do grep -q '^listening on' "$out" 2>/dev/null && break; sleep 0.05; done
   local port
   port=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
@@ -67,7 +71,7 @@ free_port() {
 }
 
 start_nginx() {  # first port, second port; prints the listen port
-  NGINX_DIR=$WORK/nginx
+  local NGINX_DIR=$WORK/nginx
   mkdir -p "$NGINX_DIR/tmp"
   chmod 755 "$NGINX_DIR"
   local port

@@ -33,14 +33,11 @@ COMPETITION=$(sed -n 's/^added competition \([0-9]*\).*/\1/p' "$WORK/competition
 
 # One wrk script per script: each request of a player is a new operation with a fresh request id.
 money_players() {
-  local lua
   for kind in exchange steps entry; do echo 'local bodies = {}' >"$WORK/money-$kind.lua"; done
   for i in $(seq "$PLAYERS"); do
-    local email="money$i%40example.com" reply id token
-    reply=$(curl -s "$BASE/SignUp.php" --data "Namestring=Bench&Surnamestring=P&Emailstring=$email&Cellstring=1&Passwordstring=bench-$RANDOM$RANDOM&ReferralCodestring=&useridfgastring=")
-    id=$(sed -n 's/.*UserID:\([0-9]*\).*/\1/p' <<<"$reply")
-    token=$(sed -n 's/.*Token:\([A-Za-z0-9_-]*\).*/\1/p' <<<"$reply")
-    [ -n "$id" ] && [ -n "$token" ] || { echo "bench: sign-up failed: $reply" >&2; exit 1; }
+    local email="money$i%40example.com"
+    sign_up_player "$BASE" "$email"
+    local id=$PLAYER_ID token=$PLAYER_TOKEN
     "$SERVER" admin adjust --db "$WORK/server.db" --player "$id" --tickets 1000000000 --coins 2000000000 \
       --reason "bench load" >/dev/null
     local who="userIDstring=$id&userEmailstring=$email"

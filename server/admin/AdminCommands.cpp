@@ -52,8 +52,8 @@ Result<std::string> AdminCommands::ListCompetitions() {
   const auto now = clock_.NowLocal();
   std::ostringstream out;
   out << "id\tends\tstate\tentries\twinner\tname\n";
-  for (const auto& c : list) {
-    out << c.id << '\t' << c.endDate << '\t' << (c.endDate > now ? "open" : "ended") << '\t' << c.entryCount << '\t'
+  for (const auto& [c, entryCount] : list) {
+    out << c.id << '\t' << c.endDate << '\t' << (c.endDate > now ? "open" : "ended") << '\t' << entryCount << '\t'
         << c.winnerHandle.value_or("-") << '\t' << c.name << '\n';
   }
   return out.str();

@@ -180,7 +180,7 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
           outcome = result.outcome;
           return std::string();
         });
-        if (!entry) return Error{entry.ErrorText()};
+        if (!entry) return entry.Failure();
         if (outcome != EntryOutcome::Recorded) return Error{"a demo entry was refused"};
       }
     }

@@ -26,7 +26,7 @@ bool IsVideoName(const std::filesystem::path& file) {
 bool FitsReply(std::string_view text) { return text.find_first_of("|;\r\n") == std::string_view::npos; }
 
 Result<std::string> ImportVideo(const std::filesystem::path& source, const std::filesystem::path& picturesDir) {
-  if (auto playable = CheckPlayableVideo(source); !playable) return Error{playable.ErrorText()};
+  BRISK_TRY(CheckPlayableVideo(source));
   std::ifstream in(source, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (!in.good() && !in.eof()) return Error{"cannot read " + source.string()};
@@ -55,14 +55,13 @@ Result<std::string> AdminCommands::AddAdCreative(const AdCreativeInput& input) {
     return Error{"a rewarded still needs --seconds, how long it shows"};
   }
   if (input.placement == kPlacements[1] && video) return Error{"a banner is a still picture"};
-  auto file = video ? ImportVideo(input.file, picturesDir_) : ImportPicture(input.file, picturesDir_);
-  if (!file) return Error{file.ErrorText()};
+  auto file = BRISK_TRY(video ? ImportVideo(input.file, picturesDir_) : ImportPicture(input.file, picturesDir_));
   // The server times a rewarded view by the creative's own length: a still's seconds, a video's run.
   std::int64_t watchSeconds = seconds;
   if (video) watchSeconds = VideoWholeSeconds(input.file).value_or(0);
-  auto id = store_.AddAdCreative({input.placement, input.name, *file, seconds, input.link, watchSeconds}, clock_.Now());
-  if (!id) return Error{id.ErrorText()};
-  return "added " + input.placement + " creative " + std::to_string(*id) + " \"" + input.name + "\" as " + *file;
+  auto id = BRISK_TRY(
+      store_.AddAdCreative({input.placement, input.name, file, seconds, input.link, watchSeconds}, clock_.Now()));
+  return "added " + input.placement + " creative " + std::to_string(id) + " \"" + input.name + "\" as " + file;
 }
 
 Result<std::string> AdminCommands::ListAdCreatives() {

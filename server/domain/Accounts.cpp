@@ -3,6 +3,7 @@
 #include <sodium.h>
 
 #include "protocol/ReplyTags.h"
+#include "server/domain/DeviceKeys.h"
 #include "server/domain/SessionTokens.h"
 #include "server/domain/TextRules.h"
 
@@ -109,33 +110,41 @@ Lookup<Player> Accounts::FindByEmail(std::string_view email) {
 }
 
 Result<PasswordCheckOutcome> Accounts::CheckPassword(PlayerId player, std::string_view password,
-                                                     const std::string& address) {
+                                                     const std::string& address, std::string_view deviceKey) {
   const auto now = clock_.Now();
-  auto admission = BRISK_TRY(limiter_.Admit(player, address, now));
-  if (!admission.allowed) return PasswordCheckOutcome{false, {}, admission.refusalHoldSeconds};
+  auto admission = BRISK_TRY(limiter_.Admit(player, address, deviceKey, now));
+  if (!admission.allowed) return PasswordCheckOutcome{false, {}, {}, admission.refusalHoldSeconds};
   auto verifier = BRISK_TRY(store_.PasswordVerifier(player));
   if (verifier && hasher_.Matches(*verifier, password)) {
     if (hasher_.NeedsRehash(*verifier)) {
       // Brings verifiers made at older limits up to the current ones while the password is at hand.
       if (auto fresh = hasher_.MakeVerifier(password); !fresh.empty()) (void)store_.SetPasswordVerifier(player, fresh);
     }
-    BRISK_TRY(limiter_.RecordSuccess(player, address, now));
-    return PasswordCheckOutcome{true, {}, 0};
+    BRISK_TRY(limiter_.RecordSuccess(player, address, admission, now));
+    return PasswordCheckOutcome{true, {}, {}, 0};
   }
-  BRISK_TRY(limiter_.RecordFailure(player, address, now));
-  return PasswordCheckOutcome{false, {}, admission.refusalHoldSeconds};
+  BRISK_TRY(limiter_.RecordFailure(player, admission, now));
+  return PasswordCheckOutcome{false, {}, {}, admission.refusalHoldSeconds};
+}
+
+Result<std::string> Accounts::IssueDeviceKey(PlayerId player, std::string_view sentKey) {
+  auto key = NewDeviceKey();
+  const auto replaced = LooksLikeDeviceKey(sentKey) ? DeviceKeyHash(sentKey) : std::string();
+  BRISK_TRY(store_.AddDeviceKey(player, DeviceKeyHash(key), replaced, clock_.Now(), kDeviceKeysPerPlayer));
+  return key;
 }
 
 Result<PasswordCheckOutcome> Accounts::ConfirmLogin(std::string_view email, std::string_view password,
-                                                    const std::string& address) {
+                                                    const std::string& address, std::string_view deviceKey) {
   if (password.empty() || password.size() > kMaxPasswordLength) return PasswordCheckOutcome{};
   auto player = FindByEmail(email);
   if (player.Failed()) return player.Failure();
   if (player.IsNotFound()) return PasswordCheckOutcome{};
-  auto checked = CheckPassword(player.Record().id, password, address);
+  const auto id = player.Record().id;
+  auto checked = CheckPassword(id, password, address, deviceKey);
   if (!checked || !checked->accepted) return checked;
-  auto token = BRISK_TRY(IssueSession(player.Record().id));
-  checked->token = token;
+  checked->deviceKey = BRISK_TRY(IssueDeviceKey(id, deviceKey));
+  checked->token = BRISK_TRY(IssueSession(id));
   return checked;
 }
 
@@ -159,19 +168,22 @@ bool Accounts::ProvesExternalId(std::string_view externalId, std::string_view id
 
 Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std::string_view oldPassword,
                                                       std::string_view newPassword, const std::string& address,
-                                                      std::string_view keptSession) {
+                                                      std::string_view deviceKey, std::string_view keptSession) {
   if (oldPassword.empty() || newPassword.empty() || newPassword.size() > kMaxPasswordLength) {
     return PasswordCheckOutcome{};
   }
-  auto checked = CheckPassword(player.id, oldPassword, address);
+  auto checked = CheckPassword(player.id, oldPassword, address, deviceKey);
   if (!checked || !checked->accepted) return checked;
   const auto verifier = hasher_.MakeVerifier(newPassword);
   if (verifier.empty()) return Error{"password hashing ran out of memory"};
   BRISK_TRY(store_.SetPasswordVerifier(player.id, verifier));
-  // Whoever held another session, perhaps with the old password, holds nothing now.
+  // Whoever held another session or another device's key, perhaps with the old password, holds
+  // nothing now; the device that changed it gets a key for the new one.
   const auto keptHash = SessionTokenHash(keptSession);
   BRISK_TRY(store_.EndOtherSessions(player.id, keptHash));
   push_.OtherSessionsEnded(player.id, keptHash);
+  BRISK_TRY(store_.EndDeviceKeys(player.id));
+  checked->deviceKey = BRISK_TRY(IssueDeviceKey(player.id, {}));
   return checked;
 }
 

@@ -51,10 +51,15 @@ struct SignedIn {
   std::string token;
 };
 
+// How many device keys a player keeps: one per phone or tablet the player logs in on, the oldest
+// given up first.
+inline constexpr std::int64_t kDeviceKeysPerPlayer = 20;
+
 // The end of a request that checked a password.
 struct PasswordCheckOutcome {
   bool accepted = false;                // the password was right, and its check was allowed
   std::string token;                    // ConfirmLogin: the new session's token when accepted
+  std::string deviceKey;                // when accepted: the device's new key, in place of the one it sent
   std::int64_t refusalHoldSeconds = 0;  // when not accepted: how long the answer should wait
 };
 
@@ -69,18 +74,20 @@ class Accounts {
   Result<SignUpResult> SignUp(const SignUpForm& form);
   // The account of `email` (compared trimmed, without regard to case).
   Lookup<Player> FindByEmail(std::string_view email);
-  // A new session token when `password` is the account's; not accepted when it is not, the
-  // account is unknown, or the limiter holds checks of the account from `address` back.
+  // A new session token and device key when `password` is the account's; not accepted when it is
+  // not, the account is unknown, or the limiter holds the check back. The check is counted on
+  // `deviceKey` when that is one of the player's keys, on `address` otherwise.
   Result<PasswordCheckOutcome> ConfirmLogin(std::string_view email, std::string_view password,
-                                            const std::string& address);
+                                            const std::string& address, std::string_view deviceKey);
   // The account whose external sign-in id is `externalId`, with a new session, when the provider's
   // `identityToken` checks out and names that id.
   Result<std::optional<SignedIn>> LoginWithExternalId(std::string_view externalId, std::string_view identityToken);
   // Stores a verifier of `newPassword` when `oldPassword` is right (and the limiter allows the
-  // check), and ends every session of the player but `keptSession` (the token of the request).
+  // check, counted as ConfirmLogin counts it), ends every session of the player but `keptSession`
+  // (the token of the request), and revokes every device key but for the new one it answers.
   Result<PasswordCheckOutcome> ChangePassword(const Player& player, std::string_view oldPassword,
                                               std::string_view newPassword, const std::string& address,
-                                              std::string_view keptSession);
+                                              std::string_view deviceKey, std::string_view keptSession);
   // The player acting: the session `token`'s player, when its id and e-mail are the claimed ones;
   // not found when they are not.
   Lookup<Player> Authenticate(std::string_view token, std::string_view claimedId, std::string_view claimedEmail);
@@ -100,7 +107,12 @@ class Accounts {
   // Whether the session of `tokenHash`, last used at `lastUsedAt`, is still alive: one unused
   // for too long is ended here, and a use is recorded once an hour.
   Result<bool> KeepSessionAlive(const std::string& tokenHash, std::int64_t lastUsedAt);
-  Result<PasswordCheckOutcome> CheckPassword(PlayerId player, std::string_view password, const std::string& address);
+  Result<PasswordCheckOutcome> CheckPassword(PlayerId player, std::string_view password, const std::string& address,
+                                             std::string_view deviceKey);
+  // A new device key of `player`, in place of `sentKey` when that is one of the player's. Every
+  // right password earns one: the logins and the password change here, and the e-mail reset
+  // when it lands, so that a new phone soon has an allowance no stranger can use up.
+  Result<std::string> IssueDeviceKey(PlayerId player, std::string_view sentKey);
   // Whether `identityToken` is the provider's valid token for `externalId` now.
   bool ProvesExternalId(std::string_view externalId, std::string_view identityToken) const;
 

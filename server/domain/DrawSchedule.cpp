@@ -8,7 +8,7 @@
 namespace brisk::server {
 
 DrawSchedule::DrawSchedule(Store& store, const Clock& clock, ProblemLog log, std::chrono::milliseconds interval)
-    : store_(store), clock_(clock), log_(std::move(log)), thread_([this] { RunOnce(); }, interval) {}
+    : store_(store), clock_(clock), log_(std::move(log)), rounds_(interval, [this] { RunOnce(); }) {}
 
 int DrawSchedule::RunOnce() {
   auto due = store_.DueDraws(clock_.NowLocal());

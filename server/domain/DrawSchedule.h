@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "server/domain/Clock.h"
-#include "server/domain/PeriodicThread.h"
+#include "server/domain/PeriodicWork.h"
 #include "server/domain/PushRelay.h"
 
 namespace brisk::server {
@@ -21,8 +21,13 @@ class DrawSchedule {
   // Every reference must outlive the schedule.
   DrawSchedule(Store& store, const Clock& clock, ProblemLog log, std::chrono::milliseconds interval);
 
-  void Start() { thread_.Start(); }
-  void Stop() { thread_.Stop(); }
+  // The first round runs before Start returns, so that a draw missed while no server ran is
+  // drawn as the server starts.
+  void Start() {
+    RunOnce();
+    rounds_.Start();
+  }
+  void Stop() { rounds_.Stop(); }
   // Draws every competition due now, on the caller's thread; how many this call drew.
   int RunOnce();
 
@@ -30,7 +35,7 @@ class DrawSchedule {
   Store& store_;
   const Clock& clock_;
   ProblemLog log_;
-  PeriodicThread thread_;
+  PeriodicWork rounds_;
 };
 
 }  // namespace brisk::server

@@ -7,7 +7,7 @@
 namespace brisk::server {
 
 Housekeeping::Housekeeping(Store& store, const Clock& clock, ProblemLog log, std::chrono::milliseconds interval)
-    : store_(store), clock_(clock), log_(std::move(log)), thread_([this] { RunOnce(); }, interval) {}
+    : store_(store), clock_(clock), log_(std::move(log)), rounds_(interval, [this] { RunOnce(); }) {}
 
 void Housekeeping::RunOnce() {
   constexpr std::int64_t kDay = 24 * 60 * 60;

@@ -1,11 +1,11 @@
 #pragma once
-// The server's routine clean-up, on a thread of its own: once at start and then every hour, the
-// answers kept for request ids older than thirty days are forgotten (no phone resends that late).
+// The server's routine clean-up: once at start and then every hour, the answers kept for request
+// ids older than thirty days are forgotten (no phone resends that late).
 
 #include <chrono>
 
 #include "server/domain/Clock.h"
-#include "server/domain/PeriodicThread.h"
+#include "server/domain/PeriodicWork.h"
 #include "server/domain/PushRelay.h"
 
 namespace brisk::server {
@@ -20,8 +20,12 @@ class Housekeeping {
   Housekeeping(Store& store, const Clock& clock, ProblemLog log,
                std::chrono::milliseconds interval = std::chrono::hours(1));
 
-  void Start() { thread_.Start(); }
-  void Stop() { thread_.Stop(); }
+  // The first round runs before Start returns, so a server never starts with old answers kept.
+  void Start() {
+    RunOnce();
+    rounds_.Start();
+  }
+  void Stop() { rounds_.Stop(); }
   // One round of clean-up, now, on the caller's thread.
   void RunOnce();
 
@@ -29,7 +33,7 @@ class Housekeeping {
   Store& store_;
   const Clock& clock_;
   ProblemLog log_;
-  PeriodicThread thread_;
+  PeriodicWork rounds_;
 };
 
 }  // namespace brisk::server

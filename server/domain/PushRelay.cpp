@@ -11,14 +11,18 @@ constexpr int kBatch = 100;
 }
 
 PushRelay::PushRelay(Store& store, PushHub& hub, ProblemLog log, std::chrono::milliseconds interval)
-    : store_(store), hub_(hub), log_(std::move(log)), thread_([this] { RelayNew(); }, interval) {}
+    : store_(store), hub_(hub), log_(std::move(log)), rounds_(interval, [this] { RelayNew(); }) {}
+
+PushRelay::~PushRelay() { Stop(); }
 
 void PushRelay::Start() {
   auto latest = store_.LatestPushMessageId();
   if (!latest) log_("push relay: " + latest.ErrorText());
   lastId_ = latest ? *latest : 0;
-  thread_.Start();
+  rounds_.Start();
 }
+
+void PushRelay::Stop() { rounds_.Stop(); }
 
 void PushRelay::RelayNew() {
   for (;;) {

@@ -8,7 +8,7 @@
 #include <functional>
 #include <string_view>
 
-#include "server/domain/PeriodicThread.h"
+#include "server/domain/PeriodicWork.h"
 
 namespace brisk::server {
 
@@ -23,11 +23,14 @@ class PushRelay {
   // Every reference must outlive the relay.
   PushRelay(Store& store, PushHub& hub, ProblemLog log,
             std::chrono::milliseconds interval = std::chrono::milliseconds(250));
+  // Stops and joins the thread.
+  ~PushRelay();
+  PushRelay(const PushRelay&) = delete;
+  PushRelay& operator=(const PushRelay&) = delete;
 
   // Starts the thread; messages queued before it are not sent again.
   void Start();
-  // Stops and joins the thread; the destructor does too.
-  void Stop() { thread_.Stop(); }
+  void Stop();
 
  private:
   void RelayNew();
@@ -36,7 +39,7 @@ class PushRelay {
   PushHub& hub_;
   ProblemLog log_;
   std::int64_t lastId_ = 0;
-  PeriodicThread thread_;
+  PeriodicWork rounds_;
 };
 
 }  // namespace brisk::server

@@ -51,11 +51,4 @@ Result<std::vector<LedgerEntry>> Wallet::History(PlayerId player, std::int64_t b
   return store_.LedgerPage(player, beforeId, kHistoryPage);
 }
 
-Result<WalletResult> Wallet::Adjust(PlayerId player, std::int64_t tickets, std::int64_t coins,
-                                    const std::string& note) {
-  const WalletChange change{player, tickets, coins,
-                            std::string(LedgerReasonName(LedgerReason::OperatorAdjustment)), note, {}, clock_.Now()};
-  return store_.ChangeWallet(change);
-}
-
 }  // namespace brisk::server

@@ -1,9 +1,8 @@
 #pragma once
 // The wallet: the server's ticket and coin totals of each player. Nothing a phone sends sets
 // them; every change is one the server decided from what it checked itself (an exchange at one of
-// its offers, steps within the walking bounds, the operator's correction), written with its
-// reason to the append-only ledger in the transaction that changes the totals, and made once per
-// request id.
+// its offers, steps within the walking bounds), written with its reason to the append-only ledger
+// in the transaction that changes the totals, and made once per request id.
 
 #include <functional>
 #include <string>
@@ -36,8 +35,6 @@ class Wallet {
   Result<std::optional<OnceReply>> ClaimSteps(const RequestKey& key, const Player& player,
                                               const std::string& sessionHash, std::string_view steps,
                                               std::string_view viewId, const AnswerOf<StepClaimResult>& answer);
-  // The operator's correction: adds `tickets` and `coins` (either may be negative) with the
-  // operator's `note` as the ledger's script column.
   // A page of the player's wallet history, newest first: at most kHistoryPage rows with an id
   // below `beforeId`.
   static constexpr std::int64_t kHistoryPage = 20;
@@ -45,7 +42,6 @@ class Wallet {
   // Where a page starts: the row id sent (decimal text), or past every row for empty text;
   // nullopt for anything else.
   static std::optional<std::int64_t> HistoryStart(std::string_view before);
-  Result<WalletResult> Adjust(PlayerId player, std::int64_t tickets, std::int64_t coins, const std::string& note);
 
  private:
   Store& store_;

@@ -9,10 +9,13 @@ namespace brisk::server {
 ScriptReply ConfirmLoginScript(const UrlForm& form, const RequestContext& context, GameServices& services) {
   namespace fields = protocol::fields;
   auto checked = services.accounts.ConfirmLogin(form.Get(fields::kSignUpEmail), form.Get(fields::kPassword),
-                                                context.peerAddress);
+                                                context.peerAddress, form.Get(fields::kDeviceKey));
   if (!checked) return Fault(services, "ConfirmLogin.php", checked.ErrorText(), replies::kError);
   if (!checked->accepted) return RefusedPasswordCheck(*checked);
-  return protocol::TaggedReplyBuilder().Add(tags::kToken, checked->token).Take();
+  return protocol::TaggedReplyBuilder()
+      .Add(tags::kToken, checked->token)
+      .Add(tags::kDeviceKey, checked->deviceKey)
+      .Take();
 }
 
 }  // namespace brisk::server

@@ -22,6 +22,7 @@ std::string AdViewText(const AdViewResult& result) {
 }
 
 // "started": the view the server issues to this session, for what the app says it will redeem.
+// No request id: issuing a view moves no value, and a repeat only issues another.
 ScriptReply StartView(const UrlForm& form, GameServices& services, std::string_view script) {
   namespace fields = protocol::fields;
   const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
@@ -31,10 +32,12 @@ ScriptReply StartView(const UrlForm& form, GameServices& services, std::string_v
   auto view = services.ads.StartView(acting.Record().id, SessionTokenHash(form.Get(fields::kToken)),
                                      form.Get(fields::kCreative), purpose);
   if (!view) return Fault(services, script, view.ErrorText(), replies::kError);
-  if (!*view) return std::string(replies::kError);
-  protocol::TaggedReplyBuilder reply;
-  reply.Add({}, replies::kRecordUpdated).Add(tags::kViewID, **view);
-  return reply.Take();
+  const WalletTotals totals = TotalsOf(acting.Record());
+  if (!*view) return MoneyText(replies::kError, totals);
+  // It moves nothing, but it answers like the reports that do, the totals last.
+  auto reply = protocol::StartMoneyReply(replies::kRecordUpdated);
+  reply.Add(tags::kViewID, **view);
+  return protocol::WithTotals(std::move(reply), totals);
 }
 
 }  // namespace

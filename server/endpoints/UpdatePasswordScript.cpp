@@ -1,4 +1,5 @@
 #include "protocol/FormFields.h"
+#include "protocol/ReplyTags.h"
 #include "server/domain/Accounts.h"
 #include "server/endpoints/ScriptSupport.h"
 
@@ -12,10 +13,13 @@ ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& cont
   if (acting.IsNotFound()) return std::string(replies::kSessionRefused);
   const Player& player = acting.Record();
   auto changed = services.accounts.ChangePassword(player, form.Get(fields::kOldPassword), form.Get(fields::kPassword),
-                                                  context.peerAddress, form.Get(fields::kToken));
+                                                  context.peerAddress, form.Get(fields::kDeviceKey),
+                                                  form.Get(fields::kToken));
   if (!changed) return Fault(services, kScript, changed.ErrorText(), replies::kError);
   if (!changed->accepted) return RefusedPasswordCheck(*changed);
-  return std::string(replies::kPasswordUpdated);
+  // An app that sends no key field compares the answer whole, so only one that does gets its new key.
+  if (!form.Find(fields::kDeviceKey)) return std::string(replies::kPasswordUpdated);
+  return std::string(replies::kPasswordUpdated) + "|" + std::string(tags::kDeviceKey) + changed->deviceKey;
 }
 
 }  // namespace brisk::server

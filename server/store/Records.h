@@ -93,7 +93,6 @@ struct Competition {
   std::string answer;
   std::string rules;
   std::string picture;
-  std::int64_t entryCount = 0;
   std::optional<std::string> winnerHandle;
   // Drawn: it has its winner, or it ended with no entries (drawn and no winner).
   bool drawn = false;
@@ -125,6 +124,12 @@ struct DrawRecord {
   std::optional<std::int64_t> winningLine;
   std::optional<std::string> winnerHandle;
   std::vector<PlayerId> entrants;
+};
+
+// A competition as the admin listing shows it, with its entries counted.
+struct ListedCompetition {
+  Competition competition;
+  std::int64_t entryCount = 0;
 };
 
 struct ComingSoon {
@@ -184,10 +189,34 @@ struct SessionWithPlayer {
 
 // Where the password checks of one player from one peer address stand.
 struct PasswordCheckState {
-  std::int64_t addressFailures = 0;     // wrong passwords from this address in the window asked for
-  std::int64_t newAddressFailures = 0;  // wrong passwords in that window from addresses that never had the right one
-  std::int64_t nextCheckAt = 0;         // no check from this address before this time
-  bool addressSucceeded = false;        // the right password came from this address before
+  std::int64_t addressFailures = 0;  // wrong passwords from this address in the window asked for
+  std::int64_t nextCheckAt = 0;      // no check from this address before this time
+  bool addressSucceeded = false;     // the right password came from this address before
+};
+
+// A check of one player's password from one address claiming its turn, counted as failed until
+// its success is recorded.
+struct PasswordCheckClaim {
+  PlayerId player = 0;
+  std::string address;
+  std::int64_t expectedNextCheckAt = 0;  // the address's next-check time as PasswordChecks read it
+  std::int64_t nextCheckAt = 0;          // its next-check time once this check has claimed the turn
+  std::int64_t at = 0;                   // when the check runs
+  // When set, the claim is refused once the player's addresses that never had the right password
+  // have this many failures after `since`, the claim's own failure included.
+  std::optional<std::int64_t> newAddressBound;
+  std::int64_t since = 0;
+};
+
+enum class PasswordClaimOutcome { Claimed, TurnTaken, OverNewAddressBound };
+
+// Where the password checks made with one device key stand. A key belongs to one player; its
+// failures count only against itself.
+struct DeviceKeyState {
+  PlayerId player = 0;
+  std::int64_t failures = 0;      // wrong passwords with this key since its last right one
+  std::int64_t lastFailedAt = 0;  // when the last of them came
+  std::int64_t nextCheckAt = 0;   // no check with this key before this time
 };
 
 enum class CreatePlayerOutcome { Created, EmailTaken, ExternalIdTaken };

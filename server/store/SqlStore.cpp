@@ -2,6 +2,7 @@
 
 #include "server/store/rules/Catalogue.h"
 #include "server/store/rules/ComingSoon.h"
+#include "server/store/rules/DeviceKeys.h"
 #include "server/store/rules/Draws.h"
 #include "server/store/rules/Emptiness.h"
 #include "server/store/rules/Entries.h"
@@ -11,7 +12,6 @@
 #include "server/store/rules/Players.h"
 #include "server/store/rules/PushOutbox.h"
 #include "server/store/rules/Sessions.h"
-#include "server/store/rules/Wallet.h"
 
 namespace brisk::server {
 
@@ -43,19 +43,37 @@ Result<PasswordCheckState> SqlStore::PasswordChecks(PlayerId player, const std::
   return Reading(rules::PasswordChecks, player, address, since);
 }
 
-Result<bool> SqlStore::ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
-                                          std::int64_t nextCheckAt) {
-  return Apply(rules::ClaimPasswordCheck{player, address, expected, nextCheckAt});
+Result<PasswordClaimOutcome> SqlStore::ClaimPasswordCheck(const PasswordCheckClaim& claim) {
+  return Apply(rules::ClaimPasswordCheck{claim});
 }
 
-Status SqlStore::RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
-                                       std::int64_t forgetBefore) {
-  return Apply(rules::RecordPasswordFailure{player, address, at, forgetBefore});
+Status SqlStore::ForgetPasswordFailures(PlayerId player, std::int64_t before) {
+  return Apply(rules::ForgetPasswordFailures{player, before});
 }
 
 Status SqlStore::RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) {
   return Apply(rules::RecordPasswordSuccess{player, address, at});
 }
+
+Result<std::optional<DeviceKeyState>> SqlStore::DeviceKeyChecks(const std::string& keyHash) {
+  return Reading(rules::DeviceKeyChecks, keyHash);
+}
+
+Result<bool> SqlStore::ClaimDeviceKeyCheck(const std::string& keyHash, const DeviceKeyState& expected,
+                                           std::int64_t failures, std::int64_t at, std::int64_t nextCheckAt) {
+  return Apply(rules::ClaimDeviceKeyCheck{keyHash, expected, failures, at, nextCheckAt});
+}
+
+Status SqlStore::RecordDeviceKeySuccess(const std::string& keyHash) {
+  return Apply(rules::RecordDeviceKeySuccess{keyHash});
+}
+
+Status SqlStore::AddDeviceKey(PlayerId player, const std::string& keyHash, const std::string& replacedHash,
+                              std::int64_t at, std::int64_t kept) {
+  return Apply(rules::AddDeviceKey{player, keyHash, replacedHash, at, kept});
+}
+
+Status SqlStore::EndDeviceKeys(PlayerId player) { return Apply(rules::EndDeviceKeys{player}); }
 
 Status SqlStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
   return Apply(rules::AddSession{tokenHash, player, at});
@@ -79,11 +97,6 @@ Status SqlStore::EndOtherSessions(PlayerId player, const std::string& keptTokenH
   return Apply(rules::EndOtherSessions{player, keptTokenHash});
 }
 
-Result<bool> SqlStore::SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
-                                 const std::string& script) {
-  return Apply(rules::SetTotals{id, tickets, coins, at, script});
-}
-
 Result<std::vector<LedgerEntry>> SqlStore::Ledger(PlayerId id) { return Reading(rules::LedgerOf, id); }
 
 Result<std::vector<LedgerEntry>> SqlStore::LedgerPage(PlayerId id, std::int64_t beforeId, std::int64_t limit) {
@@ -102,7 +115,7 @@ Result<std::vector<Competition>> SqlStore::CatalogueCompetitions(const std::stri
   return Reading(rules::CatalogueCompetitions, nowLocal);
 }
 
-Result<std::vector<Competition>> SqlStore::ListCompetitions() { return Reading(rules::ListCompetitions); }
+Result<std::vector<ListedCompetition>> SqlStore::ListCompetitions() { return Reading(rules::ListCompetitions); }
 
 Result<std::optional<Competition>> SqlStore::FindCompetition(CompetitionId id) {
   return Reading(rules::FindCompetition, id);

@@ -27,11 +27,17 @@ class SqlStore : public Store {
   Result<std::vector<Player>> ListPlayers() override;
 
   Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address, std::int64_t since) override;
-  Result<bool> ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
-                                  std::int64_t nextCheckAt) override;
-  Status RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
-                               std::int64_t forgetBefore) override;
+  Result<PasswordClaimOutcome> ClaimPasswordCheck(const PasswordCheckClaim& claim) override;
+  Status ForgetPasswordFailures(PlayerId player, std::int64_t before) override;
   Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) override;
+
+  Result<std::optional<DeviceKeyState>> DeviceKeyChecks(const std::string& keyHash) override;
+  Result<bool> ClaimDeviceKeyCheck(const std::string& keyHash, const DeviceKeyState& expected, std::int64_t failures,
+                                   std::int64_t at, std::int64_t nextCheckAt) override;
+  Status RecordDeviceKeySuccess(const std::string& keyHash) override;
+  Status AddDeviceKey(PlayerId player, const std::string& keyHash, const std::string& replacedHash, std::int64_t at,
+                      std::int64_t kept) override;
+  Status EndDeviceKeys(PlayerId player) override;
 
   Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
   Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) override;
@@ -40,15 +46,13 @@ class SqlStore : public Store {
   Result<bool> EndSession(const std::string& tokenHash) override;
   Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
 
-  Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
-                         const std::string& script) override;
   Result<std::vector<LedgerEntry>> Ledger(PlayerId id) override;
   Result<std::vector<LedgerEntry>> LedgerPage(PlayerId id, std::int64_t beforeId, std::int64_t limit) override;
 
   Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
   Result<bool> SetPicture(CompetitionId id, const std::string& picture) override;
   Result<std::vector<Competition>> CatalogueCompetitions(const std::string& nowLocal) override;
-  Result<std::vector<Competition>> ListCompetitions() override;
+  Result<std::vector<ListedCompetition>> ListCompetitions() override;
   Result<std::optional<Competition>> FindCompetition(CompetitionId id) override;
   Result<std::int64_t> CatalogueVersion() override;
   Result<bool> MarkCatalogueTaken(PlayerId id) override;

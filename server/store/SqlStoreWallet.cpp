@@ -4,21 +4,18 @@
 #include "server/store/SqlStore.h"
 #include "server/store/rules/ComingSoon.h"
 #include "server/store/rules/Entries.h"
-#include "server/store/rules/LedgerRules.h"
+#include "server/store/rules/AdViews.h"
+#include "server/store/rules/CoinDrops.h"
+#include "server/store/rules/LedgerAudit.h"
+#include "server/store/rules/StepClaims.h"
+#include "server/store/rules/Wallet.h"
+#include "server/store/rules/Once.h"
 
 namespace brisk::server {
 
-Result<OnceReply> SqlStore::Once(const RequestKey& key, std::int64_t at, const std::function<Result<std::string>(SqlConnection&)>& write) {
-  std::optional<OnceReply> reply;
-  // Every rule behind `write` decides its refusals before its first change, and a refusal is kept
-  // as an answer, so the write is always kept; only a fault takes it back.
-  auto written = Write(rules::Refuses::BeforeChanging, [&](SqlConnection& db) -> Result<bool> {
-    auto once = BRISK_TRY(rules::RunOnce(db, key, at, write));
-    reply = std::move(once);
-    return true;
-  });
-  if (!written) return Error{written.ErrorText()};
-  return std::move(*reply);
+Result<OnceReply> SqlStore::Once(const RequestKey& key, std::int64_t at,
+                                 const std::function<Result<std::string>(SqlConnection&)>& write) {
+  return Apply(rules::AnswerOnce{key, at, write});
 }
 
 Result<OnceReply> SqlStore::ChangeWalletOnce(const RequestKey& key, const WalletChange& change,
@@ -30,14 +27,7 @@ Result<OnceReply> SqlStore::ChangeWalletOnce(const RequestKey& key, const Wallet
 }
 
 Result<WalletResult> SqlStore::ChangeWallet(const WalletChange& change) {
-  std::optional<WalletResult> result;
-  auto written = Write(rules::Refuses::BeforeChanging, [&](SqlConnection& db) -> Result<bool> {
-    auto changed = BRISK_TRY(rules::ApplyWalletChange(db, change));
-    result = changed;
-    return changed.outcome == WalletOutcome::Changed;
-  });
-  if (!written) return Error{written.ErrorText()};
-  return *result;
+  return Apply(rules::ChangeWallet{change});
 }
 
 Result<OnceReply> SqlStore::ClaimSteps(const RequestKey& key, const StepClaim& claim, const EarningLimits& limits,
@@ -48,16 +38,7 @@ Result<OnceReply> SqlStore::ClaimSteps(const RequestKey& key, const StepClaim& c
   });
 }
 
-Result<bool> SqlStore::StartAdView(const AdViewStart& view) {
-  std::optional<bool> started;
-  auto written = Write(rules::Refuses::BeforeChanging, [&](SqlConnection& db) -> Result<bool> {
-    auto known = BRISK_TRY(rules::StartAdView(db, view));
-    started = known;
-    return known;
-  });
-  if (!written) return Error{written.ErrorText()};
-  return *started;
-}
+Result<bool> SqlStore::StartAdView(const AdViewStart& view) { return Apply(rules::IssueAdView{view}); }
 
 Result<OnceReply> SqlStore::EndAdView(const RequestKey& key, const AdViewEnd& end, const AnswerOf<AdViewResult>& answer) {
   return Once(key, end.at, [&](SqlConnection& db) -> Result<std::string> {
@@ -112,14 +93,7 @@ Result<std::vector<AuditFinding>> SqlStore::AuditLedger() {
 }
 
 Result<std::int64_t> SqlStore::PruneRequestAnswers(std::int64_t before) {
-  std::optional<std::int64_t> pruned;
-  auto written = Write(rules::Refuses::InOneStatement, [&](SqlConnection& db) -> Result<bool> {
-    auto count = BRISK_TRY(rules::PruneRequestAnswers(db, before));
-    pruned = count;
-    return true;
-  });
-  if (!written) return Error{written.ErrorText()};
-  return *pruned;
+  return Apply(rules::PruneAnswers{before});
 }
 
 }  // namespace brisk::server

@@ -20,7 +20,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 8> kMigrations = {
+constexpr std::array<const char*, 9> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -184,6 +184,17 @@ CREATE TABLE step_claims(
   steps_paid INTEGER NOT NULL,
   coins_paid INTEGER NOT NULL);
 CREATE INDEX step_claims_player ON step_claims(player_id, claimed_day);
+)sql",
+    R"sql(
+CREATE TABLE device_keys(
+  id INTEGER PRIMARY KEY,
+  key_hash BLOB NOT NULL UNIQUE,
+  player_id INTEGER NOT NULL REFERENCES players(id),
+  issued_at INTEGER NOT NULL,
+  failures INTEGER NOT NULL DEFAULT 0,
+  last_failed_at INTEGER NOT NULL DEFAULT 0,
+  next_check_at INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX device_keys_player ON device_keys(player_id, issued_at);
 )sql",
     R"sql(
 ALTER TABLE competitions ADD COLUMN drawn_at INTEGER;

@@ -56,17 +56,34 @@ class Store {
   // failures after `since`.
   virtual Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address,
                                                     std::int64_t since) = 0;
-  // Claims the next check from `address`: moves its next-check time from `expected` (as
-  // PasswordChecks read it) to `nextCheckAt`. False when another check claimed it first.
-  virtual Result<bool> ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
-                                          std::int64_t nextCheckAt) = 0;
-  // Counts a wrong password from `address` at `at`, and forgets the player's failures (and
-  // addresses with nothing else to remember) from before `forgetBefore`.
-  virtual Status RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
-                                       std::int64_t forgetBefore) = 0;
+  // Claims the next check from the claim's address: moves its next-check time from the one
+  // PasswordChecks read and counts the check as failed, until RecordPasswordSuccess says
+  // otherwise. Checks of one player claim one at a time, so the new-address bound is exact
+  // however many run at once.
+  virtual Result<PasswordClaimOutcome> ClaimPasswordCheck(const PasswordCheckClaim& claim) = 0;
+  // Forgets the player's failures (and addresses with nothing else to remember) from before
+  // `before`.
+  virtual Status ForgetPasswordFailures(PlayerId player, std::int64_t before) = 0;
   // The right password from `address` at `at`: its failures and its delay are cleared, and it is
   // an address the player has succeeded from.
   virtual Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) = 0;
+
+  // Device keys, known only by their hash: each gives the device that holds it an allowance of
+  // password checks of its own. The state of the key of `keyHash`, nullopt when there is none.
+  virtual Result<std::optional<DeviceKeyState>> DeviceKeyChecks(const std::string& keyHash) = 0;
+  // Claims the key's next check, counting it as failed: moves the key from `expected` (as
+  // DeviceKeyChecks read it) to `failures` failures, the last at `at`, and no check before
+  // `nextCheckAt`. False when another check claimed it first.
+  virtual Result<bool> ClaimDeviceKeyCheck(const std::string& keyHash, const DeviceKeyState& expected,
+                                           std::int64_t failures, std::int64_t at, std::int64_t nextCheckAt) = 0;
+  // The right password with the key: its failures and its delay are cleared.
+  virtual Status RecordDeviceKeySuccess(const std::string& keyHash) = 0;
+  // Gives `player` the key of `keyHash`, issued at `at`, in place of the player's key of
+  // `replacedHash` (when the player has one); only the player's `kept` newest keys stay.
+  virtual Status AddDeviceKey(PlayerId player, const std::string& keyHash, const std::string& replacedHash,
+                              std::int64_t at, std::int64_t kept) = 0;
+  // Revokes every device key of the player.
+  virtual Status EndDeviceKeys(PlayerId player) = 0;
 
   // Sessions, known only by the hash of their token. A new one counts as used at `at`.
   virtual Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) = 0;
@@ -81,10 +98,7 @@ class Store {
   // Ends every session of `player` but the one of `keptTokenHash`.
   virtual Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) = 0;
 
-  // Wallet: replaces both totals and appends the change to the ledger in one transaction.
-  // False when the player is unknown.
-  virtual Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
-                                 const std::string& script) = 0;
+  // Wallet: every row of the player's ledger, oldest first.
   virtual Result<std::vector<LedgerEntry>> Ledger(PlayerId id) = 0;
   // At most `limit` of the player's ledger rows with an id below `beforeId`, newest first.
   virtual Result<std::vector<LedgerEntry>> LedgerPage(PlayerId id, std::int64_t beforeId, std::int64_t limit) = 0;
@@ -132,7 +146,8 @@ class Store {
   // `nowLocal`, and ended ones whose winner has been drawn (so that players learn who won).
   virtual Result<std::vector<Competition>> CatalogueCompetitions(const std::string& nowLocal) = 0;
   // Every competition, oldest first, with entry counts and winners.
-  virtual Result<std::vector<Competition>> ListCompetitions() = 0;
+  virtual Result<std::vector<ListedCompetition>> ListCompetitions() = 0;
+  // One competition, without counting its entries: a look-up costs the same however full it is.
   virtual Result<std::optional<Competition>> FindCompetition(CompetitionId id) = 0;
   virtual Result<std::int64_t> CatalogueVersion() = 0;
   // Records that the player holds the current catalogue. False when the player is unknown.

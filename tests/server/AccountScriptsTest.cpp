@@ -2,6 +2,8 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
+#include <vector>
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
@@ -261,6 +263,76 @@ TEST_P(AccountScriptsTest, UpdatePasswordNeedsThePlayersSessionAndTheOldPassword
   };
   EXPECT_EQ(confirm("old pass"), "Error");
   EXPECT_NE(GetDataValue(confirm("new pass"), "Token:"), "");
+}
+
+// A right password earns the device a key. Strangers who spend the new addresses' shared bound
+// from many addresses lock no phone out that sends its key, and a password change revokes every
+// key but the changing device's new one. No key reaches the log.
+TEST_P(AccountScriptsTest, DeviceKeysOutlastALockOutFromManyAddresses) {
+  StopServer();
+  config_.trustedProxies = {"127.0.0.1"};
+  StartServer();
+  const auto ann = SignUp("Ann", "ann@example.com", "right");
+  const auto send = [&](std::string_view script, const protocol::UrlForm& form, const std::string& client) {
+    return Client().Send("POST", script, form.Encode(), {{"X-Forwarded-For", client}}).body;
+  };
+  const auto confirm = [&](const std::string& client, const char* password, const std::string& key) {
+    return send(paths::kConfirmLogin,
+                Form({{fields::kSignUpEmail, ann.email}, {fields::kPassword, password}, {fields::kDeviceKey, key}}),
+                client);
+  };
+  std::vector<std::string> keys;
+  const auto keyOf = [&](const std::string& reply) {
+    keys.push_back(GetDataValue(reply, "DeviceKey:"));
+    EXPECT_EQ(keys.back().size(), 43u) << reply;
+    return keys.back();
+  };
+  const auto phone = keyOf(confirm("198.51.100.1", "right", ""));
+  const auto tablet = keyOf(confirm("198.51.100.2", "right", ""));
+
+  for (int address = 0; address < 34; ++address) {
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(confirm("203.0.113." + std::to_string(address), "wrong", ""), "Error");
+  }
+  EXPECT_EQ(confirm("192.0.2.1", "right", ""), "Error") << "a new address without a key waits out the hour";
+  const auto signedIn = confirm("192.0.2.1", "right", phone);
+  EXPECT_EQ(GetDataValue(signedIn, "Token:").size(), 43u) << "the phone's key lets it in from a new address";
+  const auto renewed = keyOf(signedIn);
+  EXPECT_EQ(confirm("192.0.2.2", "right", phone), "Error") << "a key answered by a new one is spent";
+
+  const auto changed = send(paths::kUpdatePassword,
+                            Form({{fields::kUserID, ann.id},
+                                  {fields::kUserEmail, ann.email},
+                                  {fields::kPassword, "new"},
+                                  {fields::kOldPassword, "right"},
+                                  {fields::kToken, GetDataValue(signedIn, "Token:")},
+                                  {fields::kDeviceKey, renewed}}),
+                            "192.0.2.1");
+  ASSERT_EQ(changed.rfind("Password updated|DeviceKey:", 0), 0u) << changed;
+  const auto afterChange = keyOf(changed);
+  EXPECT_EQ(confirm("192.0.2.3", "new", tablet), "Error") << "the change revoked the tablet's key";
+  EXPECT_EQ(confirm("192.0.2.3", "new", renewed), "Error") << "and the changing device's old one";
+  EXPECT_EQ(GetDataValue(confirm("192.0.2.3", "new", afterChange), "Token:").size(), 43u);
+
+  StopServer();
+  std::ifstream in(dir_ / "server.log");
+  const std::string log(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>{});
+  for (const auto& key : keys) EXPECT_EQ(log.find(key), std::string::npos) << "a device key reached the log";
+}
+
+// An app that sends no key field compares UpdatePassword.php's answer whole.
+TEST_P(AccountScriptsTest, UpdatePasswordAnswersAKeyOnlyToAnAppThatSendsOne) {
+  const auto ann = SignUp("Ann", "ann@example.com", "one");
+  const auto change = [&](const char* old, const char* fresh, std::optional<std::string> key) {
+    auto form = Form({{fields::kUserID, ann.id},
+                      {fields::kUserEmail, ann.email},
+                      {fields::kPassword, fresh},
+                      {fields::kOldPassword, old},
+                      {fields::kToken, ann.token}});
+    if (key) form.Add(std::string(fields::kDeviceKey), *key);
+    return Reply(paths::kUpdatePassword, form);
+  };
+  EXPECT_EQ(change("one", "two", std::nullopt), "Password updated");
+  EXPECT_EQ(GetDataValue(change("two", "three", ""), "DeviceKey:").size(), 43u);
 }
 
 BRISK_ON_EVERY_STORE(AccountScriptsTest);

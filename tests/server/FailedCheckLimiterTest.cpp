@@ -1,11 +1,16 @@
 // The limiter over each real store with a clock the test moves: the slow-down grows per
-// address, other addresses are not slowed, and addresses that never succeeded share an hourly
-// bound that an address the player logged in from does not feel.
+// address, other addresses are not slowed, addresses that never succeeded share an hourly bound
+// that an address the player logged in from does not feel, a device key's checks are counted on
+// the key alone, and checks run side by side never pass a bound.
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
+#include <vector>
 
+#include "server/domain/DeviceKeys.h"
 #include "server/domain/FailedCheckLimiter.h"
 #include "server/store/OpenStore.h"
 #include "support/TempDir.h"
@@ -17,6 +22,8 @@ namespace {
 
 class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
  protected:
+  static constexpr unsigned kConnections = 8;
+
   void SetUp() override {
     if (GetParam() == StoreKind::Postgres) {
       if (auto skip = PostgresSkipReason()) GTEST_SKIP() << *skip;
@@ -24,33 +31,62 @@ class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
     auto database = TestDatabase::Create(GetParam(), dir_);
     ASSERT_TRUE(database.Ok()) << database.ErrorText();
     database_ = std::move(*database);
-    auto store = OpenStore(database_->Location(), 2);
+    auto store = OpenStore(database_->Location(), kConnections);
     ASSERT_TRUE(store.Ok()) << store.ErrorText();
     store_ = std::move(*store);
-    NewPlayer ann;
-    ann.name = "Ann";
-    ann.email = ann.emailKey = "ann@example.com";
-    ann.passwordVerifier = "v";
-    auto created = store_->CreatePlayer(ann, now_, "test");
-    ASSERT_TRUE(created.Ok());
-    player_ = created->id;
+    player_ = AddPlayer("Ann");
     limiter_.emplace(*store_);
   }
-  CheckAdmission Admit(const std::string& address) {
-    auto admission = limiter_->Admit(player_, address, now_);
+  PlayerId AddPlayer(const std::string& name) {
+    NewPlayer player;
+    player.name = name;
+    player.email = player.emailKey = name + "@example.com";
+    player.passwordVerifier = "v";
+    auto created = store_->CreatePlayer(player, now_, "test");
+    EXPECT_TRUE(created.Ok()) << created.ErrorText();
+    return created.Ok() ? created->id : 0;
+  }
+  // A device key of `player`, as a right password earns one.
+  std::string IssueKey(PlayerId player) {
+    auto key = NewDeviceKey();
+    EXPECT_TRUE(store_->AddDeviceKey(player, DeviceKeyHash(key), {}, now_, 20).Ok());
+    return key;
+  }
+  CheckAdmission Admit(const std::string& address, std::string_view deviceKey = {}) {
+    auto admission = limiter_->Admit(player_, address, deviceKey, now_);
     EXPECT_TRUE(admission.Ok()) << admission.ErrorText();
     return admission.Ok() ? *admission : CheckAdmission{};
   }
   // An allowed check with the wrong password; the hold its answer gets.
-  std::int64_t Fail(const std::string& address) {
-    const auto admission = Admit(address);
+  std::int64_t Fail(const std::string& address, std::string_view deviceKey = {}) {
+    const auto admission = Admit(address, deviceKey);
     EXPECT_TRUE(admission.allowed) << address << " at " << now_;
-    EXPECT_TRUE(limiter_->RecordFailure(player_, address, now_).Ok());
+    EXPECT_TRUE(limiter_->RecordFailure(player_, admission, now_).Ok());
     return admission.refusalHoldSeconds;
   }
-  void Succeed(const std::string& address) {
-    EXPECT_TRUE(Admit(address).allowed) << address;
-    EXPECT_TRUE(limiter_->RecordSuccess(player_, address, now_).Ok());
+  void Succeed(const std::string& address, std::string_view deviceKey = {}) {
+    const auto admission = Admit(address, deviceKey);
+    EXPECT_TRUE(admission.allowed) << address;
+    EXPECT_TRUE(limiter_->RecordSuccess(player_, address, admission, now_).Ok());
+  }
+
+  // Runs `check` from `threads` threads at once, each `rounds` times; how many were allowed.
+  int AllowedSideBySide(int threads, int rounds, const std::function<bool(int thread, int round)>& check) {
+    std::atomic<int> allowed = 0;
+    std::vector<std::thread> running;
+    for (int t = 0; t < threads; ++t) {
+      running.emplace_back([&, t] {
+        for (int r = 0; r < rounds; ++r) allowed += check(t, r) ? 1 : 0;
+      });
+    }
+    for (auto& thread : running) thread.join();
+    return allowed;
+  }
+  // One wrong password, from any thread; whether it was allowed.
+  bool FailIfAllowed(const std::string& address, std::string_view deviceKey = {}) {
+    auto admission = limiter_->Admit(player_, address, deviceKey, now_);
+    if (!admission.Ok() || !admission->allowed) return false;
+    return limiter_->RecordFailure(player_, *admission, now_).Ok();
   }
 
   test::TempDir tempDir_;
@@ -113,6 +149,79 @@ TEST_P(FailedCheckLimiterTest, NewAddressesShareAnHourlyBoundThatAKnownAddressDo
   EXPECT_FALSE(Admit("10.9.9.8").allowed);
   now_ += 2;
   Succeed("10.9.9.8");
+}
+
+// Three wrong passwords from each of 34 addresses use up the addresses' shared bound; a device key
+// the player's phone holds keeps an allowance of its own from any address.
+TEST_P(FailedCheckLimiterTest, StrangersFromManyAddressesNeverLockOutAKey) {
+  const auto key = IssueKey(player_);
+  int allowed = 0;
+  for (int address = 0; address < 34; ++address) {
+    for (int i = 0; i < 3; ++i) allowed += FailIfAllowed("203.0.113." + std::to_string(address)) ? 1 : 0;
+  }
+  EXPECT_EQ(allowed, kNewAddressFailuresPerWindow);
+  EXPECT_FALSE(Admit("198.51.100.1").allowed) << "without a key a new address is refused";
+
+  struct Case {
+    const char* what;
+    std::string deviceKey;
+    bool allowed;
+  };
+  const Case cases[] = {
+      {"the player's key", key, true},
+      {"a key of no one", NewDeviceKey(), false},
+      {"a malformed key", "not a key", false},
+      {"the key with a character changed", std::string(key).replace(0, 1, key[0] == 'A' ? "B" : "A"), false},
+  };
+  for (const auto& c : cases) {
+    const test::TableCase row(c.what);
+    const auto admission = Admit("198.51.100.2", c.deviceKey);
+    EXPECT_EQ(admission.allowed, c.allowed);
+    if (admission.allowed) {
+      EXPECT_TRUE(limiter_->RecordSuccess(player_, "198.51.100.2", admission, now_).Ok());
+    }
+  }
+
+  // The key's own allowance: the same doubling delay as an address, felt by the key alone.
+  for (int i = 0; i < kFreeFailures; ++i) EXPECT_EQ(Fail("198.51.100.3", key), 0);
+  EXPECT_EQ(Fail("198.51.100.4", key), 2);
+  EXPECT_FALSE(Admit("198.51.100.5", key).allowed) << "the key waits its delay from every address";
+  now_ += 2;
+  Succeed("198.51.100.5", key);
+  EXPECT_EQ(Fail("198.51.100.5", key), 0) << "the right password started the key's count again";
+}
+
+TEST_P(FailedCheckLimiterTest, AnotherPlayersKeyCountsForNothing) {
+  const auto bensKey = IssueKey(AddPlayer("Ben"));
+  for (int i = 0; i <= kFreeFailures; ++i) Fail("10.0.0.1", bensKey);
+  EXPECT_FALSE(Admit("10.0.0.1", bensKey).allowed) << "counted on Ann's address, which now waits";
+  const auto bens = store_->DeviceKeyChecks(DeviceKeyHash(bensKey));
+  ASSERT_TRUE(bens.Ok() && bens->has_value());
+  EXPECT_EQ((*bens)->failures, 0) << "Ben's key felt none of it";
+}
+
+TEST_P(FailedCheckLimiterTest, ChecksSideBySideNeverPassTheSharedBound) {
+  // Each thread its own addresses, so no check waits on another's turn: only the bound refuses.
+  const int allowed = AllowedSideBySide(16, 10, [&](int thread, int round) {
+    return FailIfAllowed("10." + std::to_string(thread) + "." + std::to_string(round) + ".1");
+  });
+  EXPECT_EQ(allowed, kNewAddressFailuresPerWindow);
+  const auto state = store_->PasswordChecks(player_, "10.0.0.1", now_ - kFailureWindowSeconds);
+  ASSERT_TRUE(state.Ok());
+  EXPECT_EQ(state->addressFailures, 1);
+}
+
+TEST_P(FailedCheckLimiterTest, ChecksSideBySideWithOneKeyTakeItsTurns) {
+  const auto key = IssueKey(player_);
+  // With the clock standing still the key allows its free failures and the one that starts its
+  // delay, however many threads ask at once.
+  const int allowed = AllowedSideBySide(8, 4, [&](int thread, int) {
+    return FailIfAllowed("10.0.0." + std::to_string(thread), key);
+  });
+  EXPECT_EQ(allowed, kFreeFailures + 1);
+  const auto state = store_->DeviceKeyChecks(DeviceKeyHash(key));
+  ASSERT_TRUE(state.Ok() && state->has_value());
+  EXPECT_EQ((*state)->failures, allowed) << "every allowed check was counted";
 }
 
 BRISK_ON_EVERY_STORE(FailedCheckLimiterTest);

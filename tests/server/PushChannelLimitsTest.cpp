@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "protocol/Endpoints.h"
@@ -38,7 +40,7 @@ class PushChannelLimitsTest : public ServerTest {
                                    {fields::kUserEmail, player.email},
                                    {fields::kToken, token}})
                                  .Encode();
-    Channel channel{std::make_unique<RawConnection>(Client().Port())};
+    Channel channel{std::make_unique<RawConnection>(Client().Port()), 0, {}};
     EXPECT_TRUE(channel.connection->Send("POST " + std::string(paths::kPushChannel) +
                                          " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
                                          "Content-Length: " +
@@ -91,14 +93,25 @@ TEST_P(PushChannelLimitsTest, ChannelsTakeAShareOfTheConnectionsAndLeaveTheRestF
     ASSERT_EQ(channels.back().status, 200u) << "channel " << p;
   }
   const auto late = SignUp("Late", "late@example.com");
-  const auto refused = Open(late, late.token);
+  auto refused = Open(late, late.token);
   EXPECT_EQ(refused.status, 503u) << "an HTTP error, which the app retries, never a 200 refusal";
   EXPECT_EQ(refused.body, "Busy, try again");
-  EXPECT_EQ(Client().Get("/").status, 200u);
+  // The refused connection holds a slot until the server sees it closed; then requests are served.
+  refused.connection.reset();
+  bool served = false;
+  for (int i = 0; i < 100 && !served; ++i) {
+    served = Client().Get("/").status == 200;
+    if (!served) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(served) << "requests are served beside the channels' share";
 
   channels.front().connection.reset();
   bool reopened = false;
-  for (int i = 0; i < 50 && !reopened; ++i) reopened = Open(late, late.token).status == 200;
+  // The server learns of the closed socket on its own time: a bounded number of tries, a little apart.
+  for (int i = 0; i < 100 && !reopened; ++i) {
+    reopened = Open(late, late.token).status == 200;
+    if (!reopened) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
   EXPECT_TRUE(reopened) << "a slot frees when a channel closes";
 }
 

@@ -164,6 +164,16 @@ TEST_P(RequestOnceTest, KeptAnswersAreForgottenAfterThirtyDays) {
   auto pruned = AdminStore().PruneRequestAnswers(Now() + 1);
   ASSERT_TRUE(pruned.Ok()) << pruned.ErrorText();
   EXPECT_EQ(*pruned, 1);
+
+  // A server prunes what is thirty days old when it starts (and every hour after).
+  ASSERT_EQ(MoneyReply::Read(Reply(paths::kExchangeTickets, MoneyForm(ann_, {{fields::kOffer, "1"}}))).text,
+            replies::kRecordUpdated);
+  AdvanceClock(31 * 24 * 60 * 60);
+  StopServer();
+  StartServer();
+  auto left = AdminStore().PruneRequestAnswers(Now() + 1);
+  ASSERT_TRUE(left.Ok()) << left.ErrorText();
+  EXPECT_EQ(*left, 0);
 }
 
 BRISK_ON_EVERY_STORE(RequestOnceTest);

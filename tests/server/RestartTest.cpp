@@ -62,9 +62,10 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
 
 // Schemas that older servers left: the push outbox numbered 2 with neither the failed-password
 // tables nor the sessions' last use; the limiter and the sessions' last use at 3 without the
-// outbox; the house ads at 4; the ledger without its reasons and request ids at 5; the draws
-// without their time at 6; the draws without their record at 7. Each migrates
-// on start, and sessions, password checks and notifications all work after.
+// outbox; the house ads at 4; the ledger without its reasons and request ids at 5; everything but
+// the device keys at 6; the draws without their time at 7; the draws without their record at 8.
+// Each migrates on start, and sessions, password checks (with their device keys) and
+// notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
@@ -72,9 +73,12 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
       "DROP TABLE draw_keys; ALTER TABLE competitions DROP COLUMN draw_seed; "
       "ALTER TABLE competitions DROP COLUMN draw_commitment; ALTER TABLE competitions DROP COLUMN entry_list_hash; "
       "ALTER TABLE competitions DROP COLUMN winning_line; ";
-  const std::string beforeTheDrawsTime = beforeTheCheckableDraw + "DROP INDEX competitions_undrawn; ALTER TABLE competitions DROP COLUMN drawn_at; ";
+  const std::string beforeTheDrawsTime =
+      beforeTheCheckableDraw + "DROP INDEX competitions_undrawn; ALTER TABLE competitions DROP COLUMN drawn_at; ";
+  const std::string beforeTheDeviceKeys = beforeTheDrawsTime + "DROP TABLE device_keys; ";
   const std::string beforeTheLedgersReasons =
-      beforeTheDrawsTime + "DROP TABLE request_answers; DROP TABLE ad_view_grants; DROP TABLE coin_drops; DROP TABLE step_claims; "
+      beforeTheDeviceKeys +
+      "DROP TABLE request_answers; DROP TABLE ad_view_grants; DROP TABLE coin_drops; DROP TABLE step_claims; "
       "ALTER TABLE wallet_ledger DROP COLUMN reason; ALTER TABLE wallet_ledger DROP COLUMN request_id; ";
   const struct {
     const char* what;
@@ -91,8 +95,9 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
        beforeTheLedgersReasons + "DROP TABLE ad_views; DROP TABLE ad_creatives; " + setVersion + "4"},
       {"the ledger without reasons as version 5",
        beforeTheLedgersReasons + "ALTER TABLE ad_creatives DROP COLUMN watch_seconds; " + setVersion + "5"},
-      {"the draws without their time as version 6", beforeTheDrawsTime + setVersion + "6"},
-      {"the draws without their record as version 7", beforeTheCheckableDraw + setVersion + "7"},
+      {"the ledger's reasons without the device keys as version 6", beforeTheDeviceKeys + setVersion + "6"},
+      {"the draws without their time as version 7", beforeTheDrawsTime + setVersion + "7"},
+      {"the draws without their record as version 8", beforeTheCheckableDraw + setVersion + "8"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);
@@ -109,10 +114,10 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
         << "the session still works";
     EXPECT_EQ(Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, ann.email}, {fields::kPassword, "wrong"}})),
               "Error");
-    EXPECT_NE(GetDataValue(Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, ann.email},
-                                                             {fields::kPassword, "ann pass"}})),
-                           "Token:"),
-              "");
+    const auto signedIn =
+        Reply(paths::kConfirmLogin, Form({{fields::kSignUpEmail, ann.email}, {fields::kPassword, "ann pass"}}));
+    EXPECT_NE(GetDataValue(signedIn, "Token:"), "");
+    EXPECT_NE(GetDataValue(signedIn, "DeviceKey:"), "");
     EXPECT_TRUE(Admin().SendNotification({"Hello", "A new prize", std::nullopt}).Ok());
     EXPECT_TRUE(Admin().AddAdCreative({"Banner_Android", "Banner", PictureFile(), "", ""}).Ok());
     EXPECT_TRUE(Admin().AdViews().Ok());

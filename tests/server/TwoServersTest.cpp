@@ -8,9 +8,11 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <thread>
 
@@ -228,9 +230,9 @@ class TwoServersTest : public ::testing::Test {
                                       " -> " + std::to_string(e.newTickets) + "/" + std::to_string(e.newCoins));
       }
     }
-    auto bike = store.FindCompetition(1);
-    EXPECT_TRUE(bike.Ok() && *bike);
-    note("entries", std::to_string((*bike)->entryCount));
+    auto listed = store.ListCompetitions();
+    EXPECT_TRUE(listed.Ok() && !listed->empty());
+    note("entries", std::to_string(listed->front().entryCount));
     return seen;
   }
 
@@ -267,6 +269,37 @@ TEST_F(TwoServersTest, NginxWithTheRepositoryConfigSpreadsThePlayerOverBothServe
     const auto log = ReadFile(dir_ / ("two-server-" + std::to_string(i) + ".log"));
     EXPECT_NE(log.find("POST \"/Brisklane/ServerPHP/"), std::string::npos) << "server " << i << " had no requests";
   }
+}
+
+// A phone that resends an operation through the load balancer can reach two servers at the same
+// moment: the copies queue on the request id's row, and the operation acts once.
+TEST_F(TwoServersTest, CopiesOfOneRequestAtOnceOnTwoServersActOnce) {
+  auto d = Deploy(2, "copies");
+  const auto reply = d.clients[0]->Post(paths::kSignUp, Form({{fields::kSignUpName, "Ann"}, {fields::kSignUpSurname, "Lee"},
+                                                               {fields::kSignUpEmail, "ann@example.com"},
+                                                               {fields::kSignUpCell, "1"}, {fields::kPassword, "pw"}}));
+  const TestPlayer ann{GetDataValue(reply.body, "UserID:"), "Ann", "ann@example.com", "pw",
+                       GetDataValue(reply.body, "Token:")};
+  ASSERT_TRUE(d.admin->AdjustWallet(std::stoll(ann.id), 0, 1000, "test wallet").Ok());
+  for (int operation = 0; operation < 5; ++operation) {
+    const auto form = MoneyForm(ann, {{fields::kOffer, "1"}});
+    std::vector<std::future<std::string>> answers;
+    for (int copy = 0; copy < 8; ++copy) {
+      answers.push_back(std::async(std::launch::async, [&d, &form, copy] {
+        TestHttpClient own(d.ports[static_cast<std::size_t>(copy % 2)]);
+        return own.Post(paths::kExchangeTickets, form).body;
+      }));
+    }
+    std::vector<std::string> bodies;
+    for (auto& answer : answers) bodies.push_back(answer.get());
+    for (const auto& body : bodies) EXPECT_EQ(body, bodies.front()) << "operation " << operation;
+  }
+  auto ledger = d.operatorStore->Ledger(std::stoll(ann.id));
+  ASSERT_TRUE(ledger.Ok());
+  EXPECT_EQ(std::count_if(ledger->begin(), ledger->end(), [](const LedgerEntry& e) { return e.reason == "exchange"; }), 5);
+  auto player = d.operatorStore->FindPlayer(std::stoll(ann.id));
+  ASSERT_TRUE(player.Found());
+  EXPECT_EQ(player.Record().coins, 1010 - 5 * 5);
 }
 
 TEST_F(TwoServersTest, AWinnerIsDrawnOnceWhoeverAsks) {

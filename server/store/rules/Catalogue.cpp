@@ -13,10 +13,9 @@ Competition ReadCompetition(const SqlRow& row) {
   c.answer = row.Text(6);
   c.rules = row.Text(7);
   c.picture = row.Text(8);
-  c.entryCount = row.Int(9);
-  if (!row.IsNull(10)) c.winnerHandle = row.Text(10);
-  c.drawn = row.Int(11) != 0;
-  if (!row.IsNull(12)) c.drawCommitment = row.Text(12);
+  if (!row.IsNull(9)) c.winnerHandle = row.Text(9);
+  c.drawn = row.Int(10) != 0;
+  if (!row.IsNull(11)) c.drawCommitment = row.Text(11);
   return c;
 }
 
@@ -61,8 +60,10 @@ Result<std::vector<Competition>> CatalogueCompetitions(SqlConnection& db, const 
                     ReadCompetition, nowLocal);
 }
 
-Result<std::vector<Competition>> ListCompetitions(SqlConnection& db) {
-  return db.AllRows(BRISK_SELECT_COMPETITIONS "ORDER BY c.id", ReadCompetition);
+Result<std::vector<ListedCompetition>> ListCompetitions(SqlConnection& db) {
+  return db.AllRows("SELECT " BRISK_COMPETITION_COLUMNS
+                    ", (SELECT count(*) FROM entries e WHERE e.competition_id = c.id) FROM competitions c ORDER BY c.id",
+                    [](const SqlRow& row) { return ListedCompetition{ReadCompetition(row), row.Int(12)}; });
 }
 
 Result<std::optional<Competition>> FindCompetition(SqlConnection& db, CompetitionId id) {

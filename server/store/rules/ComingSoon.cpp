@@ -4,7 +4,7 @@
 
 #include "server/store/LedgerReason.h"
 #include "server/store/rules/Ledger.h"
-#include "server/store/rules/LedgerRules.h"
+#include "server/store/rules/Wallet.h"
 
 namespace brisk::server::rules {
 

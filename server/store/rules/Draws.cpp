@@ -9,13 +9,12 @@
 namespace brisk::server::rules {
 namespace {
 
-// Why `found` cannot be drawn at `nowLocal` (unknown, not ended, drawn already with a winner or
-// with no entries), or nullopt when it can.
-std::optional<DrawResult> DrawRefusal(const std::optional<Competition>& found, const std::string& nowLocal) {
-  if (!found) return DrawResult{DrawOutcome::UnknownCompetition, {}, 0};
-  if (found->winnerHandle) return DrawResult{DrawOutcome::AlreadyDrawn, *found->winnerHandle, found->entryCount};
-  if (found->drawn) return DrawResult{DrawOutcome::NoEntries, {}, 0};
-  if (found->endDate > nowLocal) return DrawResult{DrawOutcome::NotEnded, {}, found->entryCount};
+// Why `found`, holding `entryCount` entries, cannot be drawn at `nowLocal` (drawn already with a
+// winner or with no entries, not ended), or nullopt when it can.
+std::optional<DrawResult> DrawRefusal(const Competition& found, std::int64_t entryCount, const std::string& nowLocal) {
+  if (found.winnerHandle) return DrawResult{DrawOutcome::AlreadyDrawn, *found.winnerHandle, entryCount};
+  if (found.drawn) return DrawResult{DrawOutcome::NoEntries, {}, 0};
+  if (found.endDate > nowLocal) return DrawResult{DrawOutcome::NotEnded, {}, entryCount};
   return std::nullopt;
 }
 
@@ -40,11 +39,12 @@ Result<std::string> SeedOf(SqlConnection& db, CompetitionId competition) {
 
 Result<Ruling<DrawResult>> DrawWinner::operator()(SqlConnection& db) const {
   BRISK_TRY(db.Run("SELECT id FROM competitions WHERE id = $1 FOR UPDATE", competition));
-  auto read = BRISK_TRY(FindCompetition(db, competition));
-  if (auto refused = DrawRefusal(read, nowLocal)) return Refuse(std::move(*refused));
-
+  auto found = BRISK_TRY(FindCompetition(db, competition));
+  if (!found) return Refuse(DrawResult{DrawOutcome::UnknownCompetition, {}, 0});
   // The list is fixed: entries close at the end time, and the row lock keeps this draw alone.
   const auto entries = BRISK_TRY(EntriesInOrder(db, competition));
+  const auto entryCount = static_cast<std::int64_t>(entries.size());
+  if (auto refused = DrawRefusal(*found, entryCount, nowLocal)) return Refuse(std::move(*refused));
   DrawEntrants entrants{competition, BRISK_TRY(SeedOf(db, competition)), {}};
   for (const auto& entry : entries) entrants.players.push_back(entry.player);
   const DerivedDraw derived = derive(entrants);
@@ -57,7 +57,7 @@ Result<Ruling<DrawResult>> DrawWinner::operator()(SqlConnection& db) const {
     BRISK_TRY(MoveCatalogueOn(db));
     return Keep(DrawResult{DrawOutcome::NoEntries, {}, 0, 0, true});
   }
-  if (derived.line < 0 || derived.line >= static_cast<std::int64_t>(entries.size())) {
+  if (derived.line < 0 || derived.line >= entryCount) {
     return Error{"the derived line is outside the list"};
   }
   const Entry& won = entries[static_cast<std::size_t>(derived.line)];
@@ -70,7 +70,7 @@ Result<Ruling<DrawResult>> DrawWinner::operator()(SqlConnection& db) const {
       "WHERE id = $5",
       won.id, listHash, derived.line, at, competition));
   BRISK_TRY(MoveCatalogueOn(db));
-  return Keep(DrawResult{DrawOutcome::Drawn, *handle, static_cast<std::int64_t>(entries.size()), won.player, true});
+  return Keep(DrawResult{DrawOutcome::Drawn, *handle, entryCount, won.player, true});
 }
 
 Result<std::vector<CompetitionId>> DueDraws(SqlConnection& db, const std::string& nowLocal) {

@@ -1,9 +1,15 @@
 #include "server/store/rules/Entries.h"
 
 #include "server/store/LedgerReason.h"
-#include "server/store/rules/LedgerRules.h"
+#include "server/store/rules/Rule.h"
+#include "server/store/rules/Wallet.h"
 
 namespace brisk::server::rules {
+
+Result<std::int64_t> EntryCount(SqlConnection& db, CompetitionId competition) {
+  auto count = BRISK_TRY(db.OneRow("SELECT count(*) FROM entries WHERE competition_id = $1", FirstInt, competition));
+  return count.value_or(0);
+}
 
 Result<EntryResult> AddEntry(SqlConnection& db, CompetitionId competition, PlayerId player, const std::string& nowLocal,
                              std::int64_t at, const std::string& requestId) {

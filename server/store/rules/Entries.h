@@ -9,6 +9,9 @@
 
 namespace brisk::server::rules {
 
+// The competition's entries, counted on the entries' competition index.
+Result<std::int64_t> EntryCount(SqlConnection& db, CompetitionId competition);
+
 // Records one entry while the competition's end date is later than `nowLocal` and the player
 // holds its ticket amount: the tickets are taken with their ledger row (under `requestId`) and the
 // entry recorded together; otherwise nothing changes. Refuses only before its first change, and

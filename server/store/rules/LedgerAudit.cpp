@@ -1,5 +1,6 @@
+#include "server/store/rules/LedgerAudit.h"
+
 #include "server/store/LedgerReason.h"
-#include "server/store/rules/LedgerRules.h"
 
 namespace brisk::server::rules {
 namespace {

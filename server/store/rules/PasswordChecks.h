@@ -14,34 +14,30 @@ namespace brisk::server::rules {
 Result<PasswordCheckState> PasswordChecks(SqlConnection& db, PlayerId player, const std::string& address,
                                           std::int64_t since);
 
-// Moves the address's next-check time from `expected` to `nextCheckAt`; false when another check
-// claimed it first. An address without a row stands at 0, where PasswordChecks reports it; the
-// row is made then. Checks claiming at once meet on the row: only the one that finds `expected`
-// there wins.
+// Claims the address's turn and counts the check as failed until its success is recorded.
+// Claims of one player queue on the player's row, so each one counts the failures of those before
+// it and a bound holds exactly. The turn moves only from the next-check time the claim expects:
+// checks from one address claiming at once meet on its row, and only the first wins. An address
+// without a row stands at 0, where PasswordChecks reports it; the row is made then.
 struct ClaimPasswordCheck {
-  static constexpr Refuses kRefuses = Refuses::InOneStatement;
-  PlayerId player;
-  const std::string& address;
-  std::int64_t expected;
-  std::int64_t nextCheckAt;
+  static constexpr Refuses kRefuses = Refuses::BeforeChanging;
+  const PasswordCheckClaim& claim;
 
-  Result<Ruling<bool>> operator()(SqlConnection& db) const;
+  Result<Ruling<PasswordClaimOutcome>> operator()(SqlConnection& db) const;
 };
 
-// Counts a wrong password from `address` at `at`, and forgets the player's failures (and
-// addresses with nothing else to remember) from before `forgetBefore`.
-struct RecordPasswordFailure {
+// Forgets the player's failures (and addresses with nothing else to remember) from before
+// `before`.
+struct ForgetPasswordFailures {
   static constexpr Refuses kRefuses = Refuses::BeforeChanging;
   PlayerId player;
-  const std::string& address;
-  std::int64_t at;
-  std::int64_t forgetBefore;
+  std::int64_t before;
 
   Result<Ruling<Done>> operator()(SqlConnection& db) const;
 };
 
-// The right password from `address` at `at`: its failures and its delay are cleared, and it is
-// an address the player has succeeded from.
+// The right password from `address` at `at`: its failures (the claimed check's among them) and its
+// delay are cleared, and it is an address the player has succeeded from.
 struct RecordPasswordSuccess {
   static constexpr Refuses kRefuses = Refuses::BeforeChanging;
   PlayerId player;

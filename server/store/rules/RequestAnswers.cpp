@@ -1,4 +1,5 @@
-#include "server/store/rules/LedgerRules.h"
+#include "server/store/rules/RequestAnswers.h"
+
 
 namespace brisk::server::rules {
 namespace {

@@ -1,31 +1,41 @@
 #include "server/store/rules/Wallet.h"
 
-#include <utility>
-
 #include "server/store/rules/Ledger.h"
 
 namespace brisk::server::rules {
+namespace {
 
-Result<Ruling<bool>> SetTotals::operator()(SqlConnection& db) const {
-  if (db.Dialect() == SqlDialect::Postgres) return InOneStatement(db);
-  auto old = BRISK_TRY(db.OneRow(
-      "SELECT tickets, coins FROM players WHERE id = $1 FOR UPDATE",
-      [](const SqlRow& r) { return std::pair(r.Int(0), r.Int(1)); }, player));
-  if (!old) return Refuse(false);
-  const auto [oldTickets, oldCoins] = *old;
-  BRISK_TRY(db.Run("UPDATE players SET tickets = $1, coins = $2 WHERE id = $3", tickets, coins, player));
-  BRISK_TRY(AppendToLedger(db, LedgerEntry{0, player, oldTickets, oldCoins, tickets, coins, at, script}));
-  return Keep(true);
+WalletTotals ReadWalletTotals(const SqlRow& r) { return WalletTotals{r.Int(0), r.Int(1)}; }
+
+Status AppendLedgerRow(SqlConnection& db, const WalletChange& change, const WalletTotals& after) {
+  return AppendToLedger(db, LedgerEntry{0, change.player, after.tickets - change.tickets, after.coins - change.coins,
+                                        after.tickets, after.coins, change.at, change.script, change.reason,
+                                        change.requestId});
 }
 
-Result<Ruling<bool>> SetTotals::InOneStatement(SqlConnection& db) const {
-  const auto appended = BRISK_TRY(db.ChangedRows(
-      "WITH old AS (SELECT id, tickets, coins FROM players WHERE id = $1 FOR UPDATE), "
-      "changed AS (UPDATE players p SET tickets = $2, coins = $3 FROM old WHERE p.id = old.id RETURNING p.id) "
-      "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script) "
-      "SELECT old.id, old.tickets, old.coins, $2, $3, $4, $5 FROM old JOIN changed ON changed.id = old.id",
-      player, tickets, coins, at, script));
-  return appended == 1 ? Keep(true) : Refuse(false);
+}  // namespace
+
+Result<std::optional<WalletTotals>> ReadTotals(SqlConnection& db, PlayerId player) {
+  return db.OneRow("SELECT tickets, coins FROM players WHERE id = $1", ReadWalletTotals, player);
+}
+
+Result<WalletResult> ApplyWalletChange(SqlConnection& db, const WalletChange& change) {
+  if (change.tickets != 0 || change.coins != 0) {
+    // One statement checks and changes, so concurrent changes of one player queue on its row and
+    // each is checked against the totals the one before it left.
+    auto after = BRISK_TRY(db.OneRow("UPDATE players SET tickets = tickets + $2, coins = coins + $3 "
+                                      "WHERE id = $1 AND tickets + $2 BETWEEN 0 AND 2147483647 "
+                                      "AND coins + $3 BETWEEN 0 AND 2147483647 RETURNING tickets, coins",
+                                      ReadWalletTotals, change.player, change.tickets, change.coins));
+    if (after) {
+      BRISK_TRY(AppendLedgerRow(db, change, *after));
+      return WalletResult{WalletOutcome::Changed, *after};
+    }
+  }
+  auto now = BRISK_TRY(ReadTotals(db, change.player));
+  if (!now) return WalletResult{WalletOutcome::UnknownPlayer, {}};
+  const bool nothingToDo = change.tickets == 0 && change.coins == 0;
+  return WalletResult{nothingToDo ? WalletOutcome::Changed : WalletOutcome::Refused, *now};
 }
 
 }  // namespace brisk::server::rules

@@ -1,31 +1,19 @@
 #pragma once
-// The wallet's rules: a player's two totals, and the ledger row of every change.
+// The wallet's rules: every change of a player's totals is one conditional update with its ledger
+// row, checked against the totals the change before it left.
 
-#include <cstdint>
-#include <string>
+#include <optional>
 
-#include "server/store/Records.h"
-#include "server/store/rules/Rule.h"
+#include "server/Result.h"
+#include "server/store/EarningRecords.h"
+#include "server/store/SqlConnection.h"
 
 namespace brisk::server::rules {
 
-// Replaces both totals and appends the change to the ledger under `script`; refused (false) for
-// an unknown player. The player's row is locked while its old totals are read, so concurrent
-// changes of one player queue and each records what it replaced. PostgreSQL does it all in one
-// statement, so one round trip.
-struct SetTotals {
-  static constexpr Refuses kRefuses = Refuses::BeforeChanging;
-  static constexpr Refuses kRefusesOnPostgres = Refuses::InOneStatement;
-  PlayerId player;
-  std::int64_t tickets;
-  std::int64_t coins;
-  std::int64_t at;
-  const std::string& script;
-
-  Result<Ruling<bool>> operator()(SqlConnection& db) const;
-
- private:
-  Result<Ruling<bool>> InOneStatement(SqlConnection& db) const;
-};
+// The player's totals; nullopt for an unknown player.
+Result<std::optional<WalletTotals>> ReadTotals(SqlConnection& db, PlayerId player);
+// Adds the change to the totals and appends its ledger row, or refuses it whole when a total
+// would leave 0..2147483647. A change of nothing writes no row.
+Result<WalletResult> ApplyWalletChange(SqlConnection& db, const WalletChange& change);
 
 }  // namespace brisk::server::rules

@@ -93,7 +93,8 @@ TEST_F(EmailLoginTest, RecordIsStoredBeforeConfirmationWithoutPasswordOrAutoLogi
 
 TEST_F(EmailLoginTest, ConfirmedPasswordStoresTokenAndVerifierThenEntersTheMainMenu) {
   ReachConfirm();
-  FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpReply("Token:tok-7"));
+  Settings().SetText(keys::DeviceKey, "dk-6");
+  FakeHttp().SetReply(ConfirmUrl(), platform::MakeHttpReply("Token:tok-7|DeviceKey:dk-7"));
   Type("PasswordInput", "Pw 7");
   EXPECT_EQ(Control<engine::TextInput>("PasswordInput").DisplayText().find("Pw"), std::string::npos) << "masked";
   FakeHttp().Hold(true);
@@ -112,12 +113,14 @@ TEST_F(EmailLoginTest, ConfirmedPasswordStoresTokenAndVerifierThenEntersTheMainM
 
   const auto calls = FakeHttp().CallsTo(ConfirmUrl());
   ASSERT_EQ(calls.size(), 1u);
-  EXPECT_EQ(calls[0].form.Encode(), "Emailstring=ann%40example.com&Passwordstring=Pw+7");
+  EXPECT_EQ(calls[0].form.Encode(), "Emailstring=ann%40example.com&Passwordstring=Pw+7&devicekeystring=dk-6");
   EXPECT_EQ(Settings().GetText(keys::Token), "tok-7");
+  EXPECT_EQ(Settings().GetText(keys::DeviceKey), "dk-7") << "the new key replaces the one sent";
   const std::string verifier = Settings().GetText(keys::Pass);
   EXPECT_NE(verifier, "Pw 7");
   EXPECT_TRUE(PasswordMatches("Pw 7", verifier));
   EXPECT_FALSE(Log().Contains("tok-7"));
+  EXPECT_FALSE(Log().Contains("dk-7")) << "the device key never reaches the log";
   EXPECT_FALSE(Log().Contains("Pw 7"));
 }
 

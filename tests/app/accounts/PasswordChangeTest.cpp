@@ -79,7 +79,7 @@ TEST_F(PasswordChangeTest, RefusedChangesSendNothingAndKeepTheVerifier) {
 
 TEST_F(PasswordChangeTest, PasswordUpdatedStoresTheNewVerifierAndReloadsTheScreen) {
   Settings().SetText(keys::Pass, MakePasswordVerifier("old pw"));
-  FakeHttp().SetReply(UpdateUrl(), platform::MakeHttpReply("Password updated"));
+  FakeHttp().SetReply(UpdateUrl(), platform::MakeHttpReply("Password updated|DeviceKey:dk-8"));
   Open(screens::SettingsScene);
   Change("old pw", "new pw", "new pw");
   EXPECT_EQ(ErrorText(), "Sending...");
@@ -92,7 +92,9 @@ TEST_F(PasswordChangeTest, PasswordUpdatedStoresTheNewVerifierAndReloadsTheScree
   ASSERT_EQ(calls.size(), 1u);
   EXPECT_EQ(calls[0].form.Encode(),
             "userIDstring=7&userEmailstring=ann%40example.com&Passwordstring=new+pw&OldPasswordstring=old+pw"
-            "&tokenstring=tok-7");
+            "&tokenstring=tok-7&devicekeystring=");
+  EXPECT_EQ(Settings().GetText(keys::DeviceKey), "dk-8") << "the change revoked every other key";
+  EXPECT_FALSE(Log().Contains("dk-8"));
 
   // The screen reloads after 1 second and the fade: a fresh screen with empty entries.
   const auto* oldRoot = App().Find("Canvas");
@@ -115,6 +117,7 @@ TEST_F(PasswordChangeTest, AnyOtherReplyKeepsTheOldVerifierAndAsksToTryAgain) {
       {"empty", platform::MakeHttpReply("")},
       {"empty with an error status", platform::MakeHttpReply("", 500)},
       {"not exactly the success text", platform::MakeHttpReply("Password updated.")},
+      {"the success text run on", platform::MakeHttpReply("Password updatedDeviceKey:dk-9")},
   };
   for (const Case& c : cases) {
     const test::TableCase row(c.label);
@@ -149,7 +152,7 @@ TEST_F(PasswordChangeTest, NetworkErrorKeepsSendingAndStoresNothing) {
 
 TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
   for (std::string_view key : {keys::PlayerEmail, keys::PlayerName, keys::PlayerSurname, keys::PlayerIDFGA,
-                               keys::AppleUserId, keys::CellNo}) {
+                               keys::AppleUserId, keys::CellNo, keys::DeviceKey}) {
     Settings().SetText(key, "kept " + std::string(key));
   }
   Settings().SetText(keys::Pass, "a verifier");

@@ -79,7 +79,7 @@ TEST_F(ServerSessionTest, RegisterLogOutLogInConfirmChangePasswordAndLogInWithTh
   Type("ConfirmPassword", "second pass");
   Press("ChangePasswordButton");
   ASSERT_TRUE(RunUntil([&] { return ErrorText() == "Done"; }));
-  EXPECT_TRUE(Log().HasLine("Password updated")) << "the server took the change";
+  EXPECT_TRUE(Log().HasLine("Password updated|DeviceKey:")) << "the server took the change";
   EXPECT_TRUE(PasswordMatches("second pass", Settings().GetText(keys::Pass)));
 
   LogOut();
@@ -92,6 +92,9 @@ TEST_F(ServerSessionTest, RegisterLogOutLogInConfirmChangePasswordAndLogInWithTh
   EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 1);
   EXPECT_FALSE(Log().Contains("second pass"));
   EXPECT_FALSE(Log().Contains(Settings().GetText(keys::Token)));
+  const std::string deviceKey = Settings().GetText(keys::DeviceKey);
+  EXPECT_EQ(deviceKey.size(), 43u) << "the last right password earned the phone a key";
+  EXPECT_FALSE(Log().Contains(deviceKey));
 }
 
 TEST_F(ServerSessionTest, AppleRegistrationThenAppleLoginWithATokenTheServerTrusts) {

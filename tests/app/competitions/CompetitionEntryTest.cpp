@@ -164,7 +164,6 @@ TEST_F(CompetitionEntryTest, TheStoredTotalsAreTheOnesTheEntrysReplyEndsWith) {
       {"5", "5", "Entry recorded|Tickets:0|Coins:12", "0"},
       {"5", "3", "Entry recorded|Tickets:9|Coins:12", "9"},  // the server's word, not the phone's sum
       {"007", "0", "Entry recorded|Tickets:7|Coins:12", "7"},
-      {"4", "2", "Entry recorded", "4"},  // no totals: the store waits for the next money reply
   };
   for (const Case& c : cases) {
     const TableCase row(c.tickets, c.cost, c.reply);
@@ -178,6 +177,26 @@ TEST_F(CompetitionEntryTest, TheStoredTotalsAreTheOnesTheEntrysReplyEndsWith) {
     EXPECT_EQ(Settings().GetText(keys::CoinTotal), "12");
   }
   EXPECT_TRUE(CallsTo(endpoints::kUpdateCurrency).empty());
+}
+
+// Every answer of an entry the server made ends with the totals: a reply without them (cut short,
+// or some other page) is no answer, so nothing is counted and the next press asks again, under
+// the same request id, for what the server did.
+TEST_F(CompetitionEntryTest, AReplyWithoutTheTotalsIsNoAnswerAndTheNextPressAsksAgain) {
+  SetTotals("4", "12");
+  HandOver("yes", "2");
+  Answer(endpoints::kEnterComp, platform::MakeHttpReply("Entry recorded"));
+  OpenCompetition();
+  Send("TrueBut");
+  ASSERT_TRUE(RunUntilMessage("Error Please Try Again"));
+  EXPECT_EQ(Settings().GetText(keys::TicketTotal), "4");
+  Answer(endpoints::kEnterComp, platform::MakeHttpReply("Entry recorded|Tickets:2|Coins:12"));
+  Send("TrueBut");
+  ASSERT_TRUE(RunUntilMessage("Done."));
+  const auto sent = CallsTo(endpoints::kEnterComp);
+  ASSERT_EQ(sent.size(), 2u);
+  EXPECT_EQ(RequestIdOf(sent[0]), RequestIdOf(sent[1]));
+  EXPECT_EQ(Settings().GetText(keys::TicketTotal), "2");
 }
 
 TEST_F(CompetitionEntryTest, AnEntryIsOneExchangeThenItIsCountedAndTheMenuOpens) {

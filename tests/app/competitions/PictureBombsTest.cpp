@@ -128,7 +128,9 @@ TEST_F(PictureBombsTest, CachedOnesAreRefusedAndRemovedAndLaterVisitsDoNotTakeTh
     const TableCase row(bomb.picture);
     EXPECT_FALSE(fs::exists(Cached(bomb.picture)));
     for (auto* card : OpenCards(App())) {
-      if (card->ID == bomb.id) EXPECT_EQ(card->UIImage->Image(), nullptr);
+      if (card->ID == bomb.id) {
+        EXPECT_EQ(card->UIImage->Image(), nullptr);
+      }
     }
   }
   EXPECT_TRUE(LogHas("The picture is refused: " + bombs_[0].reason));

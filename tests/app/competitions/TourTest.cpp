@@ -88,7 +88,14 @@ class TourTest : public test::AppTest {
   }
 
   // The demo server of `./brisk run`: a walker as fast as the script walks, and the same drop each run.
-  test::InProcessGameServer demo{test::GameServerOptions{.demoCatalogue = true, .walkingPaceBound = false, .coinDropSeed = 2}};
+  static test::GameServerOptions DemoServer() {
+    test::GameServerOptions options;
+    options.demoCatalogue = true;
+    options.walkingPaceBound = false;
+    options.coinDropSeed = 2;
+    return options;
+  }
+  test::InProcessGameServer demo{DemoServer()};
   std::atomic<bool> stop_{false};
   std::thread operator_;
 };

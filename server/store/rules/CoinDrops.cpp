@@ -1,7 +1,10 @@
+#include "server/store/rules/CoinDrops.h"
+
 #include <algorithm>
 
 #include "server/store/LedgerReason.h"
-#include "server/store/rules/LedgerRules.h"
+#include "server/store/rules/AdViews.h"
+#include "server/store/rules/Wallet.h"
 
 namespace brisk::server::rules {
 namespace {
@@ -31,8 +34,8 @@ Result<CoinDropResult> PayClaim(SqlConnection& db, const CoinDropClaim& claim, c
                                     [](const SqlRow& r) { return DayWinnings{r.Int(0), r.Int(1)}; }, claim.player,
                                     claim.day));
   const DayWinnings won = today.value_or(DayWinnings{});
-  const auto bounded = [](std::int64_t amount, std::int64_t limit, std::int64_t won) {
-    return std::min(amount, std::max<std::int64_t>(0, limit - won));
+  const auto bounded = [](std::int64_t amount, std::int64_t limit, std::int64_t alreadyWon) {
+    return std::min(amount, std::max<std::int64_t>(0, limit - alreadyWon));
   };
   const CoinDropPrize asked = result.paid;
   result.paid.coins = bounded(asked.coins, limits.coinDropCoinsPerDay, won.coins);

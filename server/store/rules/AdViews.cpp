@@ -1,5 +1,7 @@
+#include "server/store/rules/AdViews.h"
+
 #include "server/store/LedgerReason.h"
-#include "server/store/rules/LedgerRules.h"
+#include "server/store/rules/Wallet.h"
 
 namespace brisk::server::rules {
 namespace {
