@@ -82,6 +82,8 @@ inline constexpr std::string_view kView = "viewstring";
 // GetTicketOffers.php: no fields. ExchangeTickets.php: "userIDstring", "userEmailstring", then
 // the offer's id as GetTicketOffers.php lists it, then "requestidstring", "tokenstring".
 inline constexpr std::string_view kOffer = "offerstring";
+// GetWalletHistory.php: the id of the oldest row the app holds; empty for the newest page.
+inline constexpr std::string_view kBefore = "beforestring";
 // ClaimSteps.php: "userIDstring", "userEmailstring", the steps claimed (decimal), "viewstring"
 // (empty, or a finished "steps" ad view for the ad bonus), "requestidstring", "tokenstring".
 inline constexpr std::string_view kSteps = "stepsstring";

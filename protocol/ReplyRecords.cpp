@@ -1,6 +1,7 @@
 #include "protocol/ReplyRecords.h"
 
 #include "protocol/ReplyTags.h"
+#include "protocol/ReplyTexts.h"
 
 namespace brisk::protocol {
 
@@ -52,6 +53,7 @@ void CatalogueRecord::AppendTo(TaggedReplyBuilder& reply) const {
 
 std::optional<WinnerRecord> WinnerRecord::Read(std::string_view reply) {
   if (reply == kNoData) return std::nullopt;
+  if (reply == replies::kNoEntries) return WinnerRecord{{}, true};
   return WinnerRecord{GetDataValue(reply, tags::kWinner)};
 }
 

@@ -58,11 +58,13 @@ struct CatalogueRecord {
   void AppendTo(TaggedReplyBuilder& reply) const;
 };
 
-// The winner of an ended competition, as its public handle.
+// The winner of an ended competition, as its public handle; or, for a competition that ended
+// with no entries, the reply "No entries" alone (`noEntries`, no handle).
 struct WinnerRecord {
   std::string winner;
+  bool noEntries = false;
 
-  // nullopt when the reply is exactly "No Data" (no winner yet).
+  // nullopt when the reply is exactly "No Data" (not drawn yet).
   static std::optional<WinnerRecord> Read(std::string_view reply);
   void AppendTo(TaggedReplyBuilder& reply) const;
 };

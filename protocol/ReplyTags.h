@@ -51,6 +51,18 @@ inline constexpr std::string_view kLimited = "Limited:";
 inline constexpr std::string_view kOfferID = "OfferID:";
 inline constexpr std::string_view kOfferCoins = "OfferCoins:";
 inline constexpr std::string_view kOfferTickets = "OfferTickets:";
+// The wallet history (GetWalletHistory.php); each row also carries kID.
+inline constexpr std::string_view kWhat = "What:";
+inline constexpr std::string_view kTicketsChange = "TicketsChange:";
+inline constexpr std::string_view kCoinsChange = "CoinsChange:";
+inline constexpr std::string_view kDate = "Date:";
+// The draw record (GetDrawRecord.php); it also carries kSeed and kWinner.
+inline constexpr std::string_view kCommitment = "Commitment:";
+inline constexpr std::string_view kEntries = "Entries:";
+inline constexpr std::string_view kListHash = "ListHash:";
+inline constexpr std::string_view kWinningLine = "WinningLine:";
+inline constexpr std::string_view kNumber = "Number:";
+inline constexpr std::string_view kPseudonym = "Pseudonym:";
 
 // The account record (sign-up and both logins). The app also looks for "UserPass:", which the
 // server never sends, so no value may hold it either.
@@ -68,6 +80,11 @@ inline constexpr std::array kAdCreativeRecord = {kID, kPlacement, kFile, kSecond
 inline constexpr std::array kTicketOfferRecord = {kOfferID, kOfferCoins, kOfferTickets};
 // The server's totals that end every reply which moves value, after the reply's own text and tags.
 inline constexpr std::array kWalletTotals = {kTickets, kCoins};
+// The draw record's first record (the tags after Entries once drawn), then one record per entry.
+inline constexpr std::array kDrawRecordHeader = {kCommitment, kEntries, kListHash, kSeed, kWinningLine, kWinner};
+inline constexpr std::array kDrawRecordEntry = {kNumber, kPseudonym};
+// One row of the wallet history.
+inline constexpr std::array kWalletHistoryRow = {kID, kWhat, kTicketsChange, kCoinsChange, kDate};
 // One push notification on the push channel.
 inline constexpr std::array kPushNotificationRecord = {kID, kTitle, kBody};
 

@@ -13,6 +13,10 @@ inline constexpr std::string_view kLoggedOut = "Logged out";
 inline constexpr std::string_view kEmailInUse = "This email is already being used";
 inline constexpr std::string_view kInvalidEmail = "Invalid email address";
 inline constexpr std::string_view kEntryRecorded = "Entry recorded";
+// The winner's answer for a competition that ended with nobody entered.
+inline constexpr std::string_view kNoEntries = "No entries";
+// The draw record's answer for a competition added before draws could be checked.
+inline constexpr std::string_view kNoRecord = "No record";
 // EnterComp.php's refusals that the player can act on; each starts with kError.
 inline constexpr std::string_view kEntryClosed = "Error: this competition is not open";
 inline constexpr std::string_view kEntryWrongAnswer = "Error: that is not the right answer";

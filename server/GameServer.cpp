@@ -81,10 +81,14 @@ class GameServer::Impl {
     relay_->Start();
     housekeeping_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
     housekeeping_->Start();
+    draws_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); },
+                   config_.drawInterval);
+    draws_->Start();
     return port;
   }
 
   void Stop() {
+    if (draws_) draws_->Stop();
     if (housekeeping_) housekeeping_->Stop();
     if (relay_) relay_->Stop();
     if (http_) http_->Stop();
@@ -114,6 +118,7 @@ class GameServer::Impl {
   std::optional<HttpServer> http_;
   std::optional<PushRelay> relay_;
   std::optional<Housekeeping> housekeeping_;
+  std::optional<DrawSchedule> draws_;
 };
 
 GameServer::GameServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}

@@ -25,6 +25,7 @@
 #include "protocol/Endpoints.h"
 #include "server/Result.h"
 #include "server/domain/Clock.h"
+#include "server/domain/DrawSchedule.h"
 #include "server/domain/HouseAds.h"
 #include "server/domain/IdentityTokenVerifier.h"
 #include "server/domain/PasswordHasher.h"
@@ -59,6 +60,8 @@ struct ServerConfig {
   // Every coin drop gets this seed instead of a random one, so that a demo's scripted drop falls
   // the same way on every run; never for real play.
   std::optional<std::uint32_t> coinDropSeed;
+  // How often the server looks for ended competitions to draw; at start, then every interval.
+  std::chrono::milliseconds drawInterval = DrawSchedule::kDefaultInterval;
 };
 
 class GameServer {

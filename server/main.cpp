@@ -205,7 +205,8 @@ int main(int argc, char** argv) {
   AddAdminOptions(listCompetitions, options, false);
   listCompetitions->callback([&] { chosen = [](AdminCommands& a) { return a.ListCompetitions(); }; });
 
-  auto* draw = admin->add_subcommand("draw-winner", "Draw the winner of an ended competition, at random over its entries");
+  auto* draw = admin->add_subcommand(
+      "draw-winner", "Draw an ended competition now, as the server does at its end time (the checkable draw)");
   AddAdminOptions(draw, options, false);
   draw->add_option("--id", id, "competition id")->required();
   draw->callback([&] { chosen = [&](AdminCommands& a) { return a.DrawWinner(id); }; });

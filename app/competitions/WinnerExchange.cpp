@@ -4,6 +4,7 @@
 #include "app/core/ServerExchange.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/ReplyTexts.h"
 
 namespace brisk::app::competitions {
 
@@ -23,7 +24,9 @@ engine::Routine<WinnerReply> AskForWinner(AppContext& context, std::string id, s
 }
 
 std::string WinnerText(const WinnerReply& reply) {
-  return reply.winner ? "@" + reply.winner->winner : std::string("Winner Coming Soon");
+  if (!reply.winner) return "Winner Coming Soon";
+  if (reply.winner->noEntries) return std::string(protocol::replies::kNoEntries);
+  return "@" + reply.winner->winner;
 }
 
 }  // namespace brisk::app::competitions

@@ -19,7 +19,7 @@ struct WinnerReply {
   bool answered = false;
   // The reply text, as the log shows it.
   std::string text;
-  // The winner; nullopt for "No Data" (no winner yet).
+  // The winner, or that nobody entered; nullopt for "No Data" (not drawn yet).
   std::optional<protocol::WinnerRecord> winner;
 };
 
@@ -27,7 +27,8 @@ struct WinnerReply {
 // logs the reply. `context` outlives the routine.
 engine::Routine<WinnerReply> AskForWinner(AppContext& context, std::string id, std::string compName);
 
-// The winner as the cards show it: "@" followed by the winner's value, or "Winner Coming Soon".
+// The winner as the cards show it: "@" followed by the winner's value, "No entries", or
+// "Winner Coming Soon" while it is not drawn.
 std::string WinnerText(const WinnerReply& reply);
 
 }  // namespace brisk::app::competitions

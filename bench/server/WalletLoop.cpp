@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   const std::string kind = argc > 4 ? argv[4] : "exchange";
   auto store = SqliteStore::Open(argv[1]);
   if (!store) return Fail(store.ErrorText());
-  auto competition = (*store)->AddCompetition({"Loop", "9999-01-01-00-00-00", 1, "-", "-", "True", "-", "-"}, 0);
+  auto competition = (*store)->AddCompetition({"Loop", "9999-01-01-00-00-00", 1, "-", "-", "True", "-", "-", "", ""}, 0);
   if (!competition) return Fail(competition.ErrorText());
   auto created = bench::CreateBenchPlayers(**store, players, "loop", "wallet_loop");
   if (!created) return Fail(created.ErrorText());

@@ -7,6 +7,7 @@
 #include "server/admin/DemoCatalogue.h"
 #include "server/admin/PictureImport.h"
 #include "server/domain/Catalogue.h"
+#include "server/domain/DrawDerivation.h"
 #include "server/domain/TextRules.h"
 #include "server/domain/Winners.h"
 #include "server/store/LedgerReason.h"
@@ -31,6 +32,7 @@ Result<std::string> AdminCommands::AddCompetition(const CompetitionInput& input)
   if (auto problem = CompetitionProblem(competition); !problem.empty()) return Error{problem};
   auto picture = BRISK_TRY(ImportPicture(input.picture, picturesDir_));
   competition.picture = picture;
+  GiveDrawSeed(competition);
   auto id = BRISK_TRY(store_.AddCompetition(competition, clock_.Now()));
   std::string note;
   if (competition.endDate <= clock_.NowLocal()) note = " (its end date has already passed)";
@@ -63,12 +65,15 @@ Result<std::string> AdminCommands::DrawWinner(CompetitionId id) {
   switch (drawn.outcome) {
     case DrawOutcome::Drawn:
       return "the winner of " + which + " is " + drawn.winnerHandle + " (drawn from " +
-             std::to_string(drawn.entryCount) + " entries)";
+             std::to_string(drawn.entryCount) + " entries)" +
+             (drawn.winnerTold ? "; the winner was notified" : "; the winner could not be notified");
     case DrawOutcome::UnknownCompetition: return Error{"no " + which};
     case DrawOutcome::NotEnded: return Error{which + " has not ended yet"};
     case DrawOutcome::AlreadyDrawn:
       return Error{which + " already has its winner: " + drawn.winnerHandle};
-    case DrawOutcome::NoEntries: return Error{which + " has no entries, so there is no winner to draw"};
+    case DrawOutcome::NoEntries:
+      if (drawn.drewNow) return which + " had no entries: it ended as \"No entries\"";
+      return Error{which + " has no entries, so there is no winner to draw"};
   }
   return Error{"unexpected draw outcome"};
 }

@@ -7,8 +7,10 @@
 #include "server/admin/DemoAds.h"
 #include "server/admin/PictureImport.h"
 #include "server/admin/PngImage.h"
+#include "server/domain/DrawDerivation.h"
 #include "server/domain/EndDate.h"
 #include "server/domain/RandomIds.h"
+#include "server/domain/Winners.h"
 
 namespace brisk::server {
 namespace {
@@ -160,6 +162,7 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
     NewCompetition competition{
         demo.name, EndDateAfter(now, demo.endsIn), demo.tickets, demo.description, demo.question, demo.answer, kRules,
         picture};
+    GiveDrawSeed(competition);
     auto id = BRISK_TRY(store.AddCompetition(competition, now));
     summary.append("competition ").append(std::to_string(id)).append(" \"").append(demo.name);
     summary.append("\" ends ").append(competition.endDate).append("\n");
@@ -181,8 +184,7 @@ Result<std::string> SeedDemoCatalogue(Store& store, const Clock& clock, const st
         if (outcome != EntryOutcome::Recorded) return Error{"a demo entry was refused"};
       }
     }
-    auto drawn = BRISK_TRY(
-        store.DrawWinner(id, clock.NowLocal(), [](std::uint32_t count) { return randombytes_uniform(count); }));
+    auto drawn = BRISK_TRY(Winners(store, clock).Draw(id));
     summary.append("  ended; winner ").append(drawn.winnerHandle).append("\n");
   }
   for (const auto& item : kComingSoon) {

@@ -7,6 +7,7 @@
 #include "server/domain/EndDate.h"
 #include "server/domain/SessionTokens.h"
 #include "server/domain/TextRules.h"
+#include "server/domain/Winners.h"
 
 namespace brisk::server {
 
@@ -77,12 +78,25 @@ Result<std::optional<std::string>> Catalogue::PictureOf(std::string_view id) {
   return std::optional<std::string>(competition->picture);
 }
 
-Result<std::optional<std::string>> Catalogue::WinnerOf(std::string_view id) {
+Result<std::optional<protocol::WinnerRecord>> Catalogue::WinnerOf(std::string_view id) {
+  using Answer = std::optional<protocol::WinnerRecord>;
   const auto parsed = ParseId(id);
-  if (!parsed) return std::optional<std::string>();
+  if (!parsed) return Answer();
   auto competition = BRISK_TRY(store_.FindCompetition(*parsed));
-  if (!competition || !competition->winnerHandle) return std::optional<std::string>();
-  return std::optional<std::string>(WithoutDirectionControls(*competition->winnerHandle));
+  if (!competition || !competition->drawn) return Answer();
+  if (!competition->winnerHandle) return Answer(protocol::WinnerRecord{{}, true});
+  return Answer(protocol::WinnerRecord{WithoutDirectionControls(*competition->winnerHandle)});
+}
+
+Result<std::optional<Catalogue::PublishedDraw>> Catalogue::DrawRecordOf(std::string_view id) {
+  using Answer = std::optional<PublishedDraw>;
+  const auto parsed = ParseId(id);
+  if (!parsed) return Answer();
+  auto record = BRISK_TRY(store_.FindDrawRecord(*parsed));
+  if (!record) return Answer();
+  if (record->winnerHandle) record->winnerHandle = WithoutDirectionControls(*record->winnerHandle);
+  auto pseudonyms = BRISK_TRY(EntrantPseudonyms(store_, *parsed, record->entrants));
+  return Answer(PublishedDraw{std::move(*record), std::move(pseudonyms)});
 }
 
 }  // namespace brisk::server

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "protocol/ReplyRecords.h"
 #include "server/Result.h"
 #include "server/domain/Clock.h"
 #include "server/store/Store.h"
@@ -38,8 +39,16 @@ class Catalogue {
   Result<bool> MarkTaken(std::string_view sessionToken);
   // The current picture file name of competition `id` (decimal text), or nullopt when unknown.
   Result<std::optional<std::string>> PictureOf(std::string_view id);
-  // The winner's public handle of competition `id`, or nullopt while none is drawn (or unknown).
-  Result<std::optional<std::string>> WinnerOf(std::string_view id);
+  // The winner's public handle of competition `id`, or that it ended with no entries; nullopt
+  // while it is not drawn (or unknown).
+  Result<std::optional<protocol::WinnerRecord>> WinnerOf(std::string_view id);
+  // The draw record of competition `id` with its entrants' pseudonyms in entry order; nullopt
+  // when unknown.
+  struct PublishedDraw {
+    DrawRecord record;
+    std::vector<std::string> pseudonyms;
+  };
+  Result<std::optional<PublishedDraw>> DrawRecordOf(std::string_view id);
 
  private:
   // A formatted listing, and what it holds true for.

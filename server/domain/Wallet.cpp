@@ -1,6 +1,7 @@
 #include "server/domain/Wallet.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "rules/StepClaimRules.h"
 #include "server/domain/TextRules.h"
@@ -39,6 +40,15 @@ Result<std::optional<OnceReply>> Wallet::ClaimSteps(const RequestKey& key, const
                         player.createdAt, key.requestId};
   auto reply = BRISK_TRY(store_.ClaimSteps(key, claim, limits_, answer));
   return std::optional<OnceReply>(std::move(reply));
+}
+
+std::optional<std::int64_t> Wallet::HistoryStart(std::string_view before) {
+  if (before.empty()) return std::numeric_limits<std::int64_t>::max();
+  return ParseId(before);
+}
+
+Result<std::vector<LedgerEntry>> Wallet::History(PlayerId player, std::int64_t beforeId) {
+  return store_.LedgerPage(player, beforeId, kHistoryPage);
 }
 
 }  // namespace brisk::server

@@ -35,6 +35,13 @@ class Wallet {
   Result<std::optional<OnceReply>> ClaimSteps(const RequestKey& key, const Player& player,
                                               const std::string& sessionHash, std::string_view steps,
                                               std::string_view viewId, const AnswerOf<StepClaimResult>& answer);
+  // A page of the player's wallet history, newest first: at most kHistoryPage rows with an id
+  // below `beforeId`.
+  static constexpr std::int64_t kHistoryPage = 20;
+  Result<std::vector<LedgerEntry>> History(PlayerId player, std::int64_t beforeId);
+  // Where a page starts: the row id sent (decimal text), or past every row for empty text;
+  // nullopt for anything else.
+  static std::optional<std::int64_t> HistoryStart(std::string_view before);
 
  private:
   Store& store_;

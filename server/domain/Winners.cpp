@@ -1,12 +1,45 @@
 #include "server/domain/Winners.h"
 
-#include <sodium.h>
+#include "protocol/ReplyTags.h"
+#include "server/domain/DrawDerivation.h"
+#include "server/domain/TextRules.h"
 
 namespace brisk::server {
 
 Result<DrawResult> Winners::Draw(CompetitionId competition) {
-  return store_.DrawWinner(competition, clock_.NowLocal(),
-                           [](std::uint32_t count) { return randombytes_uniform(count); });
+  const auto key = BRISK_TRY(ReceiptKey(store_));
+  const auto now = clock_.Now();
+  auto drawn = BRISK_TRY(store_.DrawWinner(competition, Clock::LocalText(now), now, [&key](const DrawEntrants& entrants) {
+    return CheckableDraw(key, entrants);
+  }));
+  if (drawn.drewNow && drawn.winner != 0) drawn.winnerTold = TellTheWinner(competition, drawn.winner, now);
+  return drawn;
+}
+
+bool Winners::TellTheWinner(CompetitionId competition, PlayerId winner, std::int64_t at) {
+  auto found = store_.FindCompetition(competition);
+  if (!found || !*found) return false;
+  const auto& name = (*found)->name;
+  std::string title = "You won " + name + "!";
+  // A name that the push record could not carry whole is left out of it.
+  const auto bodyTags = TagsAfter(protocol::tags::kPushNotificationRecord, protocol::tags::kTitle);
+  if (title.size() > kPushTitleLimit || !FieldProblem("the title", title, kPushTitleLimit, bodyTags).empty()) {
+    title = "You won a competition!";
+  }
+  const std::string body = "Open Brisklane to see your prize. We will write to your registered e-mail address "
+                           "about what happens next.";
+  return store_.AddPushMessage(winner, title, body, at).Ok();
+}
+
+Result<std::string> ReceiptKey(Store& store) { return store.ReceiptKey(Hex(NewDrawSeed())); }
+
+Result<std::vector<std::string>> EntrantPseudonyms(Store& store, CompetitionId competition,
+                                                   const std::vector<PlayerId>& players) {
+  const auto key = BRISK_TRY(ReceiptKey(store));
+  std::vector<std::string> pseudonyms;
+  pseudonyms.reserve(players.size());
+  for (const auto player : players) pseudonyms.push_back(EntrantPseudonym(key, player, competition));
+  return pseudonyms;
 }
 
 }  // namespace brisk::server

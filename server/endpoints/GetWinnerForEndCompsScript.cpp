@@ -1,5 +1,6 @@
 #include "protocol/FormFields.h"
 #include "protocol/ReplyRecords.h"
+#include "protocol/ReplyTexts.h"
 #include "server/domain/Catalogue.h"
 #include "server/endpoints/ScriptSupport.h"
 
@@ -10,7 +11,8 @@ ScriptReply GetWinnerForEndCompsScript(const UrlForm& form, const RequestContext
   auto winner = services.catalogue.WinnerOf(form.Get(protocol::fields::kId));
   if (!winner) return Fault(services, "GetWinnerForEndComps.php", winner.ErrorText(), protocol::kNoData);
   if (!*winner) return std::string(protocol::kNoData);
-  return protocol::ReplyOf(protocol::WinnerRecord{**winner});
+  if ((*winner)->noEntries) return std::string(protocol::replies::kNoEntries);
+  return protocol::ReplyOf(**winner);
 }
 
 }  // namespace brisk::server

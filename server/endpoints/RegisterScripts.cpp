@@ -24,6 +24,8 @@ void RegisterScripts(Router& router, GameServices& services) {
       {paths::kGetNewCompName, kPost, kLight, replies::kError, GetNewCompNameScript},
       {paths::kUpdateCompUI, kPost, kLight, replies::kError, UpdateCompUIScript},
       {paths::kGetWinnerForEndComps, kPost, kLight, protocol::kNoData, GetWinnerForEndCompsScript},
+      {paths::kGetDrawRecord, kPost, kLight, protocol::kNoData, GetDrawRecordScript},
+      {paths::kGetWalletHistory, kPost, kLight, replies::kError, GetWalletHistoryScript},
       {paths::kEnterComp, kPost, kWrite, replies::kError, EnterCompScript},
       {paths::kGetComingSoonComps, kPost, kLight, protocol::kNoData, GetComingSoonCompsScript},
       {paths::kGetAllComingSoonComps, kPost, kLight, protocol::kNoData, GetAllComingSoonCompsScript},

@@ -42,6 +42,8 @@ ScriptReply GetCompsScript(const UrlForm& form, const RequestContext& context, G
 ScriptReply GetNewCompNameScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UpdateCompUIScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply GetWinnerForEndCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply GetWalletHistoryScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply GetDrawRecordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply EnterCompScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply GetComingSoonCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply GetAllComingSoonCompsScript(const UrlForm& form, const RequestContext& context, GameServices& services);

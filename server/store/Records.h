@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brisk::server {
 
@@ -78,6 +79,8 @@ struct NewCompetition {
   std::string answer;
   std::string rules;
   std::string picture;  // file name inside the pictures directory
+  std::string drawSeed;        // hex of the draw's 32 random bytes; secret until the draw
+  std::string drawCommitment;  // hex(SHA-256(seed)), published at once
 };
 
 struct Competition {
@@ -91,6 +94,36 @@ struct Competition {
   std::string rules;
   std::string picture;
   std::optional<std::string> winnerHandle;
+  // Drawn: it has its winner, or it ended with no entries (drawn and no winner).
+  bool drawn = false;
+  std::string drawCommitment;  // empty for a competition added before draws could be checked
+};
+
+// What a draw is derived from: the competition's seed (hex; empty for one added before draws
+// could be checked) and its entrants, one per entry, in entry order.
+struct DrawEntrants {
+  CompetitionId competition = 0;
+  std::string seed;
+  std::vector<PlayerId> players;
+};
+
+// What the derivation gives: the winning line (from 0) and the hex hash of the fixed list
+// (empty without a seed).
+struct DerivedDraw {
+  std::int64_t line = 0;
+  std::string listHash;
+};
+
+// A competition's draw record: its commitment; once drawn, its seed, the list's hash, the winning
+// line and the winner; and its entrants in entry order.
+struct DrawRecord {
+  std::string commitment;
+  bool drawn = false;
+  std::string seed;
+  std::string listHash;
+  std::optional<std::int64_t> winningLine;
+  std::optional<std::string> winnerHandle;
+  std::vector<PlayerId> entrants;
 };
 
 // A competition as the admin listing shows it, with its entries counted.
@@ -201,6 +234,9 @@ struct DrawResult {
   DrawOutcome outcome = DrawOutcome::Drawn;
   std::string winnerHandle;  // set when drawn, or the earlier winner when already drawn
   std::int64_t entryCount = 0;
+  PlayerId winner = 0;       // set when drawn now with a winner
+  bool drewNow = false;
+  bool winnerTold = false;   // the winner's push notification was queued      // this call made the draw (a winner, or "No entries"); false when refused
 };
 
 }  // namespace brisk::server

@@ -99,6 +99,10 @@ Status SqlStore::EndOtherSessions(PlayerId player, const std::string& keptTokenH
 
 Result<std::vector<LedgerEntry>> SqlStore::Ledger(PlayerId id) { return Reading(rules::LedgerOf, id); }
 
+Result<std::vector<LedgerEntry>> SqlStore::LedgerPage(PlayerId id, std::int64_t beforeId, std::int64_t limit) {
+  return Reading(rules::LedgerPage, id, beforeId, limit);
+}
+
 Result<CompetitionId> SqlStore::AddCompetition(const NewCompetition& competition, std::int64_t at) {
   return Apply(rules::AddCompetition{competition, at});
 }
@@ -123,9 +127,23 @@ Result<bool> SqlStore::MarkCatalogueTaken(const std::string& tokenHash) {
   return Apply(rules::MarkCatalogueTaken{tokenHash});
 }
 
-Result<DrawResult> SqlStore::DrawWinner(CompetitionId competition, const std::string& nowLocal,
-                                        const UniformPick& pick) {
-  return Apply(rules::DrawWinner{competition, nowLocal, pick});
+Result<DrawResult> SqlStore::DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
+                                        const DeriveDraw& derive) {
+  return Apply(rules::DrawWinner{competition, nowLocal, at, derive});
+}
+
+Result<std::optional<DrawRecord>> SqlStore::FindDrawRecord(CompetitionId competition) {
+  return Reading(rules::FindDrawRecord, competition);
+}
+
+Result<std::string> SqlStore::ReceiptKey(const std::string& candidate) {
+  auto kept = BRISK_TRY(Reading(rules::StoredReceiptKey));
+  if (kept) return *kept;
+  return Apply(rules::MakeReceiptKey{candidate});
+}
+
+Result<std::vector<CompetitionId>> SqlStore::DueDraws(const std::string& nowLocal) {
+  return Reading(rules::DueDraws, nowLocal);
 }
 
 Result<bool> SqlStore::AddComingSoon(const std::string& name, std::int64_t voteTotal) {

@@ -47,6 +47,7 @@ class SqlStore : public Store {
   Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
 
   Result<std::vector<LedgerEntry>> Ledger(PlayerId id) override;
+  Result<std::vector<LedgerEntry>> LedgerPage(PlayerId id, std::int64_t beforeId, std::int64_t limit) override;
 
   Result<CompetitionId> AddCompetition(const NewCompetition& competition, std::int64_t at) override;
   Result<bool> SetPicture(CompetitionId id, const std::string& picture) override;
@@ -56,8 +57,11 @@ class SqlStore : public Store {
   Result<std::int64_t> CatalogueVersion() override;
   Result<bool> MarkCatalogueTaken(const std::string& tokenHash) override;
 
-  Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
-                                const UniformPick& pick) override;
+  Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
+                                const DeriveDraw& derive) override;
+  Result<std::optional<DrawRecord>> FindDrawRecord(CompetitionId competition) override;
+  Result<std::string> ReceiptKey(const std::string& candidate) override;
+  Result<std::vector<CompetitionId>> DueDraws(const std::string& nowLocal) override;
 
   Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) override;
   Result<std::vector<ComingSoon>> ListComingSoon() override;

@@ -20,7 +20,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 8> kMigrations = {
+constexpr std::array<const char*, 10> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -199,6 +199,18 @@ CREATE INDEX device_keys_player ON device_keys(player_id, issued_at);
     R"sql(
 ALTER TABLE sessions ADD COLUMN catalogue_taken INTEGER NOT NULL DEFAULT 0;
 UPDATE sessions SET catalogue_taken = (SELECT p.catalogue_taken FROM players p WHERE p.id = sessions.player_id);
+)sql",
+    R"sql(
+ALTER TABLE competitions ADD COLUMN drawn_at INTEGER;
+UPDATE competitions SET drawn_at = 0 WHERE winner_entry_id IS NOT NULL;
+CREATE INDEX competitions_undrawn ON competitions(end_date) WHERE drawn_at IS NULL;
+)sql",
+    R"sql(
+ALTER TABLE competitions ADD COLUMN draw_seed TEXT;
+ALTER TABLE competitions ADD COLUMN draw_commitment TEXT;
+ALTER TABLE competitions ADD COLUMN entry_list_hash TEXT;
+ALTER TABLE competitions ADD COLUMN winning_line INTEGER;
+CREATE TABLE draw_keys(singleton INTEGER PRIMARY KEY CHECK (singleton = 1), receipt_key TEXT NOT NULL);
 )sql",
 };
 

@@ -18,8 +18,8 @@
 
 namespace brisk::server {
 
-// Picks a number in [0, count) for a winner draw; the domain passes a cryptographic source.
-using UniformPick = std::function<std::uint32_t(std::uint32_t count)>;
+// Derives a draw from its seed and entrants; the domain passes the checkable derivation.
+using DeriveDraw = std::function<DerivedDraw(const DrawEntrants& entrants)>;
 
 // Called with each row of a table while a whole database is read; an error stops the reading.
 using RowVisitor = std::function<Status(const Table& table, const RowValues& row)>;
@@ -100,6 +100,8 @@ class Store {
 
   // Wallet: every row of the player's ledger, oldest first.
   virtual Result<std::vector<LedgerEntry>> Ledger(PlayerId id) = 0;
+  // At most `limit` of the player's ledger rows with an id below `beforeId`, newest first.
+  virtual Result<std::vector<LedgerEntry>> LedgerPage(PlayerId id, std::int64_t beforeId, std::int64_t limit) = 0;
 
   // Requests that move value act once per RequestKey: the first one acts and its answer, made by
   // `answer` from the outcome, is kept with the key in the same transaction; a repeat, also one
@@ -157,10 +159,17 @@ class Store {
   // `script` and the entry recorded in one transaction.
   virtual Result<OnceReply> AddEntry(const RequestKey& key, CompetitionId competition, const std::string& nowLocal,
                                      std::int64_t at, const AnswerOf<EntryResult>& answer) = 0;
-  // Draws a winner over the entries of an ended competition, once; the catalogue moves on, so
-  // that players fetch the ended competition and its winner.
-  virtual Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal,
-                                        const UniformPick& pick) = 0;
+  // Draws a winner over the entries of an ended competition, once, at `at`; one nobody entered is
+  // drawn with no winner ("No entries"). The catalogue moves on, so that players fetch the ended
+  // competition and its outcome.
+  virtual Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
+                                        const DeriveDraw& derive) = 0;
+  // The draw record of a competition; nullopt when unknown.
+  virtual Result<std::optional<DrawRecord>> FindDrawRecord(CompetitionId competition) = 0;
+  // The key of the entrants' pseudonyms (hex), made from `candidate` by the first server to ask.
+  virtual Result<std::string> ReceiptKey(const std::string& candidate) = 0;
+  // The competitions ended by `nowLocal` and not drawn yet, oldest first.
+  virtual Result<std::vector<CompetitionId>> DueDraws(const std::string& nowLocal) = 0;
 
   // Coming-soon competitions and their votes. False when the name is taken.
   virtual Result<bool> AddComingSoon(const std::string& name, std::int64_t voteTotal) = 0;

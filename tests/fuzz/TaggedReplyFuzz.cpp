@@ -56,7 +56,7 @@ void CheckAccountRecord(const std::vector<std::string>& v) {
 }
 
 void CheckCatalogueRecord(const std::vector<std::string>& v) {
-  server::NewCompetition competition{v[0], "2030-01-31-18-00-00", 1, v[1], v[2], "True", v[3], "prize.png"};
+  server::NewCompetition competition{v[0], "2030-01-31-18-00-00", 1, v[1], v[2], "True", v[3], "prize.png", "", ""};
   if (!server::CompetitionProblem(competition).empty()) return;
   const protocol::CatalogueRecord record{"9", competition.name, competition.endDate, "1", competition.description,
                                          competition.question, competition.answer, competition.rules,

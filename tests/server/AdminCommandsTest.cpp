@@ -156,7 +156,7 @@ TEST_P(AdminCommandsTest, ListCompetitionsShowsEntryCounts) {
   EXPECT_NE(list->find("\topen\t3\t-\tCounted\n"), std::string::npos) << *list;
 }
 
-TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
+TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitions) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto withEntries = AddCompetition("With entries", 60);
   const auto empty = AddCompetition("Empty", 60);
@@ -167,6 +167,9 @@ TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
             "Entry recorded");
   EXPECT_NE(Admin().DrawWinner(std::stoll(withEntries)).ErrorText().find("not ended"), std::string::npos);
   AdvanceClock(61);
+  const auto nobody = Admin().DrawWinner(std::stoll(empty));
+  ASSERT_TRUE(nobody.Ok()) << nobody.ErrorText();
+  EXPECT_NE(nobody->find("ended as \"No entries\""), std::string::npos) << *nobody;
   EXPECT_NE(Admin().DrawWinner(std::stoll(empty)).ErrorText().find("no entries"), std::string::npos);
   EXPECT_NE(Admin().DrawWinner(999).ErrorText().find("no competition"), std::string::npos);
   const auto drawn = Admin().DrawWinner(std::stoll(withEntries));
@@ -177,8 +180,8 @@ TEST_P(AdminCommandsTest, DrawWinnerOnceOverEndedCompetitionsWithEntries) {
   EXPECT_NE(again.ErrorText().find("already has its winner"), std::string::npos);
 }
 
-// The draw picks one entry uniformly, so a player with more entries has better odds: the pick
-// over [0, entries) maps onto entries in order, one slot per entry.
+// Each entry is one chance: the derivation sees one entrant per entry, in entry order, and the
+// line it gives is that entry.
 TEST_P(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
@@ -195,14 +198,16 @@ TEST_P(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   ASSERT_EQ(enter(ben), "Entry recorded");
   auto store = OpenStore(config_.database);
   ASSERT_TRUE(store.Ok());
-  std::uint32_t seenCount = 0;
+  std::vector<PlayerId> seen;
   const auto later = EndDateAfter(Now(), 120);
-  auto drawn = (*store)->DrawWinner(std::stoll(id), later, [&](std::uint32_t count) {
-    seenCount = count;
-    return count - 1;  // the last slot: Ben's second entry
+  auto drawn = (*store)->DrawWinner(std::stoll(id), later, Now(), [&](const DrawEntrants& entrants) {
+    seen = entrants.players;
+    return DerivedDraw{2, std::string(64, '0')};  // the last line: Ben's second entry
   });
   ASSERT_TRUE(drawn.Ok()) << drawn.ErrorText();
-  EXPECT_EQ(seenCount, 3u);
+  const PlayerId a = std::stoll(ann.id), b = std::stoll(ben.id);
+  EXPECT_EQ(seen, (std::vector<PlayerId>{a, b, b}));
+  EXPECT_EQ(drawn->winner, b);
   EXPECT_EQ(drawn->outcome, DrawOutcome::Drawn);
   EXPECT_TRUE(drawn->winnerHandle.starts_with("Ben"));
 }

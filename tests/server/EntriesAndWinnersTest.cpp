@@ -1,6 +1,10 @@
 // EnterComp records entries in open competitions only, for the right answer and the ticket amount,
-// which it takes from the player's total with a ledger row; GetWinnerForEndComps shows drawn
-// winners, and drawn competitions stay in the catalogue.
+// which it takes from the player's total with a ledger row; the server draws each competition at
+// its end time, once, also across restarts; GetWinnerForEndComps shows drawn winners (or "No
+// entries"), and drawn competitions stay in the catalogue.
+
+#include <chrono>
+#include <thread>
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
@@ -8,6 +12,7 @@
 #include "protocol/TaggedReply.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
+#include "support/VerifyDrawTool.h"
 
 namespace brisk::server::testing {
 namespace {
@@ -50,7 +55,68 @@ class EntriesAndWinnersTest : public ServerTest {
   std::string Winner(const std::string& competition) {
     return Reply(paths::kGetWinnerForEndComps, Form({{fields::kId, competition}, {fields::kWinnerCompName, "Prize"}}));
   }
+  // Waits (a few seconds at most) for the server's own draw of `competition`.
+  bool DrawnByTheServer(const std::string& competition) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+      auto found = AdminStore().FindCompetition(std::stoll(competition));
+      if (found.Ok() && *found && (*found)->drawn) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+  std::int64_t CatalogueVersion() {
+    auto version = AdminStore().CatalogueVersion();
+    EXPECT_TRUE(version.Ok()) << version.ErrorText();
+    return version.Ok() ? *version : -1;
+  }
 };
+
+// Nobody runs a command: within its interval after the end the server draws the winner, and a
+// competition nobody entered ends as "No entries". A draw that falls while no server runs happens
+// at the next start, and a later start draws nothing again.
+TEST_P(EntriesAndWinnersTest, TheServerDrawsAtTheEndTimeOnceAcrossRestarts) {
+  config_.drawInterval = std::chrono::milliseconds(20);
+  StopServer();
+  StartServer();
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const auto whileServing = AddCompetition("While serving", 30);
+  const auto whileDown = AddCompetition("While down", 90);
+  const auto nobody = AddCompetition("Nobody", 90);
+  EXPECT_EQ(Enter(ann, whileServing, ann.token), "Entry recorded");
+  SetWallet(ann, 1, 10);
+  EXPECT_EQ(Enter(ann, whileDown, ann.token), "Entry recorded");
+
+  AdvanceClock(31);
+  ASSERT_TRUE(DrawnByTheServer(whileServing));
+  EXPECT_EQ(protocol::GetDataValue(Winner(whileServing), "Winner:").substr(0, 3), "Ann");
+  EXPECT_EQ(Winner(whileDown), "No Data") << "not ended yet";
+  auto told = AdminStore().PushMessagesAfter(0, 10);
+  ASSERT_TRUE(told.Ok());
+  ASSERT_EQ(told->size(), 1u) << "the winner is told at the draw";
+  EXPECT_EQ(told->front().player, std::optional<PlayerId>(std::stoll(ann.id)));
+  EXPECT_EQ(told->front().title, "You won While serving!");
+
+  StopServer();
+  AdvanceClock(60);
+  const auto versionBefore = CatalogueVersion();
+  StartServer();
+  ASSERT_TRUE(DrawnByTheServer(whileDown));
+  ASSERT_TRUE(DrawnByTheServer(nobody));
+  EXPECT_EQ(protocol::GetDataValue(Winner(whileDown), "Winner:").substr(0, 3), "Ann");
+  EXPECT_EQ(Winner(nobody), "No entries");
+  EXPECT_EQ(CatalogueVersion(), versionBefore + 2) << "each draw moves the catalogue on once";
+  EXPECT_EQ(AdminStore().PushMessagesAfter(0, 10)->size(), 2u) << "one more winner told; nobody to tell for none";
+  const auto catalogue = Client().Get(paths::kGetComps).body;
+  EXPECT_NE(catalogue.find("ID:" + nobody + "|"), std::string::npos) << "players learn it ended: " << catalogue;
+
+  StopServer();
+  StartServer();
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(CatalogueVersion(), versionBefore + 2) << "nothing is drawn twice";
+  EXPECT_NE(Admin().DrawWinner(std::stoll(whileDown)).ErrorText().find("already has its winner"), std::string::npos);
+  EXPECT_NE(Admin().DrawWinner(std::stoll(nobody)).ErrorText().find("no entries"), std::string::npos);
+}
 
 TEST_P(EntriesAndWinnersTest, EntriesAreRecordedOnlyForOpenCompetitionsAndOwnSessions) {
   const auto ann = SignUp("Ann", "ann@example.com");
@@ -166,6 +232,52 @@ TEST_P(EntriesAndWinnersTest, DirectionControlsStoredBeforeTheyWereRefusedAreNot
   const auto record = Reply(paths::kUserLoginEmail, Form({{fields::kSignUpEmail, "ann@example.com"}}));
   EXPECT_EQ(protocol::GetDataValue(record, "Name:"), "Anngpj.exe");
   EXPECT_EQ(protocol::GetDataValue(record, "Surname:"), "Lee");
+}
+
+// The record anyone may ask for: the commitment at once, each entry's number and pseudonym, and
+// after the draw the seed, which tools/verify-draw checks against everything else.
+TEST_P(EntriesAndWinnersTest, TheDrawRecordChecksOutWithVerifyDraw) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const auto ben = SignUp("Ben", "ben@example.com");
+  SetWallet(ann, 2, 10);
+  const auto id = AddCompetition("Checked", 60);
+  for (const auto* player : {&ann, &ben, &ann}) EXPECT_EQ(Enter(*player, id, player->token), "Entry recorded");
+  const auto record = [&] { return Reply(paths::kGetDrawRecord, Form({{fields::kId, id}})); };
+
+  const auto before = record();
+  const auto commitment = protocol::GetDataValue(before, "Commitment:");
+  EXPECT_EQ(commitment.size(), 64u) << before;
+  EXPECT_EQ(before.find("Seed:"), std::string::npos) << "the seed stays secret until the draw: " << before;
+  const auto pseudonym = [](const std::string& text, int number) {
+    return protocol::GetDataValue(text, "Number:" + std::to_string(number) + "|Pseudonym:").substr(0, 16);
+  };
+  EXPECT_EQ(pseudonym(before, 1), pseudonym(before, 3)) << "one player, one pseudonym per competition";
+  EXPECT_NE(pseudonym(before, 1), pseudonym(before, 2));
+  EXPECT_EQ(VerifyDraw(before).status, 0) << "only the commitment stands yet";
+
+  AdvanceClock(61);
+  ASSERT_TRUE(Admin().DrawWinner(std::stoll(id)).Ok());
+  const auto after = record();
+  EXPECT_EQ(protocol::GetDataValue(after, "Commitment:"), commitment);
+  const auto run = VerifyDraw(after);
+  EXPECT_EQ(run.status, 0) << after << "\n" << run.output;
+  EXPECT_NE(run.output.find("the draw checks out"), std::string::npos) << run.output;
+  const auto header = after.substr(0, after.find(';'));
+  EXPECT_EQ(protocol::GetDataValue(header, "Winner:"), protocol::GetDataValue(Winner(id), "Winner:"));
+  EXPECT_EQ(Reply(paths::kGetDrawRecord, Form({{fields::kId, "999"}})), "No Data");
+}
+
+// A competition added before draws could be checked has no record, and is drawn as before.
+TEST_P(EntriesAndWinnersTest, ACompetitionWithoutASeedSaysItHasNoRecord) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const auto id = AddCompetition("Older", 60);
+  ASSERT_TRUE(database_->ExecuteDirectly("UPDATE competitions SET draw_seed = NULL, draw_commitment = NULL").Ok());
+  EXPECT_EQ(Enter(ann, id, ann.token), "Entry recorded");
+  EXPECT_EQ(Reply(paths::kGetDrawRecord, Form({{fields::kId, id}})), "No record");
+  AdvanceClock(61);
+  ASSERT_TRUE(Admin().DrawWinner(std::stoll(id)).Ok());
+  EXPECT_TRUE(Winner(id).starts_with("Winner:Ann")) << Winner(id);
+  EXPECT_EQ(Reply(paths::kGetDrawRecord, Form({{fields::kId, id}})), "No record");
 }
 
 BRISK_ON_EVERY_STORE(EntriesAndWinnersTest);

@@ -64,12 +64,19 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
 // tables nor the sessions' last use; the limiter and the sessions' last use at 3 without the
 // outbox; the house ads at 4; the ledger without its reasons and request ids at 5; everything but
 // the device keys at 6; the sessions without the catalogue version each took at 7 (they start
-// from their player's). Each migrates on start, and sessions, password checks (with their device
-// keys) and notifications all work after.
+// from their player's); the draws without their time at 8; the draws without their record at 9.
+// Each migrates on start, and sessions, password checks (with their device keys) and
+// notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
-  const std::string beforeTheSessionsCatalogue = "ALTER TABLE sessions DROP COLUMN catalogue_taken; ";
+  const std::string beforeTheCheckableDraw =
+      "DROP TABLE draw_keys; ALTER TABLE competitions DROP COLUMN draw_seed; "
+      "ALTER TABLE competitions DROP COLUMN draw_commitment; ALTER TABLE competitions DROP COLUMN entry_list_hash; "
+      "ALTER TABLE competitions DROP COLUMN winning_line; ";
+  const std::string beforeTheDrawsTime =
+      beforeTheCheckableDraw + "DROP INDEX competitions_undrawn; ALTER TABLE competitions DROP COLUMN drawn_at; ";
+  const std::string beforeTheSessionsCatalogue = beforeTheDrawsTime + "ALTER TABLE sessions DROP COLUMN catalogue_taken; ";
   const std::string beforeTheDeviceKeys = beforeTheSessionsCatalogue + "DROP TABLE device_keys; ";
   const std::string beforeTheLedgersReasons =
       beforeTheDeviceKeys +
@@ -92,6 +99,8 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
        beforeTheLedgersReasons + "ALTER TABLE ad_creatives DROP COLUMN watch_seconds; " + setVersion + "5"},
       {"the ledger's reasons without the device keys as version 6", beforeTheDeviceKeys + setVersion + "6"},
       {"the sessions without the catalogue they took as version 7", beforeTheSessionsCatalogue + setVersion + "7"},
+      {"the draws without their time as version 8", beforeTheDrawsTime + setVersion + "8"},
+      {"the draws without their record as version 9", beforeTheCheckableDraw + setVersion + "9"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

@@ -1,6 +1,7 @@
 // Several game servers on one PostgreSQL database: a player's requests spread over two servers,
 // directly or through nginx with the repository's load-balancer config, end exactly as on one
-// server; and a winner is drawn once however many operators ask at the same moment.
+// server; and a winner is drawn once however many operators ask at the same moment, or however
+// many servers find the end time at once.
 
 #include <netinet/in.h>
 #include <signal.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <iterator>
 #include <thread>
@@ -103,7 +105,8 @@ class TwoServersTest : public ::testing::Test {
     std::filesystem::remove_all(dir_, ignored);
   }
 
-  Deployment Deploy(int servers, const std::string& label) {
+  // `adjust`, when given, changes each server's settings before it starts.
+  Deployment Deploy(int servers, const std::string& label, const std::function<void(ServerConfig&)>& adjust = {}) {
     Deployment d;
     auto database = TestDatabase::Create(StoreKind::Postgres, dir_);
     EXPECT_TRUE(database.Ok()) << database.ErrorText();
@@ -119,6 +122,7 @@ class TwoServersTest : public ::testing::Test {
       config.heavyWorkers = 2;
       config.passwordCost = PasswordCost::TestOnly;
       config.trustedProxies = {"127.0.0.1"};
+      if (adjust) adjust(config);
       d.servers.push_back(std::make_unique<GameServer>(config));
       auto port = d.servers.back()->Start();
       EXPECT_TRUE(port.Ok()) << port.ErrorText();
@@ -335,6 +339,60 @@ TEST_F(TwoServersTest, AWinnerIsDrawnOnceWhoeverAsks) {
   for (auto& thread : operators) thread.join();
   EXPECT_EQ(drawn.load(), 1);
   EXPECT_EQ(already.load(), 7);
+}
+
+// Both servers look for ended competitions every few milliseconds; at the end time each finds the
+// competition due, and the first draw holds its row so that the other finds it drawn.
+TEST_F(TwoServersTest, AtTheEndTimeTwoServersDrawOneWinnerOnce) {
+  std::atomic<std::int64_t> offset{0};
+  const Clock::Source source = [&offset] {
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+               .count() +
+           offset.load();
+  };
+  auto d = Deploy(2, "scheduled", [&](ServerConfig& config) {
+    config.clock = source;
+    config.drawInterval = std::chrono::milliseconds(5);
+  });
+  CompetitionInput competition{"Bike", EndDateAfter(Clock(source).Now(), 60), "0", "A bike", "Is it red?", "Yes", "Rules",
+                               dir_ / "prize.png"};
+  ASSERT_TRUE(d.admin->AddCompetition(competition).Ok());
+  for (const char* email : {"a@example.com", "b@example.com", "c@example.com", "d@example.com"}) {
+    const auto reply = d.clients[1]->Post(paths::kSignUp, Form({{fields::kSignUpName, "P"}, {fields::kSignUpSurname, "Q"},
+                                                                 {fields::kSignUpEmail, email}, {fields::kSignUpCell, "1"},
+                                                                 {fields::kPassword, "pw"}}));
+    ASSERT_EQ(protocol::MoneyReply::Read(
+                  d.clients[0]->Post(paths::kEnterComp, Form({{fields::kUserID, GetDataValue(reply.body, "UserID:")},
+                                                              {fields::kUserName, "P"}, {fields::kUserEmail, email},
+                                                              {fields::kCompName, "Bike"}, {fields::kCompID, "1"},
+                                                              {fields::kAnswer, "True"},
+                                                              {fields::kRequestId, NewTestRequestId()},
+                                                              {fields::kToken, GetDataValue(reply.body, "Token:")}}))
+                      .body)
+                  .text,
+              "Entry recorded");
+  }
+  const auto versionBefore = d.operatorStore->CatalogueVersion();
+  ASSERT_TRUE(versionBefore.Ok());
+
+  offset = 61;
+  bool drawn = false;
+  for (int i = 0; i < 1000 && !drawn; ++i) {
+    auto found = d.operatorStore->FindCompetition(1);
+    drawn = found.Ok() && *found && (*found)->drawn;
+    if (!drawn) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(drawn);
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // every server has looked again since
+  EXPECT_EQ(*d.operatorStore->CatalogueVersion(), *versionBefore + 1) << "one draw";
+  const auto first = d.clients[0]->Post(paths::kGetWinnerForEndComps, Form({{fields::kId, "1"}})).body;
+  EXPECT_TRUE(first.starts_with("Winner:P")) << first;
+  EXPECT_EQ(d.clients[1]->Post(paths::kGetWinnerForEndComps, Form({{fields::kId, "1"}})).body, first);
+  for (auto& server : d.servers) server->Stop();
+  for (int i = 0; i < 2; ++i) {
+    const auto log = ReadFile(dir_ / ("scheduled-server-" + std::to_string(i) + ".log"));
+    EXPECT_EQ(log.find("was not drawn"), std::string::npos) << log;
+  }
 }
 
 }  // namespace

@@ -178,6 +178,56 @@ TEST_P(WalletTest, TheDatabaseItselfRefusesToChangeTheLedger) {
   EXPECT_EQ(LedgerOf(ann_).size(), 2u);
 }
 
+// The wallet history answers the session's own rows only, newest first, a page at a time, each
+// with what it was for in words and both changes signed.
+TEST_P(WalletTest, TheWalletHistoryPagesThroughOnesOwnRowsNewestFirst) {
+  const auto ben = SignUp("Ben", "ben@example.com");
+  ASSERT_EQ(Exchange("1").text, "Record updated successfully");  // 5 coins for 1 ticket
+  // 21 operator adjustments of a coin each: the first call sets what she holds and writes nothing.
+  for (int i = 0; i < 22; ++i) SetWallet(ann_, 2, 5 + i);
+  SetWallet(ben, 9, 9);
+  const auto page = [this](const TestPlayer& who, const std::string& before, const std::string& token) {
+    return Reply(paths::kGetWalletHistory, Form({{fields::kUserID, who.id}, {fields::kUserEmail, who.email},
+                                                  {fields::kBefore, before}, {fields::kToken, token}}));
+  };
+
+  std::vector<std::string> rows;
+  std::string before;
+  for (int pages = 0; pages < 5; ++pages) {
+    const auto reply = page(ann_, before, ann_.token);
+    if (reply == "No Data") break;
+    const auto records = protocol::SplitRecords(reply);
+    EXPECT_LE(records.size(), 20u) << "a page at a time";
+    for (const auto record : records) rows.emplace_back(record);
+    before = protocol::GetDataValue(rows.back(), "ID:");
+  }
+  ASSERT_EQ(rows.size(), 23u) << "the sign-up, the exchange and 21 adjustments";
+  for (std::size_t i = 1; i < rows.size(); ++i) {
+    EXPECT_GT(std::stoll(protocol::GetDataValue(rows[i - 1], "ID:")), std::stoll(protocol::GetDataValue(rows[i], "ID:")));
+  }
+  const struct {
+    std::size_t row;
+    const char* what;
+    const char* tickets;
+    const char* coins;
+  } expected[] = {
+      {0, "Adjustment by Brisklane", "0", "+1"},
+      {21, "Ticket exchange", "+1", "-5"},
+      {22, "Sign-up gift", "+1", "+10"},
+  };
+  for (const auto& e : expected) {
+    const test::TableCase row(e.what);
+    EXPECT_EQ(protocol::GetDataValue(rows[e.row], "What:"), e.what) << rows[e.row];
+    EXPECT_EQ(protocol::GetDataValue(rows[e.row], "TicketsChange:"), e.tickets) << rows[e.row];
+    EXPECT_EQ(protocol::GetDataValue(rows[e.row], "CoinsChange:"), e.coins) << rows[e.row];
+    EXPECT_EQ(protocol::GetDataValue(rows[e.row], "Date:").size(), 19u) << rows[e.row];
+  }
+
+  EXPECT_EQ(page(ann_, "", ben.token), "Error: session") << "another player's session reads nothing";
+  EXPECT_EQ(page(ben, "", ben.token).find("ID:" + protocol::GetDataValue(rows[0], "ID:") + "|"), std::string::npos);
+  EXPECT_EQ(page(ann_, "ten", ann_.token), "Error: beforestring is not a row id");
+}
+
 BRISK_ON_EVERY_STORE(WalletTest);
 
 }  // namespace

@@ -14,17 +14,28 @@ Competition ReadCompetition(const SqlRow& row) {
   c.rules = row.Text(7);
   c.picture = row.Text(8);
   if (!row.IsNull(9)) c.winnerHandle = row.Text(9);
+  c.drawn = row.Int(10) != 0;
+  if (!row.IsNull(11)) c.drawCommitment = row.Text(11);
   return c;
 }
 
 Status MoveCatalogueOn(SqlConnection& db) { return db.Run("UPDATE catalogue_state SET version = version + 1"); }
 
+namespace {
+
+std::optional<std::string> NullWhenEmpty(const std::string& text) {
+  return text.empty() ? std::nullopt : std::optional<std::string>(text);
+}
+
+}  // namespace
+
 Result<Ruling<CompetitionId>> AddCompetition::operator()(SqlConnection& db) const {
   const auto& c = competition;
   auto id = BRISK_TRY(db.OneRow(
       "INSERT INTO competitions(name, end_date, ticket_amount, description, question, answer, rules, picture, "
-      "created_at) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9) RETURNING id",
-      FirstInt, c.name, c.endDate, c.ticketAmount, c.description, c.question, c.answer, c.rules, c.picture, at));
+      "created_at, draw_seed, draw_commitment) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11) RETURNING id",
+      FirstInt, c.name, c.endDate, c.ticketAmount, c.description, c.question, c.answer, c.rules, c.picture, at,
+      NullWhenEmpty(c.drawSeed), NullWhenEmpty(c.drawCommitment)));
   if (!id) return Error{"the new competition was not stored"};
   BRISK_TRY(MoveCatalogueOn(db));
   return Keep(*id);
@@ -46,14 +57,14 @@ Result<Ruling<bool>> MarkCatalogueTaken::operator()(SqlConnection& db) const {
 
 Result<std::vector<Competition>> CatalogueCompetitions(SqlConnection& db, const std::string& nowLocal) {
   // End dates are fixed-width, zero-padded local times, so text order is time order.
-  return db.AllRows(BRISK_SELECT_COMPETITIONS "WHERE c.end_date > $1 OR c.winner_entry_id IS NOT NULL ORDER BY c.id",
+  return db.AllRows(BRISK_SELECT_COMPETITIONS "WHERE c.end_date > $1 OR c.drawn_at IS NOT NULL ORDER BY c.id",
                     ReadCompetition, nowLocal);
 }
 
 Result<std::vector<ListedCompetition>> ListCompetitions(SqlConnection& db) {
   return db.AllRows("SELECT " BRISK_COMPETITION_COLUMNS
                     ", (SELECT count(*) FROM entries e WHERE e.competition_id = c.id) FROM competitions c ORDER BY c.id",
-                    [](const SqlRow& row) { return ListedCompetition{ReadCompetition(row), row.Int(10)}; });
+                    [](const SqlRow& row) { return ListedCompetition{ReadCompetition(row), row.Int(12)}; });
 }
 
 Result<std::optional<Competition>> FindCompetition(SqlConnection& db, CompetitionId id) {

@@ -12,12 +12,14 @@
 
 namespace brisk::server::rules {
 
-// Competition columns, then the winner's handle, as ReadCompetition reads them. No entry count:
-// counting walks the competition's entries, so only the admin listing and the draw count them.
+// Competition columns, then the winner's handle, whether it was drawn and the draw's commitment,
+// as ReadCompetition reads them. No entry count: counting walks the competition's entries, so only
+// the admin listing and the draw count them.
 #define BRISK_COMPETITION_COLUMNS                                                                    \
   "c.id, c.name, c.end_date, c.ticket_amount, c.description, c.question, c.answer, c.rules, "        \
   "c.picture, "                                                                                      \
-  "(SELECT p.handle FROM entries w JOIN players p ON p.id = w.player_id WHERE w.id = c.winner_entry_id)"
+  "(SELECT p.handle FROM entries w JOIN players p ON p.id = w.player_id WHERE w.id = c.winner_entry_id), " \
+  "CASE WHEN c.drawn_at IS NULL THEN 0 ELSE 1 END, c.draw_commitment"
 // The statement goes on after the FROM clause.
 #define BRISK_SELECT_COMPETITIONS "SELECT " BRISK_COMPETITION_COLUMNS " FROM competitions c "
 Competition ReadCompetition(const SqlRow& row);
@@ -50,7 +52,7 @@ struct MarkCatalogueTaken {
 };
 
 // The catalogue players cache, oldest first: competitions whose end date is later than
-// `nowLocal`, and ended ones whose winner has been drawn.
+// `nowLocal`, and ended ones that were drawn (with a winner or with no entries).
 Result<std::vector<Competition>> CatalogueCompetitions(SqlConnection& db, const std::string& nowLocal);
 // Every competition, oldest first, with its entries counted on the entries' competition index.
 Result<std::vector<ListedCompetition>> ListCompetitions(SqlConnection& db);

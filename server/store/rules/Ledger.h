@@ -14,5 +14,8 @@ Status AppendToLedger(SqlConnection& db, const LedgerEntry& entry);
 
 // The ledger of `player`, oldest first.
 Result<std::vector<LedgerEntry>> LedgerOf(SqlConnection& db, PlayerId player);
+// A page of the ledger of `player`, newest first: at most `limit` rows with an id below `beforeId`.
+Result<std::vector<LedgerEntry>> LedgerPage(SqlConnection& db, PlayerId player, std::int64_t beforeId,
+                                            std::int64_t limit);
 
 }  // namespace brisk::server::rules

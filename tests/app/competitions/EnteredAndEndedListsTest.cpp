@@ -185,9 +185,11 @@ TEST_F(ListsTest, EndedScreenAsksForEveryRowsWinnerInTurnAndShowsTheEndedOnes) {
   MakeTable("CompetitionInfo", {{"1", "Bike", "true", ""},
                                 {"2", "Phone", "false", ""},
                                 {"3", "Watch", "true", "", false},
-                                {"4", "Drone", "true", ""}});
+                                {"4", "Drone", "true", ""},
+                                {"5", "Kite", "true", "", false}});
   Winner("1", platform::MakeHttpReply(protocol::ReplyOf(protocol::WinnerRecord{"player7"})));
   Winner("4", platform::MakeHttpTimeout());
+  Winner("5", platform::MakeHttpReply("No entries"));
 
   // One request at a time: the next goes out only once the last is answered.
   FakeHttp().Hold(true);
@@ -197,13 +199,14 @@ TEST_F(ListsTest, EndedScreenAsksForEveryRowsWinnerInTurnAndShowsTheEndedOnes) {
   FakeHttp().Hold(false);
   WaitForEndedList();
 
-  EXPECT_EQ(WinnerRequests(), (std::vector<std::string>{"1", "2", "3", "4"}));
+  EXPECT_EQ(WinnerRequests(), (std::vector<std::string>{"1", "2", "3", "4", "5"}));
   const auto cards = EndedCards();
-  ASSERT_EQ(cards.size(), 2u) << "an open row gets no card, a failed request leaves its row out";
+  ASSERT_EQ(cards.size(), 3u) << "an open row gets no card, a failed request leaves its row out";
   EXPECT_EQ(cards[0]->CompName, "Bike");
   EXPECT_EQ(cards[0]->WinnerTxt->Text(), "@player7");
   EXPECT_EQ(cards[1]->CompName, "Watch");
   EXPECT_EQ(cards[1]->WinnerTxt->Text(), "Winner Coming Soon");
+  EXPECT_EQ(cards[2]->WinnerTxt->Text(), "No entries") << "drawn with nobody entered";
   for (auto* card : cards) {
     const TableCase row(card->CompName);
     EXPECT_EQ(card->DaysTxt->Text(), "Ended");

@@ -36,6 +36,7 @@ void ServerTest::SetUp() {
   config_.heavyWorkers = 2;
   config_.passwordCost = PasswordCost::TestOnly;
   config_.maxAnswerHold = {};  // refused password checks answer at once; the clock is the test's
+  config_.drawInterval = std::chrono::hours(1);  // drawn at start only, unless a test asks for more
   config_.clock = clockSource_;
   StartServer();
 }
