@@ -36,6 +36,12 @@ namespace brisk::server {
 
 class RequestHandler;
 
+// Where the operators' console listens: its own address and port, which players are never sent to.
+struct ConsoleListener {
+  std::string address = "127.0.0.1";
+  std::uint16_t port = 8081;  // 0 picks a free port; ConsolePort() returns it
+};
+
 struct ServerConfig {
   std::string address = "127.0.0.1";
   std::uint16_t port = 8080;               // 0 picks a free port; Start() returns it
@@ -59,6 +65,8 @@ struct ServerConfig {
   // Every coin drop gets this seed instead of a random one, so that a demo's scripted drop falls
   // the same way on every run; never for real play.
   std::optional<std::uint32_t> coinDropSeed;
+  // The operators' console; unset: none is served.
+  std::optional<ConsoleListener> console;
 };
 
 class GameServer {
@@ -76,6 +84,8 @@ class GameServer {
   Status Open();
   // What the server answers parsed requests with; valid after Open() or Start().
   const RequestHandler& Requests() const;
+  // The console's bound port after Start(); 0 when the console is not served.
+  std::uint16_t ConsolePort() const;
   // Stops serving and joins every thread; the database stays as written. Safe to call twice.
   void Stop();
 

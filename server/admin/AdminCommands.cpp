@@ -64,11 +64,11 @@ Result<std::string> AdminCommands::DrawWinner(CompetitionId id) {
     case DrawOutcome::Drawn:
       return "the winner of " + which + " is " + drawn.winnerHandle + " (drawn from " +
              std::to_string(drawn.entryCount) + " entries)";
-    case DrawOutcome::UnknownCompetition: return Error{"no " + which};
-    case DrawOutcome::NotEnded: return Error{which + " has not ended yet"};
+    case DrawOutcome::UnknownCompetition: return Error{ErrorCode::NotFound, "no " + which};
+    case DrawOutcome::NotEnded: return Error{ErrorCode::Refused, which + " has not ended yet"};
     case DrawOutcome::AlreadyDrawn:
-      return Error{which + " already has its winner: " + drawn.winnerHandle};
-    case DrawOutcome::NoEntries: return Error{which + " has no entries, so there is no winner to draw"};
+      return Error{ErrorCode::Conflict, which + " already has its winner: " + drawn.winnerHandle};
+    case DrawOutcome::NoEntries: return Error{ErrorCode::Refused, which + " has no entries, so there is no winner to draw"};
   }
   return Error{"unexpected draw outcome"};
 }
@@ -155,16 +155,16 @@ Result<std::string> AdminCommands::AuditLedger() {
 
 Result<std::string> AdminCommands::AdjustWallet(PlayerId id, std::int64_t tickets, std::int64_t coins,
                                                 const std::string& reason) {
-  if (tickets == 0 && coins == 0) return Error{"give --tickets or --coins: a change of nothing is no adjustment"};
-  if (const auto problem = FieldProblem("the reason", reason, 200); !problem.empty()) return Error{problem};
-  if (TrimSpaces(reason).empty()) return Error{"give the adjustment's --reason, as the ledger should keep it"};
+  if (tickets == 0 && coins == 0) return Error{ErrorCode::Invalid, "give --tickets or --coins: a change of nothing is no adjustment"};
+  if (const auto problem = FieldProblem("the reason", reason, 200); !problem.empty()) return Error{ErrorCode::Invalid, problem};
+  if (TrimSpaces(reason).empty()) return Error{ErrorCode::Invalid, "give the adjustment's --reason, as the ledger should keep it"};
   const WalletChange change{id, tickets, coins, std::string(LedgerReasonName(LedgerReason::OperatorAdjustment)),
                             reason, {}, clock_.Now()};
   auto changed = BRISK_TRY(store_.ChangeWallet(change));
   switch (changed.outcome) {
-    case WalletOutcome::UnknownPlayer: return Error{"no player " + std::to_string(id)};
+    case WalletOutcome::UnknownPlayer: return Error{ErrorCode::NotFound, "no player " + std::to_string(id)};
     case WalletOutcome::Refused:
-      return Error{"player " + std::to_string(id) + " holds " + std::to_string(changed.totals.tickets) + " tickets and " +
+      return Error{ErrorCode::Refused, "player " + std::to_string(id) + " holds " + std::to_string(changed.totals.tickets) + " tickets and " +
                    std::to_string(changed.totals.coins) + " coins: a total would leave 0 to 2147483647"};
     case WalletOutcome::Changed: break;
   }

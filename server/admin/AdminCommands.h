@@ -38,6 +38,13 @@ struct NotificationInput {
   std::optional<PlayerId> player;  // nullopt: every player
 };
 
+// Where an operator's password comes from: the first line of `from`, or, when that is empty, a
+// generated one written to the new file `to` that only its owner can read.
+struct OperatorPassword {
+  std::filesystem::path from;
+  std::filesystem::path to;
+};
+
 class AdminCommands {
  public:
   // `store` and `clock` must outlive the commands.
@@ -70,6 +77,10 @@ class AdminCommands {
   // Queues a push notification for one player or all; the running server sends it to every app
   // that holds its push channel open within a second.
   Result<std::string> SendNotification(const NotificationInput& input);
+  // The console's operators: add one, remove one (ending their sessions), list them.
+  Result<std::string> AddOperator(const std::string& email, const OperatorPassword& password);
+  Result<std::string> RemoveOperator(const std::string& email);
+  Result<std::string> ListOperators();
   // Fills an empty database with the demo catalogue and its generated pictures.
   Result<std::string> SeedDemo();
 

@@ -111,7 +111,8 @@ Lookup<Player> Accounts::FindByEmail(std::string_view email) {
 Result<PasswordCheckOutcome> Accounts::CheckPassword(PlayerId player, std::string_view password,
                                                      const std::string& address) {
   const auto now = clock_.Now();
-  auto admission = BRISK_TRY(limiter_.Admit(player, address, now));
+  const CheckedAccount account{AccountKind::Player, player};
+  auto admission = BRISK_TRY(limiter_.Admit(account, address, now));
   if (!admission.allowed) return PasswordCheckOutcome{false, {}, admission.refusalHoldSeconds};
   auto verifier = BRISK_TRY(store_.PasswordVerifier(player));
   if (verifier && hasher_.Matches(*verifier, password)) {
@@ -119,10 +120,10 @@ Result<PasswordCheckOutcome> Accounts::CheckPassword(PlayerId player, std::strin
       // Brings verifiers made at older limits up to the current ones while the password is at hand.
       if (auto fresh = hasher_.MakeVerifier(password); !fresh.empty()) (void)store_.SetPasswordVerifier(player, fresh);
     }
-    BRISK_TRY(limiter_.RecordSuccess(player, address, now));
+    BRISK_TRY(limiter_.RecordSuccess(account, address, now));
     return PasswordCheckOutcome{true, {}, 0};
   }
-  BRISK_TRY(limiter_.RecordFailure(player, address, now));
+  BRISK_TRY(limiter_.RecordFailure(account, address, now));
   return PasswordCheckOutcome{false, {}, admission.refusalHoldSeconds};
 }
 

@@ -10,8 +10,8 @@ std::int64_t FailedCheckLimiter::DelayAfter(std::int64_t failures) {
   return std::min(std::int64_t{1} << doublings, kMaxDelaySeconds);
 }
 
-Result<CheckAdmission> FailedCheckLimiter::Admit(PlayerId player, const std::string& address, std::int64_t now) {
-  auto state = BRISK_TRY(store_.PasswordChecks(player, address, now - kFailureWindowSeconds));
+Result<CheckAdmission> FailedCheckLimiter::Admit(CheckedAccount account, const std::string& address, std::int64_t now) {
+  auto state = BRISK_TRY(store_.PasswordChecks(account, address, now - kFailureWindowSeconds));
   if (now < state.nextCheckAt) return CheckAdmission{false, state.nextCheckAt - now};
   if (!state.addressSucceeded && state.newAddressFailures >= kNewAddressFailuresPerWindow) {
     return CheckAdmission{false, kMaxDelaySeconds};
@@ -19,16 +19,16 @@ Result<CheckAdmission> FailedCheckLimiter::Admit(PlayerId player, const std::str
   // The turn is claimed as if this check will fail, so a second check sent beside it waits the
   // delay that failure would earn; a success gives the address its turn back at once.
   const auto delay = DelayAfter(state.addressFailures + 1);
-  auto claimed = BRISK_TRY(store_.ClaimPasswordCheck(player, address, state.nextCheckAt, now + delay));
+  auto claimed = BRISK_TRY(store_.ClaimPasswordCheck(account, address, state.nextCheckAt, now + delay));
   return CheckAdmission{claimed, delay};
 }
 
-Status FailedCheckLimiter::RecordFailure(PlayerId player, const std::string& address, std::int64_t now) {
-  return store_.RecordPasswordFailure(player, address, now, now - kFailureWindowSeconds);
+Status FailedCheckLimiter::RecordFailure(CheckedAccount account, const std::string& address, std::int64_t now) {
+  return store_.RecordPasswordFailure(account, address, now, now - kFailureWindowSeconds);
 }
 
-Status FailedCheckLimiter::RecordSuccess(PlayerId player, const std::string& address, std::int64_t now) {
-  return store_.RecordPasswordSuccess(player, address, now);
+Status FailedCheckLimiter::RecordSuccess(CheckedAccount account, const std::string& address, std::int64_t now) {
+  return store_.RecordPasswordSuccess(account, address, now);
 }
 
 }  // namespace brisk::server

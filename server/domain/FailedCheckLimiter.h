@@ -1,6 +1,6 @@
 #pragma once
 // Bounds password guessing without a lock that a guesser could put on the player. Failures are
-// counted per account and peer address in the store, so every server on one database counts
+// counted per account (a player's or an operator's) and peer address in the store, so every server on one database counts
 // the same ones:
 // - an address's first kFreeFailures wrong passwords within the window cost nothing; after
 //   that the address waits a delay that doubles with each further failure (2 s, 4 s, ... up to
@@ -37,11 +37,11 @@ class FailedCheckLimiter {
   // `store` must outlive the limiter.
   explicit FailedCheckLimiter(Store& store) : store_(store) {}
 
-  // Whether `player`'s password may be checked for a request from `address` at `now` (seconds);
+  // Whether `account`'s password may be checked for a request from `address` at `now` (seconds);
   // an allowed check has claimed the address's turn and must be followed by one Record call.
-  Result<CheckAdmission> Admit(PlayerId player, const std::string& address, std::int64_t now);
-  Status RecordFailure(PlayerId player, const std::string& address, std::int64_t now);
-  Status RecordSuccess(PlayerId player, const std::string& address, std::int64_t now);
+  Result<CheckAdmission> Admit(CheckedAccount account, const std::string& address, std::int64_t now);
+  Status RecordFailure(CheckedAccount account, const std::string& address, std::int64_t now);
+  Status RecordSuccess(CheckedAccount account, const std::string& address, std::int64_t now);
 
   // The wait before the next check from an address that has `failures` failures in the window.
   static std::int64_t DelayAfter(std::int64_t failures);

@@ -149,7 +149,38 @@ struct SessionWithPlayer {
   std::int64_t catalogueVersion = 0;
 };
 
-// Where the password checks of one player from one peer address stand.
+// An operator of the console. Operators are no players: their own table, sessions and checks.
+using OperatorId = std::int64_t;
+struct OperatorRecord {
+  OperatorId id = 0;
+  std::string email;
+  std::string passwordVerifier;
+  std::int64_t createdAt = 0;
+};
+struct OperatorSession {
+  OperatorId operatorId = 0;
+  std::string email;
+  std::int64_t createdAt = 0;
+};
+// One change an operator made: who, when, what, and the fields before and after it.
+struct OperatorLogEntry {
+  std::int64_t id = 0;
+  std::string operatorEmail;
+  std::int64_t actedAt = 0;
+  std::string action;
+  std::string before;
+  std::string after;
+};
+
+// Whose password is checked: a player's or an operator's, each counted in tables of its own so
+// that a guesser at one kind of account never slows the other down.
+enum class AccountKind { Player, Operator };
+struct CheckedAccount {
+  AccountKind kind = AccountKind::Player;
+  std::int64_t id = 0;
+};
+
+// Where the password checks of one account from one peer address stand.
 struct PasswordCheckState {
   std::int64_t addressFailures = 0;     // wrong passwords from this address in the window asked for
   std::int64_t newAddressFailures = 0;  // wrong passwords in that window from addresses that never had the right one

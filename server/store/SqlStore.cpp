@@ -7,6 +7,7 @@
 #include "server/store/rules/Entries.h"
 #include "server/store/rules/HouseAds.h"
 #include "server/store/rules/Ledger.h"
+#include "server/store/rules/Operators.h"
 #include "server/store/rules/PasswordChecks.h"
 #include "server/store/rules/Players.h"
 #include "server/store/rules/PushOutbox.h"
@@ -39,22 +40,62 @@ Status SqlStore::SetPasswordVerifier(PlayerId id, const std::string& verifier) {
 
 Result<std::vector<Player>> SqlStore::ListPlayers() { return Reading(rules::ListPlayers); }
 
-Result<PasswordCheckState> SqlStore::PasswordChecks(PlayerId player, const std::string& address, std::int64_t since) {
-  return Reading(rules::PasswordChecks, player, address, since);
+Result<std::vector<Player>> SqlStore::SearchPlayers(const std::string& text, std::int64_t limit) {
+  return Reading(rules::SearchPlayers, text, limit);
 }
 
-Result<bool> SqlStore::ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
+Result<std::int64_t> SqlStore::EndPlayerSessions(PlayerId player) { return Apply(rules::EndPlayerSessions{player}); }
+
+Result<std::int64_t> SqlStore::CountPlayerSessions(PlayerId player) {
+  return Reading(rules::CountPlayerSessions, player);
+}
+
+Result<bool> SqlStore::AddOperator(const OperatorRecord& record, const std::string& emailKey) {
+  return Apply(rules::AddOperator{record, emailKey});
+}
+
+Result<bool> SqlStore::RemoveOperator(const std::string& emailKey) { return Apply(rules::RemoveOperator{emailKey}); }
+
+Lookup<OperatorRecord> SqlStore::FindOperator(const std::string& emailKey) {
+  return Reading(rules::FindOperator, emailKey);
+}
+
+Result<std::vector<OperatorRecord>> SqlStore::ListOperators() { return Reading(rules::ListOperators); }
+
+Status SqlStore::AddOperatorSession(const std::string& tokenHash, OperatorId id, std::int64_t at) {
+  return Apply(rules::AddOperatorSession{tokenHash, id, at});
+}
+
+Result<std::optional<OperatorSession>> SqlStore::FindOperatorSession(const std::string& tokenHash) {
+  return Reading(rules::FindOperatorSession, tokenHash);
+}
+
+Result<bool> SqlStore::EndOperatorSession(const std::string& tokenHash) {
+  return Apply(rules::EndOperatorSession{tokenHash});
+}
+
+Status SqlStore::AppendOperatorLog(const OperatorLogEntry& entry) { return Apply(rules::AppendOperatorLog{entry}); }
+
+Result<std::vector<OperatorLogEntry>> SqlStore::OperatorLog(int limit) {
+  return Reading(rules::OperatorLog, limit);
+}
+
+Result<PasswordCheckState> SqlStore::PasswordChecks(CheckedAccount account, const std::string& address, std::int64_t since) {
+  return Reading(rules::PasswordChecks, account, address, since);
+}
+
+Result<bool> SqlStore::ClaimPasswordCheck(CheckedAccount account, const std::string& address, std::int64_t expected,
                                           std::int64_t nextCheckAt) {
-  return Apply(rules::ClaimPasswordCheck{player, address, expected, nextCheckAt});
+  return Apply(rules::ClaimPasswordCheck{account, address, expected, nextCheckAt});
 }
 
-Status SqlStore::RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
+Status SqlStore::RecordPasswordFailure(CheckedAccount account, const std::string& address, std::int64_t at,
                                        std::int64_t forgetBefore) {
-  return Apply(rules::RecordPasswordFailure{player, address, at, forgetBefore});
+  return Apply(rules::RecordPasswordFailure{account, address, at, forgetBefore});
 }
 
-Status SqlStore::RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) {
-  return Apply(rules::RecordPasswordSuccess{player, address, at});
+Status SqlStore::RecordPasswordSuccess(CheckedAccount account, const std::string& address, std::int64_t at) {
+  return Apply(rules::RecordPasswordSuccess{account, address, at});
 }
 
 Status SqlStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {

@@ -25,13 +25,16 @@ class SqlStore : public Store {
   Result<std::optional<std::string>> PasswordVerifier(PlayerId id) override;
   Status SetPasswordVerifier(PlayerId id, const std::string& verifier) override;
   Result<std::vector<Player>> ListPlayers() override;
+  Result<std::vector<Player>> SearchPlayers(const std::string& text, std::int64_t limit) override;
+  Result<std::int64_t> EndPlayerSessions(PlayerId player) override;
+  Result<std::int64_t> CountPlayerSessions(PlayerId player) override;
 
-  Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address, std::int64_t since) override;
-  Result<bool> ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
+  Result<PasswordCheckState> PasswordChecks(CheckedAccount account, const std::string& address, std::int64_t since) override;
+  Result<bool> ClaimPasswordCheck(CheckedAccount account, const std::string& address, std::int64_t expected,
                                   std::int64_t nextCheckAt) override;
-  Status RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
+  Status RecordPasswordFailure(CheckedAccount account, const std::string& address, std::int64_t at,
                                std::int64_t forgetBefore) override;
-  Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) override;
+  Status RecordPasswordSuccess(CheckedAccount account, const std::string& address, std::int64_t at) override;
 
   Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
   Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) override;
@@ -39,6 +42,16 @@ class SqlStore : public Store {
   Status TouchSession(const std::string& tokenHash, std::int64_t at) override;
   Result<bool> EndSession(const std::string& tokenHash) override;
   Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
+
+  Result<bool> AddOperator(const OperatorRecord& record, const std::string& emailKey) override;
+  Result<bool> RemoveOperator(const std::string& emailKey) override;
+  Lookup<OperatorRecord> FindOperator(const std::string& emailKey) override;
+  Result<std::vector<OperatorRecord>> ListOperators() override;
+  Status AddOperatorSession(const std::string& tokenHash, OperatorId id, std::int64_t at) override;
+  Result<std::optional<OperatorSession>> FindOperatorSession(const std::string& tokenHash) override;
+  Result<bool> EndOperatorSession(const std::string& tokenHash) override;
+  Status AppendOperatorLog(const OperatorLogEntry& entry) override;
+  Result<std::vector<OperatorLogEntry>> OperatorLog(int limit) override;
 
   Result<bool> SetTotals(PlayerId id, std::int64_t tickets, std::int64_t coins, std::int64_t at,
                          const std::string& script) override;

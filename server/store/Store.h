@@ -50,23 +50,29 @@ class Store {
   virtual Result<std::optional<std::string>> PasswordVerifier(PlayerId id) = 0;
   virtual Status SetPasswordVerifier(PlayerId id, const std::string& verifier) = 0;
   virtual Result<std::vector<Player>> ListPlayers() = 0;
+  // Up to `limit` players whose e-mail, given name or surname holds `text` (any case), by id.
+  virtual Result<std::vector<Player>> SearchPlayers(const std::string& text, std::int64_t limit) = 0;
+  // Ends every session of `player` (the console's "end sessions"); how many there were.
+  virtual Result<std::int64_t> EndPlayerSessions(PlayerId player) = 0;
+  // How many sessions `player` holds now.
+  virtual Result<std::int64_t> CountPlayerSessions(PlayerId player) = 0;
 
-  // Password checks, counted per player and peer address so that every server on one database
-  // slows the same guesser down. The state of checks of `player` from `address`, counting
+  // Password checks, counted per account and peer address so that every server on one database
+  // slows the same guesser down. The state of checks of `account` from `address`, counting
   // failures after `since`.
-  virtual Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address,
+  virtual Result<PasswordCheckState> PasswordChecks(CheckedAccount account, const std::string& address,
                                                     std::int64_t since) = 0;
   // Claims the next check from `address`: moves its next-check time from `expected` (as
   // PasswordChecks read it) to `nextCheckAt`. False when another check claimed it first.
-  virtual Result<bool> ClaimPasswordCheck(PlayerId player, const std::string& address, std::int64_t expected,
+  virtual Result<bool> ClaimPasswordCheck(CheckedAccount account, const std::string& address, std::int64_t expected,
                                           std::int64_t nextCheckAt) = 0;
-  // Counts a wrong password from `address` at `at`, and forgets the player's failures (and
+  // Counts a wrong password from `address` at `at`, and forgets the account's failures (and
   // addresses with nothing else to remember) from before `forgetBefore`.
-  virtual Status RecordPasswordFailure(PlayerId player, const std::string& address, std::int64_t at,
+  virtual Status RecordPasswordFailure(CheckedAccount account, const std::string& address, std::int64_t at,
                                        std::int64_t forgetBefore) = 0;
   // The right password from `address` at `at`: its failures and its delay are cleared, and it is
-  // an address the player has succeeded from.
-  virtual Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) = 0;
+  // an address the account has succeeded from.
+  virtual Status RecordPasswordSuccess(CheckedAccount account, const std::string& address, std::int64_t at) = 0;
 
   // Sessions, known only by the hash of their token. A new one counts as used at `at`.
   virtual Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) = 0;
@@ -80,6 +86,21 @@ class Store {
   virtual Result<bool> EndSession(const std::string& tokenHash) = 0;
   // Ends every session of `player` but the one of `keptTokenHash`.
   virtual Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) = 0;
+
+  // Operators of the console, known by the key of their e-mail. AddOperator is false when the
+  // e-mail is taken; RemoveOperator ends the operator's sessions and forgets the checks, false
+  // when there was none (the operator log keeps what they did, by e-mail).
+  virtual Result<bool> AddOperator(const OperatorRecord& record, const std::string& emailKey) = 0;
+  virtual Result<bool> RemoveOperator(const std::string& emailKey) = 0;
+  virtual Lookup<OperatorRecord> FindOperator(const std::string& emailKey) = 0;
+  virtual Result<std::vector<OperatorRecord>> ListOperators() = 0;
+  // The operators' sessions, known only by the hash of their token, like the players'.
+  virtual Status AddOperatorSession(const std::string& tokenHash, OperatorId id, std::int64_t at) = 0;
+  virtual Result<std::optional<OperatorSession>> FindOperatorSession(const std::string& tokenHash) = 0;
+  virtual Result<bool> EndOperatorSession(const std::string& tokenHash) = 0;
+  // The append-only operator log; the newest `limit` entries, newest first.
+  virtual Status AppendOperatorLog(const OperatorLogEntry& entry) = 0;
+  virtual Result<std::vector<OperatorLogEntry>> OperatorLog(int limit) = 0;
 
   // Wallet: replaces both totals and appends the change to the ledger in one transaction.
   // False when the player is unknown.

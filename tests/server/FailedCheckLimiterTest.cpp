@@ -36,8 +36,9 @@ class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
     player_ = created->id;
     limiter_.emplace(*store_);
   }
+  CheckedAccount Account() const { return CheckedAccount{AccountKind::Player, player_}; }
   CheckAdmission Admit(const std::string& address) {
-    auto admission = limiter_->Admit(player_, address, now_);
+    auto admission = limiter_->Admit(Account(), address, now_);
     EXPECT_TRUE(admission.Ok()) << admission.ErrorText();
     return admission.Ok() ? *admission : CheckAdmission{};
   }
@@ -45,12 +46,12 @@ class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
   std::int64_t Fail(const std::string& address) {
     const auto admission = Admit(address);
     EXPECT_TRUE(admission.allowed) << address << " at " << now_;
-    EXPECT_TRUE(limiter_->RecordFailure(player_, address, now_).Ok());
+    EXPECT_TRUE(limiter_->RecordFailure(Account(), address, now_).Ok());
     return admission.refusalHoldSeconds;
   }
   void Succeed(const std::string& address) {
     EXPECT_TRUE(Admit(address).allowed) << address;
-    EXPECT_TRUE(limiter_->RecordSuccess(player_, address, now_).Ok());
+    EXPECT_TRUE(limiter_->RecordSuccess(Account(), address, now_).Ok());
   }
 
   test::TempDir tempDir_;

@@ -62,12 +62,17 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
 
 // Schemas that older servers left: the push outbox numbered 2 with neither the failed-password
 // tables nor the sessions' last use; the limiter and the sessions' last use at 3 without the
-// outbox; the house ads at 4; the ledger without its reasons and request ids at 5. Each migrates
+// outbox; the house ads at 4; the ledger without its reasons and request ids at 5; the wallet without
+// the console's operators at 6. Each migrates
 // on start, and sessions, password checks and notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
-  const std::string beforeTheLedgersReasons =
+  const std::string beforeTheOperators =
+      std::string("DROP TABLE operator_log; DROP TABLE operator_failures; DROP TABLE operator_check_addresses; "
+                  "DROP TABLE operator_sessions; DROP TABLE operators; ") +
+      (sqlite ? "" : "DROP FUNCTION operator_log_refuse_change(); ");
+  const std::string beforeTheLedgersReasons = beforeTheOperators +
       "DROP TABLE request_answers; DROP TABLE ad_view_grants; DROP TABLE coin_drops; DROP TABLE step_claims; "
       "ALTER TABLE wallet_ledger DROP COLUMN reason; ALTER TABLE wallet_ledger DROP COLUMN request_id; ";
   const struct {
@@ -85,6 +90,7 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
        beforeTheLedgersReasons + "DROP TABLE ad_views; DROP TABLE ad_creatives; " + setVersion + "4"},
       {"the ledger without reasons as version 5",
        beforeTheLedgersReasons + "ALTER TABLE ad_creatives DROP COLUMN watch_seconds; " + setVersion + "5"},
+      {"the wallet without the console's operators as version 6", beforeTheOperators + setVersion + "6"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

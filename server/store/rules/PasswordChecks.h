@@ -1,6 +1,7 @@
 #pragma once
-// The rules of password checks, counted per player and peer address so that every server on one
-// database slows the same guesser down.
+// The rules of password checks, counted per account and peer address so that every server on one
+// database slows the same guesser down. Players' and operators' checks are the same rules over
+// tables of their own.
 
 #include <cstdint>
 #include <string>
@@ -10,8 +11,8 @@
 
 namespace brisk::server::rules {
 
-// Where the checks of `player` from `address` stand, counting failures after `since`.
-Result<PasswordCheckState> PasswordChecks(SqlConnection& db, PlayerId player, const std::string& address,
+// Where the checks of `account` from `address` stand, counting failures after `since`.
+Result<PasswordCheckState> PasswordChecks(SqlConnection& db, CheckedAccount account, const std::string& address,
                                           std::int64_t since);
 
 // Moves the address's next-check time from `expected` to `nextCheckAt`; false when another check
@@ -20,7 +21,7 @@ Result<PasswordCheckState> PasswordChecks(SqlConnection& db, PlayerId player, co
 // there wins.
 struct ClaimPasswordCheck {
   static constexpr Refuses kRefuses = Refuses::InOneStatement;
-  PlayerId player;
+  CheckedAccount account;
   const std::string& address;
   std::int64_t expected;
   std::int64_t nextCheckAt;
@@ -28,11 +29,11 @@ struct ClaimPasswordCheck {
   Result<Ruling<bool>> operator()(SqlConnection& db) const;
 };
 
-// Counts a wrong password from `address` at `at`, and forgets the player's failures (and
+// Counts a wrong password from `address` at `at`, and forgets the account's failures (and
 // addresses with nothing else to remember) from before `forgetBefore`.
 struct RecordPasswordFailure {
   static constexpr Refuses kRefuses = Refuses::BeforeChanging;
-  PlayerId player;
+  CheckedAccount account;
   const std::string& address;
   std::int64_t at;
   std::int64_t forgetBefore;
@@ -41,10 +42,10 @@ struct RecordPasswordFailure {
 };
 
 // The right password from `address` at `at`: its failures and its delay are cleared, and it is
-// an address the player has succeeded from.
+// an address the account has succeeded from.
 struct RecordPasswordSuccess {
   static constexpr Refuses kRefuses = Refuses::BeforeChanging;
-  PlayerId player;
+  CheckedAccount account;
   const std::string& address;
   std::int64_t at;
 
