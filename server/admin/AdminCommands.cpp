@@ -26,10 +26,12 @@ Result<std::string> AdminCommands::AddCompetition(const CompetitionInput& input)
   competition.answer = input.answer;
   competition.rules = input.rules;
   const auto tickets = ParseTotal(input.ticketAmount);
-  if (!tickets) return Error{"the ticket amount must be a whole number from 0 to 2147483647"};
+  if (!tickets) return Error{ErrorCode::Invalid, "the ticket amount must be a whole number from 0 to 2147483647"};
   competition.ticketAmount = *tickets;
-  if (auto problem = CompetitionProblem(competition); !problem.empty()) return Error{problem};
-  auto picture = BRISK_TRY(ImportPicture(input.picture, picturesDir_));
+  if (auto problem = CompetitionProblem(competition); !problem.empty()) return Error{ErrorCode::Invalid, problem};
+  auto picture = BRISK_TRY(input.uploadedPicture
+                               ? ImportPictureBytes(*input.uploadedPicture, input.picture.string(), picturesDir_)
+                               : ImportPicture(input.picture, picturesDir_));
   competition.picture = picture;
   auto id = BRISK_TRY(store_.AddCompetition(competition, clock_.Now()));
   std::string note;
@@ -43,6 +45,14 @@ Result<std::string> AdminCommands::SetPicture(CompetitionId id, const std::files
   auto name = BRISK_TRY(ImportPicture(picture, picturesDir_));
   BRISK_TRY(store_.SetPicture(id, name));
   return "competition " + std::to_string(id) + " now shows " + name;
+}
+
+Result<std::string> AdminCommands::SetUploadedPicture(CompetitionId id, std::string_view bytes, std::string_view name) {
+  auto found = BRISK_TRY(store_.FindCompetition(id));
+  if (!found) return Error{ErrorCode::NotFound, "no competition " + std::to_string(id)};
+  auto stored = BRISK_TRY(ImportPictureBytes(bytes, name, picturesDir_));
+  BRISK_TRY(store_.SetPicture(id, stored));
+  return "competition " + std::to_string(id) + " now shows " + stored;
 }
 
 Result<std::string> AdminCommands::ListCompetitions() {

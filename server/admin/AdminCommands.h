@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "server/Result.h"
 #include "server/domain/Clock.h"
@@ -22,6 +23,8 @@ struct CompetitionInput {
   std::string answer;         // True, False, Yes or No (the app also reads true/false/yes/no)
   std::string rules;
   std::filesystem::path picture;  // copied into the pictures directory
+  // A picture uploaded through the console instead: its bytes, with `picture` as its file name.
+  std::optional<std::string_view> uploadedPicture;
 };
 
 struct AdCreativeInput {
@@ -53,6 +56,8 @@ class AdminCommands {
   Result<std::string> AddCompetition(const CompetitionInput& input);
   // Replaces a competition's picture; players then get "NewContent".
   Result<std::string> SetPicture(CompetitionId id, const std::filesystem::path& picture);
+  // The same with an uploaded picture's bytes, received under the file name `name`.
+  Result<std::string> SetUploadedPicture(CompetitionId id, std::string_view bytes, std::string_view name);
   // One competition a line: id, end date, state, entries, winner, name.
   Result<std::string> ListCompetitions();
   Result<std::string> DrawWinner(CompetitionId id);

@@ -26,6 +26,10 @@ std::string DrawCell(const Competition& competition, const std::string& nowLocal
             "<input type=\"hidden\" name=\"id\" value=\"" + std::to_string(competition.id) +
             "\"><button type=\"submit\">Draw the winner</button></form>";
   }
+  html += "<form method=\"post\" action=\"/competitions/picture\" enctype=\"multipart/form-data\">" + CsrfField(who) +
+          "<input type=\"hidden\" name=\"id\" value=\"" + std::to_string(competition.id) +
+          "\"><input name=\"picture\" type=\"file\" accept=\"image/png,image/jpeg\" aria-label=\"New picture for " +
+          HtmlEscape(competition.name) + "\"><button type=\"submit\">Replace the picture</button></form>";
   if (problem.id == competition.id) html += ProblemNote(problem.text);
   return html;
 }
@@ -34,7 +38,7 @@ HttpReply Render(ConsoleServices& services, const ConsoleRequest& request, unsig
   auto competitions = services.store.ListCompetitions();
   if (!competitions) return UnavailablePage(request, competitions.Failure());
   const auto nowLocal = services.clock.NowLocal();
-  std::string html = DoneNotice(request);
+  std::string html = DoneNotice(request) + "<p><a href=\"/competitions/new\">Add a competition</a></p>";
   if (problem.id == 0 && !problem.text.empty()) html += ProblemNote(problem.text);
   html += "<section class=\"card\"><table><thead><tr><th class=\"number\">Id</th><th>Name</th><th>Ends</th>"
           "<th class=\"number\">Tickets</th><th class=\"number\">Entries</th><th>State</th><th></th></tr></thead><tbody>";

@@ -4,6 +4,7 @@
 
 #include "server/console/ConsolePages.h"
 #include "server/console/SessionCookie.h"
+#include "server/http/MultipartForm.h"
 
 namespace brisk::server {
 namespace {
@@ -14,16 +15,40 @@ std::string_view ViewOf(boost::beast::string_view text) { return {text.data(), t
 
 bool IsPost(const HttpRequest& request) { return request.method() == http::verb::post; }
 
-// The fields of a request: a POST's URL-encoded body, a GET's query.
-std::optional<protocol::UrlForm> FormOf(const HttpRequest& request) {
+struct ReceivedForm {
+  protocol::UrlForm fields;
+  std::vector<MultipartPart> files;  // view into the request's body
+};
+
+// The fields of a request: a GET's query, a POST's URL-encoded or multipart body (whose text
+// parts join the fields and whose files are kept apart).
+std::optional<ReceivedForm> FormOf(const HttpRequest& request) {
   if (!IsPost(request)) {
     const auto target = ViewOf(request.target());
     const auto query = target.find('?');
-    return protocol::UrlForm::Decode(query == std::string_view::npos ? std::string_view{} : target.substr(query + 1));
+    auto fields = protocol::UrlForm::Decode(query == std::string_view::npos ? std::string_view{} : target.substr(query + 1));
+    if (!fields) return std::nullopt;
+    return ReceivedForm{std::move(*fields), {}};
   }
   const auto type = ViewOf(request[http::field::content_type]);
-  if (!type.starts_with(protocol::kFormContentType)) return std::nullopt;
-  return protocol::UrlForm::Decode(request.body());
+  if (type.starts_with(protocol::kFormContentType)) {
+    auto fields = protocol::UrlForm::Decode(request.body());
+    if (!fields) return std::nullopt;
+    return ReceivedForm{std::move(*fields), {}};
+  }
+  const auto boundary = MultipartBoundary(type);
+  if (!boundary) return std::nullopt;
+  auto parts = ParseMultipart(request.body(), *boundary);
+  if (!parts) return std::nullopt;
+  ReceivedForm form;
+  for (auto& part : *parts) {
+    if (part.IsFile()) {
+      form.files.push_back(std::move(part));
+    } else {
+      form.fields.Add(part.name, std::string(part.bytes));
+    }
+  }
+  return form;
 }
 
 HttpReply RefusalPage(unsigned status, std::string_view title, std::string_view why) {
@@ -58,12 +83,12 @@ HttpReply Guarded(ConsoleServices& services, const HttpRequest& request, const R
   }
   const auto form = FormOf(request);
   if (!form) return RefusalPage(400, "Not a form", "The request did not carry a form the console reads.");
-  if (IsPost(request) && !Operators::CsrfTokenMatches(*token, form->Get("csrf"))) {
+  if (IsPost(request) && !Operators::CsrfTokenMatches(*token, form->fields.Get("csrf"))) {
     return RefusalPage(403, "This form has expired",
                        "The form did not carry this session's token, so nothing was changed. Reload the page and try "
                        "again.");
   }
-  const ConsoleRequest console{request, context, *form, who.Record(), IsPost(request)};
+  const ConsoleRequest console{request, context, form->fields, form->files, who.Record(), IsPost(request)};
   return page(services, console);
 }
 
@@ -71,8 +96,8 @@ HttpReply Login(ConsoleServices& services, const HttpRequest& request, const Req
   if (!IsPost(request)) return LoginPage(200, {}, {});
   const auto form = FormOf(request);
   if (!form) return LoginPage(400, {}, "Give your e-mail and password.");
-  const auto email = form->Get("email");
-  auto login = services.operators.LogIn(email, form->Get("password"), context.peerAddress);
+  const auto email = form->fields.Get("email");
+  auto login = services.operators.LogIn(email, form->fields.Get("password"), context.peerAddress);
   if (!login) return LoginPage(503, email, "The database could not be reached; try again shortly.");
   if (!login->token) {
     auto reply = LoginPage(401, email, "That e-mail and password do not match an operator.");
@@ -87,7 +112,7 @@ HttpReply Login(ConsoleServices& services, const HttpRequest& request, const Req
 HttpReply Logout(ConsoleServices& services, const HttpRequest& request, const RequestContext& context) {
   const auto token = CookieValue(request, kSessionCookieName);
   const auto form = FormOf(request);
-  if (!token || !form || !Operators::CsrfTokenMatches(*token, form->Get("csrf"))) {
+  if (!token || !form || !Operators::CsrfTokenMatches(*token, form->fields.Get("csrf"))) {
     return RefusalPage(403, "This form has expired", "The form did not carry this session's token.");
   }
   if (auto ended = services.operators.LogOut(*token); !ended) {
@@ -123,6 +148,9 @@ void RegisterConsole(Router& router, ConsoleServices services) {
   router.Add("/logout", PageRoute(HttpMethod::Post, HandlerCost::Write, services, Logout));
   router.Add("/", GuardedRoute(HttpMethod::Get, services, OverviewPage));
   router.Add("/competitions", GuardedRoute(HttpMethod::Get, services, CompetitionsPage));
+  router.Add("/competitions/new", GuardedRoute(HttpMethod::Get, services, NewCompetitionPage));
+  router.Add("/competitions/add", GuardedRoute(HttpMethod::Post, services, AddCompetitionForm));
+  router.Add("/competitions/picture", GuardedRoute(HttpMethod::Post, services, ReplacePictureForm));
   router.Add("/competitions/draw", GuardedRoute(HttpMethod::Post, services, DrawWinnerForm));
   router.Add("/players", GuardedRoute(HttpMethod::Get, services, PlayersPage));
   router.Add("/player", GuardedRoute(HttpMethod::Get, services, PlayerPage));

@@ -16,6 +16,8 @@ struct DoneText {
 };
 
 constexpr std::array kDoneTexts = {
+    DoneText{ChangeMade::CompetitionAdded, "added", "The competition is added; players see it on their next refresh."},
+    DoneText{ChangeMade::PictureReplaced, "picture", "The picture is replaced; players fetch it on their next refresh."},
     DoneText{ChangeMade::WinnerDrawn, "drawn", "The winner is drawn."},
     DoneText{ChangeMade::WalletAdjusted, "adjusted", "The wallet is adjusted; the ledger keeps the reason."},
     DoneText{ChangeMade::SessionsEnded, "ended", "The player's sessions are ended; the app asks them to log in again."},
@@ -50,6 +52,13 @@ HttpReply AfterChange(std::string path, ChangeMade change) {
     if (text.change == change) path += (path.find('?') == std::string::npos ? "?done=" : "&done=") + std::string(text.code);
   }
   return SeeOther(std::move(path));
+}
+
+const MultipartPart* UploadedFile(const ConsoleRequest& request, std::string_view name) {
+  for (const auto& part : request.files) {
+    if (part.name == name) return &part;
+  }
+  return nullptr;
 }
 
 std::string ProblemNote(std::string_view text) {

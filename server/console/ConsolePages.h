@@ -9,6 +9,7 @@
 #include "server/Result.h"
 #include "server/console/Console.h"
 #include "server/console/Html.h"
+#include "server/http/MultipartForm.h"
 
 namespace brisk::server {
 
@@ -18,6 +19,7 @@ struct ConsoleRequest {
   const HttpRequest& http;
   const RequestContext& context;
   const protocol::UrlForm& form;
+  const std::vector<MultipartPart>& files;  // a multipart form's files
   const ActingOperator& who;
   bool isPost = false;
 };
@@ -26,6 +28,9 @@ using ConsolePage = std::function<HttpReply(ConsoleServices& services, const Con
 
 HttpReply OverviewPage(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply CompetitionsPage(ConsoleServices& services, const ConsoleRequest& request);
+HttpReply NewCompetitionPage(ConsoleServices& services, const ConsoleRequest& request);
+HttpReply AddCompetitionForm(ConsoleServices& services, const ConsoleRequest& request);
+HttpReply ReplacePictureForm(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply DrawWinnerForm(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply PlayersPage(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply PlayerPage(ConsoleServices& services, const ConsoleRequest& request);
@@ -39,11 +44,13 @@ HttpReply UnavailablePage(const ConsoleRequest& request, const Error& error);
 std::optional<std::int64_t> WholeNumber(std::string_view text);
 // What a form did, for the page its redirect shows: one of a fixed list, so that a link cannot
 // make the console show words of its own.
-enum class ChangeMade { None, WinnerDrawn, WalletAdjusted, SessionsEnded };
+enum class ChangeMade { None, CompetitionAdded, PictureReplaced, WinnerDrawn, WalletAdjusted, SessionsEnded };
 // The notice of the "done" the redirect left in `request`'s query, as HTML; empty for none.
 std::string DoneNotice(const ConsoleRequest& request);
 // 303 to `path` (which may carry a query already) with `change` for its notice.
 HttpReply AfterChange(std::string path, ChangeMade change);
+// The uploaded file of the field `name`, or null.
+const MultipartPart* UploadedFile(const ConsoleRequest& request, std::string_view name);
 // An error shown beside the field or form it is about.
 std::string ProblemNote(std::string_view text);
 

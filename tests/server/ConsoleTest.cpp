@@ -4,12 +4,15 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <regex>
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "server/domain/Operators.h"
+#include "server/http/HttpLimits.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
 
@@ -72,6 +75,43 @@ class ConsoleTest : public ServerTest {
   HttpAnswer Submit(const std::string& target, const Browser& browser, protocol::UrlForm form, bool addCsrf = true) {
     if (addCsrf) form.Add("csrf", browser.csrf);
     return console_->Send("POST", target, form.Encode(), {{"Cookie", "brisk_console=" + browser.cookie}});
+  }
+
+  // Posts a multipart form as a browser does: `fields` as text parts, then each file.
+  struct FilePart {
+    std::string field;
+    std::string fileName;
+    std::string bytes;
+  };
+  HttpAnswer SubmitMultipart(const std::string& target, const Browser& browser,
+                             std::vector<std::pair<std::string, std::string>> fields, const std::vector<FilePart>& files) {
+    const std::string boundary = "----BrowserBoundary7MA4YWxk";
+    std::string body;
+    for (const auto& [name, value] : fields) {
+      body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + name + "\"\r\n\r\n" + value + "\r\n";
+    }
+    for (const auto& file : files) {
+      body += "--" + boundary + "\r\nContent-Disposition: form-data; name=\"" + file.field + "\"; filename=\"" +
+              file.fileName + "\"\r\nContent-Type: application/octet-stream\r\n\r\n" + file.bytes + "\r\n";
+    }
+    body += "--" + boundary + "--\r\n";
+    return console_->Send("POST", target, std::move(body),
+                          {{"Cookie", "brisk_console=" + browser.cookie},
+                           {"Content-Type", "multipart/form-data; boundary=" + boundary}});
+  }
+  std::string PictureBytes() {
+    std::ifstream in(PictureFile(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+  std::vector<std::pair<std::string, std::string>> CompetitionFields(const Browser& browser, const std::string& name) {
+    return {{"csrf", browser.csrf},       {"name", name},          {"end", "2031-05-01T18:30"},
+            {"tickets", "2"},             {"description", "A bike"}, {"question", "Is it red?"},
+            {"answer", "True"},           {"rules", "One winner"}};
+  }
+  std::size_t PictureCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& file : std::filesystem::directory_iterator(config_.picturesDir)) ++count;
+    return count;
   }
 
   std::vector<OperatorLogEntry> OperatorLog() {
@@ -296,6 +336,60 @@ TEST_P(ConsoleTest, OperatorsAreAddedWithAPasswordFileOnlyTheOwnerReadsAndRemove
   EXPECT_EQ(Get("/", browser).status, 303u);
   EXPECT_EQ(PostLogin("first@example.com", password).status, 401u);
   EXPECT_FALSE(Admin().RemoveOperator("first@example.com").Ok());
+}
+
+TEST_P(ConsoleTest, ACompetitionAddedWithAnUploadedPictureReachesThePlayers) {
+  const auto browser = LogIn();
+  EXPECT_NE(Get("/competitions/new", browser).body.find("enctype=\"multipart/form-data\""), std::string::npos);
+  const auto added = SubmitMultipart("/competitions/add", browser, CompetitionFields(browser, "Red Bike"),
+                                     {{"picture", "../../red bike.png", PictureBytes()}});
+  ASSERT_EQ(added.status, 303u) << added.body;
+  const auto comps = Client().Get(paths::kGetComps).body;
+  EXPECT_NE(comps.find("Red Bike"), std::string::npos) << comps;
+  EXPECT_NE(comps.find("2031-05-01-18-30-00"), std::string::npos) << comps;
+  const auto log = OperatorLog();
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_EQ(log[0].action, "add competition");
+  EXPECT_NE(log[0].after.find("red-bike-"), std::string::npos) << "a safe name of its own: " << log[0].after;
+
+  const auto id = AddCompetition("Old picture", 600);
+  const auto pictures = PictureCount();
+  const auto replaced = SubmitMultipart("/competitions/picture", browser, {{"csrf", browser.csrf}, {"id", id}},
+                                        {{"picture", "new.png", PictureBytes()}});
+  EXPECT_EQ(replaced.status, 303u) << replaced.body;
+  EXPECT_EQ(PictureCount(), pictures + 1);
+  EXPECT_EQ(OperatorLog().at(0).action, "replace picture");
+}
+
+TEST_P(ConsoleTest, AnUploadIsRefusedBeforeItIsStored) {
+  const auto browser = LogIn();
+  const auto pictures = PictureCount();
+  struct Case {
+    const char* label;
+    std::string name;
+    std::vector<FilePart> files;
+    unsigned status;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"not a picture", "Bike", {{"picture", "bike.png", "#!/bin/sh\nnot a picture"}}, 422, "is not a PNG or JPEG"},
+      {"no picture", "Bike", {}, 422, "Choose the competition"},
+      {"an empty name", " ", {{"picture", "bike.png", PictureBytes()}}, 422, "the name must not be empty"},
+      {"a name with a separator", "Bike|Car", {{"picture", "bike.png", PictureBytes()}}, 422, "the name"},
+      {"over the console's body limit", "Bike", {{"picture", "big.png", std::string(kMaxConsoleBodyBytes, 'x')}}, 413, "too large"},
+  };
+  for (const auto& c : cases) {
+    const test::TableCase row(c.label);
+    const auto answer = SubmitMultipart("/competitions/add", browser, CompetitionFields(browser, c.name), c.files);
+    EXPECT_EQ(answer.status, c.status);
+    EXPECT_NE(answer.body.find(c.shown), std::string::npos) << answer.body;
+  }
+  auto withoutCsrf = CompetitionFields(browser, "Bike");
+  withoutCsrf.erase(withoutCsrf.begin());
+  EXPECT_EQ(SubmitMultipart("/competitions/add", browser, withoutCsrf, {{"picture", "b.png", PictureBytes()}}).status, 403u);
+  EXPECT_EQ(PictureCount(), pictures);
+  EXPECT_EQ(Client().Get(paths::kGetComps).body.find("Bike"), std::string::npos);
+  EXPECT_TRUE(OperatorLog().empty());
 }
 
 BRISK_ON_EVERY_STORE(ConsoleTest);
