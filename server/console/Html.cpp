@@ -33,6 +33,10 @@ nav a { color: #fff; text-decoration: none; padding: 0.3rem 0.6rem; border-radiu
 nav a[aria-current] { background: var(--accent); }
 header form { margin: 0; }
 header button { background: transparent; color: #fff; border: 1px solid #fff6; }
+header .muted { color: #c9cfdb; }
+a { color: var(--accent); }
+section.card > h2:first-child { margin-top: 0; }
+form:not(.inline) > button { display: block; }
 main { max-width: 68rem; margin: 0 auto; padding: 1rem; }
 h1 { font-size: 1.5rem; margin: 0.5rem 0 1rem; }
 h2 { font-size: 1.15rem; margin: 1.5rem 0 0.5rem; }
