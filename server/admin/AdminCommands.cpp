@@ -101,20 +101,20 @@ Result<std::string> AdminCommands::ListComingSoon() {
 
 Result<std::string> AdminCommands::SendNotification(const NotificationInput& input) {
   namespace tags = protocol::tags;
-  if (TrimSpaces(input.title).empty()) return Error{"the title must not be empty"};
+  if (TrimSpaces(input.title).empty()) return Error{ErrorCode::Invalid, "the title must not be empty"};
   if (auto problem = FieldProblem("the title", input.title, 120, TagsAfter(tags::kPushNotificationRecord, tags::kTitle));
       !problem.empty()) {
-    return Error{problem};
+    return Error{ErrorCode::Invalid, problem};
   }
   if (auto problem = FieldProblem("the body", input.body, 500, TagsAfter(tags::kPushNotificationRecord, tags::kBody));
       !problem.empty()) {
-    return Error{problem};
+    return Error{ErrorCode::Invalid, problem};
   }
   std::string to = "every player";
   if (input.player) {
     auto player = store_.FindPlayer(*input.player);
     if (player.Failed()) return player.Failure();
-    if (player.IsNotFound()) return Error{"no player has the id " + std::to_string(*input.player)};
+    if (player.IsNotFound()) return Error{ErrorCode::NotFound, "no player has the id " + std::to_string(*input.player)};
     to = "player " + std::to_string(*input.player);
   }
   auto id = BRISK_TRY(store_.AddPushMessage(input.player, input.title, input.body, clock_.Now()));

@@ -156,6 +156,7 @@ void RegisterConsole(Router& router, ConsoleServices services) {
   router.Add("/player", GuardedRoute(HttpMethod::Get, services, PlayerPage));
   router.Add("/player/adjust", GuardedRoute(HttpMethod::Post, services, AdjustWalletForm));
   router.Add("/player/end-sessions", GuardedRoute(HttpMethod::Post, services, EndSessionsForm));
+  router.Add("/notifications", GuardedRoute(HttpMethod::GetOrPost, services, NotificationsPage));
   router.Add("/audit", GuardedRoute(HttpMethod::Get, services, AuditPage));
 }
 

@@ -20,6 +20,7 @@ constexpr std::array kDoneTexts = {
     DoneText{ChangeMade::PictureReplaced, "picture", "The picture is replaced; players fetch it on their next refresh."},
     DoneText{ChangeMade::WinnerDrawn, "drawn", "The winner is drawn."},
     DoneText{ChangeMade::WalletAdjusted, "adjusted", "The wallet is adjusted; the ledger keeps the reason."},
+    DoneText{ChangeMade::NotificationSent, "sent", "The notification is queued; the apps holding their channel open get it within a second."},
     DoneText{ChangeMade::SessionsEnded, "ended", "The player's sessions are ended; the app asks them to log in again."},
 };
 

@@ -36,6 +36,7 @@ HttpReply PlayersPage(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply PlayerPage(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply AdjustWalletForm(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply EndSessionsForm(ConsoleServices& services, const ConsoleRequest& request);
+HttpReply NotificationsPage(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply AuditPage(ConsoleServices& services, const ConsoleRequest& request);
 
 // The page for a database out of reach: 503, nothing changed.
@@ -44,7 +45,7 @@ HttpReply UnavailablePage(const ConsoleRequest& request, const Error& error);
 std::optional<std::int64_t> WholeNumber(std::string_view text);
 // What a form did, for the page its redirect shows: one of a fixed list, so that a link cannot
 // make the console show words of its own.
-enum class ChangeMade { None, CompetitionAdded, PictureReplaced, WinnerDrawn, WalletAdjusted, SessionsEnded };
+enum class ChangeMade { None, CompetitionAdded, PictureReplaced, WinnerDrawn, WalletAdjusted, SessionsEnded, NotificationSent };
 // The notice of the "done" the redirect left in `request`'s query, as HTML; empty for none.
 std::string DoneNotice(const ConsoleRequest& request);
 // 303 to `path` (which may carry a query already) with `change` for its notice.

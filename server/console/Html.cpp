@@ -17,6 +17,7 @@ constexpr std::array kSections = {
     SectionLink{ConsoleSection::Overview, "/", "Overview"},
     SectionLink{ConsoleSection::Competitions, "/competitions", "Competitions"},
     SectionLink{ConsoleSection::Players, "/players", "Players"},
+    SectionLink{ConsoleSection::Notifications, "/notifications", "Notifications"},
     SectionLink{ConsoleSection::Audit, "/audit", "Audit"},
 };
 
@@ -58,6 +59,18 @@ form.inline button { margin: 0; padding: 0.25rem 0.7rem; }
 .muted { color: var(--muted); }
 .state-open { color: var(--good); } .state-ended { color: var(--muted); } .state-drawn { color: var(--accent); }
 .login { max-width: 24rem; margin: 3rem auto; }
+.actions button + button { margin-left: 0.5rem; }
+.notification { max-width: 22rem; background: #f1efe9; border-radius: 0.9rem; padding: 0.7rem 0.9rem; }
+.notification p { margin: 0.1rem 0; }
+.notification .app { color: var(--muted); font-size: 0.8rem; }
+.notification .title { font-weight: 700; }
+.charts { display: grid; grid-template-columns: repeat(auto-fit, minmax(20rem, 1fr)); gap: 1rem; }
+.charts h2 { grid-column: 1 / -1; }
+figure.chart { margin: 0; }
+figure.chart > svg { width: 100%; height: auto; display: block; }
+figcaption { font-weight: 600; margin-bottom: 0.3rem; }
+.key { font-weight: 400; color: var(--muted); font-size: 0.85rem; margin-left: 0.5rem; }
+.key svg { width: 0.7rem; height: 0.7rem; margin-right: 0.25rem; vertical-align: -1px; display: inline-block; }
 @media (max-width: 40rem) { th, td { padding: 0.3rem; font-size: 0.9rem; } main { padding: 0.6rem; } }
 )css";
 

@@ -172,6 +172,17 @@ struct OperatorLogEntry {
   std::string after;
 };
 
+// One day's figures for the console's overview: the day counted from the epoch in the time zone
+// asked for, and what happened in it.
+struct DayFigures {
+  std::int64_t day = 0;
+  std::int64_t newPlayers = 0;
+  std::int64_t entries = 0;
+  std::int64_t coinsEarned = 0;  // what the ledger's rows gave
+  std::int64_t coinsSpent = 0;   // what they took
+  std::int64_t adViews = 0;      // rewarded views started
+};
+
 // Whose password is checked: a player's or an operator's, each counted in tables of its own so
 // that a guesser at one kind of account never slows the other down.
 enum class AccountKind { Player, Operator };

@@ -1,6 +1,7 @@
 #include "server/store/SqlStore.h"
 
 #include "server/store/rules/Catalogue.h"
+#include "server/store/rules/DailyFigures.h"
 #include "server/store/rules/ComingSoon.h"
 #include "server/store/rules/Draws.h"
 #include "server/store/rules/Emptiness.h"
@@ -75,6 +76,10 @@ Result<bool> SqlStore::EndOperatorSession(const std::string& tokenHash) {
 }
 
 Status SqlStore::AppendOperatorLog(const OperatorLogEntry& entry) { return Apply(rules::AppendOperatorLog{entry}); }
+
+Result<std::vector<DayFigures>> SqlStore::DailyFigures(std::int64_t since, std::int64_t utcOffset) {
+  return Reading(rules::DailyFigures, since, utcOffset);
+}
 
 Result<std::vector<OperatorLogEntry>> SqlStore::OperatorLog(int limit) {
   return Reading(rules::OperatorLog, limit);

@@ -84,6 +84,8 @@ class SqlStore : public Store {
   Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) override;
   Result<std::int64_t> LatestPushMessageId() override;
 
+  Result<std::vector<DayFigures>> DailyFigures(std::int64_t since, std::int64_t utcOffset) override;
+
   Result<bool> IsEmpty() override;
 
   Result<OnceReply> ChangeWalletOnce(const RequestKey& key, const WalletChange& change,

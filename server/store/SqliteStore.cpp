@@ -210,6 +210,10 @@ CREATE TABLE operator_failures(
   address TEXT NOT NULL,
   failed_at INTEGER NOT NULL);
 CREATE INDEX operator_failures_operator ON operator_failures(operator_id, failed_at);
+CREATE INDEX players_created ON players(created_at);
+CREATE INDEX entries_entered ON entries(entered_at);
+CREATE INDEX wallet_ledger_changed ON wallet_ledger(changed_at);
+CREATE INDEX ad_views_viewed ON ad_views(viewed_at);
 CREATE TABLE operator_log(
   id INTEGER PRIMARY KEY,
   operator_email TEXT NOT NULL,

@@ -194,6 +194,11 @@ class Store {
   // The highest id so far; 0 when none was queued.
   virtual Result<std::int64_t> LatestPushMessageId() = 0;
 
+  // The figures of each day from `since` on (seconds), days starting at midnight `utcOffset`
+  // seconds east of UTC; days with nothing to count are left out. Indexed by time, so it stays fast
+  // however many rows came before.
+  virtual Result<std::vector<DayFigures>> DailyFigures(std::int64_t since, std::int64_t utcOffset) = 0;
+
   // True when the database holds no player, competition or coming-soon competition.
   virtual Result<bool> IsEmpty() = 0;
 

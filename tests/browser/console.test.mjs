@@ -252,6 +252,51 @@ describe('operator journeys', () => {
   });
 });
 
+describe('notifications', () => {
+  test('send a notification and see it reach a subscribed test player', async () => {
+    const dee = await signUp('Dee', 'dee@example.com');
+    // The app's push channel: a stream of server-sent events for as long as it is held open.
+    const channel = await fetch(`${gameUrl}/Brisklane/ServerPHP/PushChannel.php`, {
+      method: 'POST', headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+      body: new URLSearchParams({ appidstring: '6f1c2b4e-3d5a-4e7b-9c8d-0a1b2c3d4e5f', userIDstring: dee.id,
+        userEmailstring: dee.email, tokenstring: dee.token }).toString(),
+    });
+    assert.equal(channel.headers.get('content-type'), 'text/event-stream');
+    const reader = channel.body.getReader();
+    const page = await logIn(await newPage());
+    await page.goto(`${consoleUrl}/notifications`);
+    await page.type('#title', 'Your prize is waiting');
+    await page.type('#body', 'Open the app to see it.');
+    await page.type('#player', dee.id);
+    await submit(page, 'button[value=preview]');
+    assert.match(await page.$eval('.notification', (n) => n.textContent), /Your prize is waiting/);
+    await shoot(page, 'notification-preview');
+    await submit(page, 'button[value=send]');
+    assert.match(await page.content(), /The notification is queued/);
+    let received = '';
+    const decoder = new TextDecoder();
+    while (!received.includes('Title:Your prize is waiting')) {
+      const { value, done } = await reader.read();
+      assert.ok(!done, `the channel closed after: ${received}`);
+      received += decoder.decode(value);
+    }
+    assert.match(received, /Body:Open the app to see it\./);
+    await reader.cancel();
+    await page.close();
+  });
+});
+
+describe('the overview', () => {
+  test('charts what the journeys did today', async () => {
+    const page = await logIn(await newPage());
+    const label = await page.$eval('svg[aria-label^="New players"]', (svg) => svg.getAttribute('aria-label'));
+    assert.match(label, /New players: 3 in 30 days/);
+    assert.equal((await page.$$('svg[aria-label^="Coins"] rect')).length, 1, "today's coins earned; none were spent");
+    await shoot(page, 'overview-after');
+    await page.close();
+  });
+});
+
 describe('refusals', () => {
   test('no cookie: pages send the browser to log in, forms are refused', async () => {
     const page = await newPage();

@@ -392,6 +392,67 @@ TEST_P(ConsoleTest, AnUploadIsRefusedBeforeItIsStored) {
   EXPECT_TRUE(OperatorLog().empty());
 }
 
+TEST_P(ConsoleTest, TheOverviewChartsTheLastThirtyDaysFromTheirRows) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  SetWallet(ann, 3, 40);
+  SetWallet(ann, 3, 15);
+  auto figures = AdminStore().DailyFigures(Now() - 60, 0);
+  ASSERT_TRUE(figures.Ok()) << figures.ErrorText();
+  ASSERT_EQ(figures->size(), 1u);
+  EXPECT_EQ((*figures)[0].day, Now() / (24 * 60 * 60));
+  EXPECT_EQ((*figures)[0].newPlayers, 1);
+  EXPECT_EQ((*figures)[0].coinsEarned, 10 + 30) << "the sign-up's 10 and the first adjustment's 30";
+  EXPECT_EQ((*figures)[0].coinsSpent, 25);
+  ASSERT_TRUE(AdminStore().DailyFigures(Now() + 60, 0).Ok());
+  EXPECT_TRUE(AdminStore().DailyFigures(Now() + 60, 0)->empty()) << "rows before the range are not counted";
+
+  const auto page = Get("/", LogIn()).body;
+  for (const char* chart : {"New players", "Entries", "Coins", "Ad views"}) {
+    const test::TableCase row(chart);
+    EXPECT_NE(page.find(std::string("aria-label=\"") + chart + ":"), std::string::npos) << page;
+  }
+  EXPECT_NE(page.find("New players: 1 in 30 days"), std::string::npos);
+}
+
+TEST_P(ConsoleTest, ANotificationIsPreviewedThenQueuedForOnePlayerOrAll) {
+  const auto ann = SignUp("Ann", "ann@example.com");
+  const auto browser = LogIn();
+  const auto preview = Submit("/notifications", browser,
+                              Form({{"title", "Winner <drawn>"}, {"body", "See who won"}, {"action", "preview"}}));
+  EXPECT_EQ(preview.status, 200u);
+  EXPECT_NE(preview.body.find("<p class=\"title\">Winner &lt;drawn&gt;</p>"), std::string::npos) << preview.body;
+  auto queued = AdminStore().LatestPushMessageId();
+  ASSERT_TRUE(queued.Ok());
+  EXPECT_EQ(*queued, 0) << "a preview sends nothing";
+
+  struct Case {
+    const char* label;
+    protocol::UrlForm form;
+    const char* shown;
+  };
+  const Case refused[] = {
+      {"no title", Form({{"title", " "}, {"action", "send"}}), "the title must not be empty"},
+      {"a separator in the body", Form({{"title", "Hi"}, {"body", "a|b"}, {"action", "send"}}), "the body"},
+      {"an unknown player", Form({{"title", "Hi"}, {"player", "999"}, {"action", "send"}}), "no player has the id 999"},
+      {"a player id that is no number", Form({{"title", "Hi"}, {"player", "ann"}, {"action", "send"}}), "Give a player"},
+  };
+  for (const auto& c : refused) {
+    const test::TableCase row(c.label);
+    const auto answer = Submit("/notifications", browser, c.form);
+    EXPECT_EQ(answer.status, 422u);
+    EXPECT_NE(answer.body.find(c.shown), std::string::npos) << answer.body;
+  }
+  EXPECT_EQ(*AdminStore().LatestPushMessageId(), 0);
+
+  EXPECT_EQ(Submit("/notifications", browser, Form({{"title", "Just you"}, {"player", ann.id}, {"action", "send"}})).status,
+            303u);
+  auto messages = AdminStore().PushMessagesAfter(0, 10);
+  ASSERT_TRUE(messages.Ok());
+  ASSERT_EQ(messages->size(), 1u);
+  EXPECT_EQ((*messages)[0].title, "Just you");
+  EXPECT_EQ(OperatorLog().at(0).action, "send notification");
+}
+
 BRISK_ON_EVERY_STORE(ConsoleTest);
 
 }  // namespace

@@ -63,14 +63,15 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
 // Schemas that older servers left: the push outbox numbered 2 with neither the failed-password
 // tables nor the sessions' last use; the limiter and the sessions' last use at 3 without the
 // outbox; the house ads at 4; the ledger without its reasons and request ids at 5; the wallet without
-// the console's operators at 6. Each migrates
+// the console's operators and the overview's indexes at 6. Each migrates
 // on start, and sessions, password checks and notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
   const std::string beforeTheOperators =
       std::string("DROP TABLE operator_log; DROP TABLE operator_failures; DROP TABLE operator_check_addresses; "
-                  "DROP TABLE operator_sessions; DROP TABLE operators; ") +
+                  "DROP TABLE operator_sessions; DROP TABLE operators; DROP INDEX players_created; "
+                  "DROP INDEX entries_entered; DROP INDEX wallet_ledger_changed; DROP INDEX ad_views_viewed; ") +
       (sqlite ? "" : "DROP FUNCTION operator_log_refuse_change(); ");
   const std::string beforeTheLedgersReasons = beforeTheOperators +
       "DROP TABLE request_answers; DROP TABLE ad_view_grants; DROP TABLE coin_drops; DROP TABLE step_claims; "
