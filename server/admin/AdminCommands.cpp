@@ -84,11 +84,11 @@ Result<std::string> AdminCommands::DrawWinner(CompetitionId id) {
 }
 
 Result<std::string> AdminCommands::AddComingSoon(const std::string& name, const std::string& voteTotal) {
-  if (auto problem = ComingSoonNameProblem(name); !problem.empty()) return Error{problem};
+  if (auto problem = ComingSoonNameProblem(name); !problem.empty()) return Error{ErrorCode::Invalid, problem};
   const auto votes = ParseTotal(voteTotal.empty() ? "0" : voteTotal);
-  if (!votes) return Error{"the vote total must be a whole number from 0 to 2147483647"};
+  if (!votes) return Error{ErrorCode::Invalid, "the vote total must be a whole number from 0 to 2147483647"};
   auto added = BRISK_TRY(store_.AddComingSoon(name, *votes));
-  if (!added) return Error{"a coming-soon competition named \"" + name + "\" exists already"};
+  if (!added) return Error{ErrorCode::Conflict, "a coming-soon competition named \"" + name + "\" exists already"};
   return "added coming-soon competition \"" + name + "\" with " + std::to_string(*votes) + " votes";
 }
 

@@ -156,6 +156,9 @@ void RegisterConsole(Router& router, ConsoleServices services) {
   router.Add("/player", GuardedRoute(HttpMethod::Get, services, PlayerPage));
   router.Add("/player/adjust", GuardedRoute(HttpMethod::Post, services, AdjustWalletForm));
   router.Add("/player/end-sessions", GuardedRoute(HttpMethod::Post, services, EndSessionsForm));
+  router.Add("/coming-soon", GuardedRoute(HttpMethod::GetOrPost, services, ComingSoonPage));
+  router.Add("/ads", GuardedRoute(HttpMethod::GetOrPost, services, HouseAdsPage));
+  router.Add("/ads/active", GuardedRoute(HttpMethod::Post, services, AdActiveForm));
   router.Add("/notifications", GuardedRoute(HttpMethod::GetOrPost, services, NotificationsPage));
   router.Add("/audit", GuardedRoute(HttpMethod::Get, services, AuditPage));
 }

@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "server/console/ConsolePages.h"
+#include "server/domain/TextRules.h"
 
 namespace brisk::server {
 namespace {
@@ -21,6 +22,9 @@ constexpr std::array kDoneTexts = {
     DoneText{ChangeMade::WinnerDrawn, "drawn", "The winner is drawn."},
     DoneText{ChangeMade::WalletAdjusted, "adjusted", "The wallet is adjusted; the ledger keeps the reason."},
     DoneText{ChangeMade::NotificationSent, "sent", "The notification is queued; the apps holding their channel open get it within a second."},
+    DoneText{ChangeMade::ComingSoonAdded, "soon", "The coming-soon competition is added."},
+    DoneText{ChangeMade::AdAdded, "ad", "The house ad is added and active."},
+    DoneText{ChangeMade::AdSwitched, "switched", "The house ad is switched; the apps see it when they next ask."},
     DoneText{ChangeMade::SessionsEnded, "ended", "The player's sessions are ended; the app asks them to log in again."},
 };
 
@@ -53,6 +57,10 @@ HttpReply AfterChange(std::string path, ChangeMade change) {
     if (text.change == change) path += (path.find('?') == std::string::npos ? "?done=" : "&done=") + std::string(text.code);
   }
   return SeeOther(std::move(path));
+}
+
+std::string_view TrimmedField(const ConsoleRequest& request, std::string_view name) {
+  return TrimSpaces(request.form.Get(name));
 }
 
 const MultipartPart* UploadedFile(const ConsoleRequest& request, std::string_view name) {

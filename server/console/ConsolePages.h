@@ -36,6 +36,9 @@ HttpReply PlayersPage(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply PlayerPage(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply AdjustWalletForm(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply EndSessionsForm(ConsoleServices& services, const ConsoleRequest& request);
+HttpReply ComingSoonPage(ConsoleServices& services, const ConsoleRequest& request);
+HttpReply HouseAdsPage(ConsoleServices& services, const ConsoleRequest& request);
+HttpReply AdActiveForm(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply NotificationsPage(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply AuditPage(ConsoleServices& services, const ConsoleRequest& request);
 
@@ -45,11 +48,13 @@ HttpReply UnavailablePage(const ConsoleRequest& request, const Error& error);
 std::optional<std::int64_t> WholeNumber(std::string_view text);
 // What a form did, for the page its redirect shows: one of a fixed list, so that a link cannot
 // make the console show words of its own.
-enum class ChangeMade { None, CompetitionAdded, PictureReplaced, WinnerDrawn, WalletAdjusted, SessionsEnded, NotificationSent };
+enum class ChangeMade { None, CompetitionAdded, PictureReplaced, WinnerDrawn, WalletAdjusted, SessionsEnded, NotificationSent, ComingSoonAdded, AdAdded, AdSwitched };
 // The notice of the "done" the redirect left in `request`'s query, as HTML; empty for none.
 std::string DoneNotice(const ConsoleRequest& request);
 // 303 to `path` (which may carry a query already) with `change` for its notice.
 HttpReply AfterChange(std::string path, ChangeMade change);
+// The field `name` without the spaces around it.
+std::string_view TrimmedField(const ConsoleRequest& request, std::string_view name);
 // The uploaded file of the field `name`, or null.
 const MultipartPart* UploadedFile(const ConsoleRequest& request, std::string_view name);
 // An error shown beside the field or form it is about.

@@ -17,6 +17,8 @@ constexpr std::array kSections = {
     SectionLink{ConsoleSection::Overview, "/", "Overview"},
     SectionLink{ConsoleSection::Competitions, "/competitions", "Competitions"},
     SectionLink{ConsoleSection::Players, "/players", "Players"},
+    SectionLink{ConsoleSection::ComingSoon, "/coming-soon", "Coming soon"},
+    SectionLink{ConsoleSection::HouseAds, "/ads", "House ads"},
     SectionLink{ConsoleSection::Notifications, "/notifications", "Notifications"},
     SectionLink{ConsoleSection::Audit, "/audit", "Audit"},
 };

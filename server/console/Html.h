@@ -16,7 +16,7 @@ struct ActingOperator;
 std::string HtmlEscape(std::string_view text);
 
 // The sections of the console, in the order the menu shows them.
-enum class ConsoleSection { None, Overview, Competitions, Players, Notifications, Audit };
+enum class ConsoleSection { None, Overview, Competitions, Players, ComingSoon, HouseAds, Notifications, Audit };
 
 struct PageFrame {
   std::string_view title;

@@ -184,7 +184,8 @@ describe('operator journeys', () => {
     await logIn(page);
     assert.match(await page.content(), /ops@example\.com/);
     for (const [path, name] of [['/', 'overview'], ['/competitions', 'competitions'], ['/players', 'players'],
-      ['/audit', 'audit'], ['/competitions/new', 'add-competition']]) {
+      ['/audit', 'audit'], ['/competitions/new', 'add-competition'], ['/coming-soon', 'coming-soon'], ['/ads', 'house-ads'],
+      ['/notifications', 'notifications']]) {
       const response = await page.goto(consoleUrl + path);
       assert.equal(response.status(), 200, path);
       await shoot(page, name);
@@ -248,6 +249,27 @@ describe('operator journeys', () => {
     assert.match(audit, /adjust wallet \(goodwill from the browser\)/);
     assert.match(audit, /end sessions/);
     await shoot(page, 'audit-after');
+    await page.close();
+  });
+});
+
+describe('house ads', () => {
+  test('add an ad with its file uploaded and disable it', async () => {
+    const page = await logIn(await newPage());
+    await page.goto(`${consoleUrl}/ads`);
+    await page.select('#placement', 'Banner_Android');
+    await page.type('#name', 'Sponsor banner');
+    await (await page.$('#file')).uploadFile(picture);
+    await submit(page, 'form[action="/ads"] button[type=submit]');
+    assert.match(await page.content(), /The house ad is added/);
+    const ads = await (await fetch(`${gameUrl}/Brisklane/ServerPHP/GetAdCreatives.php`, {
+      method: 'POST', headers: { 'Content-Type': 'application/x-www-form-urlencoded' },
+      body: 'gameidstring=4817263&placementstring=Banner_Android',
+    })).text();
+    await submit(page, 'form[action="/ads/active"] button');
+    assert.match(await page.content(), /disabled/);
+    await shoot(page, 'house-ads-after');
+    assert.ok(ads.length > 0);
     await page.close();
   });
 });

@@ -453,6 +453,66 @@ TEST_P(ConsoleTest, ANotificationIsPreviewedThenQueuedForOnePlayerOrAll) {
   EXPECT_EQ(OperatorLog().at(0).action, "send notification");
 }
 
+TEST_P(ConsoleTest, AComingSoonCompetitionIsAddedWithItsVotesShown) {
+  const auto browser = LogIn();
+  EXPECT_EQ(Submit("/coming-soon", browser, Form({{"name", "Tablet"}, {"votes", "7"}})).status, 303u);
+  const auto page = Get("/coming-soon", browser).body;
+  EXPECT_NE(page.find("<td>Tablet</td><td class=\"number\">7</td>"), std::string::npos) << page;
+  struct Case {
+    const char* label;
+    protocol::UrlForm form;
+  };
+  const Case refused[] = {
+      {"the name taken", Form({{"name", "Tablet"}})},
+      {"no name", Form({{"name", ""}})},
+      {"votes not a number", Form({{"name", "Phone"}, {"votes", "lots"}})},
+  };
+  for (const auto& c : refused) {
+    const test::TableCase row(c.label);
+    EXPECT_EQ(Submit("/coming-soon", browser, c.form).status, 422u);
+  }
+  EXPECT_EQ(OperatorLog().size(), 1u);
+}
+
+TEST_P(ConsoleTest, AHouseAdIsAddedWithItsUploadSwitchedAndItsViewsShown) {
+  const auto browser = LogIn();
+  const auto pictures = PictureCount();
+  struct Case {
+    const char* label;
+    std::vector<std::pair<std::string, std::string>> fields;
+    std::string file;
+    const char* shown;
+  };
+  const Case refused[] = {
+      {"a rewarded still without seconds", {{"placement", "Rewarded_Android"}, {"name", "Spot"}}, PictureBytes(), "needs --seconds"},
+      {"not a picture", {{"placement", "Banner_Android"}, {"name", "Spot"}}, "text, not a picture", "not a PNG or JPEG"},
+      {"an unknown placement", {{"placement", "Popup"}, {"name", "Spot"}}, PictureBytes(), "the placement must be"},
+  };
+  for (const auto& c : refused) {
+    const test::TableCase row(c.label);
+    auto fields = c.fields;
+    fields.emplace_back("csrf", browser.csrf);
+    const auto answer = SubmitMultipart("/ads", browser, fields, {{"file", "spot.png", c.file}});
+    EXPECT_EQ(answer.status, 422u);
+    EXPECT_NE(answer.body.find(c.shown), std::string::npos) << answer.body;
+  }
+  EXPECT_EQ(PictureCount(), pictures);
+
+  const auto added = SubmitMultipart("/ads", browser,
+                                     {{"csrf", browser.csrf}, {"placement", "Banner_Android"}, {"name", "Sponsor"}},
+                                     {{"file", "../sponsor.png", PictureBytes()}});
+  ASSERT_EQ(added.status, 303u) << added.body;
+  EXPECT_EQ(PictureCount(), pictures + 1);
+  auto creatives = AdminStore().ListAdCreatives(std::nullopt);
+  ASSERT_TRUE(creatives.Ok());
+  ASSERT_EQ(creatives->size(), 1u);
+  const auto id = std::to_string(creatives->front().id);
+  EXPECT_EQ(Submit("/ads/active", browser, Form({{"id", id}, {"active", "0"}})).status, 303u);
+  EXPECT_FALSE(AdminStore().ListAdCreatives(std::nullopt)->front().active);
+  EXPECT_NE(Get("/ads", browser).body.find("disabled"), std::string::npos);
+  EXPECT_EQ(OperatorLog().at(0).action, "disable house ad");
+}
+
 BRISK_ON_EVERY_STORE(ConsoleTest);
 
 }  // namespace
