@@ -5,6 +5,8 @@
 #include <optional>
 #include <system_error>
 
+#include "server/admin/AdminCommands.h"
+#include "server/console/Console.h"
 #include "server/domain/Accounts.h"
 #include "server/domain/Catalogue.h"
 #include "server/domain/CoinDrops.h"
@@ -24,6 +26,13 @@
 #include "server/http/ServerLog.h"
 
 namespace brisk::server {
+namespace {
+
+// A few operators share the console: two threads and a few hundred connections are plenty.
+constexpr unsigned kConsoleNetworkThreads = 2;
+constexpr std::size_t kConsoleConnections = 256;
+
+}  // namespace
 
 // Members are declared in the order they depend on each other, so they are destroyed after
 // everything that uses them; the HTTP front goes first.
@@ -77,6 +86,7 @@ class GameServer::Impl {
     settings.trustedProxies = config_.trustedProxies;
     auto port = http_->Start(settings);
     if (!port) return port;
+    if (config_.console) BRISK_TRY(StartConsole(settings));
     relay_.emplace(*store_, pushHub_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
     relay_->Start();
     housekeeping_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
@@ -87,15 +97,35 @@ class GameServer::Impl {
     return port;
   }
 
+  std::uint16_t ConsolePort() const { return consolePort_; }
+
   void Stop() {
     if (draws_) draws_->Stop();
     if (housekeeping_) housekeeping_->Stop();
     if (relay_) relay_->Stop();
+    if (consoleHttp_) consoleHttp_->Stop();
     if (http_) http_->Stop();
     if (log_) log_->Flush();
   }
 
  private:
+  // The console on its own listener, with its own router: neither listener serves the other's paths.
+  Status StartConsole(const HttpServerSettings& gameSettings) {
+    operators_.emplace(*store_, clock_, hasher_);
+    admin_.emplace(*store_, clock_, config_.picturesDir);
+    RegisterConsole(consoleRouter_, ConsoleServices{*operators_, *store_, *admin_, clock_, pushHub_});
+    consoleRequests_.emplace(consoleRouter_, *log_);
+    consoleHttp_.emplace(*consoleRequests_, *log_);
+    HttpServerSettings settings = gameSettings;
+    settings.address = config_.console->address;
+    settings.port = config_.console->port;
+    settings.networkThreads = kConsoleNetworkThreads;
+    settings.maxConnections = kConsoleConnections;
+    settings.maxBodyBytes = kMaxConsoleBodyBytes;
+    consolePort_ = BRISK_TRY(consoleHttp_->Start(settings));
+    return Done{};
+  }
+
   ServerConfig config_;
   Clock clock_;
   PasswordHasher hasher_;
@@ -119,6 +149,12 @@ class GameServer::Impl {
   std::optional<PushRelay> relay_;
   std::optional<Housekeeping> housekeeping_;
   std::optional<DrawSchedule> draws_;
+  std::optional<Operators> operators_;
+  std::optional<AdminCommands> admin_;
+  Router consoleRouter_;
+  std::optional<RequestHandler> consoleRequests_;
+  std::optional<HttpServer> consoleHttp_;
+  std::uint16_t consolePort_ = 0;
 };
 
 GameServer::GameServer(ServerConfig config) : impl_(std::make_unique<Impl>(std::move(config))) {}
@@ -127,6 +163,7 @@ GameServer::~GameServer() = default;
 Status GameServer::Open() { return impl_->Open(); }
 const RequestHandler& GameServer::Requests() const { return impl_->Requests(); }
 Result<std::uint16_t> GameServer::Start() { return impl_->Start(); }
+std::uint16_t GameServer::ConsolePort() const { return impl_->ConsolePort(); }
 void GameServer::Stop() { impl_->Stop(); }
 
 }  // namespace brisk::server

@@ -37,6 +37,12 @@ namespace brisk::server {
 
 class RequestHandler;
 
+// Where the operators' console listens: its own address and port, which players are never sent to.
+struct ConsoleListener {
+  std::string address = "127.0.0.1";
+  std::uint16_t port = 8081;  // 0 picks a free port; ConsolePort() returns it
+};
+
 struct ServerConfig {
   std::string address = "127.0.0.1";
   std::uint16_t port = 8080;               // 0 picks a free port; Start() returns it
@@ -62,6 +68,8 @@ struct ServerConfig {
   std::optional<std::uint32_t> coinDropSeed;
   // How often the server looks for ended competitions to draw; at start, then every interval.
   std::chrono::milliseconds drawInterval = DrawSchedule::kDefaultInterval;
+  // The operators' console; unset: none is served.
+  std::optional<ConsoleListener> console;
 };
 
 class GameServer {
@@ -79,6 +87,8 @@ class GameServer {
   Status Open();
   // What the server answers parsed requests with; valid after Open() or Start().
   const RequestHandler& Requests() const;
+  // The console's bound port after Start(); 0 when the console is not served.
+  std::uint16_t ConsolePort() const;
   // Stops serving and joins every thread; the database stays as written. Safe to call twice.
   void Stop();
 

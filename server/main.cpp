@@ -48,11 +48,16 @@ int Fail(const std::string& text) {
   return 1;
 }
 
-int Serve(ServerConfig config, const std::string& listen, const std::string& cost) {
+int Serve(ServerConfig config, const std::string& listen, const std::string& consoleListen, const std::string& cost) {
   const auto address = ParseListen(listen);
   if (!address) return Fail("--listen wants HOST:PORT, for example 127.0.0.1:8080 (port 0 picks a free one)");
   config.address = address->host;
   config.port = address->port;
+  if (!consoleListen.empty()) {
+    const auto console = ParseListen(consoleListen);
+    if (!console) return Fail("--console-listen wants HOST:PORT, for example 127.0.0.1:8081");
+    config.console = ConsoleListener{console->host, console->port};
+  }
   if (cost == "moderate") config.passwordCost = PasswordCost::Moderate;
 
   // Signals are taken by sigwait below, so every thread must have them blocked from the start.
@@ -67,6 +72,9 @@ int Serve(ServerConfig config, const std::string& listen, const std::string& cos
   auto port = server.Start();
   if (!port) return Fail(port.ErrorText());
   std::cout << "listening on " << config.address << ":" << *port << std::endl;
+  if (config.console) {
+    std::cout << "console on http://" << config.console->address << ":" << server.ConsolePort() << "/" << std::endl;
+  }
   int received = 0;
   sigwait(&signals, &received);
   std::cout << "stopping" << std::endl;
@@ -125,6 +133,9 @@ int main(int argc, char** argv) {
   auto* serve = app.add_subcommand("serve", "Serve the game over HTTP until SIGINT or SIGTERM");
   serve->fallthrough();
   serve->add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free port")->capture_default_str();
+  std::string consoleListen;
+  serve->add_option("--console-listen", consoleListen,
+                    "HOST:PORT of the operators' console, a listener of its own (keep it off the players' network)");
   serve->add_option("--db", db,
                     "SQLite database file, or a postgresql:// URL for several servers on one database "
                     "(the schema is created or brought up to date on start)")
@@ -296,6 +307,33 @@ int main(int argc, char** argv) {
     chosen = [&](AdminCommands& a) { return a.SendNotification(notification); };
   });
 
+  std::string operatorEmail;
+  OperatorPassword operatorPassword;
+  auto* addOperator = admin->add_subcommand(
+      "add-operator", "Add an operator of the console; the password is read from a file or generated into one");
+  AddAdminOptions(addOperator, options, false);
+  addOperator->add_option("--email", operatorEmail, "the operator's e-mail, which they log in with")->required();
+  auto* passwordFrom = addOperator->add_option("--password-from", operatorPassword.from,
+                                               "a file whose first line is the password (never on the command line)");
+  auto* passwordTo = addOperator->add_option(
+      "--password-to", operatorPassword.to, "a new file, readable by its owner only, to write a generated password to");
+  passwordFrom->excludes(passwordTo);
+  addOperator->callback([&, passwordFrom, passwordTo] {
+    if (!passwordFrom->count() && !passwordTo->count()) {
+      throw CLI::ValidationError("add-operator", "give --password-from FILE or --password-to FILE");
+    }
+    chosen = [&](AdminCommands& a) { return a.AddOperator(operatorEmail, operatorPassword); };
+  });
+
+  auto* removeOperator = admin->add_subcommand("remove-operator", "Remove an operator and end their sessions");
+  AddAdminOptions(removeOperator, options, false);
+  removeOperator->add_option("--email", operatorEmail, "the operator's e-mail")->required();
+  removeOperator->callback([&] { chosen = [&](AdminCommands& a) { return a.RemoveOperator(operatorEmail); }; });
+
+  auto* listOperators = admin->add_subcommand("list-operators", "List the console's operators");
+  AddAdminOptions(listOperators, options, false);
+  listOperators->callback([&] { chosen = [](AdminCommands& a) { return a.ListOperators(); }; });
+
   std::string copyFrom, copyTo;
   auto* copy = admin->add_subcommand(
       "copy-store", "Copy every table into a new, empty database (SQLite to PostgreSQL or back), checked by row counts "
@@ -312,7 +350,7 @@ int main(int argc, char** argv) {
     config.picturesDir = pictures;
     config.logPath = log;
     config.identityProvider.jwksFile = jwks;
-    return Serve(config, listen, cost);
+    return Serve(config, listen, consoleListen, cost);
   }
   if (copy->parsed()) return RunCopy(copyFrom, copyTo);
   return RunAdmin(options, chosen);

@@ -27,10 +27,12 @@ Result<std::string> AdminCommands::AddCompetition(const CompetitionInput& input)
   competition.answer = input.answer;
   competition.rules = input.rules;
   const auto tickets = ParseTotal(input.ticketAmount);
-  if (!tickets) return Error{"the ticket amount must be a whole number from 0 to 2147483647"};
+  if (!tickets) return Error{ErrorCode::Invalid, "the ticket amount must be a whole number from 0 to 2147483647"};
   competition.ticketAmount = *tickets;
-  if (auto problem = CompetitionProblem(competition); !problem.empty()) return Error{problem};
-  auto picture = BRISK_TRY(ImportPicture(input.picture, picturesDir_));
+  if (auto problem = CompetitionProblem(competition); !problem.empty()) return Error{ErrorCode::Invalid, problem};
+  auto picture = BRISK_TRY(input.uploadedPicture
+                               ? ImportPictureBytes(*input.uploadedPicture, input.picture.string(), picturesDir_)
+                               : ImportPicture(input.picture, picturesDir_));
   competition.picture = picture;
   GiveDrawSeed(competition);
   auto id = BRISK_TRY(store_.AddCompetition(competition, clock_.Now()));
@@ -45,6 +47,14 @@ Result<std::string> AdminCommands::SetPicture(CompetitionId id, const std::files
   auto name = BRISK_TRY(ImportPicture(picture, picturesDir_));
   BRISK_TRY(store_.SetPicture(id, name));
   return "competition " + std::to_string(id) + " now shows " + name;
+}
+
+Result<std::string> AdminCommands::SetUploadedPicture(CompetitionId id, std::string_view bytes, std::string_view name) {
+  auto found = BRISK_TRY(store_.FindCompetition(id));
+  if (!found) return Error{ErrorCode::NotFound, "no competition " + std::to_string(id)};
+  auto stored = BRISK_TRY(ImportPictureBytes(bytes, name, picturesDir_));
+  BRISK_TRY(store_.SetPicture(id, stored));
+  return "competition " + std::to_string(id) + " now shows " + stored;
 }
 
 Result<std::string> AdminCommands::ListCompetitions() {
@@ -67,23 +77,23 @@ Result<std::string> AdminCommands::DrawWinner(CompetitionId id) {
       return "the winner of " + which + " is " + drawn.winnerHandle + " (drawn from " +
              std::to_string(drawn.entryCount) + " entries)" +
              (drawn.winnerTold ? "; the winner was notified" : "; the winner could not be notified");
-    case DrawOutcome::UnknownCompetition: return Error{"no " + which};
-    case DrawOutcome::NotEnded: return Error{which + " has not ended yet"};
+    case DrawOutcome::UnknownCompetition: return Error{ErrorCode::NotFound, "no " + which};
+    case DrawOutcome::NotEnded: return Error{ErrorCode::Refused, which + " has not ended yet"};
     case DrawOutcome::AlreadyDrawn:
-      return Error{which + " already has its winner: " + drawn.winnerHandle};
+      return Error{ErrorCode::Conflict, which + " already has its winner: " + drawn.winnerHandle};
     case DrawOutcome::NoEntries:
       if (drawn.drewNow) return which + " had no entries: it ended as \"No entries\"";
-      return Error{which + " has no entries, so there is no winner to draw"};
+      return Error{ErrorCode::Refused, which + " has no entries, so there is no winner to draw"};
   }
   return Error{"unexpected draw outcome"};
 }
 
 Result<std::string> AdminCommands::AddComingSoon(const std::string& name, const std::string& voteTotal) {
-  if (auto problem = ComingSoonNameProblem(name); !problem.empty()) return Error{problem};
+  if (auto problem = ComingSoonNameProblem(name); !problem.empty()) return Error{ErrorCode::Invalid, problem};
   const auto votes = ParseTotal(voteTotal.empty() ? "0" : voteTotal);
-  if (!votes) return Error{"the vote total must be a whole number from 0 to 2147483647"};
+  if (!votes) return Error{ErrorCode::Invalid, "the vote total must be a whole number from 0 to 2147483647"};
   auto added = BRISK_TRY(store_.AddComingSoon(name, *votes));
-  if (!added) return Error{"a coming-soon competition named \"" + name + "\" exists already"};
+  if (!added) return Error{ErrorCode::Conflict, "a coming-soon competition named \"" + name + "\" exists already"};
   return "added coming-soon competition \"" + name + "\" with " + std::to_string(*votes) + " votes";
 }
 
@@ -96,20 +106,20 @@ Result<std::string> AdminCommands::ListComingSoon() {
 
 Result<std::string> AdminCommands::SendNotification(const NotificationInput& input) {
   namespace tags = protocol::tags;
-  if (TrimSpaces(input.title).empty()) return Error{"the title must not be empty"};
+  if (TrimSpaces(input.title).empty()) return Error{ErrorCode::Invalid, "the title must not be empty"};
   if (auto problem = FieldProblem("the title", input.title, 120, TagsAfter(tags::kPushNotificationRecord, tags::kTitle));
       !problem.empty()) {
-    return Error{problem};
+    return Error{ErrorCode::Invalid, problem};
   }
   if (auto problem = FieldProblem("the body", input.body, 500, TagsAfter(tags::kPushNotificationRecord, tags::kBody));
       !problem.empty()) {
-    return Error{problem};
+    return Error{ErrorCode::Invalid, problem};
   }
   std::string to = "every player";
   if (input.player) {
     auto player = store_.FindPlayer(*input.player);
     if (player.Failed()) return player.Failure();
-    if (player.IsNotFound()) return Error{"no player has the id " + std::to_string(*input.player)};
+    if (player.IsNotFound()) return Error{ErrorCode::NotFound, "no player has the id " + std::to_string(*input.player)};
     to = "player " + std::to_string(*input.player);
   }
   auto id = BRISK_TRY(store_.AddPushMessage(input.player, input.title, input.body, clock_.Now()));
@@ -160,16 +170,16 @@ Result<std::string> AdminCommands::AuditLedger() {
 
 Result<std::string> AdminCommands::AdjustWallet(PlayerId id, std::int64_t tickets, std::int64_t coins,
                                                 const std::string& reason) {
-  if (tickets == 0 && coins == 0) return Error{"give --tickets or --coins: a change of nothing is no adjustment"};
-  if (const auto problem = FieldProblem("the reason", reason, 200); !problem.empty()) return Error{problem};
-  if (TrimSpaces(reason).empty()) return Error{"give the adjustment's --reason, as the ledger should keep it"};
+  if (tickets == 0 && coins == 0) return Error{ErrorCode::Invalid, "give --tickets or --coins: a change of nothing is no adjustment"};
+  if (const auto problem = FieldProblem("the reason", reason, 200); !problem.empty()) return Error{ErrorCode::Invalid, problem};
+  if (TrimSpaces(reason).empty()) return Error{ErrorCode::Invalid, "give the adjustment's --reason, as the ledger should keep it"};
   const WalletChange change{id, tickets, coins, std::string(LedgerReasonName(LedgerReason::OperatorAdjustment)),
                             reason, {}, clock_.Now()};
   auto changed = BRISK_TRY(store_.ChangeWallet(change));
   switch (changed.outcome) {
-    case WalletOutcome::UnknownPlayer: return Error{"no player " + std::to_string(id)};
+    case WalletOutcome::UnknownPlayer: return Error{ErrorCode::NotFound, "no player " + std::to_string(id)};
     case WalletOutcome::Refused:
-      return Error{"player " + std::to_string(id) + " holds " + std::to_string(changed.totals.tickets) + " tickets and " +
+      return Error{ErrorCode::Refused, "player " + std::to_string(id) + " holds " + std::to_string(changed.totals.tickets) + " tickets and " +
                    std::to_string(changed.totals.coins) + " coins: a total would leave 0 to 2147483647"};
     case WalletOutcome::Changed: break;
   }

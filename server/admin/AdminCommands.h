@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "server/Result.h"
 #include "server/domain/Clock.h"
@@ -22,6 +23,8 @@ struct CompetitionInput {
   std::string answer;         // True, False, Yes or No (the app also reads true/false/yes/no)
   std::string rules;
   std::filesystem::path picture;  // copied into the pictures directory
+  // A picture uploaded through the console instead: its bytes, with `picture` as its file name.
+  std::optional<std::string_view> uploadedPicture;
 };
 
 struct AdCreativeInput {
@@ -38,6 +41,13 @@ struct NotificationInput {
   std::optional<PlayerId> player;  // nullopt: every player
 };
 
+// Where an operator's password comes from: the first line of `from`, or, when that is empty, a
+// generated one written to the new file `to` that only its owner can read.
+struct OperatorPassword {
+  std::filesystem::path from;
+  std::filesystem::path to;
+};
+
 class AdminCommands {
  public:
   // `store` and `clock` must outlive the commands.
@@ -46,6 +56,8 @@ class AdminCommands {
   Result<std::string> AddCompetition(const CompetitionInput& input);
   // Replaces a competition's picture; players then get "NewContent".
   Result<std::string> SetPicture(CompetitionId id, const std::filesystem::path& picture);
+  // The same with an uploaded picture's bytes, received under the file name `name`.
+  Result<std::string> SetUploadedPicture(CompetitionId id, std::string_view bytes, std::string_view name);
   // One competition a line: id, end date, state, entries, winner, name.
   Result<std::string> ListCompetitions();
   Result<std::string> DrawWinner(CompetitionId id);
@@ -70,6 +82,10 @@ class AdminCommands {
   // Queues a push notification for one player or all; the running server sends it to every app
   // that holds its push channel open within a second.
   Result<std::string> SendNotification(const NotificationInput& input);
+  // The console's operators: add one, remove one (ending their sessions), list them.
+  Result<std::string> AddOperator(const std::string& email, const OperatorPassword& password);
+  Result<std::string> RemoveOperator(const std::string& email);
+  Result<std::string> ListOperators();
   // Fills an empty database with the demo catalogue and its generated pictures.
   Result<std::string> SeedDemo();
 

@@ -26,7 +26,7 @@ bool IsVideoName(const std::filesystem::path& file) {
 bool FitsReply(std::string_view text) { return text.find_first_of("|;\r\n") == std::string_view::npos; }
 
 Result<std::string> ImportVideo(const std::filesystem::path& source, const std::filesystem::path& picturesDir) {
-  BRISK_TRY(CheckPlayableVideo(source));
+  if (auto playable = CheckPlayableVideo(source); !playable) return Error{ErrorCode::Invalid, playable.ErrorText()};
   std::ifstream in(source, std::ios::binary);
   const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (!in.good() && !in.eof()) return Error{"cannot read " + source.string()};
@@ -37,24 +37,24 @@ Result<std::string> ImportVideo(const std::filesystem::path& source, const std::
 
 Result<std::string> AdminCommands::AddAdCreative(const AdCreativeInput& input) {
   if (std::find(std::begin(kPlacements), std::end(kPlacements), input.placement) == std::end(kPlacements)) {
-    return Error{"the placement must be Rewarded_Android or Banner_Android"};
+    return Error{ErrorCode::Invalid, "the placement must be Rewarded_Android or Banner_Android"};
   }
-  if (input.name.empty() || !FitsReply(input.name)) return Error{"the name must be one line without | or ;"};
-  if (!FitsReply(input.link)) return Error{"the link must be one line without | or ;"};
+  if (input.name.empty() || !FitsReply(input.name)) return Error{ErrorCode::Invalid, "the name must be one line without | or ;"};
+  if (!FitsReply(input.link)) return Error{ErrorCode::Invalid, "the link must be one line without | or ;"};
   std::int64_t seconds = 0;
   if (!input.seconds.empty()) {
     const auto [end, error] =
         std::from_chars(input.seconds.data(), input.seconds.data() + input.seconds.size(), seconds);
     if (error != std::errc() || end != input.seconds.data() + input.seconds.size() || seconds < 0 ||
         seconds > kLongestStill) {
-      return Error{"the seconds must be a whole number from 0 to " + std::to_string(kLongestStill)};
+      return Error{ErrorCode::Invalid, "the seconds must be a whole number from 0 to " + std::to_string(kLongestStill)};
     }
   }
   const bool video = IsVideoName(input.file);
   if (input.placement == kPlacements[0] && !video && seconds == 0) {
-    return Error{"a rewarded still needs --seconds, how long it shows"};
+    return Error{ErrorCode::Invalid, "a rewarded still needs --seconds, how long it shows"};
   }
-  if (input.placement == kPlacements[1] && video) return Error{"a banner is a still picture"};
+  if (input.placement == kPlacements[1] && video) return Error{ErrorCode::Invalid, "a banner is a still picture"};
   auto file = BRISK_TRY(video ? ImportVideo(input.file, picturesDir_) : ImportPicture(input.file, picturesDir_));
   // The server times a rewarded view by the creative's own length: a still's seconds, a video's run.
   std::int64_t watchSeconds = seconds;
@@ -77,7 +77,7 @@ Result<std::string> AdminCommands::ListAdCreatives() {
 
 Result<std::string> AdminCommands::SetAdActive(AdCreativeId id, bool active) {
   auto set = BRISK_TRY(store_.SetAdActive(id, active));
-  if (!set) return Error{"no creative " + std::to_string(id)};
+  if (!set) return Error{ErrorCode::NotFound, "no creative " + std::to_string(id)};
   return "creative " + std::to_string(id) + (active ? " is active" : " is disabled");
 }
 

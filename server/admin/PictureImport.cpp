@@ -53,6 +53,19 @@ Result<std::string> StorePicture(std::string_view bytes, std::string_view stem, 
   return name;
 }
 
+Result<std::string> ImportPictureBytes(std::string_view bytes, std::string_view name,
+                                       const std::filesystem::path& picturesDir) {
+  if (bytes.size() > kMaxPictureBytes) return Error{ErrorCode::Invalid, "the picture " + std::string(name) + " is larger than 16 MiB"};
+  // The app decodes no picture its header says is larger than the bounds, so none is served.
+  const auto header = protocol::ReadPictureHeader(bytes);
+  if (!header) return Error{ErrorCode::Invalid, "the file " + std::string(name) + " is not a PNG or JPEG picture"};
+  if (auto tooLarge = protocol::PictureSizeProblem(header->width, header->height); !tooLarge.empty()) {
+    return Error{ErrorCode::Invalid, "the picture " + std::string(name) + " is " + tooLarge};
+  }
+  const char* extension = header->format == protocol::PictureFormat::kPng ? ".png" : ".jpg";
+  return StorePicture(bytes, std::filesystem::path(name).stem().string(), extension, picturesDir);
+}
+
 Result<std::string> ImportPicture(const std::filesystem::path& source, const std::filesystem::path& picturesDir) {
   std::error_code error;
   if (!std::filesystem::is_regular_file(source, error)) return Error{"no picture file at " + source.string()};
@@ -62,14 +75,7 @@ Result<std::string> ImportPicture(const std::filesystem::path& source, const std
   std::ifstream in(source, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in && !in.eof()) return Error{"cannot read the picture " + source.string()};
-  // The app decodes no picture its header says is larger than the bounds, so none is served.
-  const auto header = protocol::ReadPictureHeader(bytes);
-  if (!header) return Error{"the file " + source.string() + " is not a PNG or JPEG picture"};
-  if (auto tooLarge = protocol::PictureSizeProblem(header->width, header->height); !tooLarge.empty()) {
-    return Error{"the picture " + source.string() + " is " + tooLarge};
-  }
-  const char* extension = header->format == protocol::PictureFormat::kPng ? ".png" : ".jpg";
-  return StorePicture(bytes, source.stem().string(), extension, picturesDir);
+  return ImportPictureBytes(bytes, source.string(), picturesDir);
 }
 
 }  // namespace brisk::server

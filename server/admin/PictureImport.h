@@ -15,6 +15,11 @@ namespace brisk::server {
 // large names its size.
 Result<std::string> ImportPicture(const std::filesystem::path& source, const std::filesystem::path& picturesDir);
 
+// The same for a picture's `bytes` received under the file name `name` (a browser's upload): the
+// checks come before anything is written.
+Result<std::string> ImportPictureBytes(std::string_view bytes, std::string_view name,
+                                       const std::filesystem::path& picturesDir);
+
 // Writes `bytes` into `picturesDir` under a safe name made from `stem` and `extension` (".png").
 Result<std::string> StorePicture(std::string_view bytes, std::string_view stem, std::string_view extension,
                                  const std::filesystem::path& picturesDir);

@@ -112,7 +112,8 @@ Lookup<Player> Accounts::FindByEmail(std::string_view email) {
 Result<PasswordCheckOutcome> Accounts::CheckPassword(PlayerId player, std::string_view password,
                                                      const std::string& address, std::string_view deviceKey) {
   const auto now = clock_.Now();
-  auto admission = BRISK_TRY(limiter_.Admit(player, address, deviceKey, now));
+  const CheckedAccount account{AccountKind::Player, player};
+  auto admission = BRISK_TRY(limiter_.Admit(account, address, deviceKey, now));
   if (!admission.allowed) return PasswordCheckOutcome{false, {}, {}, admission.refusalHoldSeconds};
   auto verifier = BRISK_TRY(store_.PasswordVerifier(player));
   if (verifier && hasher_.Matches(*verifier, password)) {
@@ -120,10 +121,10 @@ Result<PasswordCheckOutcome> Accounts::CheckPassword(PlayerId player, std::strin
       // Brings verifiers made at older limits up to the current ones while the password is at hand.
       if (auto fresh = hasher_.MakeVerifier(password); !fresh.empty()) (void)store_.SetPasswordVerifier(player, fresh);
     }
-    BRISK_TRY(limiter_.RecordSuccess(player, address, admission, now));
+    BRISK_TRY(limiter_.RecordSuccess(account, address, admission, now));
     return PasswordCheckOutcome{true, {}, {}, 0};
   }
-  BRISK_TRY(limiter_.RecordFailure(player, admission, now));
+  BRISK_TRY(limiter_.RecordFailure(account, admission, now));
   return PasswordCheckOutcome{false, {}, {}, admission.refusalHoldSeconds};
 }
 

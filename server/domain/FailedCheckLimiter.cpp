@@ -12,14 +12,14 @@ std::int64_t FailedCheckLimiter::DelayAfter(std::int64_t failures) {
   return std::min(std::int64_t{1} << doublings, kMaxDelaySeconds);
 }
 
-Result<CheckAdmission> FailedCheckLimiter::Admit(PlayerId player, const std::string& address,
+Result<CheckAdmission> FailedCheckLimiter::Admit(CheckedAccount account, const std::string& address,
                                                  std::string_view deviceKey, std::int64_t now) {
-  if (LooksLikeDeviceKey(deviceKey)) {
+  if (account.kind == AccountKind::Player && LooksLikeDeviceKey(deviceKey)) {
     auto keyHash = DeviceKeyHash(deviceKey);
     auto key = BRISK_TRY(store_.DeviceKeyChecks(keyHash));
-    if (key && key->player == player) return AdmitByKey(std::move(keyHash), *key, now);
+    if (key && key->player == account.id) return AdmitByKey(std::move(keyHash), *key, now);
   }
-  return AdmitByAddress(player, address, now);
+  return AdmitByAddress(account, address, now);
 }
 
 // The turn is claimed as if the check will fail, so a second check sent beside it waits the delay
@@ -33,13 +33,13 @@ Result<CheckAdmission> FailedCheckLimiter::AdmitByKey(std::string keyHash, const
   return CheckAdmission{claimed, delay, std::move(keyHash)};
 }
 
-Result<CheckAdmission> FailedCheckLimiter::AdmitByAddress(PlayerId player, const std::string& address,
+Result<CheckAdmission> FailedCheckLimiter::AdmitByAddress(CheckedAccount account, const std::string& address,
                                                           std::int64_t now) {
   const auto since = now - kFailureWindowSeconds;
-  auto state = BRISK_TRY(store_.PasswordChecks(player, address, since));
+  auto state = BRISK_TRY(store_.PasswordChecks(account, address, since));
   if (now < state.nextCheckAt) return CheckAdmission{false, state.nextCheckAt - now, {}};
   const auto delay = DelayAfter(state.addressFailures + 1);
-  PasswordCheckClaim claim{player, address, state.nextCheckAt, now + delay, now, std::nullopt, since};
+  PasswordCheckClaim claim{account, address, state.nextCheckAt, now + delay, now, std::nullopt, since};
   if (!state.addressSucceeded) claim.newAddressBound = kNewAddressFailuresPerWindow;
   const auto outcome = BRISK_TRY(store_.ClaimPasswordCheck(claim));
   if (outcome == PasswordClaimOutcome::Claimed) return CheckAdmission{true, delay, {}};
@@ -47,16 +47,16 @@ Result<CheckAdmission> FailedCheckLimiter::AdmitByAddress(PlayerId player, const
   return CheckAdmission{false, kMaxDelaySeconds, {}};
 }
 
-Status FailedCheckLimiter::RecordFailure(PlayerId player, const CheckAdmission& admission, std::int64_t now) {
+Status FailedCheckLimiter::RecordFailure(CheckedAccount account, const CheckAdmission& admission, std::int64_t now) {
   // The failure was counted when the check claimed its turn; what is left is forgetting old ones.
   if (!admission.deviceKeyHash.empty()) return Done{};
-  return store_.ForgetPasswordFailures(player, now - kFailureWindowSeconds);
+  return store_.ForgetPasswordFailures(account, now - kFailureWindowSeconds);
 }
 
-Status FailedCheckLimiter::RecordSuccess(PlayerId player, const std::string& address, const CheckAdmission& admission,
-                                         std::int64_t now) {
+Status FailedCheckLimiter::RecordSuccess(CheckedAccount account, const std::string& address,
+                                         const CheckAdmission& admission, std::int64_t now) {
   if (!admission.deviceKeyHash.empty()) return store_.RecordDeviceKeySuccess(admission.deviceKeyHash);
-  return store_.RecordPasswordSuccess(player, address, now);
+  return store_.RecordPasswordSuccess(account, address, now);
 }
 
 }  // namespace brisk::server

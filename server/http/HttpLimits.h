@@ -10,6 +10,8 @@ namespace brisk::server {
 inline constexpr std::size_t kMaxHeaderBytes = 16 * 1024;
 // The body, after chunked decoding; more is answered 413.
 inline constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+// The body of a request to the operators' console, which uploads pictures and videos.
+inline constexpr std::size_t kMaxConsoleBodyBytes = 24 * 1024 * 1024;
 // Any one chunk line, and the last chunk line with the trailer fields; more is answered 400.
 inline constexpr std::size_t kMaxTrailerBytes = 4 * 1024;
 // The extensions of all the chunks of one request together; more is answered 400.

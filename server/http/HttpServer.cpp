@@ -60,13 +60,14 @@ constexpr int kAcceptsPerTurn = 256;
 // proxies.
 struct Front {
   Front(const RequestHandler& requests, ServerLog& serverLog, asio::thread_pool& heavy, asio::thread_pool& writes,
-        std::chrono::milliseconds maxHold, std::vector<std::string> proxies)
+        std::chrono::milliseconds maxHold, std::vector<std::string> proxies, std::size_t bodyLimit)
       : handler(requests),
         log(serverLog),
         heavyPool(heavy),
         writePool(writes),
         trustedProxies(std::move(proxies)),
-        maxAnswerHold(maxHold) {}
+        maxAnswerHold(maxHold),
+        maxBodyBytes(bodyLimit) {}
 
   const RequestHandler& handler;
   ServerLog& log;
@@ -75,6 +76,7 @@ struct Front {
   std::vector<std::string> trustedProxies;
   std::atomic<int> heavyPending{0};
   std::chrono::milliseconds maxAnswerHold;
+  std::size_t maxBodyBytes;
   std::atomic<std::size_t> connections{0};  // served connections open now
   std::atomic<std::size_t> streams{0};      // of those, the open event streams
   std::size_t maxStreams = 0;
@@ -94,11 +96,12 @@ std::size_t ConnectionCap(std::size_t wanted) {
 
 // The client of a request from `peer`: the last address of X-Forwarded-For when `peer` is a
 // trusted proxy (the one that proxy appended), otherwise `peer` itself.
+bool IsTrustedProxy(const std::string& peer, const Front& front) {
+  return std::find(front.trustedProxies.begin(), front.trustedProxies.end(), peer) != front.trustedProxies.end();
+}
+
 std::string ClientAddress(const std::string& peer, std::string_view forwardedFor, const Front& front) {
-  if (forwardedFor.empty() ||
-      std::find(front.trustedProxies.begin(), front.trustedProxies.end(), peer) == front.trustedProxies.end()) {
-    return peer;
-  }
+  if (forwardedFor.empty() || !IsTrustedProxy(peer, front)) return peer;
   auto last = forwardedFor.substr(forwardedFor.rfind(',') + 1);
   while (!last.empty() && last.front() == ' ') last.remove_prefix(1);
   while (!last.empty() && last.back() == ' ') last.remove_suffix(1);
@@ -111,7 +114,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
  public:
   // A `served` connection counts towards the cap until it is destroyed.
   Connection(tcp::socket socket, Front& front, bool served)
-      : socket_(std::move(socket)), front_(front), served_(served) {
+      : socket_(std::move(socket)), front_(front), served_(served), reader_(front.maxBodyBytes) {
     beast::error_code error;
     const auto peer = socket_.remote_endpoint(error);
     peer_ = error ? std::string("?") : peer.address().to_string();
@@ -197,6 +200,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     path_ = std::string(PathOf(std::string_view(target.data(), target.size())));
     const auto forwarded = request["X-Forwarded-For"];
     client_ = ClientAddress(peer_, std::string_view(forwarded.data(), forwarded.size()), front_);
+    fromTrustedProxy_ = IsTrustedProxy(peer_, front_);
   }
 
   void OnReadFailure() {
@@ -245,7 +249,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   HttpReply RunScript(const Route& route) {
-    return front_.handler.RunScript(route, reader_.Request(), RequestContext{client_});
+    return front_.handler.RunScript(route, reader_.Request(), RequestContext{client_, fromTrustedProxy_});
   }
 
   void Send(HttpReply reply) {
@@ -276,6 +280,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     path_.clear();
     verb_ = http::verb::unknown;
     client_ = peer_;
+    fromTrustedProxy_ = false;
     ReadRequest();
   }
 
@@ -351,7 +356,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return Send(TextReply(503, "Busy, try again"));
     }
     holdsStreamSlot_ = true;
-    StreamStart start = front_.handler.StartStream(stream, reader_.Request(), RequestContext{client_});
+    StreamStart start = front_.handler.StartStream(stream, reader_.Request(), RequestContext{client_, fromTrustedProxy_});
     if (!start.feed) {
       holdsStreamSlot_ = false;
       front_.streams.fetch_sub(1);
@@ -448,6 +453,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::uint64_t fileRemaining_ = 0;
   std::string peer_;
   std::string client_;  // peer_, or the address a trusted proxy forwarded for
+  bool fromTrustedProxy_ = false;  // peer_ is a trusted proxy, whose forwarded headers are believed
   std::string method_;
   http::verb verb_ = http::verb::unknown;
   std::string path_;
@@ -544,7 +550,8 @@ class HttpServer::Impl {
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
     writePool_.emplace(kWriteWaiters);
-    front_.emplace(handler_, log_, *heavyPool_, *writePool_, settings.maxAnswerHold, settings.trustedProxies);
+    front_.emplace(handler_, log_, *heavyPool_, *writePool_, settings.maxAnswerHold, settings.trustedProxies,
+                   settings.maxBodyBytes);
     maxConnections_ = ConnectionCap(settings.maxConnections);
     front_->maxStreams = maxConnections_ * kStreamSharePercent / 100;
     if (maxConnections_ < settings.maxConnections) {

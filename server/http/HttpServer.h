@@ -25,6 +25,8 @@ struct HttpServerSettings {
   // Connections served at once; more are answered 503 and closed. Lowered at start when the
   // process may not open that many files.
   std::size_t maxConnections = kMaxConnections;
+  // A longer request body is answered 413.
+  std::size_t maxBodyBytes = kMaxBodyBytes;
   // The longest a script's answer is held back (ScriptReply::hold).
   std::chrono::milliseconds maxAnswerHold = kMaxAnswerHold;
   // Load balancers whose X-Forwarded-For is believed: for their requests the client is the

@@ -46,7 +46,9 @@ HttpReply TextReply(unsigned status, std::string body) {
 std::string_view PathOf(std::string_view target) { return target.substr(0, target.find('?')); }
 
 RequestHandler::RequestHandler(const Router& router, const PictureFiles& pictures, ServerLog& log)
-    : router_(router), pictures_(pictures), log_(log) {}
+    : router_(router), pictures_(&pictures), log_(log) {}
+
+RequestHandler::RequestHandler(const Router& router, ServerLog& log) : router_(router), pictures_(nullptr), log_(log) {}
 
 HttpReply FileReplyHead(const FileAnswer& file) {
   HttpReply reply;
@@ -69,6 +71,7 @@ HttpResponse Frame(HttpReply reply, http::verb method, bool keepAlive) {
   if (!reply.allow.empty()) response.set(http::field::allow, reply.allow);
   if (reply.acceptsRanges) response.set(http::field::accept_ranges, "bytes");
   if (!reply.contentRange.empty()) response.set(http::field::content_range, reply.contentRange);
+  for (auto& [name, value] : reply.headers) response.insert(name, value);
   response.body() = std::move(reply.body);
   response.keep_alive(keepAlive && !reply.close);
   response.prepare_payload();
@@ -82,10 +85,10 @@ RequestPlan RequestHandler::Plan(const HttpRequest& request) const {
   const std::string_view path = PathOf(ViewOf(request.target()));
   constexpr auto kGetMethods = "GET, HEAD";
 
-  if (path == "/") return {isGet ? TextReply(200, "Brisklane game server\n") : NotAllowed(kGetMethods)};
-  if (path.starts_with(protocol::endpoints::kPicturesPrefix)) {
+  if (pictures_ && path == "/") return {isGet ? TextReply(200, "Brisklane game server\n") : NotAllowed(kGetMethods)};
+  if (pictures_ && path.starts_with(protocol::endpoints::kPicturesPrefix)) {
     if (!isGet) return {NotAllowed(kGetMethods)};
-    auto picture = pictures_.Find(path.substr(protocol::endpoints::kPicturesPrefix.size()));
+    auto picture = pictures_->Find(path.substr(protocol::endpoints::kPicturesPrefix.size()));
     if (!picture) return {TextReply(404, "Not Found")};
     FileAnswer file{std::move(picture->path), std::move(picture->contentType), picture->size, std::nullopt};
     // Pictures never change under their name, but no validator is sent, so an If-Range cannot
@@ -100,6 +103,10 @@ RequestPlan RequestHandler::Plan(const HttpRequest& request) const {
   }
   const Route* route = router_.Find(path);
   if (!route) return {TextReply(404, "Not Found")};
+  if (route->method == HttpMethod::GetOrPost) {
+    if (!isGet && request.method() != http::verb::post) return {NotAllowed("GET, HEAD, POST")};
+    return {std::nullopt, route};
+  }
   const bool wantGet = route->method == HttpMethod::Get;
   if (wantGet != isGet || (!isGet && request.method() != http::verb::post)) {
     return {NotAllowed(wantGet ? kGetMethods : "POST")};
@@ -116,6 +123,7 @@ HttpReply RequestHandler::RunScript(const Route& route, const HttpRequest& reque
     return TextReply(500, "Internal Server Error");
   };
   try {
+    if (route.page) return route.page(request, context);
     const auto form = protocol::UrlForm::Decode(request.body());
     if (!form) return TextReply(200, route.refusal);
     auto answer = route.handler(*form, context);

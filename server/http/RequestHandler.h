@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "server/http/ByteRange.h"
 #include "server/http/Router.h"
@@ -19,7 +21,6 @@ namespace brisk::server {
 class PictureFiles;
 class ServerLog;
 
-using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
 using HttpResponse = boost::beast::http::response<boost::beast::http::string_body>;
 
 // An answer before it is framed as an HTTP response.
@@ -30,6 +31,8 @@ struct HttpReply {
   std::string allow;   // for 405
   bool acceptsRanges = false;  // a file: says that single byte ranges are answered
   std::string contentRange;    // for 206: "bytes first-last/size"
+  // Further header fields (Set-Cookie, Location, Cache-Control), each sent as given.
+  std::vector<std::pair<std::string, std::string>> headers;
   bool close = false;  // end the connection after this answer
   std::chrono::milliseconds hold{0};  // wait this long before sending it
 };
@@ -64,6 +67,8 @@ class RequestHandler {
  public:
   // Every reference must outlive the handler.
   RequestHandler(const Router& router, const PictureFiles& pictures, ServerLog& log);
+  // A handler of `router`'s paths alone, the root too: no pictures (the console's listener).
+  RequestHandler(const Router& router, ServerLog& log);
 
   // Routes `request`. Cheap: reads pictures and decides, runs no script.
   RequestPlan Plan(const HttpRequest& request) const;
@@ -77,7 +82,7 @@ class RequestHandler {
 
  private:
   const Router& router_;
-  const PictureFiles& pictures_;
+  const PictureFiles* pictures_;  // null: every path is the router's
   ServerLog& log_;
 };
 

@@ -66,8 +66,9 @@ std::optional<HttpReply> TransferEncodingRefusal(const HttpRequest& header) {
 
 }  // namespace
 
-RequestReader::RequestReader()
-    : onChunkHeader_([this](std::uint64_t, boost::beast::string_view extensions, boost::beast::error_code& error) {
+RequestReader::RequestReader(std::size_t maxBodyBytes)
+    : maxBodyBytes_(maxBodyBytes),
+      onChunkHeader_([this](std::uint64_t, boost::beast::string_view extensions, boost::beast::error_code& error) {
         // Extensions carry nothing this server reads; they are only allowed to be short.
         extensionBytes_ += extensions.size();
         if (extensionBytes_ > kMaxChunkExtensionBytes) error = http::error::bad_chunk_extension;
@@ -78,7 +79,7 @@ RequestReader::RequestReader()
 void RequestReader::StartRequest() {
   parser_.emplace();
   parser_->header_limit(static_cast<std::uint32_t>(kMaxHeaderBytes));
-  parser_->body_limit(kMaxBodyBytes);
+  parser_->body_limit(maxBodyBytes_);
   parser_->eager(false);  // stop after the header, so the caller sees it before the body
   parser_->on_chunk_header(onChunkHeader_);
   extensionBytes_ = 0;
@@ -149,7 +150,7 @@ std::optional<HttpReply> RequestReader::Refusal() const {
   HttpReply reply;
   if (error_ == http::error::end_of_stream || error_ == http::error::partial_message) return std::nullopt;
   if (error_ == http::error::body_limit) {
-    reply = TextReply(413, "Request body too large" + kib(kMaxBodyBytes));
+    reply = TextReply(413, "Request body too large" + kib(maxBodyBytes_));
   } else if (error_ == http::error::header_limit ||
              (error_ == http::error::buffer_overflow && !parser_->is_header_done())) {
     reply = TextReply(431, "Request header too large" + kib(kMaxHeaderBytes));

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 
+#include "server/http/HttpLimits.h"
 #include "server/http/RequestHandler.h"
 
 namespace brisk::server {
@@ -33,7 +34,8 @@ class RequestReader {
     Failed,       // the request cannot be read: answer Refusal(), if any, and end the connection
   };
 
-  RequestReader();
+  // A body of more than `maxBodyBytes` is answered 413.
+  explicit RequestReader(std::size_t maxBodyBytes = kMaxBodyBytes);
   RequestReader(const RequestReader&) = delete;
   RequestReader& operator=(const RequestReader&) = delete;
 
@@ -64,6 +66,7 @@ class RequestReader {
   using ChunkHeaderCallback =
       std::function<void(std::uint64_t size, boost::beast::string_view extensions, boost::beast::error_code& error)>;
 
+  std::size_t maxBodyBytes_;
   boost::beast::flat_buffer buffer_;
   std::size_t extensionBytes_ = 0;  // of the current request's chunks so far
   ChunkHeaderCallback onChunkHeader_;  // the parser holds it by reference

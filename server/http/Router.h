@@ -9,16 +9,23 @@
 #include <string_view>
 #include <unordered_map>
 
+#include <boost/beast/http/message.hpp>
+#include <boost/beast/http/string_body.hpp>
+
 #include "protocol/UrlForm.h"
 
 namespace brisk::server {
 
+using HttpRequest = boost::beast::http::request<boost::beast::http::string_body>;
+
 // What a handler knows of the request besides its form.
 struct RequestContext {
   std::string peerAddress;
+  // The request came through a trusted proxy, whose X-Forwarded-Proto may be believed.
+  bool fromTrustedProxy = false;
 };
 
-enum class HttpMethod { Get, Post };
+enum class HttpMethod { Get, Post, GetOrPost };
 // Light scripts run on the network thread; Heavy ones (password hashing) on a small bounded pool;
 // Write ones wait for a commit they share with other writes, on a pool of waiting threads, so
 // that the network threads serve other connections meanwhile and many writes share one commit.
@@ -45,11 +52,16 @@ struct ScriptReply {
 
 using ScriptHandler = std::function<ScriptReply(const protocol::UrlForm& form, const RequestContext& context)>;
 
+struct HttpReply;
+// A page answers the whole request (its header fields, its body as sent) with a whole reply.
+using PageHandler = std::function<HttpReply(const HttpRequest& request, const RequestContext& context)>;
+
 struct Route {
   HttpMethod method = HttpMethod::Post;
   HandlerCost cost = HandlerCost::Light;
   std::string refusal;  // the reply when the body is not a well-formed form
   ScriptHandler handler;
+  PageHandler page;     // set instead of `handler`: the route reads the request itself
 };
 
 class EventFeed;

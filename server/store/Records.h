@@ -188,22 +188,64 @@ struct SessionWithPlayer {
   std::int64_t catalogueTaken = 0;  // the catalogue version this session last reported taking
 };
 
-// Where the password checks of one player from one peer address stand.
+// An operator of the console. Operators are no players: their own table, sessions and checks.
+using OperatorId = std::int64_t;
+struct OperatorRecord {
+  OperatorId id = 0;
+  std::string email;
+  std::string passwordVerifier;
+  std::int64_t createdAt = 0;
+};
+struct OperatorSession {
+  OperatorId operatorId = 0;
+  std::string email;
+  std::int64_t createdAt = 0;
+};
+// One change an operator made: who, when, what, and the fields before and after it.
+struct OperatorLogEntry {
+  std::int64_t id = 0;
+  std::string operatorEmail;
+  std::int64_t actedAt = 0;
+  std::string action;
+  std::string before;
+  std::string after;
+};
+
+// One day's figures for the console's overview: the day counted from the epoch in the time zone
+// asked for, and what happened in it.
+struct DayFigures {
+  std::int64_t day = 0;
+  std::int64_t newPlayers = 0;
+  std::int64_t entries = 0;
+  std::int64_t coinsEarned = 0;  // what the ledger's rows gave
+  std::int64_t coinsSpent = 0;   // what they took
+  std::int64_t adViews = 0;      // rewarded views started
+};
+
+// Whose password is checked: a player's or an operator's, each counted in tables of its own so
+// that a guesser at one kind of account never slows the other down.
+enum class AccountKind { Player, Operator };
+struct CheckedAccount {
+  AccountKind kind = AccountKind::Player;
+  std::int64_t id = 0;
+};
+
+// Where the password checks of one account from one peer address stand.
 struct PasswordCheckState {
   std::int64_t addressFailures = 0;  // wrong passwords from this address in the window asked for
   std::int64_t nextCheckAt = 0;      // no check from this address before this time
   bool addressSucceeded = false;     // the right password came from this address before
 };
 
-// A check of one player's password from one address claiming its turn, counted as failed until
+// A check of one account's password from one address claiming its turn, counted as failed until
 // its success is recorded.
 struct PasswordCheckClaim {
-  PlayerId player = 0;
+  CheckedAccount account;
   std::string address;
   std::int64_t expectedNextCheckAt = 0;  // the address's next-check time as PasswordChecks read it
   std::int64_t nextCheckAt = 0;          // its next-check time once this check has claimed the turn
   std::int64_t at = 0;                   // when the check runs
-  // When set, the claim is refused once the player's addresses that never had the right password
+  // When set, the claim is refused once the account's addresses that never had the right password
   // have this many failures after `since`, the claim's own failure included.
   std::optional<std::int64_t> newAddressBound;
   std::int64_t since = 0;

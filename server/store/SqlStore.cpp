@@ -2,12 +2,14 @@
 
 #include "server/store/rules/Catalogue.h"
 #include "server/store/rules/ComingSoon.h"
+#include "server/store/rules/DailyFigures.h"
 #include "server/store/rules/DeviceKeys.h"
 #include "server/store/rules/Draws.h"
 #include "server/store/rules/Emptiness.h"
 #include "server/store/rules/Entries.h"
 #include "server/store/rules/HouseAds.h"
 #include "server/store/rules/Ledger.h"
+#include "server/store/rules/Operators.h"
 #include "server/store/rules/PasswordChecks.h"
 #include "server/store/rules/Players.h"
 #include "server/store/rules/PushOutbox.h"
@@ -39,20 +41,65 @@ Status SqlStore::SetPasswordVerifier(PlayerId id, const std::string& verifier) {
 
 Result<std::vector<Player>> SqlStore::ListPlayers() { return Reading(rules::ListPlayers); }
 
-Result<PasswordCheckState> SqlStore::PasswordChecks(PlayerId player, const std::string& address, std::int64_t since) {
-  return Reading(rules::PasswordChecks, player, address, since);
+Result<std::vector<Player>> SqlStore::SearchPlayers(const std::string& text, std::int64_t limit) {
+  return Reading(rules::SearchPlayers, text, limit);
+}
+
+Result<std::int64_t> SqlStore::EndPlayerSessions(PlayerId player) { return Apply(rules::EndPlayerSessions{player}); }
+
+Result<std::int64_t> SqlStore::CountPlayerSessions(PlayerId player) {
+  return Reading(rules::CountPlayerSessions, player);
+}
+
+Result<bool> SqlStore::AddOperator(const OperatorRecord& record, const std::string& emailKey) {
+  return Apply(rules::AddOperator{record, emailKey});
+}
+
+Result<bool> SqlStore::RemoveOperator(const std::string& emailKey) { return Apply(rules::RemoveOperator{emailKey}); }
+
+Lookup<OperatorRecord> SqlStore::FindOperator(const std::string& emailKey) {
+  return Reading(rules::FindOperator, emailKey);
+}
+
+Result<std::vector<OperatorRecord>> SqlStore::ListOperators() { return Reading(rules::ListOperators); }
+
+Status SqlStore::AddOperatorSession(const std::string& tokenHash, OperatorId id, std::int64_t at) {
+  return Apply(rules::AddOperatorSession{tokenHash, id, at});
+}
+
+Result<std::optional<OperatorSession>> SqlStore::FindOperatorSession(const std::string& tokenHash) {
+  return Reading(rules::FindOperatorSession, tokenHash);
+}
+
+Result<bool> SqlStore::EndOperatorSession(const std::string& tokenHash) {
+  return Apply(rules::EndOperatorSession{tokenHash});
+}
+
+Status SqlStore::AppendOperatorLog(const OperatorLogEntry& entry) { return Apply(rules::AppendOperatorLog{entry}); }
+
+Result<std::vector<DayFigures>> SqlStore::DailyFigures(std::int64_t since, std::int64_t utcOffset) {
+  return Reading(rules::DailyFigures, since, utcOffset);
+}
+
+Result<std::vector<OperatorLogEntry>> SqlStore::OperatorLog(int limit) {
+  return Reading(rules::OperatorLog, limit);
+}
+
+Result<PasswordCheckState> SqlStore::PasswordChecks(CheckedAccount account, const std::string& address,
+                                                    std::int64_t since) {
+  return Reading(rules::PasswordChecks, account, address, since);
 }
 
 Result<PasswordClaimOutcome> SqlStore::ClaimPasswordCheck(const PasswordCheckClaim& claim) {
   return Apply(rules::ClaimPasswordCheck{claim});
 }
 
-Status SqlStore::ForgetPasswordFailures(PlayerId player, std::int64_t before) {
-  return Apply(rules::ForgetPasswordFailures{player, before});
+Status SqlStore::ForgetPasswordFailures(CheckedAccount account, std::int64_t before) {
+  return Apply(rules::ForgetPasswordFailures{account, before});
 }
 
-Status SqlStore::RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) {
-  return Apply(rules::RecordPasswordSuccess{player, address, at});
+Status SqlStore::RecordPasswordSuccess(CheckedAccount account, const std::string& address, std::int64_t at) {
+  return Apply(rules::RecordPasswordSuccess{account, address, at});
 }
 
 Result<std::optional<DeviceKeyState>> SqlStore::DeviceKeyChecks(const std::string& keyHash) {

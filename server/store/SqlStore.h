@@ -25,11 +25,15 @@ class SqlStore : public Store {
   Result<std::optional<std::string>> PasswordVerifier(PlayerId id) override;
   Status SetPasswordVerifier(PlayerId id, const std::string& verifier) override;
   Result<std::vector<Player>> ListPlayers() override;
+  Result<std::vector<Player>> SearchPlayers(const std::string& text, std::int64_t limit) override;
+  Result<std::int64_t> EndPlayerSessions(PlayerId player) override;
+  Result<std::int64_t> CountPlayerSessions(PlayerId player) override;
 
-  Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address, std::int64_t since) override;
+  Result<PasswordCheckState> PasswordChecks(CheckedAccount account, const std::string& address,
+                                            std::int64_t since) override;
   Result<PasswordClaimOutcome> ClaimPasswordCheck(const PasswordCheckClaim& claim) override;
-  Status ForgetPasswordFailures(PlayerId player, std::int64_t before) override;
-  Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) override;
+  Status ForgetPasswordFailures(CheckedAccount account, std::int64_t before) override;
+  Status RecordPasswordSuccess(CheckedAccount account, const std::string& address, std::int64_t at) override;
 
   Result<std::optional<DeviceKeyState>> DeviceKeyChecks(const std::string& keyHash) override;
   Result<bool> ClaimDeviceKeyCheck(const std::string& keyHash, const DeviceKeyState& expected, std::int64_t failures,
@@ -46,6 +50,15 @@ class SqlStore : public Store {
   Result<bool> EndSession(const std::string& tokenHash) override;
   Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
 
+  Result<bool> AddOperator(const OperatorRecord& record, const std::string& emailKey) override;
+  Result<bool> RemoveOperator(const std::string& emailKey) override;
+  Lookup<OperatorRecord> FindOperator(const std::string& emailKey) override;
+  Result<std::vector<OperatorRecord>> ListOperators() override;
+  Status AddOperatorSession(const std::string& tokenHash, OperatorId id, std::int64_t at) override;
+  Result<std::optional<OperatorSession>> FindOperatorSession(const std::string& tokenHash) override;
+  Result<bool> EndOperatorSession(const std::string& tokenHash) override;
+  Status AppendOperatorLog(const OperatorLogEntry& entry) override;
+  Result<std::vector<OperatorLogEntry>> OperatorLog(int limit) override;
   Result<std::vector<LedgerEntry>> Ledger(PlayerId id) override;
   Result<std::vector<LedgerEntry>> LedgerPage(PlayerId id, std::int64_t beforeId, std::int64_t limit) override;
 
@@ -78,6 +91,8 @@ class SqlStore : public Store {
                                       std::int64_t at) override;
   Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) override;
   Result<std::int64_t> LatestPushMessageId() override;
+
+  Result<std::vector<DayFigures>> DailyFigures(std::int64_t since, std::int64_t utcOffset) override;
 
   Result<bool> IsEmpty() override;
 

@@ -20,7 +20,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 10> kMigrations = {
+constexpr std::array<const char*, 11> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -211,6 +211,47 @@ ALTER TABLE competitions ADD COLUMN draw_commitment TEXT;
 ALTER TABLE competitions ADD COLUMN entry_list_hash TEXT;
 ALTER TABLE competitions ADD COLUMN winning_line INTEGER;
 CREATE TABLE draw_keys(singleton INTEGER PRIMARY KEY CHECK (singleton = 1), receipt_key TEXT NOT NULL);
+)sql",
+    R"sql(
+CREATE TABLE operators(
+  id INTEGER PRIMARY KEY,
+  email TEXT NOT NULL,
+  email_key TEXT NOT NULL UNIQUE,
+  password_verifier TEXT NOT NULL,
+  created_at INTEGER NOT NULL);
+CREATE TABLE operator_sessions(
+  token_hash BLOB PRIMARY KEY,
+  operator_id INTEGER NOT NULL REFERENCES operators(id),
+  created_at INTEGER NOT NULL) WITHOUT ROWID;
+CREATE INDEX operator_sessions_operator ON operator_sessions(operator_id);
+CREATE TABLE operator_check_addresses(
+  id INTEGER PRIMARY KEY,
+  operator_id INTEGER NOT NULL REFERENCES operators(id),
+  address TEXT NOT NULL,
+  next_check_at INTEGER NOT NULL,
+  succeeded_at INTEGER,
+  UNIQUE (operator_id, address));
+CREATE TABLE operator_failures(
+  id INTEGER PRIMARY KEY,
+  operator_id INTEGER NOT NULL REFERENCES operators(id),
+  address TEXT NOT NULL,
+  failed_at INTEGER NOT NULL);
+CREATE INDEX operator_failures_operator ON operator_failures(operator_id, failed_at);
+CREATE INDEX players_created ON players(created_at);
+CREATE INDEX entries_entered ON entries(entered_at);
+CREATE INDEX wallet_ledger_changed ON wallet_ledger(changed_at);
+CREATE INDEX ad_views_viewed ON ad_views(viewed_at);
+CREATE TABLE operator_log(
+  id INTEGER PRIMARY KEY,
+  operator_email TEXT NOT NULL,
+  acted_at INTEGER NOT NULL,
+  action TEXT NOT NULL,
+  before TEXT NOT NULL,
+  after TEXT NOT NULL);
+CREATE TRIGGER operator_log_no_update BEFORE UPDATE ON operator_log
+  BEGIN SELECT RAISE(ABORT, 'the operator log is append-only'); END;
+CREATE TRIGGER operator_log_no_delete BEFORE DELETE ON operator_log
+  BEGIN SELECT RAISE(ABORT, 'the operator log is append-only'); END;
 )sql",
 };
 

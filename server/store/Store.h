@@ -50,23 +50,29 @@ class Store {
   virtual Result<std::optional<std::string>> PasswordVerifier(PlayerId id) = 0;
   virtual Status SetPasswordVerifier(PlayerId id, const std::string& verifier) = 0;
   virtual Result<std::vector<Player>> ListPlayers() = 0;
+  // Up to `limit` players whose e-mail, given name or surname holds `text` (any case), by id.
+  virtual Result<std::vector<Player>> SearchPlayers(const std::string& text, std::int64_t limit) = 0;
+  // Ends every session of `player` (the console's "end sessions"); how many there were.
+  virtual Result<std::int64_t> EndPlayerSessions(PlayerId player) = 0;
+  // How many sessions `player` holds now.
+  virtual Result<std::int64_t> CountPlayerSessions(PlayerId player) = 0;
 
-  // Password checks, counted per player and peer address so that every server on one database
-  // slows the same guesser down. The state of checks of `player` from `address`, counting
+  // Password checks, counted per account and peer address so that every server on one database
+  // slows the same guesser down. The state of checks of `account` from `address`, counting
   // failures after `since`.
-  virtual Result<PasswordCheckState> PasswordChecks(PlayerId player, const std::string& address,
+  virtual Result<PasswordCheckState> PasswordChecks(CheckedAccount account, const std::string& address,
                                                     std::int64_t since) = 0;
   // Claims the next check from the claim's address: moves its next-check time from the one
   // PasswordChecks read and counts the check as failed, until RecordPasswordSuccess says
-  // otherwise. Checks of one player claim one at a time, so the new-address bound is exact
+  // otherwise. Checks of one account claim one at a time, so the new-address bound is exact
   // however many run at once.
   virtual Result<PasswordClaimOutcome> ClaimPasswordCheck(const PasswordCheckClaim& claim) = 0;
-  // Forgets the player's failures (and addresses with nothing else to remember) from before
+  // Forgets the account's failures (and addresses with nothing else to remember) from before
   // `before`.
-  virtual Status ForgetPasswordFailures(PlayerId player, std::int64_t before) = 0;
+  virtual Status ForgetPasswordFailures(CheckedAccount account, std::int64_t before) = 0;
   // The right password from `address` at `at`: its failures and its delay are cleared, and it is
-  // an address the player has succeeded from.
-  virtual Status RecordPasswordSuccess(PlayerId player, const std::string& address, std::int64_t at) = 0;
+  // an address the account has succeeded from.
+  virtual Status RecordPasswordSuccess(CheckedAccount account, const std::string& address, std::int64_t at) = 0;
 
   // Device keys, known only by their hash: each gives the device that holds it an allowance of
   // password checks of its own. The state of the key of `keyHash`, nullopt when there is none.
@@ -97,6 +103,21 @@ class Store {
   virtual Result<bool> EndSession(const std::string& tokenHash) = 0;
   // Ends every session of `player` but the one of `keptTokenHash`.
   virtual Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) = 0;
+
+  // Operators of the console, known by the key of their e-mail. AddOperator is false when the
+  // e-mail is taken; RemoveOperator ends the operator's sessions and forgets the checks, false
+  // when there was none (the operator log keeps what they did, by e-mail).
+  virtual Result<bool> AddOperator(const OperatorRecord& record, const std::string& emailKey) = 0;
+  virtual Result<bool> RemoveOperator(const std::string& emailKey) = 0;
+  virtual Lookup<OperatorRecord> FindOperator(const std::string& emailKey) = 0;
+  virtual Result<std::vector<OperatorRecord>> ListOperators() = 0;
+  // The operators' sessions, known only by the hash of their token, like the players'.
+  virtual Status AddOperatorSession(const std::string& tokenHash, OperatorId id, std::int64_t at) = 0;
+  virtual Result<std::optional<OperatorSession>> FindOperatorSession(const std::string& tokenHash) = 0;
+  virtual Result<bool> EndOperatorSession(const std::string& tokenHash) = 0;
+  // The append-only operator log; the newest `limit` entries, newest first.
+  virtual Status AppendOperatorLog(const OperatorLogEntry& entry) = 0;
+  virtual Result<std::vector<OperatorLogEntry>> OperatorLog(int limit) = 0;
 
   // Wallet: every row of the player's ledger, oldest first.
   virtual Result<std::vector<LedgerEntry>> Ledger(PlayerId id) = 0;
@@ -197,6 +218,11 @@ class Store {
   virtual Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) = 0;
   // The highest id so far; 0 when none was queued.
   virtual Result<std::int64_t> LatestPushMessageId() = 0;
+
+  // The figures of each day from `since` on (seconds), days starting at midnight `utcOffset`
+  // seconds east of UTC; days with nothing to count are left out. Indexed by time, so it stays fast
+  // however many rows came before.
+  virtual Result<std::vector<DayFigures>> DailyFigures(std::int64_t since, std::int64_t utcOffset) = 0;
 
   // True when the database holds no player, competition or coming-soon competition.
   virtual Result<bool> IsEmpty() = 0;

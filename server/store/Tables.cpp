@@ -49,6 +49,15 @@ const std::vector<Table>& StoreTables() {
       {"step_claims",
        {{"id", kInt}, {"player_id", kInt}, {"claimed_at", kInt}, {"claimed_day", kText}, {"steps_asked", kInt},
         {"steps_paid", kInt}, {"coins_paid", kInt}}},
+      {"operators",
+       {{"id", kInt}, {"email", kText}, {"email_key", kText}, {"password_verifier", kText}, {"created_at", kInt}}},
+      {"operator_sessions", {{"token_hash", ColumnKind::Bytes}, {"operator_id", kInt}, {"created_at", kInt}}},
+      {"operator_check_addresses",
+       {{"id", kInt}, {"operator_id", kInt}, {"address", kText}, {"next_check_at", kInt}, {"succeeded_at", kInt}}},
+      {"operator_failures", {{"id", kInt}, {"operator_id", kInt}, {"address", kText}, {"failed_at", kInt}}},
+      {"operator_log",
+       {{"id", kInt}, {"operator_email", kText}, {"acted_at", kInt}, {"action", kText}, {"before", kText},
+        {"after", kText}}},
   };
   return tables;
 }

@@ -46,6 +46,7 @@ class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
     EXPECT_TRUE(created.Ok()) << created.ErrorText();
     return created.Ok() ? created->id : 0;
   }
+  CheckedAccount Account() const { return CheckedAccount{AccountKind::Player, player_}; }
   // A device key of `player`, as a right password earns one.
   std::string IssueKey(PlayerId player) {
     auto key = NewDeviceKey();
@@ -53,7 +54,7 @@ class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
     return key;
   }
   CheckAdmission Admit(const std::string& address, std::string_view deviceKey = {}) {
-    auto admission = limiter_->Admit(player_, address, deviceKey, now_);
+    auto admission = limiter_->Admit(Account(), address, deviceKey, now_);
     EXPECT_TRUE(admission.Ok()) << admission.ErrorText();
     return admission.Ok() ? *admission : CheckAdmission{};
   }
@@ -61,13 +62,13 @@ class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
   std::int64_t Fail(const std::string& address, std::string_view deviceKey = {}) {
     const auto admission = Admit(address, deviceKey);
     EXPECT_TRUE(admission.allowed) << address << " at " << now_;
-    EXPECT_TRUE(limiter_->RecordFailure(player_, admission, now_).Ok());
+    EXPECT_TRUE(limiter_->RecordFailure(Account(), admission, now_).Ok());
     return admission.refusalHoldSeconds;
   }
   void Succeed(const std::string& address, std::string_view deviceKey = {}) {
     const auto admission = Admit(address, deviceKey);
     EXPECT_TRUE(admission.allowed) << address;
-    EXPECT_TRUE(limiter_->RecordSuccess(player_, address, admission, now_).Ok());
+    EXPECT_TRUE(limiter_->RecordSuccess(Account(), address, admission, now_).Ok());
   }
 
   // Runs `check` from `threads` threads at once, each `rounds` times; how many were allowed.
@@ -84,9 +85,9 @@ class FailedCheckLimiterTest : public ::testing::TestWithParam<StoreKind> {
   }
   // One wrong password, from any thread; whether it was allowed.
   bool FailIfAllowed(const std::string& address, std::string_view deviceKey = {}) {
-    auto admission = limiter_->Admit(player_, address, deviceKey, now_);
+    auto admission = limiter_->Admit(Account(), address, deviceKey, now_);
     if (!admission.Ok() || !admission->allowed) return false;
-    return limiter_->RecordFailure(player_, *admission, now_).Ok();
+    return limiter_->RecordFailure(Account(), *admission, now_).Ok();
   }
 
   test::TempDir tempDir_;
@@ -178,7 +179,7 @@ TEST_P(FailedCheckLimiterTest, StrangersFromManyAddressesNeverLockOutAKey) {
     const auto admission = Admit("198.51.100.2", c.deviceKey);
     EXPECT_EQ(admission.allowed, c.allowed);
     if (admission.allowed) {
-      EXPECT_TRUE(limiter_->RecordSuccess(player_, "198.51.100.2", admission, now_).Ok());
+      EXPECT_TRUE(limiter_->RecordSuccess(Account(), "198.51.100.2", admission, now_).Ok());
     }
   }
 
@@ -206,7 +207,7 @@ TEST_P(FailedCheckLimiterTest, ChecksSideBySideNeverPassTheSharedBound) {
     return FailIfAllowed("10." + std::to_string(thread) + "." + std::to_string(round) + ".1");
   });
   EXPECT_EQ(allowed, kNewAddressFailuresPerWindow);
-  const auto state = store_->PasswordChecks(player_, "10.0.0.1", now_ - kFailureWindowSeconds);
+  const auto state = store_->PasswordChecks(Account(), "10.0.0.1", now_ - kFailureWindowSeconds);
   ASSERT_TRUE(state.Ok());
   EXPECT_EQ(state->addressFailures, 1);
 }

@@ -32,18 +32,18 @@ class ScriptAnswersTest : public ::testing::Test {
       router_.Add("/throws-" + kind,
                   Route{HttpMethod::Post, cost, "Error", [](const protocol::UrlForm&, const RequestContext&) -> std::string {
                           throw std::runtime_error("the store vanished");
-                        }});
+                        }, {}});
       router_.Add("/works-" + kind, Route{HttpMethod::Post, cost, "Error",
                                           [](const protocol::UrlForm& form, const RequestContext&) {
                                             return "got " + std::string(form.Get("a"));
-                                          }});
+                                          }, {}});
     }
     router_.Add("/held", Route{HttpMethod::Post, HandlerCost::Light, "Error",
                                [](const protocol::UrlForm& form, const RequestContext&) {
                                  ScriptReply reply("held");
                                  reply.hold = std::chrono::seconds(std::stoi(std::string(form.Get("seconds"))));
                                  return reply;
-                               }});
+                               }, {}});
     auto log = ServerLog::Open(dir_ / "server.log");
     ASSERT_TRUE(log.Ok());
     log_ = std::move(*log);

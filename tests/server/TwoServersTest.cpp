@@ -151,7 +151,7 @@ class TwoServersTest : public ::testing::Test {
     const auto note = [&](const std::string& what, const std::string& reply) { seen += what + " -> " + reply + "\n"; };
 
     CompetitionInput competition{"Bike", EndDateAfter(clock_.Now(), 3600), "1", "A bike", "Is it red?", "Yes",
-                                 "Rules", dir_ / "prize.png"};
+                                 "Rules", dir_ / "prize.png", std::nullopt};
     EXPECT_TRUE(admin.AddCompetition(competition).Ok());
     EXPECT_TRUE(admin.AddComingSoon("Scooter", "41").Ok());
 

@@ -66,4 +66,18 @@ Result<std::vector<Player>> ListPlayers(SqlConnection& db) {
   return db.AllRows(BRISK_SELECT_PLAYERS "ORDER BY id", ReadPlayer);
 }
 
+Result<std::vector<Player>> SearchPlayers(SqlConnection& db, const std::string& text, std::int64_t limit) {
+  // The text is matched as it stands: LIKE's own wildcards in it are escaped.
+  std::string pattern = "%";
+  for (const char c : text) {
+    if (c == '%' || c == '_' || c == '\\') pattern += '\\';
+    pattern += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  }
+  pattern += '%';
+  return db.AllRows(BRISK_SELECT_PLAYERS
+                    "WHERE email_key LIKE $1 ESCAPE '\\' OR lower(name) LIKE $1 ESCAPE '\\' "
+                    "OR lower(surname) LIKE $1 ESCAPE '\\' ORDER BY id LIMIT $2",
+                    ReadPlayer, pattern, limit);
+}
+
 }  // namespace brisk::server::rules

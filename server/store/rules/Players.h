@@ -42,5 +42,7 @@ Result<std::optional<Player>> FindPlayerByExternalId(SqlConnection& db, const st
 // The stored verifier, or nullopt for an unknown player.
 Result<std::optional<std::string>> PasswordVerifier(SqlConnection& db, PlayerId id);
 Result<std::vector<Player>> ListPlayers(SqlConnection& db);
+// Up to `limit` players whose e-mail, given name or surname holds `text` (any case), by id.
+Result<std::vector<Player>> SearchPlayers(SqlConnection& db, const std::string& text, std::int64_t limit);
 
 }  // namespace brisk::server::rules

@@ -26,6 +26,15 @@ Result<Ruling<Done>> EndOtherSessions::operator()(SqlConnection& db) const {
   return Keep(Done{});
 }
 
+Result<Ruling<std::int64_t>> EndPlayerSessions::operator()(SqlConnection& db) const {
+  return Keep(BRISK_TRY(db.ChangedRows("DELETE FROM sessions WHERE player_id = $1", player)));
+}
+
+Result<std::int64_t> CountPlayerSessions(SqlConnection& db, PlayerId player) {
+  auto count = BRISK_TRY(db.OneRow("SELECT count(*) FROM sessions WHERE player_id = $1", FirstInt, player));
+  return count.value_or(0);
+}
+
 Result<std::optional<SessionRecord>> FindSession(SqlConnection& db, const std::string& tokenHash) {
   return db.OneRow(
       "SELECT player_id, last_used_at FROM sessions WHERE token_hash = $1",

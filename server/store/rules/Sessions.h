@@ -46,6 +46,15 @@ struct EndOtherSessions {
   Result<Ruling<Done>> operator()(SqlConnection& db) const;
 };
 
+// Ends every session of `player`; how many there were.
+struct EndPlayerSessions {
+  static constexpr Refuses kRefuses = Refuses::InOneStatement;
+  PlayerId player;
+
+  Result<Ruling<std::int64_t>> operator()(SqlConnection& db) const;
+};
+
+Result<std::int64_t> CountPlayerSessions(SqlConnection& db, PlayerId player);
 Result<std::optional<SessionRecord>> FindSession(SqlConnection& db, const std::string& tokenHash);
 // The session with its player and the current catalogue version, in one query.
 Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(SqlConnection& db, const std::string& tokenHash);

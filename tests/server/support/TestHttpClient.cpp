@@ -61,6 +61,8 @@ HttpAnswer TestHttpClient::Send(std::string_view method, std::string_view target
   answer.body = response.body();
   answer.contentType = std::string(response[http::field::content_type]);
   answer.allow = std::string(response[http::field::allow]);
+  answer.location = std::string(response[http::field::location]);
+  answer.setCookie = std::string(response[http::field::set_cookie]);
   return answer;
 }
 

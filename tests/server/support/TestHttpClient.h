@@ -17,6 +17,8 @@ struct HttpAnswer {
   std::string body;
   std::string contentType;
   std::string allow;
+  std::string location;
+  std::string setCookie;
 };
 
 class TestHttpClient {

@@ -69,6 +69,8 @@ class ServerTest : public ::testing::TestWithParam<StoreKind> {
   std::vector<LedgerEntry> LedgerOf(const TestPlayer& player);
   // The port the server listens on.
   std::uint16_t Port() const { return port_; }
+  // The port of the operators' console, when config_.console asks for one.
+  std::uint16_t ConsolePort() const { return server_->ConsolePort(); }
   // Adds a competition ending `endsIn` seconds from now and returns its id.
   std::string AddCompetition(const std::string& name, std::int64_t endsIn, const std::string& tickets = "1");
   // A PNG file in the temporary directory.

@@ -1,0 +1,15 @@
+#pragma once
+// The overview's figures per day, each counted by an indexed range over its table's time column.
+
+#include <cstdint>
+#include <vector>
+
+#include "server/store/Records.h"
+#include "server/store/rules/Rule.h"
+
+namespace brisk::server::rules {
+
+// The figures of each day from `since` on, days starting `utcOffset` seconds east of UTC, in day order.
+Result<std::vector<DayFigures>> DailyFigures(SqlConnection& db, std::int64_t since, std::int64_t utcOffset);
+
+}  // namespace brisk::server::rules
