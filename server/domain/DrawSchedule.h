@@ -23,10 +23,7 @@ class DrawSchedule {
 
   // The first round runs before Start returns, so that a draw missed while no server ran is
   // drawn as the server starts.
-  void Start() {
-    RunOnce();
-    rounds_.Start();
-  }
+  void Start() { rounds_.Start(true); }
   void Stop() { rounds_.Stop(); }
   // Draws every competition due now, on the caller's thread; how many this call drew.
   int RunOnce();

@@ -40,12 +40,4 @@ Result<std::optional<OnceReply>> HouseAds::EndView(const RequestKey& key, const 
   return std::optional<OnceReply>(std::move(reply));
 }
 
-Result<bool> HouseAds::Report(PlayerId player, std::string_view creative, std::string_view result) {
-  if (!IsAdResult(result)) return false;
-  AdCreativeId id = 0;
-  const auto [end, error] = std::from_chars(creative.data(), creative.data() + creative.size(), id);
-  if (error != std::errc() || end != creative.data() + creative.size() || id <= 0) return false;
-  return store_.RecordAdView(id, player, std::string(result), clock_.Now());
-}
-
 }  // namespace brisk::server

@@ -28,9 +28,6 @@ class HouseAds {
 
   // The active creatives of `placement`; nullopt for another game's id.
   Result<std::optional<std::vector<AdCreative>>> ActiveCreatives(std::string_view gameId, std::string_view placement);
-  // Records that `player` was shown `creative` (decimal id text) with `result`; false for an
-  // unknown creative or result. A report that names no view pays nothing.
-  Result<bool> Report(PlayerId player, std::string_view creative, std::string_view result);
   // A "started" report: records it and issues a view of `purpose` ("coins", "steps", "coindrop")
   // to the session; its id, or nullopt for an unknown creative or purpose.
   Result<std::optional<std::string>> StartView(PlayerId player, const std::string& sessionHash,

@@ -21,10 +21,7 @@ class Housekeeping {
                std::chrono::milliseconds interval = std::chrono::hours(1));
 
   // The first round runs before Start returns, so a server never starts with old answers kept.
-  void Start() {
-    RunOnce();
-    rounds_.Start();
-  }
+  void Start() { rounds_.Start(true); }
   void Stop() { rounds_.Stop(); }
   // One round of clean-up, now, on the caller's thread.
   void RunOnce();

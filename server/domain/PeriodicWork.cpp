@@ -9,7 +9,8 @@ PeriodicWork::PeriodicWork(std::chrono::milliseconds interval, std::function<voi
 
 PeriodicWork::~PeriodicWork() { Stop(); }
 
-void PeriodicWork::Start() {
+void PeriodicWork::Start(bool roundFirst) {
+  if (roundFirst) work_();
   std::lock_guard lock(mutex_);
   stop_ = false;
   thread_ = std::thread([this] { Run(); });

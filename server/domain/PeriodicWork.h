@@ -19,7 +19,9 @@ class PeriodicWork {
   PeriodicWork(const PeriodicWork&) = delete;
   PeriodicWork& operator=(const PeriodicWork&) = delete;
 
-  void Start();
+  // With `roundFirst`, one round runs on the caller's thread before the thread starts, so that
+  // what was due while no server ran is done before this one serves.
+  void Start(bool roundFirst = false);
   // Waits for a round of work under way to end; no round starts after it. Safe to call twice.
   void Stop();
 

@@ -32,11 +32,11 @@ bool StartsWithBytesUnit(std::string_view header) {
 std::optional<ByteRange> SingleByteRange(std::string_view header, std::uint64_t size) {
   while (!header.empty() && (header.back() == ' ' || header.back() == '\t')) header.remove_suffix(1);
   if (size == 0 || !StartsWithBytesUnit(header)) return std::nullopt;
-  const std::string_view spec = header.substr(6);
-  const auto dash = spec.find('-');
-  if (dash == std::string_view::npos || spec.find(',') != std::string_view::npos) return std::nullopt;
-  const std::string_view from = spec.substr(0, dash);
-  const std::string_view to = spec.substr(dash + 1);
+  const std::string_view bounds = header.substr(6);
+  const auto dash = bounds.find('-');
+  if (dash == std::string_view::npos || bounds.find(',') != std::string_view::npos) return std::nullopt;
+  const std::string_view from = bounds.substr(0, dash);
+  const std::string_view to = bounds.substr(dash + 1);
   if (from.empty()) {
     const auto suffix = Number(to);
     if (!suffix || *suffix == 0) return std::nullopt;

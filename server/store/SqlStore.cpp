@@ -213,11 +213,6 @@ Result<std::vector<AdCreative>> SqlStore::ListAdCreatives(const std::optional<st
 
 Result<bool> SqlStore::SetAdActive(AdCreativeId id, bool active) { return Apply(rules::SetAdActive{id, active}); }
 
-Result<bool> SqlStore::RecordAdView(AdCreativeId creative, PlayerId player, const std::string& result,
-                                    std::int64_t at) {
-  return Apply(rules::RecordAdView{creative, player, result, at});
-}
-
 Result<std::vector<AdViewCount>> SqlStore::AdViewCounts() { return Reading(rules::AdViewCounts); }
 
 Result<std::int64_t> SqlStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,

@@ -83,8 +83,6 @@ class SqlStore : public Store {
   Result<AdCreativeId> AddAdCreative(const NewAdCreative& creative, std::int64_t at) override;
   Result<std::vector<AdCreative>> ListAdCreatives(const std::optional<std::string>& activePlacement) override;
   Result<bool> SetAdActive(AdCreativeId id, bool active) override;
-  Result<bool> RecordAdView(AdCreativeId creative, PlayerId player, const std::string& result,
-                            std::int64_t at) override;
   Result<std::vector<AdViewCount>> AdViewCounts() override;
 
   Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title, const std::string& body,

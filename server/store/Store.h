@@ -202,13 +202,12 @@ class Store {
   virtual Result<OnceReply> CountVote(const RequestKey& key, const std::string& name, std::int64_t sentTotal,
                                       std::int64_t at, const AnswerOf<VoteResult>& answer) = 0;
 
-  // House ads. SetAdActive is false for an unknown id; RecordAdView false for an unknown creative.
+  // House ads. SetAdActive is false for an unknown id; the views are counted with the rewarded
+  // views below (StartAdView, EndAdView).
   virtual Result<AdCreativeId> AddAdCreative(const NewAdCreative& creative, std::int64_t at) = 0;
   // Every creative, or only the active ones of `placement` when it is given, in id order.
   virtual Result<std::vector<AdCreative>> ListAdCreatives(const std::optional<std::string>& activePlacement) = 0;
   virtual Result<bool> SetAdActive(AdCreativeId id, bool active) = 0;
-  virtual Result<bool> RecordAdView(AdCreativeId creative, PlayerId player, const std::string& result,
-                                    std::int64_t at) = 0;
   virtual Result<std::vector<AdViewCount>> AdViewCounts() = 0;
   // Push notifications: the admin command appends them; the running server reads on from the
   // last id it relayed. Ids grow with each message.

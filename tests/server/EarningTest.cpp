@@ -108,8 +108,9 @@ TEST_P(EarningTest, AdRewardsNobodyEarnedAreRefused) {
        replies::kUnknownView},
       {"finished before the ad's length",
        [&] {
+         // At once: the server's clock is the real one moved on, so a slow machine's own seconds
+         // count too, and only a finish well inside the length is sure to come too soon.
          const auto view = StartView(ann_, "coins");
-         AdvanceClock(kStillSeconds - 1);
          return EndView(ann_, view);
        },
        replies::kViewTooShort},

@@ -27,14 +27,6 @@ Result<Ruling<bool>> SetAdActive::operator()(SqlConnection& db) const {
   return Keep(changed > 0);
 }
 
-Result<Ruling<bool>> RecordAdView::operator()(SqlConnection& db) const {
-  auto added =
-      BRISK_TRY(db.ChangedRows("INSERT INTO ad_views(creative_id, player_id, result, viewed_at) "
-                               "SELECT id, $2, $3, $4 FROM ad_creatives WHERE id = $1",
-                               creative, player, result, at));
-  return Keep(added > 0);
-}
-
 Result<std::vector<AdCreative>> ListAdCreatives(SqlConnection& db, const std::optional<std::string>& activePlacement) {
   if (!activePlacement) return db.AllRows(BRISK_SELECT_CREATIVES "ORDER BY id", ReadCreative);
   return db.AllRows(BRISK_SELECT_CREATIVES "WHERE placement = $1 AND active = 1 ORDER BY id", ReadCreative,

@@ -28,17 +28,6 @@ struct SetAdActive {
   Result<Ruling<bool>> operator()(SqlConnection& db) const;
 };
 
-// False for an unknown creative.
-struct RecordAdView {
-  static constexpr Refuses kRefuses = Refuses::InOneStatement;
-  AdCreativeId creative;
-  PlayerId player;
-  const std::string& result;
-  std::int64_t at;
-
-  Result<Ruling<bool>> operator()(SqlConnection& db) const;
-};
-
 // Every creative, or only the active ones of `placement` when it is given, in id order.
 Result<std::vector<AdCreative>> ListAdCreatives(SqlConnection& db, const std::optional<std::string>& activePlacement);
 Result<std::vector<AdViewCount>> AdViewCounts(SqlConnection& db);
