@@ -201,10 +201,13 @@ void AppHarness::Open(std::string_view screen) {
 
 ::testing::AssertionResult AppHarness::ArrivesToLogInAgain(const std::string& email) {
   if (auto arrived = WaitForScreen(app::screens::Login); !arrived) return arrived;
-  RunFrame();
+  // The screen fills its fields in its own set-up, which a slow frame may put after the load.
+  const auto shows = [&] {
+    return Control<engine::TextInput>("EmailInput").Text() == email && Text("ErrorText") == app::kLogInAgainMessage;
+  };
+  if (RunUntil(shows)) return ::testing::AssertionSuccess();
   const std::string shownEmail = Control<engine::TextInput>("EmailInput").Text();
   const std::string reason = Text("ErrorText");
-  if (shownEmail == email && reason == app::kLogInAgainMessage) return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "the login screen shows \"" << shownEmail << "\" and \"" << reason << "\"";
 }
 
