@@ -4,6 +4,8 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/MoneyRequest.h"
+#include "app/core/PlayerPreferences.h"
+#include "app/core/RewardFlight.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
@@ -157,6 +159,10 @@ engine::Routine<> CounterManager::ShowPaid(protocol::MoneyReply reply) {
   const std::string paidCoins = reply.Get(protocol::tags::kPaidCoins);
   const std::string limited = reply.Get(protocol::tags::kLimited);
   if (!paidCoins.empty()) SetText(ConvertPanelTotalCoins, paidCoins);
+  PlaySound(context_, engine::SoundEffect::kClaim);
+  if (ConvertPanelTotalCoins != nullptr) {
+    FlyReward(context_, ConvertPanelTotalCoins->Object().WorldRect(), ParseTotal(paidCoins), RewardUnit::kCoins);
+  }
   if (limited.empty()) {
     ShowPanelMessage("+" + (paidCoins.empty() ? std::to_string(totalcoins) : paidCoins) + " coins", true);
   } else {

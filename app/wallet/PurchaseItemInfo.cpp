@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/MoneyRequest.h"
 #include "app/core/NotEnoughMessage.h"
+#include "app/core/PlayerPreferences.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
@@ -100,6 +101,7 @@ engine::Routine<> PurchaseItemInfo::UpdateCurrency(std::string userid, std::stri
       break;
   }
   ShowState(PurchaseRowState::Done);
+  PlaySound(context_, engine::SoundEffect::kPurchase);
   co_await engine::WaitForSeconds{kResultSeconds};
   ShowState(PurchaseRowState::Convert);
   UpdateCM();
