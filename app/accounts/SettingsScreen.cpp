@@ -54,7 +54,7 @@ void BuildSettingsScreen(AppContext& context) {
 
   auto& logout = chrome.sceneManager->AddComponent<LogoutScript>(context);
   logout.SceneChange = switcher;
-  parts::AddSectionLabel(root, "HelpLabel", "NOTIFICATIONS AND HELP", 1750.0f);
+  parts::AddSectionLabel(root, "HelpLabel", "NOTIFICATIONS, SOUND AND HELP", 1750.0f);
   menus::AddSettingsExtras(root, *chrome.sceneManager, context, kExtrasTop);
 
   // Under the extras, which are taller than the gap above the start screen's footer button.

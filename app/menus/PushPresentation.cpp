@@ -105,10 +105,12 @@ GameObject& ShowInAppNotification(AppContext& context, const platform::PushNotif
   Label& body = widgets::AddText(face, "PushBody", notification.body, theme::kSmallSize, theme::kMutedOnCard);
   body.Rect().Place(anchors::kTopLeft, {190.0f, 115.0f}, {780.0f, 110.0f});
 
-  // The banner drops in from above and rises out; it only fades for less motion.
+  // The banner drops in from just above its place and rises out, never as far as the totals; it
+  // only fades for less motion.
   banner.SetActive(false);
   auto& appearance = banner.AddComponent<engine::Appearance>();
   appearance.motion = engine::AppearanceMotion::kSlideDown;
+  appearance.slideDistance = kBannerGap;
   appearance.moving = &card.Object();
   appearance.fadeOnly = MotionIsReduced(context);
   appearance.Show();
