@@ -60,8 +60,8 @@ void Appearance::Show() {
   } else if (!Object().ActiveSelf()) {
     from_ = AwayPose();
     Apply(from_);
-  } else if (phase_ == Phase::kAtRest) {
-    return;  // already shown
+  } else {
+    return;  // shown, or on its way in
   }
   Object().SetActive(true);
   phase_ = Phase::kEntering;
