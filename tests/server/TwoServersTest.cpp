@@ -25,7 +25,7 @@
 #include "protocol/TaggedReply.h"
 #include "server/admin/DemoCatalogue.h"
 #include "server/domain/EndDate.h"
-#include "support/RawConnection.h"
+#include "support/PushChannelReader.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
 
@@ -85,44 +85,6 @@ class Nginx {
   std::filesystem::path dir_;
   bool started_ = false;
 };
-
-// One event of a push channel as the phone reads it.
-struct PushEvent {
-  std::int64_t id = 0;
-  std::string title;
-};
-
-// A push channel of `player` opened at `port` (nginx or a server), with `lastEventId` as a phone
-// that reconnects sends it. HTTP/1.0, so that nginx passes the stream on as it is, unchunked.
-std::unique_ptr<RawConnection> OpenPushChannel(std::uint16_t port, const TestPlayer& player,
-                                               const std::string& lastEventId = "") {
-  const std::string form = Form({{fields::kPushAppId, std::string(paths::kDefaultPushAppId)},
-                                 {fields::kUserID, player.id},
-                                 {fields::kUserEmail, player.email},
-                                 {fields::kToken, player.token}})
-                               .Encode();
-  auto channel = std::make_unique<RawConnection>(port);
-  const std::string lastEvent = lastEventId.empty() ? "" : "Last-Event-ID: " + lastEventId + "\r\n";
-  EXPECT_TRUE(channel->Send("POST " + std::string(paths::kPushChannel) +
-                            " HTTP/1.0\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n" + lastEvent +
-                            "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form));
-  const auto head = channel->ReadUntil("\r\n\r\n");
-  EXPECT_TRUE(head && head->find(" 200 ") != std::string::npos && head->find("text/event-stream") != std::string::npos)
-      << head.value_or("no answer");
-  EXPECT_TRUE(channel->ReadUntil(": open\n\n").has_value());
-  return channel;
-}
-
-// The next event on `channel`, past the comments; nullopt when none comes within the watchdog.
-std::optional<PushEvent> NextPushEvent(RawConnection& channel) {
-  for (;;) {
-    const auto block = channel.ReadUntil("\n\n");
-    if (!block) return std::nullopt;
-    if (block->starts_with(":")) continue;
-    const auto data = block->substr(block->find("data: ") + 6);
-    return PushEvent{std::stoll(block->substr(4)), GetDataValue(data.substr(0, data.size() - 2), "Title:")};
-  }
-}
 
 class TwoServersTest : public ::testing::Test {
  protected:
