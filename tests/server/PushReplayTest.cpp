@@ -12,6 +12,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "server/domain/Housekeeping.h"
 #include "server/domain/PushHub.h"
 #include "support/PushChannelReader.h"
 #include "support/TableCase.h"
@@ -101,6 +102,21 @@ TEST_P(PushReplayTest, NothingPastTheNewestThousandOrADayIsSentAgainFromTheStore
   const auto live = NextPushEvent(*channel);
   ASSERT_TRUE(live.has_value());
   EXPECT_EQ(live->title, "Live");
+}
+
+// The hourly clean-up forgets what no phone can be sent again: the notifications past the newest
+// thousand, everything older than the day, and the ended sessions among them; the rest stays.
+TEST_P(PushReplayTest, HousekeepingForgetsTheOutboxPastTheBound) {
+  ASSERT_TRUE(AdminStore().AddPushMessage(std::nullopt, "A day ago", "", Now() - kReplaySeconds - 1).Ok());
+  SendInBulk(kReplayEvents + 1);
+  const auto ann = SignUp("Ann", "ann@example.com");
+  ASSERT_EQ(Reply(paths::kLogout, Form({{fields::kToken, ann.token}})), "Logged out");
+  Housekeeping(AdminStore(), AdminClock(), [](std::string_view problem) { ADD_FAILURE() << problem; }).RunOnce();
+  auto kept = AdminStore().PushMessagesAfter(0, 2 * kReplayEvents);
+  ASSERT_TRUE(kept.Ok()) << kept.ErrorText();
+  ASSERT_EQ(kept->size(), static_cast<std::size_t>(kReplayEvents) + 1) << "the newest thousand and the ended session";
+  EXPECT_EQ(kept->front().title, "Bulk 2");
+  EXPECT_TRUE(kept->back().endedSessions.has_value());
 }
 
 // The hub's memory keeps the newest thousand notifications: a phone is owed those after its last
