@@ -5,7 +5,7 @@
 #include <unistd.h>
 
 #include <array>
-#include <thread>
+#include <atomic>
 
 #include "server/store/detail/PostgresConnection.h"
 
@@ -21,6 +21,7 @@ class PostgresListener final : public PushEventSignal {
   }
 
   void Wait(std::chrono::milliseconds upTo) override {
+    if (interrupted_) return;
     const bool fresh = !connection_;
     if (fresh && !Connect()) return Sleep(upTo);
     // A fresh connection may have missed events committed before its LISTEN: the caller looks now.
@@ -31,6 +32,7 @@ class PostgresListener final : public PushEventSignal {
   }
 
   void Interrupt() override {
+    interrupted_ = true;
     const std::uint64_t one = 1;
     (void)!write(interrupt_, &one, sizeof one);
   }
@@ -53,6 +55,7 @@ class PostgresListener final : public PushEventSignal {
   std::string url_;
   std::string listen_;
   int interrupt_;
+  std::atomic<bool> interrupted_{false};  // no connect is tried once set
   std::unique_ptr<PostgresConnection> connection_;
 };
 

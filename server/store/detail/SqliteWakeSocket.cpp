@@ -68,7 +68,9 @@ class WakeSocket final : public PushEventSignal {
 }  // namespace
 
 std::filesystem::path WakeSocketPath(const std::filesystem::path& file) {
-  auto path = file;
+  // Absolute, so that an admin command run from another folder finds the server's.
+  std::error_code ignored;
+  auto path = std::filesystem::absolute(file, ignored);
   path += ".push-wake";
   return path;
 }
