@@ -190,15 +190,7 @@ TEST_P(PushReplayTest, ALastEventIdThatIsNoEventIdIsRefused) {
   for (const char* sent : {"abc", "-1", "12 13", "99999999999999999999999"}) {
     const test::TableCase row(sent);
     RawConnection connection(Port());
-    const std::string form = Form({{fields::kPushAppId, std::string(paths::kDefaultPushAppId)},
-                                   {fields::kUserID, ann.id},
-                                   {fields::kUserEmail, ann.email},
-                                   {fields::kToken, ann.token}})
-                                 .Encode();
-    ASSERT_TRUE(connection.Send("POST " + std::string(paths::kPushChannel) +
-                                " HTTP/1.1\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n"
-                                "Last-Event-ID: " + sent + "\r\nContent-Length: " + std::to_string(form.size()) +
-                                "\r\n\r\n" + form));
+    ASSERT_TRUE(connection.Send(PushChannelRequest(ann, sent, "HTTP/1.1")));
     const auto answer = connection.Read();
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->status, 400u);

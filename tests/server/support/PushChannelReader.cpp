@@ -11,18 +11,22 @@ namespace brisk::server::testing {
 namespace fields = protocol::fields;
 namespace paths = protocol::endpoints;
 
-std::unique_ptr<RawConnection> OpenPushChannel(std::uint16_t port, const TestPlayer& player,
-                                               const std::string& lastEventId) {
+std::string PushChannelRequest(const TestPlayer& player, const std::string& lastEventId, std::string_view httpVersion) {
   const std::string form = Form({{fields::kPushAppId, std::string(paths::kDefaultPushAppId)},
                                  {fields::kUserID, player.id},
                                  {fields::kUserEmail, player.email},
                                  {fields::kToken, player.token}})
                                .Encode();
-  auto channel = std::make_unique<RawConnection>(port);
   const std::string lastEvent = lastEventId.empty() ? "" : "Last-Event-ID: " + lastEventId + "\r\n";
-  EXPECT_TRUE(channel->Send("POST " + std::string(paths::kPushChannel) +
-                            " HTTP/1.0\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n" + lastEvent +
-                            "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form));
+  return "POST " + std::string(paths::kPushChannel) + " " + std::string(httpVersion) +
+         "\r\nHost: x\r\nContent-Type: application/x-www-form-urlencoded\r\n" + lastEvent +
+         "Content-Length: " + std::to_string(form.size()) + "\r\n\r\n" + form;
+}
+
+std::unique_ptr<RawConnection> OpenPushChannel(std::uint16_t port, const TestPlayer& player,
+                                               const std::string& lastEventId) {
+  auto channel = std::make_unique<RawConnection>(port);
+  EXPECT_TRUE(channel->Send(PushChannelRequest(player, lastEventId)));
   const auto head = channel->ReadUntil("\r\n\r\n");
   EXPECT_TRUE(head && head->find(" 200 ") != std::string::npos && head->find("text/event-stream") != std::string::npos)
       << head.value_or("no answer");

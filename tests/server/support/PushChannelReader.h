@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "support/RawConnection.h"
 #include "support/TestServer.h"
@@ -17,6 +18,9 @@ struct PushEvent {
   std::string title;
 };
 
+// The request that opens the channel of `player`, with `lastEventId` as Last-Event-ID when given.
+std::string PushChannelRequest(const TestPlayer& player, const std::string& lastEventId,
+                               std::string_view httpVersion = "HTTP/1.0");
 // The channel of `player` opened at `port` (a server, or nginx in front), with `lastEventId` sent
 // as Last-Event-ID when given; HTTP/1.0, so that a proxy passes the stream on as it is, unchunked.
 // Fails the test unless the stream opens.
