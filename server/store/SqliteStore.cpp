@@ -377,10 +377,10 @@ class SqliteStore::Fill final : public StoreFill {
 SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {}
 
 Result<std::unique_ptr<PushEventSignal>> SqliteStore::ListenForPushEvents() {
-  return detail::ListenOnWakeSocket(detail::WakeSocketPath(file_));
+  return detail::ListenOnWakeSocket(file_);
 }
 
-void SqliteStore::PushEventsCommitted() { detail::SendWakeUp(detail::WakeSocketPath(file_)); }
+void SqliteStore::PushEventsCommitted() { detail::SendWakeUp(file_); }
 SqliteStore::~SqliteStore() = default;
 
 int SqliteStore::SchemaVersion() { return static_cast<int>(kMigrations.size()); }

@@ -65,8 +65,6 @@ class WakeSocket final : public PushEventSignal {
   std::filesystem::path path_;
 };
 
-}  // namespace
-
 std::filesystem::path WakeSocketPath(const std::filesystem::path& file) {
   // Absolute, so that an admin command run from another folder finds the server's.
   std::error_code ignored;
@@ -75,7 +73,10 @@ std::filesystem::path WakeSocketPath(const std::filesystem::path& file) {
   return path;
 }
 
-Result<std::unique_ptr<PushEventSignal>> ListenOnWakeSocket(const std::filesystem::path& path) {
+}  // namespace
+
+Result<std::unique_ptr<PushEventSignal>> ListenOnWakeSocket(const std::filesystem::path& file) {
+  const auto path = WakeSocketPath(file);
   const auto address = AddressOf(path);
   if (!address) return std::unique_ptr<PushEventSignal>();
   const int listening = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
@@ -94,6 +95,14 @@ Result<std::unique_ptr<PushEventSignal>> ListenOnWakeSocket(const std::filesyste
     if (why == EADDRINUSE) return std::unique_ptr<PushEventSignal>();
     return Error{"cannot bind the push wake-up socket " + path.string() + ": " + std::strerror(why)};
   }
+  // A writer needs write access to the socket to send to it: the database's own writers have it.
+  std::error_code ignored;
+  const auto databasePermissions = std::filesystem::status(file, ignored).permissions();
+  if (!ignored) {
+    const auto writers = databasePermissions & (std::filesystem::perms::owner_write | std::filesystem::perms::group_write |
+                                                std::filesystem::perms::others_write);
+    std::filesystem::permissions(path, writers, std::filesystem::perm_options::add, ignored);
+  }
   const int interrupt = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
   if (interrupt < 0) {
     close(listening);
@@ -103,8 +112,8 @@ Result<std::unique_ptr<PushEventSignal>> ListenOnWakeSocket(const std::filesyste
   return std::unique_ptr<PushEventSignal>(std::make_unique<WakeSocket>(listening, interrupt, path));
 }
 
-void SendWakeUp(const std::filesystem::path& path) {
-  const auto address = AddressOf(path);
+void SendWakeUp(const std::filesystem::path& file) {
+  const auto address = AddressOf(WakeSocketPath(file));
   if (!address) return;
   const int sender = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
   if (sender < 0) return;
