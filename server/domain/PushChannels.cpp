@@ -33,13 +33,7 @@ Result<std::vector<SharedPushMessage>> PushBacklog::NextPage() {
 
 Status PushBacklog::ApplyBound() {
   if (plan_.storeAfter >= plan_.storeUpTo) return Done{};
-  // Of the store's, only as many of the newest as the memory's leave room for.
-  const auto room = kReplayEvents - static_cast<std::int64_t>(plan_.recent.size());
-  if (room <= 0) {
-    plan_.storeAfter = plan_.storeUpTo;
-    return Done{};
-  }
-  const auto oldest = BRISK_TRY(store_.OldestOfNewestNotifications(plan_.storeUpTo, room));
+  const auto oldest = BRISK_TRY(store_.OldestOfNewestNotifications(plan_.storeUpTo, plan_.storeRoom));
   if (oldest > 0) plan_.storeAfter = std::max(plan_.storeAfter, oldest - 1);
   return Done{};
 }

@@ -35,6 +35,7 @@ PushReplayPlan PushHub::Subscribe(PlayerId player, std::string sessionHash, Push
   if (after < recentAfter_ && recent_.size() < static_cast<std::size_t>(kReplayEvents)) {
     plan.storeAfter = after;
     plan.storeUpTo = recentAfter_;
+    plan.storeRoom = kReplayEvents - static_cast<std::int64_t>(recent_.size());
   }
   for (const SharedPushMessage& notification : recent_) {
     if (notification->id <= after || notification->createdAt < since) continue;

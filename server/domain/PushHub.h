@@ -38,11 +38,13 @@ struct PushSubscriber {
 using SharedPushMessage = std::shared_ptr<const PushMessage>;
 
 // What a channel that came back with the last id it saw is owed, oldest first: the player's
-// notifications with an id in (storeAfter, storeUpTo], read from the store (empty when equal), then
-// `recent`, from the hub's memory. Everything later reaches the channel as it is delivered.
+// notifications with an id in (storeAfter, storeUpTo], read from the store (empty when equal) and
+// only among the newest `storeRoom` notifications there, then `recent`, from the hub's memory.
+// Everything later reaches the channel as it is delivered.
 struct PushReplayPlan {
   std::int64_t storeAfter = 0;
   std::int64_t storeUpTo = 0;
+  std::int64_t storeRoom = 0;
   std::vector<SharedPushMessage> recent;
 };
 

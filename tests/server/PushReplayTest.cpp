@@ -140,6 +140,7 @@ TEST(PushHubTest, AReturningChannelIsOwedTheNewestNotificationsWithinTheBound) {
   auto early = subscribe(5);
   EXPECT_EQ(early.storeAfter, 5);
   EXPECT_EQ(early.storeUpTo, 10) << "from before the hub started: the store's";
+  EXPECT_EQ(early.storeRoom, kReplayEvents - 3) << "the hub's three, whoever they were for, count towards the bound";
   ASSERT_EQ(early.recent.size(), 1u) << "not a day old, and not another player's";
   EXPECT_EQ(early.recent.front()->id, 13);
 
