@@ -53,6 +53,8 @@ void PushRelay::Stop() {
   stop_ = true;
   signal_->Interrupt();
   thread_.join();
+  // Gives up the wake-up socket or the LISTEN connection now, for a server that starts next.
+  signal_.reset();
 }
 
 void PushRelay::Run() {
