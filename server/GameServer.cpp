@@ -14,6 +14,7 @@
 #include "server/domain/FailedCheckLimiter.h"
 #include "server/domain/Housekeeping.h"
 #include "server/domain/HouseAds.h"
+#include "server/domain/PushChannels.h"
 #include "server/domain/PushHub.h"
 #include "server/domain/PushRelay.h"
 #include "server/domain/Votes.h"
@@ -63,8 +64,9 @@ class GameServer::Impl {
     votes_.emplace(*store_, clock_);
     ads_.emplace(*store_, clock_, config_.adsGameId, config_.earningLimits.adRewardCoins);
     coinDrops_.emplace(*store_, clock_, config_.earningLimits, config_.coinDropSeed);
+    pushChannels_.emplace(pushHub_, *store_, clock_);
     services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *coinDrops_, *log_,
-                                   pushHub_, config_.pushAppId});
+                                   pushHub_, *pushChannels_, config_.pushAppId});
     RegisterScripts(router_, *services_);
     pictures_.emplace(config_.picturesDir);
     requests_.emplace(router_, *pictures_, *log_);
@@ -75,6 +77,10 @@ class GameServer::Impl {
 
   Result<std::uint16_t> Start() {
     BRISK_TRY(Open());
+    // The relay knows where the outbox stands before the first channel opens, so that a phone
+    // that reconnects at once is sent what it missed.
+    relay_.emplace(*store_, pushHub_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
+    relay_->Start();
     http_.emplace(*requests_, *log_);
     HttpServerSettings settings;
     settings.address = config_.address;
@@ -87,8 +93,6 @@ class GameServer::Impl {
     auto port = http_->Start(settings);
     if (!port) return port;
     if (config_.console) BRISK_TRY(StartConsole(settings));
-    relay_.emplace(*store_, pushHub_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
-    relay_->Start();
     housekeeping_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
     housekeeping_->Start();
     draws_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); },
@@ -141,6 +145,7 @@ class GameServer::Impl {
   std::optional<HouseAds> ads_;
   std::optional<CoinDrops> coinDrops_;
   PushHub pushHub_;
+  std::optional<PushChannels> pushChannels_;
   std::optional<GameServices> services_;
   Router router_;
   std::optional<PictureFiles> pictures_;

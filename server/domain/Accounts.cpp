@@ -181,7 +181,7 @@ Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std:
   // Whoever held another session or another device's key, perhaps with the old password, holds
   // nothing now; the device that changed it gets a key for the new one.
   const auto keptHash = SessionTokenHash(keptSession);
-  BRISK_TRY(store_.EndOtherSessions(player.id, keptHash));
+  BRISK_TRY(store_.EndOtherSessions(player.id, keptHash, clock_.Now()));
   push_.OtherSessionsEnded(player.id, keptHash);
   BRISK_TRY(store_.EndDeviceKeys(player.id));
   checked->deviceKey = BRISK_TRY(IssueDeviceKey(player.id, {}));
@@ -229,7 +229,7 @@ Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64
   const auto idle = now - lastUsedAt;
   if (idle > kSessionIdleLimitSeconds) {
     // Whether it was still there makes no difference: it has ended either way.
-    if (auto ended = store_.EndSession(tokenHash); !ended) return Error{ended.ErrorText()};
+    if (auto ended = store_.EndSession(tokenHash, now); !ended) return Error{ended.ErrorText()};
     push_.SessionEnded(tokenHash);
     return false;
   }
@@ -243,7 +243,7 @@ Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64
 Result<bool> Accounts::Logout(std::string_view token) {
   if (!LooksLikeSessionToken(token)) return false;
   const auto hash = SessionTokenHash(token);
-  auto ended = store_.EndSession(hash);
+  auto ended = store_.EndSession(hash, clock_.Now());
   // Its channels close even when another server ended the session first.
   if (ended) push_.SessionEnded(hash);
   return ended;

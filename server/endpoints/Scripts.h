@@ -16,6 +16,7 @@ class Votes;
 class HouseAds;
 class ServerLog;
 class PushHub;
+class PushChannels;
 class CoinDrops;
 
 // The domain the scripts call; every reference outlives the routes.
@@ -29,6 +30,7 @@ struct GameServices {
   CoinDrops& coinDrops;
   ServerLog& log;
   PushHub& push;
+  PushChannels& pushChannels;  // opens the push channel, with what a phone that reconnects missed
   std::string pushAppId;  // the push application id the channel accepts
 };
 

@@ -166,13 +166,23 @@ struct AdViewCount {
   std::int64_t count = 0;
 };
 
-// A push notification the operator queued.
+// Sessions that ended, told to every server so that each closes their push channels: the session
+// whose token hashes to `sessionHash`, or with `allOfPlayer` every session of the event's player
+// but that one (every one when `sessionHash` is empty).
+struct EndedSessions {
+  bool allOfPlayer = false;
+  std::string sessionHash;
+};
+
+// One event of the push outbox: a notification the operator queued, or ended sessions. Ids grow
+// with each event and commit in their order, on every store.
 struct PushMessage {
   std::int64_t id = 0;
   std::optional<PlayerId> player;  // nullopt: every player
   std::string title;
   std::string body;
   std::int64_t createdAt = 0;
+  std::optional<EndedSessions> endedSessions;  // set: not a notification, and never sent to a phone
 };
 
 struct SessionRecord {

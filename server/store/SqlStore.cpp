@@ -45,7 +45,11 @@ Result<std::vector<Player>> SqlStore::SearchPlayers(const std::string& text, std
   return Reading(rules::SearchPlayers, text, limit);
 }
 
-Result<std::int64_t> SqlStore::EndPlayerSessions(PlayerId player) { return Apply(rules::EndPlayerSessions{player}); }
+Result<std::int64_t> SqlStore::EndPlayerSessions(PlayerId player, std::int64_t at) {
+  auto ended = Apply(rules::EndPlayerSessions{player, at});
+  if (ended && *ended > 0) PushEventsCommitted();
+  return ended;
+}
 
 Result<std::int64_t> SqlStore::CountPlayerSessions(PlayerId player) {
   return Reading(rules::CountPlayerSessions, player);
@@ -138,10 +142,16 @@ Status SqlStore::TouchSession(const std::string& tokenHash, std::int64_t at) {
   return Apply(rules::TouchSession{tokenHash, at});
 }
 
-Result<bool> SqlStore::EndSession(const std::string& tokenHash) { return Apply(rules::EndSession{tokenHash}); }
+Result<bool> SqlStore::EndSession(const std::string& tokenHash, std::int64_t at) {
+  auto ended = Apply(rules::EndSession{tokenHash, at});
+  if (ended && *ended) PushEventsCommitted();
+  return ended;
+}
 
-Status SqlStore::EndOtherSessions(PlayerId player, const std::string& keptTokenHash) {
-  return Apply(rules::EndOtherSessions{player, keptTokenHash});
+Status SqlStore::EndOtherSessions(PlayerId player, const std::string& keptTokenHash, std::int64_t at) {
+  auto ended = Apply(rules::EndOtherSessions{player, keptTokenHash, at});
+  if (ended) PushEventsCommitted();
+  return ended;
 }
 
 Result<std::vector<LedgerEntry>> SqlStore::Ledger(PlayerId id) { return Reading(rules::LedgerOf, id); }
@@ -217,14 +227,29 @@ Result<std::vector<AdViewCount>> SqlStore::AdViewCounts() { return Reading(rules
 
 Result<std::int64_t> SqlStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,
                                               const std::string& body, std::int64_t at) {
-  return Apply(rules::AddPushMessage{player, title, body, at});
+  auto id = Apply(rules::AddPushMessage{player, title, body, at});
+  if (id) PushEventsCommitted();
+  return id;
 }
 
 Result<std::vector<PushMessage>> SqlStore::PushMessagesAfter(std::int64_t afterId, int limit) {
   return Reading(rules::PushMessagesAfter, afterId, limit);
 }
 
+Result<std::vector<PushMessage>> SqlStore::PushNotificationsFor(PlayerId player, std::int64_t afterId,
+                                                                std::int64_t upToId, std::int64_t since, int limit) {
+  return Reading(rules::PushNotificationsFor, player, afterId, upToId, since, limit);
+}
+
+Result<std::int64_t> SqlStore::OldestOfNewestNotifications(std::int64_t upToId, std::int64_t count) {
+  return Reading(rules::OldestOfNewestNotifications, upToId, count);
+}
+
 Result<std::int64_t> SqlStore::LatestPushMessageId() { return Reading(rules::LatestPushMessageId); }
+
+Result<std::int64_t> SqlStore::PrunePushOutbox(std::int64_t before, std::int64_t kept) {
+  return Apply(rules::PrunePushOutbox{before, kept});
+}
 
 Result<bool> SqlStore::IsEmpty() { return Reading(rules::IsEmpty); }
 
