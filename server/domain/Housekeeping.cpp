@@ -13,6 +13,10 @@ void Housekeeping::RunOnce() {
   constexpr std::int64_t kDay = 24 * 60 * 60;
   const auto pruned = store_.PruneRequestAnswers(clock_.Now() - kRequestAnswerDays * kDay);
   if (!pruned) log_("request answers were not pruned: " + pruned.ErrorText());
+  // A day is longer than any bound a reset request counts within.
+  if (auto forgotten = store_.ForgetResetCodes(clock_.Now() - kDay); !forgotten) {
+    log_("password reset requests were not pruned: " + forgotten.ErrorText());
+  }
 }
 
 }  // namespace brisk::server

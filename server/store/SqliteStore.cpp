@@ -20,7 +20,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 11> kMigrations = {
+constexpr std::array<const char*, 12> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -252,6 +252,19 @@ CREATE TRIGGER operator_log_no_update BEFORE UPDATE ON operator_log
   BEGIN SELECT RAISE(ABORT, 'the operator log is append-only'); END;
 CREATE TRIGGER operator_log_no_delete BEFORE DELETE ON operator_log
   BEGIN SELECT RAISE(ABORT, 'the operator log is append-only'); END;
+)sql",
+    R"sql(
+CREATE TABLE password_reset_codes(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER REFERENCES players(id),
+  address TEXT NOT NULL,
+  requested_at INTEGER NOT NULL,
+  code_hash TEXT,
+  tries INTEGER NOT NULL DEFAULT 0,
+  used_at INTEGER);
+CREATE INDEX password_reset_codes_player ON password_reset_codes(player_id, requested_at);
+CREATE INDEX password_reset_codes_address ON password_reset_codes(address, requested_at);
+CREATE INDEX password_reset_codes_requested ON password_reset_codes(requested_at);
 )sql",
 };
 
