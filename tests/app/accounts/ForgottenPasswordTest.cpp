@@ -1,0 +1,70 @@
+// The forgotten password on the screens, against the real game server and a loopback mail relay:
+// "Forgot password?" on the password screen, the mailed code, a wrong code, and the new password
+// that signs the player in.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/accounts/PasswordVerifier.h"
+#include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+#include "support/MailSink.h"
+#include "support/TempDir.h"
+#include "support/app/AppHarness.h"
+
+namespace brisk::app::accounts {
+namespace {
+
+class ForgottenPasswordTest : public test::AppTest {
+ protected:
+  void SetUp() override {
+    sink_ = std::make_unique<test::MailSink>(dir_.Path() / "mails");
+    ASSERT_NE(sink_->Port(), 0) << "tools/mail-sink did not start";
+    test::GameServerOptions server;
+    server.smtpUrl = sink_->Url();
+    ASSERT_TRUE(StartGameServer(server));
+  }
+  void Arrive(std::string_view screen) {
+    ASSERT_TRUE(WaitForScreen(screen)) << "waiting for " << screen << " on " << App().CurrentScreen();
+    RunSeconds(0.5f);
+  }
+
+  test::TempDir dir_;
+  std::unique_ptr<test::MailSink> sink_;
+};
+
+TEST_F(ForgottenPasswordTest, TheMailedCodeSetsANewPasswordAndSignsThePlayerIn) {
+  ASSERT_TRUE(SignUp("ann@example.com"));
+  const std::string firstSession = Settings().GetText(keys::Token);
+  Open(screens::Login);
+  Type("EmailInput", "ann@example.com");
+  Press("ContinueButton");
+  Arrive(screens::LoginConfirm);
+  Press("ForgotPasswordButton");
+  Arrive(screens::ResetPassword);
+
+  Press("SendCodeButton");
+  ASSERT_TRUE(RunUntil([&] { return ErrorText().starts_with("A code is on its way to ann@example.com"); }))
+      << ErrorText();
+  const auto code = test::MailSink::CodeIn(sink_->WaitForMail(1));
+  ASSERT_EQ(code.size(), 6u);
+
+  Type("CodeInput", code == "000000" ? "000001" : "000000");
+  Type("NewPasswordInput", "remembered now");
+  Press("SetPasswordButton");
+  ASSERT_TRUE(RunUntil([&] { return ErrorText().starts_with("That code is wrong or has expired"); })) << ErrorText();
+
+  Type("CodeInput", code);
+  Press("SetPasswordButton");
+  Arrive(screens::MainMenu);
+  EXPECT_EQ(Settings().GetInt(keys::AutoLogin), 1);
+  EXPECT_NE(Settings().GetText(keys::Token), firstSession) << "a new session in place of the ended one";
+  EXPECT_EQ(Settings().GetText(keys::DeviceKey).size(), 43u);
+  EXPECT_TRUE(PasswordMatches("remembered now", Settings().GetText(keys::Pass)));
+  EXPECT_FALSE(Log().Contains("remembered now"));
+  EXPECT_FALSE(Log().Contains(Settings().GetText(keys::DeviceKey)));
+}
+
+}  // namespace
+}  // namespace brisk::app::accounts
