@@ -32,7 +32,7 @@ void BuildLoginConfirmScreen(AppContext& context) {
   manager.ErrorText = &errorText;
   manager.password = &password;
   confirm.onClick = [&manager] { manager.CheckPassword(); };
-  widgets::AddSecondaryButton(root, "ForgotPasswordButton", "Forgot password?", 1290.0f).onClick = [switcher] {
+  widgets::AddSecondaryButton(root, "ForgotPasswordButton", "Forgot password?", 1340.0f).onClick = [switcher] {
     switcher->Loadscene(std::string(screens::ResetPassword));
   };
 

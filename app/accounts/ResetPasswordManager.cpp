@@ -19,13 +19,13 @@ namespace {
 namespace replies = protocol::replies;
 
 // What the player reads for each answer to a code request.
-void ShowCodeAnswer(engine::Label* errorText, const std::string& reply, const std::string& email) {
+void ShowCodeAnswer(engine::Label* errorText, const std::string& reply) {
   if (reply == replies::kResetCodeSent) {
-    widgets::ShowStatus(errorText, "A code is on its way to " + email + ". It works for 15 minutes.", true);
+    widgets::ShowStatus(errorText, "A code is on its way. It works for 15 minutes.", true);
   } else if (reply == replies::kResetNoMail) {
-    widgets::ShowStatus(errorText, "This server cannot send mail, so no code can be sent. Please contact support.");
+    widgets::ShowStatus(errorText, "This server cannot send mail, so no code can be sent.");
   } else if (reply == replies::kResetTooManyRequests) {
-    widgets::ShowStatus(errorText, "Too many codes were asked for from here. Please try again in an hour.");
+    widgets::ShowStatus(errorText, "Too many codes were asked for from here. Try again in an hour.");
   } else {
     widgets::ShowStatus(errorText, "Error Please Try Again");
   }
@@ -51,7 +51,7 @@ engine::Routine<> ResetPasswordManager::RequestCode() {
   co_await engine::WaitFor(request);
   if (!AnswerArrived(context_, request->Outcome(), ErrorText)) co_return;
   LogReply(context_, request->Outcome().text);
-  ShowCodeAnswer(ErrorText, request->Outcome().text, Email);
+  ShowCodeAnswer(ErrorText, request->Outcome().text);
 }
 
 engine::Routine<> ResetPasswordManager::Reset() {
@@ -79,7 +79,7 @@ engine::Routine<> ResetPasswordManager::Reset() {
   const std::string& reply = request->Outcome().text;
   LogReply(context_, reply);
   if (reply == replies::kResetCodeRefused) {
-    widgets::ShowStatus(ErrorText, "That code is wrong or has expired. Check the mail, or send a new code.");
+    widgets::ShowStatus(ErrorText, "That code is wrong or has expired. Send a new one?");
     co_return;
   }
   if (reply == replies::kResetPasswordMissing) {

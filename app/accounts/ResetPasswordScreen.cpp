@@ -17,15 +17,15 @@ void BuildResetPasswordScreen(AppContext& context) {
   AddBackButtonTo(chrome, screens::LoginConfirm);
   parts::AddLockEmblem(root);
   const std::string email = context.Settings().GetText(keys::Email);
-  parts::AddHeading(root, "Forgot password?", "We mail a code to " + email + ". Type it here with a new password.");
+  parts::AddHeading(root, "Forgot password?", "We mail a code to " + email + " to set a new password with.");
 
-  engine::Button& send = widgets::AddSecondaryButton(root, "SendCodeButton", "Send code", 820.0f);
-  engine::TextInput& code = widgets::AddTextInput(root, "CodeInput", "6-digit code", false, 1000.0f);
+  engine::Button& send = widgets::AddSecondaryButton(root, "SendCodeButton", "Send code", 860.0f);
+  engine::TextInput& code = widgets::AddTextInput(root, "CodeInput", "6-digit code from the mail", false, 1060.0f);
   parts::LimitLength(code, 6);
-  engine::TextInput& newPassword = widgets::AddTextInput(root, "NewPasswordInput", "New password", true, 1160.0f);
+  engine::TextInput& newPassword = widgets::AddTextInput(root, "NewPasswordInput", "New password", true, 1220.0f);
   parts::LimitLength(newPassword, 128);
-  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1320.0f);
-  engine::Button& set = widgets::AddPrimaryButton(root, "SetPasswordButton", "Set password", 1440.0f);
+  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1385.0f);
+  engine::Button& set = widgets::AddPrimaryButton(root, "SetPasswordButton", "Set password", 1500.0f);
 
   auto& manager = chrome.sceneManager->AddComponent<ResetPasswordManager>(context);
   manager.SceneChange = chrome.loadScene;

@@ -45,7 +45,7 @@ TEST_F(ForgottenPasswordTest, TheMailedCodeSetsANewPasswordAndSignsThePlayerIn) 
   Arrive(screens::ResetPassword);
 
   Press("SendCodeButton");
-  ASSERT_TRUE(RunUntil([&] { return ErrorText().starts_with("A code is on its way to ann@example.com"); }))
+  ASSERT_TRUE(RunUntil([&] { return ErrorText() == "A code is on its way. It works for 15 minutes."; }))
       << ErrorText();
   const auto code = test::MailSink::CodeIn(sink_->WaitForMail(1));
   ASSERT_EQ(code.size(), 6u);
