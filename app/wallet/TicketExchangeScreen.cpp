@@ -65,9 +65,11 @@ engine::Panel& AddViewCard(GameObject& view, std::string name, float top, std::s
                                   theme::kTextOnCard);
   title.SetBold(true);
   title.wrap = false;
-  title.Rect().Place(anchors::kTopLeft, {250.0f, 50.0f}, {ticketBadge ? 330.0f : 620.0f, 80.0f});
+  // Room is left on the right for the card's control: an offer's row of states, or a way's button.
+  const float textWidth = ticketBadge ? 330.0f : kColumnWidth - 650.0f;
+  title.Rect().Place(anchors::kTopLeft, {250.0f, 50.0f}, {textWidth, 80.0f});
   Label& text = widgets::AddText(card.Object(), "Detail", std::move(detail), theme::kSmallSize, theme::kMutedOnCard);
-  text.Rect().Place(anchors::kTopLeft, {250.0f, 135.0f}, {ticketBadge ? 330.0f : 620.0f, 110.0f});
+  text.Rect().Place(anchors::kTopLeft, {250.0f, 135.0f}, {textWidth, 110.0f});
   return card;
 }
 
@@ -136,7 +138,6 @@ void AddOffer(GameObject& view, AppContext& context, int index, const TicketOffe
 // The ad card's watch button: pressable once a rewarded ad is ready, and 5 coins for one watched
 // to the end.
 void AddWatchAdButton(GameObject& card, AppContext& context) {
-  for (const char* text : {"Heading", "Detail"}) card.FindChild(text)->Rect().size.x = kColumnWidth - 650.0f;
   engine::Button& watch = AddRowButton(card, "PlayButton", "Watch");
   watch.normalColour = theme::kGold;
   watch.pressedColour = theme::kGoldDeep;
@@ -161,10 +162,10 @@ void AddCoinView(GameObject& view, AppContext& context, LoadScene& switcher) {
     std::string_view screen;
   };
   const Way kWays[] = {
-      {"WalkCard", "Walk", "Every 200 steps give 1 coin; claim from 1000 steps.", "WalkButton", "Walk",
+      {"WalkCard", "Walk", "1 coin for every 200 steps.", "WalkButton", "Walk",
        screens::StepCounter},
-      {"AdCard", "Videos", "A rewarded video pays 5 coins.", nullptr, nullptr, {}},
-      {"CoinDropCard", "Coin drop", "Drop coins to win coins or tickets.", "CoinDropButton", "Play", screens::CoinDrop},
+      {"AdCard", "Videos", "5 coins for a video.", nullptr, nullptr, {}},
+      {"CoinDropCard", "Coin drop", "Win coins or tickets.", "CoinDropButton", "Play", screens::CoinDrop},
   };
   for (int i = 0; i < 3; ++i) {
     const Way& way = kWays[i];
