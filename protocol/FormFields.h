@@ -65,7 +65,7 @@ inline constexpr std::string_view kOldPassword = "OldPasswordstring";
 // "tokenstring", and "devicekeystring" as ConfirmLogin.php sends it.
 
 // RequestResetCode.php: "Emailstring". ResetPassword.php: "Emailstring", then the mailed code,
-// then "Passwordstring" (the new password) and "devicekeystring" as ConfirmLogin.php sends it.
+// then "Passwordstring" (the new password).
 inline constexpr std::string_view kResetCode = "codestring";
 
 // GetAdCreatives.php: "gameIdstring", "placementstring".

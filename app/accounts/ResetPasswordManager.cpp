@@ -70,8 +70,7 @@ engine::Routine<> ResetPasswordManager::Reset() {
   protocol::UrlForm form;
   form.Add(std::string(fields::kSignUpEmail), Email)
       .Add(std::string(fields::kResetCode), code)
-      .Add(std::string(fields::kPassword), newPassword)
-      .Add(std::string(fields::kDeviceKey), context_.Settings().GetText(keys::DeviceKey));
+      .Add(std::string(fields::kPassword), newPassword);
   platform::HttpRequestPtr request =
       PostFormToServer(context_, context_.ServerUrl(protocol::endpoints::kResetPassword), form);
   co_await engine::WaitFor(request);

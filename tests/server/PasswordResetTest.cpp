@@ -49,8 +49,7 @@ class PasswordResetTest : public ServerTest {
   std::string Reset(const std::string& email, const std::string& code, const std::string& password) {
     return Reply(paths::kResetPassword, Form({{fields::kSignUpEmail, email},
                                               {fields::kResetCode, code},
-                                              {fields::kPassword, password},
-                                              {fields::kDeviceKey, ""}}));
+                                              {fields::kPassword, password}}));
   }
   // The code of the `n`th mail, which must be addressed to `email`.
   std::string CodeOfMail(std::size_t n, const std::string& email) {

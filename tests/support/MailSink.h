@@ -2,13 +2,13 @@
 // A loopback SMTP server for tests: tools/mail-sink (Debian's python3-aiosmtpd) as a process of
 // its own on 127.0.0.1, keeping each mail it is given as a file.
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+
+#include "support/ListeningProcess.h"
 
 namespace brisk::test {
 
@@ -36,8 +36,7 @@ class MailSink {
 
  private:
   std::filesystem::path dir_;
-  pid_t pid_ = -1;
-  int output_ = -1;
+  ListeningProcess process_;
   std::uint16_t port_ = 0;
 };
 
