@@ -9,7 +9,10 @@
 #include "app/accounts/PasswordVerifier.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
+#include "protocol/Endpoints.h"
+#include "protocol/ReplyTexts.h"
 #include "support/MailSink.h"
+#include "support/TableCase.h"
 #include "support/TempDir.h"
 #include "support/app/AppHarness.h"
 
@@ -64,6 +67,28 @@ TEST_F(ForgottenPasswordTest, TheMailedCodeSetsANewPasswordAndSignsThePlayerIn) 
   EXPECT_TRUE(PasswordMatches("remembered now", Settings().GetText(keys::Pass)));
   EXPECT_FALSE(Log().Contains("remembered now"));
   EXPECT_FALSE(Log().Contains(Settings().GetText(keys::DeviceKey)));
+}
+
+// What the screen says for each answer to a code request, from a server that stands in.
+TEST(ForgottenPasswordAnswersTest, EachAnswerToACodeRequestSaysWhatHappened) {
+  const struct {
+    std::string_view reply;
+    const char* shown;
+  } cases[] = {
+      {protocol::replies::kResetCodeSent, "A code is on its way. It works for 15 minutes."},
+      {protocol::replies::kResetNoMail, "This server cannot send mail, so no code can be sent."},
+      {protocol::replies::kResetTooManyRequests, "Too many codes were asked for from here. Try again in an hour."},
+      {"", "Error Please Try Again"},
+  };
+  for (const auto& c : cases) {
+    const test::TableCase row(std::string(c.reply));
+    test::AppHarness app;
+    app.StartScriptedServer().SetReply(protocol::endpoints::kRequestResetCode, std::string(c.reply));
+    app.Settings().SetText(keys::Email, "ann@example.com");
+    app.Open(screens::ResetPassword);
+    app.Press("SendCodeButton");
+    EXPECT_TRUE(app.RunUntil([&] { return app.ErrorText() == c.shown; })) << app.ErrorText();
+  }
 }
 
 }  // namespace
