@@ -6,13 +6,16 @@
 #include "app/core/MoneyRequest.h"
 #include "app/core/PlayerPreferences.h"
 #include "app/core/RewardFlight.h"
+#include "app/core/NotEnoughMessage.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Theme.h"
 #include "app/core/Totals.h"
 #include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/StepManagerScript.h"
 #include "engine/Application.h"
+#include "engine/Button.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyTags.h"
@@ -57,6 +60,13 @@ void CounterManager::Update() {
   if (steps == nullptr) return;
   totalsteps = steps->stepCount;
   SetText(StepText, std::to_string(totalsteps));
+  DimClaimWhileShort();
+}
+
+void CounterManager::DimClaimWhileShort() {
+  auto* button = ClaimButton != nullptr ? ClaimButton->GetComponent<engine::Button>() : nullptr;
+  if (button == nullptr) return;
+  button->normalColour = totalsteps < kMinimumClaim ? theme::kPrimaryDisabled : theme::kPrimary;
 }
 
 void CounterManager::StartCounting() {
@@ -119,7 +129,8 @@ void CounterManager::ShowPanelMessage(const std::string& text, bool isSuccess) {
 }
 
 engine::Routine<> CounterManager::ShowNotEnoughSteps() {
-  widgets::ShowStatus(ErrorText, "Not Enough Steps To Convert");
+  widgets::ShowStatus(ErrorText, NotEnoughMessage("Not Enough Steps To Convert", kMinimumClaim, totalsteps));
+  SetShown(CoinDropButton, true);
   co_await engine::WaitForSeconds{kNotEnoughSeconds};
   SetText(ErrorText, "");
 }

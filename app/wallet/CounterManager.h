@@ -55,7 +55,9 @@ class CounterManager : public engine::Component {
   engine::ObjectHandle StepCounterGB;     // the live tracker's object, or empty
   engine::GameObject* StartCounterButton = nullptr;
   bool isstarted = false;  // a live tracker is known, so the count is shown
-  engine::GameObject* ClaimButton = nullptr;
+  engine::GameObject* ClaimButton = nullptr;  // dimmed while the count is short of a claim, never unpressable
+  // The way on from too few steps: the coin drop, where coins are won; shown with that refusal.
+  engine::GameObject* CoinDropButton = nullptr;
   engine::Label* StepText = nullptr;
   engine::Label* ErrorText = nullptr;
   engine::Label* ConvertPanelText = nullptr;  // the panel's own message line
@@ -100,6 +102,8 @@ class CounterManager : public engine::Component {
 
  private:
   engine::Routine<> ShowNotEnoughSteps();
+  // Gives the claim button its dimmed colour while the count is below a claim's minimum.
+  void DimClaimWhileShort();
   engine::Routine<> SendData(std::string userid, std::string email, std::string steps, std::string view);
   engine::Routine<> ShowPaid(protocol::MoneyReply reply);
   void StartSend(std::string view);

@@ -65,6 +65,7 @@ void PurchaseItemInfo::convertItem() {
   // A purchase whose answer was lost goes again whatever the phone's copy says; the server decides.
   if (cointotal < CoinPrice && !purchase_.Pending()) {
     widgets::ShowStatus(ErrorText, NotEnoughMessage("Not Enough Coins", CoinPrice, cointotal));
+    widgets::SetShown(EarnCoinsButton, true);
     StartCoroutine(ShowError());
     return;
   }

@@ -272,10 +272,15 @@ void BuildStepCounterScreen(AppContext& context) {
   engine::Button& claim = widgets::AddPrimaryButton(root, "ClaimButton", "Claim steps", 1680.0f);
   claim.onClick = [&counter] { counter.ClaimSteps(); };
   counter.ClaimButton = &claim.Object();
+  engine::Button& coinDrop = widgets::AddSecondaryButton(root, "CoinDropButton", "Win coins in the coin drop",
+                                                         1680.0f + theme::kButtonHeight + 30.0f);
+  coinDrop.onClick = [switcher = chrome.loadScene] { switcher->Loadscene(std::string(screens::CoinDrop)); };
+  coinDrop.Object().SetActive(false);
+  counter.CoinDropButton = &coinDrop.Object();
   widgets::AddBodyText(root, "HintText",
                        "Steps count on every screen while the app is open. Claimed steps turn into coins; "
                        "coins buy tickets.",
-                       1890.0f, 200.0f);
+                       2060.0f, 200.0f);
 
   counter.Notice = &AddNotice(root);
   auto& ads = managerObject.AddComponent<StepCounterAdManager>(context);

@@ -16,6 +16,10 @@ void Housekeeping::RunOnce() {
   if (!pruned) log_("request answers were not pruned: " + pruned.ErrorText());
   const auto outbox = store_.PrunePushOutbox(clock_.Now() - kReplaySeconds, kReplayEvents);
   if (!outbox) log_("the push outbox was not pruned: " + outbox.ErrorText());
+  // A day is longer than any bound a reset request counts within.
+  if (auto forgotten = store_.ForgetResetCodes(clock_.Now() - kDay); !forgotten) {
+    log_("password reset requests were not pruned: " + forgotten.ErrorText());
+  }
 }
 
 }  // namespace brisk::server

@@ -272,6 +272,29 @@ struct DeviceKeyState {
   std::int64_t nextCheckAt = 0;   // no check with this key before this time
 };
 
+// A request for a password reset code from `address` at `at`, for the account of `player` when the
+// address named one. Every request counts against its address; only codes issued count against
+// the account. Both bounds count the requests after `since`.
+struct ResetCodeRequest {
+  std::optional<PlayerId> player;
+  std::string address;
+  std::string codeHash;  // the salted hash of the code to mail (ResetCodes.h)
+  std::int64_t at = 0;
+  std::int64_t since = 0;
+  std::int64_t codesPerAccount = 0;
+  std::int64_t requestsPerAddress = 0;
+};
+
+enum class ResetCodeOutcome { Issued, AccountBound, AddressBound, NoAccount };
+
+// A player's newest reset code.
+struct ResetCodeState {
+  std::int64_t id = 0;
+  std::string codeHash;
+  std::int64_t tries = 0;  // wrong codes entered against it
+  bool used = false;
+};
+
 enum class CreatePlayerOutcome { Created, EmailTaken, ExternalIdTaken };
 enum class EntryOutcome { Recorded, UnknownOrClosed, NotEnoughTickets };
 enum class VoteOutcome { Counted, UnknownName, TotalTooHigh, NoCoins };

@@ -4,6 +4,7 @@
 #include "server/store/rules/ComingSoon.h"
 #include "server/store/rules/DailyFigures.h"
 #include "server/store/rules/DeviceKeys.h"
+#include "server/store/rules/ResetCodes.h"
 #include "server/store/rules/Draws.h"
 #include "server/store/rules/Emptiness.h"
 #include "server/store/rules/Entries.h"
@@ -125,6 +126,20 @@ Status SqlStore::AddDeviceKey(PlayerId player, const std::string& keyHash, const
 }
 
 Status SqlStore::EndDeviceKeys(PlayerId player) { return Apply(rules::EndDeviceKeys{player}); }
+
+Result<ResetCodeOutcome> SqlStore::AddResetCode(const ResetCodeRequest& request) {
+  return Apply(rules::AddResetCode{request});
+}
+
+Result<std::optional<ResetCodeState>> SqlStore::LatestResetCode(PlayerId player, std::int64_t since) {
+  return Reading(rules::LatestResetCode, player, since);
+}
+
+Result<bool> SqlStore::SettleResetCode(std::int64_t id, std::int64_t tries, bool right, std::int64_t at) {
+  return Apply(rules::SettleResetCode{id, tries, right, at});
+}
+
+Status SqlStore::ForgetResetCodes(std::int64_t before) { return Apply(rules::ForgetResetCodes{before}); }
 
 Status SqlStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
   return Apply(rules::AddSession{tokenHash, player, at});

@@ -43,6 +43,11 @@ class SqlStore : public Store {
                       std::int64_t kept) override;
   Status EndDeviceKeys(PlayerId player) override;
 
+  Result<ResetCodeOutcome> AddResetCode(const ResetCodeRequest& request) override;
+  Result<std::optional<ResetCodeState>> LatestResetCode(PlayerId player, std::int64_t since) override;
+  Result<bool> SettleResetCode(std::int64_t id, std::int64_t tries, bool right, std::int64_t at) override;
+  Status ForgetResetCodes(std::int64_t before) override;
+
   Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
   Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) override;
   Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(const std::string& tokenHash) override;

@@ -258,6 +258,19 @@ CREATE TRIGGER operator_log_no_delete BEFORE DELETE ON operator_log
 ALTER TABLE push_outbox ADD COLUMN ends_sessions INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE push_outbox ADD COLUMN session_hash TEXT;
 )sql",
+    R"sql(
+CREATE TABLE password_reset_codes(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER REFERENCES players(id),
+  address TEXT NOT NULL,
+  requested_at INTEGER NOT NULL,
+  code_hash TEXT,
+  tries INTEGER NOT NULL DEFAULT 0,
+  used_at INTEGER);
+CREATE INDEX password_reset_codes_player ON password_reset_codes(player_id, requested_at);
+CREATE INDEX password_reset_codes_address ON password_reset_codes(address, requested_at);
+CREATE INDEX password_reset_codes_requested ON password_reset_codes(requested_at);
+)sql",
 };
 
 

@@ -92,6 +92,17 @@ class Store {
   // Revokes every device key of the player.
   virtual Status EndDeviceKeys(PlayerId player) = 0;
 
+  // Password reset codes, kept only as their salted hash. Records the request and, within the
+  // account's and the address's bounds, its code; the outcome says which bound held it back.
+  virtual Result<ResetCodeOutcome> AddResetCode(const ResetCodeRequest& request) = 0;
+  // The newest code of `player` asked for after `since`; nullopt when there is none.
+  virtual Result<std::optional<ResetCodeState>> LatestResetCode(PlayerId player, std::int64_t since) = 0;
+  // Uses up the code `id` at `at` when `right`, or counts a wrong try; false when another entry
+  // settled it from `tries` first.
+  virtual Result<bool> SettleResetCode(std::int64_t id, std::int64_t tries, bool right, std::int64_t at) = 0;
+  // Forgets the requests made before `before`.
+  virtual Status ForgetResetCodes(std::int64_t before) = 0;
+
   // Sessions, known only by the hash of their token. A new one counts as used at `at`.
   virtual Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) = 0;
   virtual Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) = 0;

@@ -6,9 +6,11 @@
 
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Theme.h"
 #include "app/wallet/CounterManager.h"
 #include "app/wallet/StepManagerScript.h"
 #include "engine/Application.h"
+#include "engine/Button.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/FakeStepSource.h"
 #include "protocol/Endpoints.h"
@@ -139,17 +141,24 @@ TEST_F(StepCounterScreenTest, ASecondTrackerDestroysItselfAndTheLiveOneKeepsCoun
   EXPECT_EQ(live->stepCount, 30);
 }
 
-// 999 steps show the message for 3 seconds and open nothing; from 1000 every full 200 pay a coin.
-TEST_F(StepCounterScreenTest, TooFewStepsShowTheMessageForThreeSeconds) {
+// 999 steps show the message with the amounts for 3 seconds and open nothing, and lead on to the
+// coin drop; the claim button looks dimmed while short, and pressable all the same.
+TEST_F(StepCounterScreenTest, TooFewStepsSayHowManyAndLeadOnToTheCoinDrop) {
   OpenSteps();
+  EXPECT_FALSE(Shown("CoinDropButton"));
   Claim(999);
-  EXPECT_EQ(Text("ErrorText"), "Not Enough Steps To Convert");
+  const std::string message = "Not Enough Steps To Convert: it takes 1000, you hold 999";
+  EXPECT_EQ(Text("ErrorText"), message);
   EXPECT_FALSE(Shown("ConvertPanel"));
+  EXPECT_TRUE(Control<engine::Button>("ClaimButton").interactable);
+  EXPECT_EQ(Control<engine::Button>("ClaimButton").normalColour, theme::kPrimaryDisabled);
   RunSeconds(2.9f);
-  EXPECT_EQ(Text("ErrorText"), "Not Enough Steps To Convert");
+  EXPECT_EQ(Text("ErrorText"), message);
   RunSeconds(0.2f);
   EXPECT_EQ(Text("ErrorText"), "");
   EXPECT_TRUE(FakeHttp().Calls().empty());
+  Press("CoinDropButton");
+  EXPECT_TRUE(WaitForScreen(screens::CoinDrop));
 }
 
 TEST_F(StepCounterScreenTest, AClaimPaysOneCoinForEveryFull200Steps) {
