@@ -35,16 +35,23 @@ std::unique_ptr<SignInWithApple> DesktopAppleSignIn(const PlatformConfig& config
   return std::make_unique<UnsupportedSignInWithApple>();
 }
 
-std::unique_ptr<StepCounter> DesktopStepCounter(const PlatformConfig& config) {
+// A file of the fake platform's: none without a data directory.
+std::filesystem::path InDataDirectory(const PlatformConfig& config, const char* name) {
+  return config.dataDirectory.empty() ? std::filesystem::path() : config.dataDirectory / name;
+}
+
+std::unique_ptr<StepCounter> DesktopStepCounter(const PlatformConfig& config, Logger& log) {
+  const std::filesystem::path kept = config.dataDirectory / kKeptStepsFileName;
   if (config.stepCounter == StepCounterMode::Simulated) {
-    return std::make_unique<StepCounter>(std::make_unique<SimulatedWalker>(config.walkerPace));
+    return std::make_unique<StepCounter>(std::make_unique<SimulatedWalker>(config.walkerPace), kept, &log);
   }
   if (config.stepCounter == StepCounterMode::Device) {
     if (auto accelerometer = FindAccelerometer(kIioDevicesFolder)) {
-      return std::make_unique<StepCounter>(std::make_unique<AccelerometerPedometer>(std::move(accelerometer)));
+      return std::make_unique<StepCounter>(std::make_unique<AccelerometerPedometer>(std::move(accelerometer)), kept,
+                                           &log);
     }
   }
-  return std::make_unique<StepCounter>(std::make_unique<NoStepSource>());
+  return std::make_unique<StepCounter>(std::make_unique<NoStepSource>(), kept, &log);
 }
 
 }  // namespace
@@ -109,7 +116,7 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
                                           *platform->log),
       std::make_unique<DbusNotificationDisplay>("Brisklane", *platform->log),
       config.dataDirectory / kPushPermissionFileName, *platform->log);
-  platform->stepCounter = DesktopStepCounter(config);
+  platform->stepCounter = DesktopStepCounter(config, *platform->log);
   platform->log->Log("Step counter: " + platform->stepCounter->Source().Description());
   platform->ads = std::make_unique<HouseAdService>(
       *platform->http, *platform->log, HouseAdServiceOptions{config.serverBaseUrl, config.dataDirectory / "ads", {}});
@@ -148,7 +155,8 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
   platform->appleSignIn = std::make_unique<UnsupportedSignInWithApple>();
   auto stepSource = std::make_unique<FakeStepSource>();
   fake.stepSource = stepSource.get();
-  platform->stepCounter = std::make_unique<StepCounter>(std::move(stepSource));
+  platform->stepCounter =
+      std::make_unique<StepCounter>(std::move(stepSource), InDataDirectory(config, kKeptStepsFileName), platform->log.get());
   auto ads = std::make_unique<FakeAdService>();
   fake.ads = ads.get();
   platform->ads = std::move(ads);

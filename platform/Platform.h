@@ -94,7 +94,8 @@ struct FakePlatform {
 // Memory settings, scripted HTTP, fake reachability and a log kept in memory; files are real, in
 // `config.dataDirectory` (created when missing; give each test its own temporary directory).
 // Sign in with Apple is unsupported, as on this desktop, until the test calls
-// UseSimulatedAppleSignIn. The step counter counts what the test takes through `stepSource`.
+// UseSimulatedAppleSignIn. The step counter counts what the test takes through `stepSource`, and
+// keeps its kept count in the data directory (in memory without one).
 FakePlatform MakeFakePlatform(PlatformConfig config = {});
 
 }  // namespace brisk::platform

@@ -54,5 +54,7 @@ inline constexpr std::string_view ActiveCompInt = "ActiveCompInt";
 inline constexpr std::string_view SoonCompInt = "SoonCompInt";
 inline constexpr std::string_view CoinDropNoticeSeen = "CoinDropNoticeSeen";
 inline constexpr std::string_view NoticeRead = "NoticeRead";
+// The player started counting steps on this phone: every later start of the app counts at once.
+inline constexpr std::string_view StepCountingStarted = "StepCountingStarted";
 
 }  // namespace brisk::app::keys
