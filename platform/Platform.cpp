@@ -35,6 +35,8 @@ std::unique_ptr<SignInWithApple> DesktopAppleSignIn(const PlatformConfig& config
   return std::make_unique<UnsupportedSignInWithApple>();
 }
 
+constexpr char kTrackingPermissionName[] = "Tracking permission";
+
 // A file of the fake platform's: none without a data directory.
 std::filesystem::path InDataDirectory(const PlatformConfig& config, const char* name) {
   return config.dataDirectory.empty() ? std::filesystem::path() : config.dataDirectory / name;
@@ -116,6 +118,8 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
                                           *platform->log),
       std::make_unique<DbusNotificationDisplay>("Brisklane", *platform->log),
       config.dataDirectory / kPushPermissionFileName, *platform->log);
+  platform->tracking = std::make_unique<Permission>(
+      kTrackingPermissionName, config.dataDirectory / kTrackingPermissionFileName, *platform->log);
   platform->stepCounter = DesktopStepCounter(config, *platform->log);
   platform->log->Log("Step counter: " + platform->stepCounter->Source().Description());
   platform->ads = std::make_unique<HouseAdService>(
@@ -157,6 +161,8 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
   fake.stepSource = stepSource.get();
   platform->stepCounter =
       std::make_unique<StepCounter>(std::move(stepSource), InDataDirectory(config, kKeptStepsFileName), platform->log.get());
+  platform->tracking = std::make_unique<Permission>(
+      kTrackingPermissionName, InDataDirectory(config, kTrackingPermissionFileName), *platform->log);
   auto ads = std::make_unique<FakeAdService>();
   fake.ads = ads.get();
   platform->ads = std::move(ads);

@@ -27,6 +27,8 @@ inline constexpr char kSettingsFileName[] = "settings.txt";
 inline constexpr char kLogFileName[] = "brisklane.log";
 // Where the push service keeps the player's answer to the notification permission.
 inline constexpr char kPushPermissionFileName[] = "push-permission.txt";
+// Where the tracking permission's answer is kept.
+inline constexpr char kTrackingPermissionFileName[] = "tracking-permission.txt";
 // Where the step counter keeps the kept count across runs.
 inline constexpr char kKeptStepsFileName[] = "kept-steps.txt";
 
