@@ -24,6 +24,7 @@
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
 #include "app/menus/PushPresentation.h"
+#include "app/wallet/StepManagerScript.h"
 #include "engine/Application.h"
 #include "engine/SdlMixerSound.h"
 #include "engine/SdlRenderer.h"
@@ -215,6 +216,7 @@ int main(int argc, char** argv) {
   if (!engine.LoadScreen(app::screens::LandingScreen)) return Fail(kExitStartFailed, "cannot build the start screen.");
   app::AddNoInternetOverlay(context);
   app::AddAdOverlay(context);
+  app::wallet::ResumeStepCounting(context);
 
   if (!scripted) return engine.Run();
 

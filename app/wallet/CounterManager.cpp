@@ -74,6 +74,7 @@ void CounterManager::StartCounting() {
     SetShown(Notice, true);
     context_.Settings().SetInt(keys::NoticeRead, 1);
   }
+  context_.Settings().SetInt(keys::StepCountingStarted, 1);
   isstarted = true;
   App().Instantiate(StepCounterManagerGB);
   FindTracker();
@@ -200,7 +201,11 @@ engine::Routine<> CounterManager::ShowPaid(protocol::MoneyReply reply) {
 }
 
 void CounterManager::ReplaceTracker() {
-  if (engine::GameObject* old = StepCounterGB.Get()) App().Destroy(*old);
+  if (engine::GameObject* old = StepCounterGB.Get()) {
+    // The paid steps leave the kept count, so the fresh tracker counts from 0.
+    if (auto* tracker = old->GetComponent<StepManagerScript>()) tracker->ClearCount();
+    App().Destroy(*old);
+  }
   App().Instantiate(StepCounterManagerGB);
   FindTracker();
 }

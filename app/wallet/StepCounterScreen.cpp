@@ -105,9 +105,9 @@ GameObject& AddNotice(GameObject& root) {
   widgets::PlaceCentred(AddFootprintBadge(body).Rect(), 70.0f, {kBadgeSize, kBadgeSize});
   widgets::AddDialogTitle(body, "NoticeTitle", "Counting your steps", 260.0f);
   Label& text = widgets::AddBodyText(body, "NoticeText",
-                                     "Keep Brisklane open while you walk: every step counts from now on. "
-                                     "Claim 1000 steps or more, and every 200 pay a coin. Steps not claimed "
-                                     "are lost when the app closes.",
+                                     "From now on Brisklane counts your steps whenever it is open. Claim "
+                                     "1000 steps or more, and every 200 pay a coin. Steps not yet claimed "
+                                     "are kept for you when the app closes.",
                                      410.0f, 340.0f);
   text.colour = theme::kMutedOnCard;
   GameObject& notice = *body.Parent();

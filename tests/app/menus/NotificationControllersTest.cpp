@@ -89,8 +89,8 @@ TEST_F(NotificationControllersTest, TheLabelIsSetAtSetUpOnlyWhateverThePlayerAns
   OpenSettings();
   EXPECT_EQ(NotiText(), "Noticitcations Are On.");
   Press("TurnNotiOnButton");
-  Press("DontAllowNotificationsButton");
-  EXPECT_EQ(Push().Permission(), false);
+  EXPECT_EQ(Dialogs(), 0u) << "an answered permission is not asked again";
+  EXPECT_EQ(Push().Permission(), true);
   EXPECT_EQ(NotiText(), "Noticitcations Are On.");
 }
 
