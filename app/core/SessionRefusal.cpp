@@ -24,10 +24,15 @@ void ForgetPlayer(AppContext& context) {
 }
 
 engine::Routine<> EndRefusedSession(AppContext& context, engine::Label* errorLabel, LoadScene* switcher) {
-  context.Log().Warning("The server refused the session; logging out");
   widgets::ShowStatus(errorLabel, std::string(kLogInAgainMessage));
-  context.LastEndedSession().Record({context.Settings().GetText(keys::Email), std::string(kLogInAgainMessage)});
-  ForgetPlayer(context);
+  // A second refusal of the same ended session (a report still on its way when the first came
+  // back) finds the player already forgotten: it must not leave an empty address for the login
+  // screen in place of the one the first refusal kept.
+  if (!context.Settings().GetText(keys::Token).empty()) {
+    context.Log().Warning("The server refused the session; logging out");
+    context.LastEndedSession().Record({context.Settings().GetText(keys::Email), std::string(kLogInAgainMessage)});
+    ForgetPlayer(context);
+  }
   if (switcher == nullptr) {
     if (engine::GameObject* manager = context.Engine().Find("SceneManager")) switcher = manager->GetComponent<LoadScene>();
   }
