@@ -8,7 +8,7 @@ namespace brisk::protocol {
 AccountRecord AccountRecord::Read(std::string_view reply) {
   return {GetDataValue(reply, tags::kDone),    GetDataValue(reply, tags::kUserID), GetDataValue(reply, tags::kName),
           GetDataValue(reply, tags::kSurname), GetDataValue(reply, tags::kEmail),  GetDataValue(reply, tags::kTickets),
-          GetDataValue(reply, tags::kCoins),   GetDataValue(reply, tags::kToken)};
+          GetDataValue(reply, tags::kCoins),   GetDataValue(reply, tags::kToken), GetDataValue(reply, tags::kHandle)};
 }
 
 void AccountRecord::AppendTo(TaggedReplyBuilder& reply, bool withTotals) const {
@@ -18,7 +18,7 @@ void AccountRecord::AppendTo(TaggedReplyBuilder& reply, bool withTotals) const {
       .Add(tags::kSurname, surname)
       .Add(tags::kEmail, email);
   if (withTotals) reply.Add(tags::kTickets, tickets).Add(tags::kCoins, coins);
-  if (!token.empty()) reply.Add(tags::kToken, token);
+  if (!token.empty()) reply.Add(tags::kToken, token).Add(tags::kHandle, handle);
 }
 
 NewContentRecord NewContentRecord::Read(std::string_view reply) {
@@ -83,12 +83,29 @@ void AdCreativeRecord::AppendTo(TaggedReplyBuilder& reply) const {
       .EndRecord();
 }
 
+WalletHistoryRecord WalletHistoryRecord::Read(std::string_view record) {
+  return {GetDataValue(record, tags::kID), GetDataValue(record, tags::kWhat), GetDataValue(record, tags::kTicketsChange),
+          GetDataValue(record, tags::kCoinsChange), GetDataValue(record, tags::kDate)};
+}
+
+void WalletHistoryRecord::AppendTo(TaggedReplyBuilder& reply) const {
+  reply.Add(tags::kID, id)
+      .Add(tags::kWhat, what)
+      .Add(tags::kTicketsChange, ticketsChange)
+      .Add(tags::kCoinsChange, coinsChange)
+      .Add(tags::kDate, date)
+      .EndRecord();
+}
+
 PushNotificationRecord PushNotificationRecord::Read(std::string_view record) {
-  return {GetDataValue(record, tags::kID), GetDataValue(record, tags::kTitle), GetDataValue(record, tags::kBody)};
+  return {GetDataValue(record, tags::kID), GetDataValue(record, tags::kTitle), GetDataValue(record, tags::kBody),
+          GetDataValue(record, tags::kCompetition)};
 }
 
 void PushNotificationRecord::AppendTo(TaggedReplyBuilder& reply) const {
   reply.Add(tags::kID, id).Add(tags::kTitle, title).Add(tags::kBody, body);
+  // Older apps read the three tags alone; the competition goes last, and only when there is one.
+  if (!competitionId.empty()) reply.Add(tags::kCompetition, competitionId);
 }
 
 }  // namespace brisk::protocol

@@ -29,7 +29,9 @@ StreamStart PushChannelScript(const UrlForm& form, const RequestContext&, GameSe
     auto open = weak.lock();
     if (!open) return;
     const std::string id = std::to_string(message.id);
-    open->Push(ServerSentEvent(id, protocol::ReplyOf(protocol::PushNotificationRecord{id, message.title, message.body})));
+    const std::string competition = message.competition ? std::to_string(*message.competition) : std::string();
+    open->Push(ServerSentEvent(
+        id, protocol::ReplyOf(protocol::PushNotificationRecord{id, message.title, message.body, competition})));
   };
   subscriber.isGone = [weak] {
     auto open = weak.lock();

@@ -173,6 +173,7 @@ struct PushMessage {
   std::string title;
   std::string body;
   std::int64_t createdAt = 0;
+  std::optional<CompetitionId> competition = std::nullopt;  // the competition it announces, when it names one
 };
 
 struct SessionRecord {

@@ -216,8 +216,9 @@ Result<bool> SqlStore::SetAdActive(AdCreativeId id, bool active) { return Apply(
 Result<std::vector<AdViewCount>> SqlStore::AdViewCounts() { return Reading(rules::AdViewCounts); }
 
 Result<std::int64_t> SqlStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,
-                                              const std::string& body, std::int64_t at) {
-  return Apply(rules::AddPushMessage{player, title, body, at});
+                                              const std::string& body, std::optional<CompetitionId> competition,
+                                              std::int64_t at) {
+  return Apply(rules::AddPushMessage{player, title, body, competition, at});
 }
 
 Result<std::vector<PushMessage>> SqlStore::PushMessagesAfter(std::int64_t afterId, int limit) {

@@ -20,7 +20,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 11> kMigrations = {
+constexpr std::array<const char*, 12> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -252,6 +252,9 @@ CREATE TRIGGER operator_log_no_update BEFORE UPDATE ON operator_log
   BEGIN SELECT RAISE(ABORT, 'the operator log is append-only'); END;
 CREATE TRIGGER operator_log_no_delete BEFORE DELETE ON operator_log
   BEGIN SELECT RAISE(ABORT, 'the operator log is append-only'); END;
+)sql",
+    R"sql(
+ALTER TABLE push_outbox ADD COLUMN competition_id INTEGER;
 )sql",
 };
 

@@ -212,7 +212,8 @@ class Store {
   // Push notifications: the admin command appends them; the running server reads on from the
   // last id it relayed. Ids grow with each message.
   virtual Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title,
-                                              const std::string& body, std::int64_t at) = 0;
+                                              const std::string& body, std::optional<CompetitionId> competition,
+                                              std::int64_t at) = 0;
   // Up to `limit` messages with an id above `afterId`, oldest first.
   virtual Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) = 0;
   // The highest id so far; 0 when none was queued.

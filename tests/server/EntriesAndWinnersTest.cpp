@@ -96,6 +96,8 @@ TEST_P(EntriesAndWinnersTest, TheServerDrawsAtTheEndTimeOnceAcrossRestarts) {
   ASSERT_EQ(told->size(), 1u) << "the winner is told at the draw";
   EXPECT_EQ(told->front().player, std::optional<PlayerId>(std::stoll(ann.id)));
   EXPECT_EQ(told->front().title, "You won While serving!");
+  EXPECT_EQ(told->front().competition, std::optional<CompetitionId>(std::stoll(whileServing)))
+      << "the win push names the competition, so that tapping it opens it";
 
   StopServer();
   AdvanceClock(60);

@@ -65,13 +65,15 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
 // outbox; the house ads at 4; the ledger without its reasons and request ids at 5; everything but
 // the device keys at 6; the sessions without the catalogue version each took at 7 (they start
 // from their player's); the draws without their time at 8; the draws without their record at 9;
-// everything but the console's operators and the overview's indexes at 10. Each migrates on start,
+// everything but the console's operators and the overview's indexes at 10; the notifications
+// without the competition they name at 11. Each migrates on start,
 // and sessions, password checks (with their device keys) and notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
+  const std::string beforeTheNotificationsCompetition = "ALTER TABLE push_outbox DROP COLUMN competition_id; ";
   const std::string beforeTheOperators =
-      std::string("DROP TABLE operator_log; DROP TABLE operator_failures; DROP TABLE operator_check_addresses; "
+      beforeTheNotificationsCompetition + std::string("DROP TABLE operator_log; DROP TABLE operator_failures; DROP TABLE operator_check_addresses; "
                   "DROP TABLE operator_sessions; DROP TABLE operators; DROP INDEX players_created; "
                   "DROP INDEX entries_entered; DROP INDEX wallet_ledger_changed; DROP INDEX ad_views_viewed; ") +
       (sqlite ? "" : "DROP FUNCTION operator_log_refuse_change(); ");
@@ -107,6 +109,8 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
       {"the draws without their time as version 8", beforeTheDrawsTime + setVersion + "8"},
       {"the draws without their record as version 9", beforeTheCheckableDraw + setVersion + "9"},
       {"the checkable draw without the console's operators as version 10", beforeTheOperators + setVersion + "10"},
+      {"the console's operators without the competition a notification names as version 11",
+       beforeTheNotificationsCompetition + setVersion + "11"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

@@ -12,12 +12,13 @@
 
 namespace brisk::server::rules {
 
-// A message for `player`, or for every player without one; answers its id.
+// A message for `player`, or for every player without one, that may name `competition`; answers its id.
 struct AddPushMessage {
   static constexpr Refuses kRefuses = Refuses::InOneStatement;
   std::optional<PlayerId> player;
   const std::string& title;
   const std::string& body;
+  std::optional<CompetitionId> competition;
   std::int64_t at;
 
   Result<Ruling<std::int64_t>> operator()(SqlConnection& db) const;
