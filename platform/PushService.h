@@ -31,6 +31,7 @@ struct PushNotification {
   std::string id;
   std::string title;
   std::string body;
+  std::string competitionId = {};  // the competition it announces; empty when it names none
 };
 
 // What to do with a notification that arrives while the app is in front.
