@@ -52,6 +52,7 @@ engine::Routine<> ConfirmPasswordManager::Check() {
   }
   platform::SettingsStore& settings = context_.Settings();
   settings.SetText(keys::Token, token);
+  settings.SetText(keys::Handle, protocol::GetDataValue(reply, protocol::tags::kHandle));
   KeepDeviceKey(settings, reply);
   widgets::ShowStatus(ErrorText, "Signing in...");  // the answer cleared it; the hash takes a moment
   auto verifier = MakePasswordVerifierInBackground(App().Workers(), typed);

@@ -5,6 +5,7 @@
 #include "app/competitions/CompetitionTables.h"
 #include "app/competitions/EndedCompCardGB.h"
 #include "app/competitions/WinnerExchange.h"
+#include "app/competitions/YouWonNotice.h"
 #include "app/core/AppContext.h"
 #include "app/core/DatabaseReader.h"
 #include "app/core/FadeScreenScript.h"
@@ -56,11 +57,12 @@ engine::Routine<> EndedCompManager::GetWinner(std::string Compid, std::string Co
   if (!reply.answered) co_return;
   wwwText = reply.text;
   CompWinner = WinnerText(reply);
+  const bool isYou = reply.winner && !reply.winner->noEntries && IsOwnHandle(context_, reply.winner->winner);
   // The card is made at once; its picture loads beside the next rows' requests.
-  StartCoroutine(LoadUIInScene(row, CompWinner));
+  StartCoroutine(LoadUIInScene(row, CompWinner, isYou));
 }
 
-engine::Routine<> EndedCompManager::LoadUIInScene(CompetitionRecord record, std::string Winner) {
+engine::Routine<> EndedCompManager::LoadUIInScene(CompetitionRecord record, std::string Winner, bool isYou) {
   if (record.CompEnded != "true") co_return;
   engine::GameObject& card = App().Instantiate(ActiveCompUIGB, ActiveCompContentGB);
   card.Rect().SetScale(kCardScale);
@@ -69,6 +71,7 @@ engine::Routine<> EndedCompManager::LoadUIInScene(CompetitionRecord record, std:
   if (script == nullptr) co_return;
   script->Fill(record);
   script->Winner = std::move(Winner);
+  script->IsYou = isYou;
   script->iscompfinished = true;
   std::string address = "file://" + record.UILocation;
   co_await ShowCachedPicture(context_, script->UIImage, std::move(address), kCardPictureAspect);
