@@ -5,6 +5,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Icons.h"
+#include "app/core/LoadScene.h"
 #include "app/core/LoadingIconScript.h"
 #include "app/core/ScreenChrome.h"
 #include "app/core/ScreenNames.h"
@@ -141,7 +142,16 @@ void AddWatchAdButton(GameObject& card, AppContext& context) {
   watch.onClick = [&ads] { ads.ShowRewardedVideo(); };
 }
 
-void AddCoinView(GameObject& view, AppContext& context) {
+// Under the ways to earn: where the coins went, the wallet history.
+void AddHistoryButton(GameObject& view, LoadScene* switcher) {
+  engine::Button& history = widgets::AddSecondaryButton(view, "WalletHistoryButton", "Wallet history", 0.0f);
+  history.Rect().Place(anchors::kTopLeft, {theme::kScreenMargin, CardTop(3)}, {kColumnWidth, 130.0f});
+  history.onClick = [switcher] {
+    if (switcher != nullptr) switcher->Loadscene(std::string(screens::WalletHistory));
+  };
+}
+
+void AddCoinView(GameObject& view, AppContext& context, LoadScene* switcher) {
   struct Way {
     const char* name;
     const char* heading;
@@ -156,6 +166,7 @@ void AddCoinView(GameObject& view, AppContext& context) {
     engine::Panel& card = AddViewCard(view, kWays[i].name, CardTop(i), kWays[i].heading, kWays[i].detail, false);
     if (i == 1) AddWatchAdButton(card.Object(), context);
   }
+  AddHistoryButton(view, switcher);
 }
 
 // The two captions over the scrollbar that marks the view; pressing one switches to its view.
@@ -226,7 +237,7 @@ void BuildTicketExchangeScreen(AppContext& context) {
   viewport.Rect().Stretch(0.0f, kViewportTop, 0.0f, 0.0f);
   GameObject& content = viewport.AddChild("RT");
   content.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {0.0f, TicketConversionSlider::kContentY},
-                       {2.0f * theme::kCanvasWidth, 3.0f * (kCardHeight + kCardGap) + kViewTop});
+                       {2.0f * theme::kCanvasWidth, 4.0f * (kCardHeight + kCardGap) + kViewTop});
   slider.RT = &content;
 
   GameObject& ticketView = content.AddChild("TicketView");
@@ -239,7 +250,7 @@ void BuildTicketExchangeScreen(AppContext& context) {
   GameObject& coinView = content.AddChild("CoinView");
   coinView.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {theme::kCanvasWidth, 0.0f},
                         {theme::kCanvasWidth, content.Rect().size.y});
-  AddCoinView(coinView, context);
+  AddCoinView(coinView, context, chrome.loadScene);
 }
 
 }  // namespace brisk::app::wallet
