@@ -97,6 +97,29 @@ void WalletHistoryRecord::AppendTo(TaggedReplyBuilder& reply) const {
       .EndRecord();
 }
 
+std::vector<std::string> DrawRecordReply::NumbersOf(std::string_view pseudonym) const {
+  std::vector<std::string> numbers;
+  for (const Receipt& receipt : receipts) {
+    if (receipt.pseudonym == pseudonym) numbers.push_back(receipt.number);
+  }
+  return numbers;
+}
+
+std::optional<DrawRecordReply> DrawRecordReply::Read(std::string_view reply) {
+  const std::vector<std::string_view> records = SplitRecords(reply);
+  if (records.empty()) return std::nullopt;
+  const std::string_view header = records.front();
+  DrawRecordReply record{GetDataValue(header, tags::kCommitment), GetDataValue(header, tags::kEntries),
+                         GetDataValue(header, tags::kYours),      GetDataValue(header, tags::kListHash),
+                         GetDataValue(header, tags::kSeed),       GetDataValue(header, tags::kWinningLine),
+                         GetDataValue(header, tags::kWinner),     {}};
+  if (record.commitment.empty()) return std::nullopt;
+  for (std::size_t i = 1; i < records.size(); ++i) {
+    record.receipts.push_back({GetDataValue(records[i], tags::kNumber), GetDataValue(records[i], tags::kPseudonym)});
+  }
+  return record;
+}
+
 PushNotificationRecord PushNotificationRecord::Read(std::string_view record) {
   return {GetDataValue(record, tags::kID), GetDataValue(record, tags::kTitle), GetDataValue(record, tags::kBody),
           GetDataValue(record, tags::kCompetition)};

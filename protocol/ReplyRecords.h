@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "protocol/TaggedReply.h"
 
@@ -96,6 +97,29 @@ struct WalletHistoryRecord {
   static WalletHistoryRecord Read(std::string_view record);
   // Appends the record and the ";" that ends it.
   void AppendTo(TaggedReplyBuilder& reply) const;
+};
+
+// A competition's draw record (GetDrawRecord.php): the first record, then one receipt per entry.
+// The drawn fields are empty until the draw; `yours` only when the session was sent.
+struct DrawRecordReply {
+  struct Receipt {
+    std::string number;
+    std::string pseudonym;
+  };
+  std::string commitment;
+  std::string entries;
+  std::string yours;
+  std::string listHash;
+  std::string seed;
+  std::string winningLine;  // counted from 0; empty when nobody entered
+  std::string winner;
+  std::vector<Receipt> receipts;
+
+  bool Drawn() const { return !listHash.empty(); }
+  // The numbers of the receipts under `pseudonym`, in the list's order.
+  std::vector<std::string> NumbersOf(std::string_view pseudonym) const;
+  // nullopt for "No Data", "No record" or a reply without a commitment.
+  static std::optional<DrawRecordReply> Read(std::string_view reply);
 };
 
 // One push notification, the data of one event on the push channel.

@@ -1,6 +1,7 @@
 // The app's half of winning, against the real game server: a player enters a competition through
 // the app, the operator draws it after its end, and the winner's push names it, so that tapping the
-// banner opens that competition; the next main-menu visit shows "You won" once (kept in the local
+// banner opens that competition's screen, which shows its draw's commitment, the player's receipt
+// and the outcome; the next main-menu visit shows "You won" once (kept in the local
 // database), the winners screen says "You" on that card, and settings show the handle.
 
 #include <gtest/gtest.h>
@@ -130,6 +131,14 @@ TEST_F(WinningTest, TheWinPushNamesTheCompetitionAndTappingItOpensIt) {
   ASSERT_TRUE(WaitForScreen(app::screens::CompInfo));
   EXPECT_EQ(Settings().GetText(app::keys::ID), competition_);
   EXPECT_EQ(Settings().GetText(app::keys::CompName), "Quick Prize");
+
+  // The competition's screen shows its checkable draw: the commitment, the player's receipt, and
+  // that the player's entry won.
+  ASSERT_TRUE(RunUntil([&] { return App().Find("DrawRecordText") != nullptr && !Text("DrawRecordText").empty(); }));
+  const std::string draw = Text("DrawRecordText");
+  EXPECT_NE(draw.find("Draw commitment "), std::string::npos) << draw;
+  EXPECT_NE(draw.find("Your receipts: #1."), std::string::npos) << draw;
+  EXPECT_NE(draw.find("Drawn: your entry #1 of 1 won!"), std::string::npos) << draw;
 }
 
 TEST_F(WinningTest, YouWonShowsOncePerWinAndTheWinnersAndSettingsSayItIsYou) {
