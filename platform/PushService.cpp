@@ -108,6 +108,7 @@ void PushService::Pump() {
   }
   for (const PushNotification& notification : channel_->TakeArrived()) {
     log_.Log("Push notification arrived: " + notification.title);
+    if (arrived) arrived(notification);
     if (permission_ != true || inFocus_ == InFocusDisplay::None) continue;
     Present(notification);
   }

@@ -125,6 +125,8 @@ class PushService {
   std::function<void(const PushNotification&, std::function<void()> opened)> inAppPresenter;
   // Brings the app's window to the front (when a notification is opened).
   std::function<void()> raiseWindow;
+  // Hears of every notification that arrives, shown or not (the app checks what it names).
+  std::function<void(const PushNotification&)> arrived;
   // Who is logged in, read whenever the service checks its subscription.
   std::function<PushChannel::Subscriber()> subscriber;
 

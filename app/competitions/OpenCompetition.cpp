@@ -14,15 +14,6 @@
 namespace brisk::app::competitions {
 namespace {
 
-std::optional<CompetitionRecord> FindInCatalogue(AppContext& context, const std::string& id) {
-  std::shared_ptr<LocalDatabase> db = CompetitionDatabase(context.DataDirectory());
-  if (!db->Exists()) return std::nullopt;
-  if (!db->IsConnected() && !db->Connect(kDatabaseFileName, false)) return std::nullopt;
-  auto rows = db->Select(kCompetitionInfo, {"*"}, {"ID", id, Comparison::EqualTo});
-  if (rows == nullptr || !rows->NextRow()) return std::nullopt;
-  return CompetitionRecord::FromRow(*rows);
-}
-
 void WriteHandOver(platform::SettingsStore& settings, const CompetitionRecord& competition) {
   settings.SetText(keys::ID, competition.ID);
   settings.SetText(keys::CompName, competition.CompName);
@@ -36,6 +27,15 @@ void WriteHandOver(platform::SettingsStore& settings, const CompetitionRecord& c
 }
 
 }  // namespace
+
+std::optional<CompetitionRecord> FindInCatalogue(AppContext& context, const std::string& id) {
+  std::shared_ptr<LocalDatabase> db = CompetitionDatabase(context.DataDirectory());
+  if (!db->Exists()) return std::nullopt;
+  if (!db->IsConnected() && !db->Connect(kDatabaseFileName, false)) return std::nullopt;
+  auto rows = db->Select(kCompetitionInfo, {"*"}, {"ID", id, Comparison::EqualTo});
+  if (rows == nullptr || !rows->NextRow()) return std::nullopt;
+  return CompetitionRecord::FromRow(*rows);
+}
 
 bool OpenCompetition(AppContext& context, const std::string& id) {
   engine::GameObject* manager = context.Engine().Find("SceneManager");

@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "app/competitions/WinWatcher.h"
 #include "app/core/AppContext.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Theme.h"
@@ -99,6 +100,7 @@ void InstallPushPresentation(AppContext& context) {
     ShowInAppNotification(context, notification, std::move(opened));
   };
   push.raiseWindow = [&context] { context.Engine().GetRenderer().RaiseWindow(); };
+  competitions::WatchForWins(context);
   push.subscriber = [&context] {
     const platform::SettingsStore& settings = context.Settings();
     return platform::PushChannel::Subscriber{{}, settings.GetText(keys::UserID), settings.GetText(keys::Email),

@@ -38,7 +38,6 @@ class WinningTest : public AppTest {
     ASSERT_TRUE(StartGameServer());
     ASSERT_TRUE(SignUp("ann.wins@example.com"));
     for (auto key : {app::keys::MainMenuNotice, app::keys::ActiveCompInt}) Settings().SetInt(key, 1);
-    UsePushFromTheServer();
     competition_ = AddCompetition("Quick Prize");
     ASSERT_FALSE(competition_.empty());
   }
@@ -55,6 +54,7 @@ class WinningTest : public AppTest {
         std::make_unique<platform::ServerPushChannel>(Url(protocol::endpoints::kPushChannel), *device.log),
         std::move(noDesktop), permission, *device.log);
     app::menus::InstallPushPresentation(Context());
+    pushed_ = true;
   }
 
   server::AdminCommands& Admin() {
@@ -98,7 +98,8 @@ class WinningTest : public AppTest {
     ASSERT_TRUE(Play("timeout 20\nopen MainMenu\nwait-shown CompUI(Clone)\n"
                      "press CompUI(Clone)/Info/EnterButtonGB/EnterButton#0\nwait-screen CompInfo\n"
                      "wait-log Success\nseconds 1\npress TrueBut\npress SendButton\nwait-text ErrorText Done.\n"
-                     "wait-screen MainMenu\nwait-shown CompUI(Clone)\nwait-log Push channel open\n"));
+                     "wait-screen MainMenu\nwait-shown CompUI(Clone)\n" +
+                     std::string(pushed_ ? "wait-log Push channel open\n" : "")));
     while (clock_.Now() <= endsAt_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
     auto drawn = Admin().DrawWinner(std::stoll(competition_));
     ASSERT_TRUE(drawn.Ok()) << drawn.ErrorText();
@@ -120,12 +121,18 @@ class WinningTest : public AppTest {
   std::unique_ptr<server::AdminCommands> admin_;
   std::string competition_;
   std::int64_t endsAt_ = 0;
+  bool pushed_ = false;
 };
 
-TEST_F(WinningTest, TheWinPushNamesTheCompetitionAndTappingItOpensIt) {
+// The push alone: the phone's clock stays before the end, so the entered list does not know yet.
+TEST_F(WinningTest, TheWinPushShowsYouWonAndTappingItOpensTheCompetition) {
+  UsePushFromTheServer();
   EnterAndWin();
   ASSERT_TRUE(RunUntilArrived([&] { return App().Find("PushBanner") != nullptr; }));
   EXPECT_EQ(Text("PushTitle"), "You won Quick Prize!");
+  // The notification names the competition; the server's winner says it is this player's.
+  ASSERT_TRUE(RunUntil([&] { return App().Find("YouWon") != nullptr; })) << LogText();
+  Press("YouWonCloseButton");
   Settings().SetText(app::keys::ID, "");
   Press("PushBannerButton");
   ASSERT_TRUE(WaitForScreen(app::screens::CompInfo));
@@ -141,6 +148,7 @@ TEST_F(WinningTest, TheWinPushNamesTheCompetitionAndTappingItOpensIt) {
   EXPECT_NE(draw.find("Drawn: your entry #1 of 1 won!"), std::string::npos) << draw;
 }
 
+// The entered list alone, without a push: the ended card's winner is the player.
 TEST_F(WinningTest, YouWonShowsOncePerWinAndTheWinnersAndSettingsSayItIsYou) {
   EnterAndWin();
   Clock().Set(std::chrono::system_clock::now());  // the phone's clock past the end too
