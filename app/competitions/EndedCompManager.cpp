@@ -58,6 +58,9 @@ engine::Routine<> EndedCompManager::GetWinner(std::string Compid, std::string Co
   wwwText = reply.text;
   CompWinner = WinnerText(reply);
   const bool isYou = reply.winner && !reply.winner->noEntries && IsOwnHandle(context_, reply.winner->winner);
+  // A drawn competition has ended, whatever the phone's clock says: a phone whose clock runs
+  // behind still lists its winner.
+  if (reply.winner) row.CompEnded = "true";
   // The card is made at once; its picture loads beside the next rows' requests.
   StartCoroutine(LoadUIInScene(row, CompWinner, isYou));
 }
