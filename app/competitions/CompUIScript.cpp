@@ -63,8 +63,7 @@ engine::Routine<> CompUIScript::GetWinner(std::string Compid, std::string Compna
   const bool winnerKnown = reply.winner.has_value();
   if (winnerKnown) CompWinner = WinnerText(reply);
   // The player learns of their own win here, on the entered card, once per win.
-  if (winnerKnown && !reply.winner->noEntries && IsOwnHandle(context_, reply.winner->winner) && MMS != nullptr &&
-      MMS->Database() != nullptr) {
+  if (IsPlayersWin(context_, reply) && MMS != nullptr && MMS->Database() != nullptr) {
     ShowYouWonOnce(context_, *MMS->Database(), ID, CompName);
   }
   SetShown(ViewWinner, winnerKnown);

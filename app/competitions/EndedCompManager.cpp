@@ -5,7 +5,6 @@
 #include "app/competitions/CompetitionTables.h"
 #include "app/competitions/EndedCompCardGB.h"
 #include "app/competitions/WinnerExchange.h"
-#include "app/competitions/YouWonNotice.h"
 #include "app/core/AppContext.h"
 #include "app/core/DatabaseReader.h"
 #include "app/core/FadeScreenScript.h"
@@ -57,7 +56,7 @@ engine::Routine<> EndedCompManager::GetWinner(std::string Compid, std::string Co
   if (!reply.answered) co_return;
   wwwText = reply.text;
   CompWinner = WinnerText(reply);
-  const bool isYou = reply.winner && !reply.winner->noEntries && IsOwnHandle(context_, reply.winner->winner);
+  const bool isYou = IsPlayersWin(context_, reply);
   // A drawn competition has ended, whatever the phone's clock says: a phone whose clock runs
   // behind still lists its winner.
   if (reply.winner) row.CompEnded = "true";

@@ -20,7 +20,7 @@ engine::Routine<> WinWatcher::AskWhoWon(std::string id) {
   const std::optional<CompetitionRecord> competition = FindInCatalogue(context_, id);
   if (!competition) co_return;
   const WinnerReply reply = co_await AskForWinner(context_, id, competition->CompName);
-  if (!reply.winner || reply.winner->noEntries || !IsOwnHandle(context_, reply.winner->winner)) co_return;
+  if (!IsPlayersWin(context_, reply)) co_return;
   std::shared_ptr<LocalDatabase> db = CompetitionDatabase(context_.DataDirectory());
   if (!db->IsConnected() && !db->Connect(kDatabaseFileName, false)) co_return;
   ShowYouWonOnce(context_, *db, id, competition->CompName);

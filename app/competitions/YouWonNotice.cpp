@@ -70,9 +70,4 @@ engine::GameObject* ShowYouWonOnce(AppContext& context, LocalDatabase& db, const
   return &BuildYouWon(context, compName);
 }
 
-bool IsOwnHandle(AppContext& context, const std::string& winnerHandle) {
-  const std::string own = context.Settings().GetText(keys::Handle);
-  return !own.empty() && own == winnerHandle;
-}
-
 }  // namespace brisk::app::competitions

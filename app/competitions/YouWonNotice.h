@@ -26,7 +26,4 @@ TableSchema ShownWinsSchema();
 engine::GameObject* ShowYouWonOnce(AppContext& context, LocalDatabase& db, const std::string& id,
                                    const std::string& compName);
 
-// Whether `winnerHandle` is the logged-in player's own handle (false when the app knows none).
-bool IsOwnHandle(AppContext& context, const std::string& winnerHandle);
-
 }  // namespace brisk::app::competitions
