@@ -23,16 +23,15 @@ void BuildSettingsScreen(AppContext& context) {
   widgets::AddTitle(root, "Title", "Settings", 220.0f);
 
   parts::AddSectionLabel(root, "ProfileLabel", "YOUR PROFILE", 400.0f);
-  // The name the winners show, beside the heading; an account signed in before the server sent it
-  // has none until its next login.
-  if (const std::string handle = context.Settings().GetText(keys::Handle); !handle.empty()) {
-    engine::Label& handleText = parts::AddSectionLabel(root, "HandleText", "Winners see you as @" + handle, 400.0f);
-    handleText.SetBold(false);
-    handleText.colour = theme::kPrimary;
-    handleText.align = engine::TextAlign::kRight;
-  }
   engine::TextInput& nameText = widgets::AddTextInput(root, "NameText", "Given name", false, 470.0f);
   engine::TextInput& emailText = widgets::AddTextInput(root, "EmailText", "E-mail address", false, 654.0f);
+  // The name the winners show, under the profile; an account signed in before the server sent it
+  // has none until its next login.
+  if (const std::string handle = context.Settings().GetText(keys::Handle); !handle.empty()) {
+    engine::Label& handleText = parts::AddSectionLabel(root, "HandleText", "Winners see you as @" + handle, 805.0f);
+    handleText.SetBold(false);
+    handleText.colour = theme::kPrimary;
+  }
   parts::MakeDisplayOnly(nameText);
   parts::MakeDisplayOnly(emailText);
 

@@ -41,17 +41,20 @@ engine::GameObject& BuildYouWon(AppContext& context, const std::string& compName
        .title = "You won!",
        .text = compName + " is yours. We will write to you at " + (email.empty() ? "your e-mail address" : email) +
                " about your prize and what happens next.",
-       .textHeight = 240.0f,
-       .cardHeight = 1000.0f});
-  engine::Button& winners = widgets::AddPrimaryButton(body, "SeeWinnersButton", "See the winners", 660.0f);
+       .textHeight = 320.0f,
+       .cardHeight = 1100.0f});
+  engine::Button& winners = widgets::AddPrimaryButton(body, "SeeWinnersButton", "See the winners", 740.0f);
   winners.onClick = [&app] {
     engine::GameObject* manager = app.Find("SceneManager");
     LoadScene* switcher = manager != nullptr ? manager->GetComponent<LoadScene>() : nullptr;
     if (switcher != nullptr) switcher->Loadscene(std::string(screens::EndedCompetition));
   };
-  widgets::AddSecondaryButton(body, "YouWonCloseButton", "Close", 830.0f).onClick = [&app, &screen] {
-    app.Destroy(screen);
-  };
+  // On the white card the close button takes the card's muted colours, as the permission dialog's does.
+  engine::Button& close = widgets::AddSecondaryButton(body, "YouWonCloseButton", "Close", 910.0f);
+  close.normalColour = theme::kCardMuted;
+  close.pressedColour = theme::kCardMuted.Faded(0.7f);
+  if (engine::Label* caption = close.Caption()) caption->colour = theme::kTextOnCard;
+  close.onClick = [&app, &screen] { app.Destroy(screen); };
   return screen;
 }
 

@@ -83,7 +83,7 @@ void BuildWalletHistoryScreen(AppContext& context) {
   GameObject& root = *chrome.content;
   AddBackButtonTo(chrome, screens::TicketExchange);
   widgets::AddTitle(root, "TitleText", "Wallet history", theme::kTopInset);
-  widgets::AddBodyText(root, "SubtitleText", "Every change to your coins and tickets, newest first", 270.0f, 80.0f)
+  widgets::AddBodyText(root, "SubtitleText", "Every change to your coins and tickets", 270.0f, 80.0f)
       .SetFontSize(theme::kSmallSize);
 
   engine::VerticalList& list = root.AddChild("HistoryList").AddComponent<engine::VerticalList>(24.0f);
