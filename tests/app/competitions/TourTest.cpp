@@ -2,11 +2,12 @@
 // catalogue: a new player registers, allows notifications and gets one from the operator, plays a
 // coin drop, buys a ticket, votes, walks and converts the steps, enters the free draw twice and a
 // ticketed competition once, follows a refusal for too few tickets to the exchange, opens the
-// winners and the links, opens a competition the operator announces from the notification, enters
-// it and wins it when the server draws it at its end ("You won", and "You" among the winners),
-// watches a rewarded ad and skips one, looks at the wallet history, converts steps by ad, logs out and in
-// again and changes the password, and sees the saved competitions while the server is down, then
-// the current ones once it is back. Afterwards the server's books must agree with what the phone did.
+// winners and the links, watches a rewarded ad and skips one, looks at the wallet history,
+// converts steps by ad, logs out and in again, opens a competition the operator announces from the
+// notification, enters it and wins it when the server draws it at its end ("You won", and "You"
+// among the winners), changes the password, and sees the saved competitions while the server is
+// down, then the current ones once it is back. Afterwards the server's books must agree with what
+// the phone did.
 
 #include <atomic>
 #include <chrono>
