@@ -9,6 +9,7 @@
 #include "app/wallet/CoinDropScreen.h"
 #include "app/wallet/StepCounterScreen.h"
 #include "app/wallet/TicketExchangeScreen.h"
+#include "app/wallet/WalletHistoryScreen.h"
 
 namespace brisk::app {
 
@@ -26,6 +27,7 @@ void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::TicketExchange, wallet::BuildTicketExchangeScreen);
   RegisterAppScreen(context, screens::CoinDrop, wallet::BuildCoinDropScreen);
   RegisterAppScreen(context, screens::StepCounter, wallet::BuildStepCounterScreen);
+  RegisterAppScreen(context, screens::WalletHistory, wallet::BuildWalletHistoryScreen);
 }
 
 }  // namespace brisk::app

@@ -72,6 +72,7 @@ void PushService::Pump() {
   }
   for (const PushNotification& notification : channel_->TakeArrived()) {
     log_.Log("Push notification arrived: " + notification.title);
+    if (arrived) arrived(notification);
     if (permission_.Answer() != true || inFocus_ == InFocusDisplay::None) continue;
     Present(notification);
   }

@@ -33,6 +33,7 @@ struct PushNotification {
   std::string id;
   std::string title;
   std::string body;
+  std::string competitionId = {};  // the competition it announces; empty when it names none
 };
 
 // What to do with a notification that arrives while the app is in front.
@@ -127,6 +128,8 @@ class PushService {
   std::function<void(const PushNotification&, std::function<void()> opened)> inAppPresenter;
   // Brings the app's window to the front (when a notification is opened).
   std::function<void()> raiseWindow;
+  // Hears of every notification that arrives, shown or not (the app checks what it names).
+  std::function<void(const PushNotification&)> arrived;
   // Who is logged in, read whenever the service checks its subscription.
   std::function<PushChannel::Subscriber()> subscriber;
 

@@ -108,7 +108,7 @@ struct StreamState {
     std::lock_guard lock(channel.mutex_);
     // The newest matter most to a player who was away: past the bound the oldest go.
     if (channel.arrived_.size() >= kMaxArrived) channel.arrived_.erase(channel.arrived_.begin());
-    channel.arrived_.push_back({record.id, record.title, record.body});
+    channel.arrived_.push_back({record.id, record.title, record.body, record.competitionId});
   }
 
   // Takes the next bytes of the body; false to end the transfer, once the server sent more than

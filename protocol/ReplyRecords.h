@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "protocol/TaggedReply.h"
 
@@ -22,9 +23,10 @@ struct AccountRecord {
   std::string tickets;
   std::string coins;
   std::string token;
+  std::string handle = {};  // sent with a token only
 
   static AccountRecord Read(std::string_view reply);
-  // Leaves out the totals when `withTotals` is false, and "Token:" when `token` is empty.
+  // Leaves out the totals when `withTotals` is false, and "Token:" and "Handle:" when `token` is empty.
   void AppendTo(TaggedReplyBuilder& reply, bool withTotals) const;
 };
 
@@ -81,11 +83,51 @@ struct VoteTotalRecord {
   void AppendTo(TaggedReplyBuilder& reply) const;
 };
 
+// One row of the wallet history (GetWalletHistory.php): one piece of the reply's record split. The
+// changes are signed decimals ("+5", "-1", "0"); the date is six numbers joined by "-", on the
+// server's clock.
+struct WalletHistoryRecord {
+  std::string id;
+  std::string what;
+  std::string ticketsChange;
+  std::string coinsChange;
+  std::string date;
+
+  // `record` is one piece of SplitRecords, without its ";".
+  static WalletHistoryRecord Read(std::string_view record);
+  // Appends the record and the ";" that ends it.
+  void AppendTo(TaggedReplyBuilder& reply) const;
+};
+
+// A competition's draw record (GetDrawRecord.php): the first record, then one receipt per entry.
+// The drawn fields are empty until the draw; `yours` only when the session was sent.
+struct DrawRecordReply {
+  struct Receipt {
+    std::string number;
+    std::string pseudonym;
+  };
+  std::string commitment;
+  std::string entries;
+  std::string yours;
+  std::string listHash;
+  std::string seed;
+  std::string winningLine;  // counted from 0; empty when nobody entered
+  std::string winner;
+  std::vector<Receipt> receipts;
+
+  bool Drawn() const { return !listHash.empty(); }
+  // The numbers of the receipts under `pseudonym`, in the list's order.
+  std::vector<std::string> NumbersOf(std::string_view pseudonym) const;
+  // nullopt for "No Data", "No record" or a reply without a commitment.
+  static std::optional<DrawRecordReply> Read(std::string_view reply);
+};
+
 // One push notification, the data of one event on the push channel.
 struct PushNotificationRecord {
   std::string id;
   std::string title;
   std::string body;
+  std::string competitionId = {};  // the competition it announces; empty when it names none
 
   static PushNotificationRecord Read(std::string_view record);
   void AppendTo(TaggedReplyBuilder& reply) const;

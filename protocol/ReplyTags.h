@@ -20,6 +20,8 @@ inline constexpr std::string_view kCoins = "Coins:";
 inline constexpr std::string_view kToken = "Token:";
 // After a right password (ConfirmLogin.php, UpdatePassword.php): the device's key.
 inline constexpr std::string_view kDeviceKey = "DeviceKey:";
+// With a new session (sign-up, both logins): the player's public handle, as the winners show it.
+inline constexpr std::string_view kHandle = "Handle:";
 inline constexpr std::string_view kNoNewContent = "NoNewContent:";
 inline constexpr std::string_view kID = "ID:";
 inline constexpr std::string_view kCompName = "CompName:";
@@ -38,6 +40,8 @@ inline constexpr std::string_view kSeconds = "Seconds:";
 inline constexpr std::string_view kLink = "Link:";
 inline constexpr std::string_view kTitle = "Title:";
 inline constexpr std::string_view kBody = "Body:";
+// A push notification's competition, the one it announces; absent when it names none.
+inline constexpr std::string_view kCompetition = "Competition:";
 // The earning scripts' answers (MoneyReply.h).
 inline constexpr std::string_view kViewID = "ViewID:";
 inline constexpr std::string_view kDropID = "DropID:";
@@ -63,11 +67,13 @@ inline constexpr std::string_view kListHash = "ListHash:";
 inline constexpr std::string_view kWinningLine = "WinningLine:";
 inline constexpr std::string_view kNumber = "Number:";
 inline constexpr std::string_view kPseudonym = "Pseudonym:";
+// Only to a player who sent their session: their own pseudonym in the competition.
+inline constexpr std::string_view kYours = "Yours:";
 
 // The account record (sign-up and both logins). The app also looks for "UserPass:", which the
 // server never sends, so no value may hold it either.
-inline constexpr std::array kAccountRecord = {kDone,    kUserID, kName,  kSurname, kEmail,
-                                              kTickets, kCoins,  kToken, kUserPass};
+inline constexpr std::array kAccountRecord = {kDone,  kUserID, kName,   kSurname, kEmail, kTickets,
+                                              kCoins, kToken,  kHandle, kUserPass};
 // One catalogue record.
 inline constexpr std::array kCatalogueRecord = {kID,           kCompName,     kCompEndDate, kTicketAmount,
                                                 kCompDescription, kCompQuestion, kCompAnswer,  kCompRules,
@@ -81,11 +87,12 @@ inline constexpr std::array kTicketOfferRecord = {kOfferID, kOfferCoins, kOfferT
 // The server's totals that end every reply which moves value, after the reply's own text and tags.
 inline constexpr std::array kWalletTotals = {kTickets, kCoins};
 // The draw record's first record (the tags after Entries once drawn), then one record per entry.
-inline constexpr std::array kDrawRecordHeader = {kCommitment, kEntries, kListHash, kSeed, kWinningLine, kWinner};
+inline constexpr std::array kDrawRecordHeader = {kCommitment, kEntries,     kYours, kListHash,
+                                                 kSeed,       kWinningLine, kWinner};
 inline constexpr std::array kDrawRecordEntry = {kNumber, kPseudonym};
 // One row of the wallet history.
 inline constexpr std::array kWalletHistoryRow = {kID, kWhat, kTicketsChange, kCoinsChange, kDate};
-// One push notification on the push channel.
-inline constexpr std::array kPushNotificationRecord = {kID, kTitle, kBody};
+// One push notification on the push channel; the competition is there only when it names one.
+inline constexpr std::array kPushNotificationRecord = {kID, kTitle, kBody, kCompetition};
 
 }  // namespace brisk::protocol::tags

@@ -308,12 +308,15 @@ int main(int argc, char** argv) {
   notify->add_option("--title", notification.title, "the notification's title")->required();
   notify->add_option("--body", notification.body, "its text");
   auto* toPlayer = notify->add_option("--player", notifyPlayer, "the player's id");
+  CompetitionId notifyCompetition = 0;
+  auto* naming = notify->add_option("--competition", notifyCompetition, "the competition it announces (tapping opens it)");
   bool everyone = false;
   auto* toAll = notify->add_flag("--all", everyone, "every player");
   toPlayer->excludes(toAll);
-  notify->callback([&, toPlayer] {
+  notify->callback([&, toPlayer, naming] {
     if (!toPlayer->count() && !everyone) throw CLI::ValidationError("send-notification", "give --player ID or --all");
     if (toPlayer->count()) notification.player = notifyPlayer;
+    if (naming->count()) notification.competition = notifyCompetition;
     chosen = [&](AdminCommands& a) { return a.SendNotification(notification); };
   });
 

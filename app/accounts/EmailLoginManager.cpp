@@ -98,6 +98,7 @@ bool EmailLoginManager::StoreRecord() {
   Ticket = std::move(record.tickets);
   Coin = std::move(record.coins);
   tokenstring = std::move(record.token);
+  handle_ = std::move(record.handle);
   if (wwwText.find(protocol::tags::kUserID) == std::string::npos) return false;
 
   platform::SettingsStore& settings = context_.Settings();
@@ -109,6 +110,7 @@ bool EmailLoginManager::StoreRecord() {
   // The e-mail login stores a fresh one once the server has confirmed the typed password.
   settings.SetText(keys::Pass, "");
   settings.SetText(keys::Token, tokenstring);
+  settings.SetText(keys::Handle, handle_);
   settings.SetText(keys::TicketTotal, Ticket);
   settings.SetText(keys::CoinTotal, Coin);
   return true;

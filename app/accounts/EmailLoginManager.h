@@ -61,6 +61,7 @@ class EmailLoginManager : public engine::Component {
   engine::Routine<> ShowUnknownUser();
 
   AppContext& context_;
+  std::string handle_;  // the player's public handle; only a reply with a session carries it
 };
 
 }  // namespace brisk::app::accounts

@@ -33,6 +33,7 @@ engine::Routine<SignInAnswer> SignInWithPassword(AppContext& context, engine::Wo
   if (token.empty()) co_return SignInAnswer::Refused;
   platform::SettingsStore& settings = context.Settings();
   settings.SetText(keys::Token, token);
+  settings.SetText(keys::Handle, protocol::GetDataValue(reply, protocol::tags::kHandle));
   KeepDeviceKey(settings, reply);
   widgets::ShowStatus(errorText, "Signing in...");  // the answer cleared it; the hash takes a moment
   auto verifier = MakePasswordVerifierInBackground(workers, password);

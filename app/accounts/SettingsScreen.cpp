@@ -6,7 +6,9 @@
 #include "app/accounts/LogoutScript.h"
 #include "app/accounts/UpdateProfileScript.h"
 #include "app/core/ScreenChrome.h"
+#include "app/core/AppContext.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/menus/SettingsExtras.h"
@@ -30,6 +32,13 @@ void BuildSettingsScreen(AppContext& context) {
   parts::AddSectionLabel(root, "ProfileLabel", "YOUR PROFILE", 400.0f);
   engine::TextInput& nameText = widgets::AddTextInput(root, "NameText", "Given name", false, 470.0f);
   engine::TextInput& emailText = widgets::AddTextInput(root, "EmailText", "E-mail address", false, 654.0f);
+  // The name the winners show, under the profile; an account signed in before the server sent it
+  // has none until its next login.
+  if (const std::string handle = context.Settings().GetText(keys::Handle); !handle.empty()) {
+    engine::Label& handleText = parts::AddSectionLabel(root, "HandleText", "Winners see you as @" + handle, 805.0f);
+    handleText.SetBold(false);
+    handleText.colour = theme::kPrimary;
+  }
   parts::MakeDisplayOnly(nameText);
   parts::MakeDisplayOnly(emailText);
 

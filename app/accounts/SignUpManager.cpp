@@ -122,6 +122,7 @@ void SignUpManager::GetName() {
     surnametring = std::move(record.surname);
     emailtring = std::move(record.email);
     tokenstring = std::move(record.token);
+    handle_ = std::move(record.handle);
   }
   platform::SettingsStore& settings = context_.Settings();
   settings.SetText(keys::UserID, userIDstring);
@@ -129,6 +130,7 @@ void SignUpManager::GetName() {
   settings.SetText(keys::Surname, surnametring);
   settings.SetText(keys::Email, emailtring);
   settings.SetText(keys::Token, tokenstring);
+  settings.SetText(keys::Handle, std::exchange(handle_, {}));
   // Empty when GetName runs without a sign-up of this form: an earlier player's verifier must not stay.
   settings.SetText(keys::Pass, std::exchange(passwordVerifier_, {}));
   settings.SetText(keys::TicketTotal, "1");

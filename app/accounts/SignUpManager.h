@@ -64,6 +64,7 @@ class SignUpManager : public engine::Component {
   AppContext& context_;
   std::string LoginURL;
   std::string passwordVerifier_;  // of the password of the account just made; empty otherwise
+  std::string handle_;            // the new account's public handle
 };
 
 }  // namespace brisk::app::accounts

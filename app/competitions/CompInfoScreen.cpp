@@ -1,10 +1,12 @@
 #include "app/competitions/CompInfoScreen.h"
 
 #include "app/competitions/CompInfoScript.h"
+#include "app/competitions/DrawRecordLine.h"
 #include "app/core/AppContext.h"
 #include "app/core/Icons.h"
 #include "app/core/ScreenChrome.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "engine/Panel.h"
@@ -24,6 +26,8 @@ constexpr float kNameTop = kPictureTop + kCompInfoPictureSize.y + 40.0f;
 constexpr float kFactsTop = kNameTop + 100.0f;
 constexpr float kDescriptionTop = kFactsTop + 110.0f;
 constexpr float kRulesTop = kDescriptionTop + 180.0f;
+constexpr float kRulesHeight = 130.0f;
+constexpr float kDrawTop = kRulesTop + kRulesHeight + 8.0f;
 constexpr float kQuestionTop = kRulesTop + 250.0f;
 constexpr float kQuestionHeight = 430.0f;
 constexpr float kMessageTop = kQuestionTop + kQuestionHeight + 30.0f;
@@ -140,7 +144,12 @@ void BuildCompInfoScreen(AppContext& context) {
   AddFacts(root, script);
   script.CompDescriptionTXT =
       &AddLine(root, "CompDescriptionTXT", theme::kBodySize, theme::kText, false, kDescriptionTop, 150.0f);
-  script.CompRulesTXT = &AddLine(root, "CompRulesTXT", theme::kSmallSize, theme::kMutedText, false, kRulesTop, 170.0f);
+  script.CompRulesTXT =
+      &AddLine(root, "CompRulesTXT", theme::kSmallSize, theme::kMutedText, false, kRulesTop, kRulesHeight);
+  auto& draw = root.AddChild("DrawRecord").AddComponent<DrawRecordLine>(context);
+  draw.ID = context.Settings().GetText(keys::ID);
+  draw.DrawRecordText = &AddLine(root, "DrawRecordText", theme::kSmallSize, theme::kSelected, false, kDrawTop,
+                                 kQuestionTop - kDrawTop - 8.0f);
   AddQuestion(root, script);
   script.ErrorText = &widgets::AddErrorLabel(root, "ErrorText", kMessageTop);
   engine::Button& send = widgets::AddPrimaryButton(root, "SendButton", "Enter competition", kSendTop);

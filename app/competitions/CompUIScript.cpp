@@ -3,6 +3,7 @@
 #include "app/competitions/ActvieCompUIScript.h"
 #include "app/competitions/MainManagerScript.h"
 #include "app/competitions/WinnerExchange.h"
+#include "app/competitions/YouWonNotice.h"
 #include "app/core/AppContext.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
@@ -61,6 +62,10 @@ engine::Routine<> CompUIScript::GetWinner(std::string Compid, std::string Compna
   wwwText = reply.text;
   const bool winnerKnown = reply.winner.has_value();
   if (winnerKnown) CompWinner = WinnerText(reply);
+  // The player learns of their own win here, on the entered card, once per win.
+  if (IsPlayersWin(context_, reply) && MMS != nullptr && MMS->Database() != nullptr) {
+    ShowYouWonOnce(context_, *MMS->Database(), ID, CompName);
+  }
   SetShown(ViewWinner, winnerKnown);
   SetShown(EnterButtonGB, !winnerKnown);
   ShowEnded();

@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/LoadScene.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "engine/Application.h"
 
@@ -15,8 +16,17 @@ void EndedCompCardGB::Start() {
   SetText(TickectTxt, TicketAmount);
   SetText(EntriesTxt, NumEntries);
   SetText(WinnerTxt, Winner);
+  if (IsYou) ShowOwnWin();
   if (engine::GameObject* switcher = App().Find("SceneManager")) SL = switcher->GetComponent<LoadScene>();
   ReadEndDate(CompEndDate, nullptr);
+}
+
+void EndedCompCardGB::ShowOwnWin() {
+  SetText(WinnerCaption, "YOU WON");
+  if (WinnerGB != nullptr) WinnerGB->colour = theme::kPrimary;
+  for (engine::Label* label : {WinnerCaption, WinnerTxt}) {
+    if (label != nullptr) label->colour = theme::kTextOnPrimary;
+  }
 }
 
 void EndedCompCardGB::Update() {

@@ -8,6 +8,7 @@
 #include "app/competitions/CompetitionTile.h"
 #include "engine/ImageView.h"
 #include "engine/Label.h"
+#include "engine/Panel.h"
 
 namespace brisk::app {
 class AppContext;
@@ -24,7 +25,11 @@ class EndedCompCardGB : public CompetitionTile {
   // The winner text, filled by the manager before set-up with the competition (NumEntries stays
   // empty on this screen).
   std::string Winner;
+  // The winner is the logged-in player: the badge says so and stands out. Filled with Winner.
+  bool IsYou = false;
   // Wired by the template. Non-owning.
+  engine::Label* WinnerCaption = nullptr;  // "WINNER", or "YOU WON" for the player's own win
+  engine::Panel* WinnerGB = nullptr;       // the badge
   engine::Label* CompNameTxt = nullptr;  // shows CompName; set once at set-up
   engine::Label* WinnerTxt = nullptr;
   engine::ImageView* UIImage = nullptr;
@@ -44,6 +49,8 @@ class EndedCompCardGB : public CompetitionTile {
   void Update() override;
 
  private:
+  void ShowOwnWin();
+
   AppContext& context_;
 };
 

@@ -56,11 +56,15 @@ engine::Routine<> EndedCompManager::GetWinner(std::string Compid, std::string Co
   if (!reply.answered) co_return;
   wwwText = reply.text;
   CompWinner = WinnerText(reply);
+  const bool isYou = IsPlayersWin(context_, reply);
+  // A drawn competition has ended, whatever the phone's clock says: a phone whose clock runs
+  // behind still lists its winner.
+  if (reply.winner) row.CompEnded = "true";
   // The card is made at once; its picture loads beside the next rows' requests.
-  StartCoroutine(LoadUIInScene(row, CompWinner));
+  StartCoroutine(LoadUIInScene(row, CompWinner, isYou));
 }
 
-engine::Routine<> EndedCompManager::LoadUIInScene(CompetitionRecord record, std::string Winner) {
+engine::Routine<> EndedCompManager::LoadUIInScene(CompetitionRecord record, std::string Winner, bool isYou) {
   if (record.CompEnded != "true") co_return;
   engine::GameObject& card = App().Instantiate(ActiveCompUIGB, ActiveCompContentGB);
   card.Rect().SetScale(kCardScale);
@@ -69,6 +73,7 @@ engine::Routine<> EndedCompManager::LoadUIInScene(CompetitionRecord record, std:
   if (script == nullptr) co_return;
   script->Fill(record);
   script->Winner = std::move(Winner);
+  script->IsYou = isYou;
   script->iscompfinished = true;
   std::string address = "file://" + record.UILocation;
   co_await ShowCachedPicture(context_, script->UIImage, std::move(address), kCardPictureAspect);

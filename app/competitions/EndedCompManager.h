@@ -54,7 +54,8 @@ class EndedCompManager : public engine::Component {
  private:
   engine::Routine<> GetLocalData();
   engine::Routine<> GetWinner(std::string Compid, std::string Compname);
-  engine::Routine<> LoadUIInScene(CompetitionRecord record, std::string Winner);
+  // `isYou`: the winner is the logged-in player.
+  engine::Routine<> LoadUIInScene(CompetitionRecord record, std::string Winner, bool isYou);
 
   AppContext& context_;
   std::shared_ptr<LocalDatabase> db;

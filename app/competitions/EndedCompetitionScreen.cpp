@@ -22,7 +22,7 @@ constexpr engine::Vec2 kWinnerSize{440.0f, 150.0f};
 
 // The winner, in a gold pill where the competition card has its enter button. The winner's line
 // holds "Winner Coming Soon" or "@" and a handle of 30 characters, on two lines when it must.
-Label& AddWinnerBadge(GameObject& info) {
+void AddWinnerBadge(GameObject& info, EndedCompCardGB& script) {
   engine::Panel& badge = widgets::AddShape(info, "WinnerGB", theme::kGold, kWinnerSize.y / 2);
   badge.Rect().Place(anchors::kBottomRight, {0.0f, -14.0f}, kWinnerSize);
   Label& caption = widgets::AddText(badge.Object(), "WinnerCaption", "WINNER", 26.0f, theme::kTextOnCard);
@@ -35,7 +35,9 @@ Label& AddWinnerBadge(GameObject& info) {
   winner.wrap = true;
   winner.align = engine::TextAlign::kCentre;
   winner.Rect().Place(anchors::kBottom, {0.0f, -10.0f}, {kWinnerSize.x - 48.0f, 92.0f});
-  return winner;
+  script.WinnerGB = &badge;
+  script.WinnerCaption = &caption;
+  script.WinnerTxt = &winner;
 }
 
 void BuildEndedCard(GameObject& root, AppContext& context) {
@@ -48,7 +50,7 @@ void BuildEndedCard(GameObject& root, AppContext& context) {
   parts.entriesGB->SetActive(false);
   WireCountdown(script, parts);
   script.CompNameTxt = parts.name;
-  script.WinnerTxt = &AddWinnerBadge(*parts.info);
+  AddWinnerBadge(*parts.info, script);
 }
 
 }  // namespace

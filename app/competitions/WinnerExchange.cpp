@@ -2,6 +2,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/ServerExchange.h"
+#include "app/core/SettingsKeys.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyTexts.h"
@@ -21,6 +22,11 @@ engine::Routine<WinnerReply> AskForWinner(AppContext& context, std::string id, s
   LogReply(context, reply.text);
   reply.winner = protocol::WinnerRecord::Read(reply.text);
   co_return reply;
+}
+
+bool IsPlayersWin(const AppContext& context, const WinnerReply& reply) {
+  const std::string own = context.Settings().GetText(keys::Handle);
+  return reply.winner && !reply.winner->noEntries && !own.empty() && reply.winner->winner == own;
 }
 
 std::string WinnerText(const WinnerReply& reply) {

@@ -27,6 +27,10 @@ struct WinnerReply {
 // logs the reply. `context` outlives the routine.
 engine::Routine<WinnerReply> AskForWinner(AppContext& context, std::string id, std::string compName);
 
+// Whether the reply's winner is the logged-in player, by the handle the server gave at login
+// (false while not drawn, for no entries, and when the app knows no handle).
+bool IsPlayersWin(const AppContext& context, const WinnerReply& reply);
+
 // The winner as the cards show it: "@" followed by the winner's value, "No entries", or
 // "Winner Coming Soon" while it is not drawn.
 std::string WinnerText(const WinnerReply& reply);

@@ -16,7 +16,7 @@ bool IsSessionRefused(std::string_view reply) { return reply == protocol::replie
 void ForgetPlayer(AppContext& context) {
   platform::SettingsStore& settings = context.Settings();
   for (std::string_view key : {keys::UserID, keys::Name, keys::Surname, keys::Email, keys::PlayerEmail,
-                               keys::PlayerName, keys::PlayerSurname, keys::Token}) {
+                               keys::PlayerName, keys::PlayerSurname, keys::Token, keys::Handle}) {
     settings.SetText(key, "");
   }
   settings.SetInt(keys::AutoLogin, 0);

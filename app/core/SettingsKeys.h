@@ -12,6 +12,7 @@ inline constexpr std::string_view Surname = "Surname";
 inline constexpr std::string_view Email = "Email";
 inline constexpr std::string_view Pass = "Pass";    // a password verifier, never the password
 inline constexpr std::string_view Token = "Token";  // the session token the server issued
+inline constexpr std::string_view Handle = "Handle";  // the player's public handle, as the winners show it
 // The key the server gave this device after the last right password typed on it: password
 // checks sent with it have an allowance of their own. Kept through logout.
 inline constexpr std::string_view DeviceKey = "DeviceKey";

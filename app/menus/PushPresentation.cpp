@@ -5,6 +5,7 @@
 #include <string_view>
 #include <utility>
 
+#include "app/competitions/WinWatcher.h"
 #include "app/core/AppContext.h"
 #include "app/core/PlayerPreferences.h"
 #include "app/core/RewardFlight.h"
@@ -126,6 +127,7 @@ void InstallPushPresentation(AppContext& context) {
     ShowInAppNotification(context, notification, std::move(opened));
   };
   push.raiseWindow = [&context] { context.Engine().GetRenderer().RaiseWindow(); };
+  competitions::WatchForWins(context);
   push.subscriber = [&context] {
     const platform::SettingsStore& settings = context.Settings();
     return platform::PushChannel::Subscriber{{}, settings.GetText(keys::UserID), settings.GetText(keys::Email),

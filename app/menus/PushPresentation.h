@@ -1,7 +1,8 @@
 #pragma once
 // What the app gives the push service to show: its own permission dialog, the in-app banner for a
 // notification when the desktop has no notification service, bringing the window to the front
-// when one is opened, and who is logged in for the push channel.
+// when one is opened, who is logged in for the push channel, and the watch for the player's wins
+// that a notification naming a competition starts (WinWatcher.h).
 
 #include <functional>
 

@@ -150,9 +150,18 @@ void AddWatchAdButton(GameObject& card, AppContext& context) {
   watch.onClick = [&ads] { ads.ShowRewardedVideo(); };
 }
 
+// Under the ways to earn: where the coins went, the wallet history.
+void AddHistoryButton(GameObject& view, LoadScene* switcher) {
+  engine::Button& history = widgets::AddSecondaryButton(view, "WalletHistoryButton", "Wallet history", 0.0f);
+  history.Rect().Place(anchors::kTopLeft, {theme::kScreenMargin, CardTop(3)}, {kColumnWidth, 130.0f});
+  history.onClick = [switcher] {
+    if (switcher != nullptr) switcher->Loadscene(std::string(screens::WalletHistory));
+  };
+}
+
 // The ways to earn coins, each card with its control: to the step screen, a rewarded video here,
 // and to the coin drop.
-void AddCoinView(GameObject& view, AppContext& context, LoadScene& switcher) {
+void AddCoinView(GameObject& view, AppContext& context, LoadScene* switcher) {
   struct Way {
     const char* name;
     const char* heading;
@@ -174,10 +183,11 @@ void AddCoinView(GameObject& view, AppContext& context, LoadScene& switcher) {
       AddWatchAdButton(card.Object(), context);
       continue;
     }
-    AddRowButton(card.Object(), way.buttonName, way.caption).onClick = [&switcher, screen = way.screen] {
-      switcher.Loadscene(std::string(screen));
+    AddRowButton(card.Object(), way.buttonName, way.caption).onClick = [switcher, screen = way.screen] {
+      if (switcher != nullptr) switcher->Loadscene(std::string(screen));
     };
   }
+  AddHistoryButton(view, switcher);
 }
 
 // The two captions over the scrollbar that marks the view; pressing one switches to its view.
@@ -248,7 +258,7 @@ void BuildTicketExchangeScreen(AppContext& context) {
   viewport.Rect().Stretch(0.0f, kViewportTop, 0.0f, 0.0f);
   GameObject& content = viewport.AddChild("RT");
   content.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {0.0f, TicketConversionSlider::kContentY},
-                       {2.0f * theme::kCanvasWidth, 3.0f * (kCardHeight + kCardGap) + kViewTop});
+                       {2.0f * theme::kCanvasWidth, 4.0f * (kCardHeight + kCardGap) + kViewTop});
   slider.RT = &content;
 
   GameObject& ticketView = content.AddChild("TicketView");
@@ -268,7 +278,7 @@ void BuildTicketExchangeScreen(AppContext& context) {
   GameObject& coinView = content.AddChild("CoinView");
   coinView.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {theme::kCanvasWidth, 0.0f},
                         {theme::kCanvasWidth, content.Rect().size.y});
-  AddCoinView(coinView, context, *chrome.loadScene);
+  AddCoinView(coinView, context, chrome.loadScene);
 }
 
 }  // namespace brisk::app::wallet

@@ -122,7 +122,13 @@ Result<std::string> AdminCommands::SendNotification(const NotificationInput& inp
     if (player.IsNotFound()) return Error{ErrorCode::NotFound, "no player has the id " + std::to_string(*input.player)};
     to = "player " + std::to_string(*input.player);
   }
-  auto id = BRISK_TRY(store_.AddPushMessage(input.player, input.title, input.body, clock_.Now()));
+  if (input.competition) {
+    auto competition = BRISK_TRY(store_.FindCompetition(*input.competition));
+    if (!competition) {
+      return Error{ErrorCode::NotFound, "no competition has the id " + std::to_string(*input.competition)};
+    }
+  }
+  auto id = BRISK_TRY(store_.AddPushMessage(input.player, input.title, input.body, input.competition, clock_.Now()));
   return "queued notification " + std::to_string(id) + " for " + to;
 }
 

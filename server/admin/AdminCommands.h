@@ -39,6 +39,7 @@ struct NotificationInput {
   std::string title;
   std::string body;
   std::optional<PlayerId> player;  // nullopt: every player
+  std::optional<CompetitionId> competition = std::nullopt;  // the one it announces; tapping it opens that
 };
 
 // Where an operator's password comes from: the first line of `from`, or, when that is empty, a

@@ -8,13 +8,14 @@ namespace brisk::server {
 namespace {
 
 struct NoteProblem {
-  std::string field;  // "title", "body" or "player"
+  std::string field;  // "title", "body", "player" or "competition"
   std::string text;
 };
 
 std::string FieldOf(const std::string& message) {
   if (message.starts_with("the title")) return "title";
   if (message.starts_with("the body")) return "body";
+  if (message.starts_with("no competition")) return "competition";
   return "player";
 }
 
@@ -37,6 +38,9 @@ HttpReply Render(const ConsoleRequest& request, unsigned status, const NoteProbl
           "maxlength=\"500\">" + value("body") + "</textarea>" + noteFor("body") +
           "<label for=\"player\">To the player with the id (empty: every player)</label><input id=\"player\" "
           "name=\"player\" inputmode=\"numeric\" value=\"" + value("player") + "\">" + noteFor("player") +
+          "<label for=\"competition\">The competition it announces, by id (optional; tapping the notification opens "
+          "it)</label><input id=\"competition\" name=\"competition\" inputmode=\"numeric\" value=\"" +
+          value("competition") + "\">" + noteFor("competition") +
           "<div class=\"actions\"><button type=\"submit\" name=\"action\" value=\"preview\">Preview</button>"
           "<button type=\"submit\" name=\"action\" value=\"send\">Send</button></div></form></section>";
   if (preview) html += Preview(request.form.Get("title"), request.form.Get("body"));
@@ -54,6 +58,12 @@ HttpReply NotificationsPage(ConsoleServices& services, const ConsoleRequest& req
     const auto id = WholeNumber(playerText);
     if (!id || *id <= 0) return Render(request, 422, {"player", "Give a player's id, or leave it empty for all."}, true);
     input.player = *id;
+  }
+  const auto competitionText = TrimSpaces(request.form.Get("competition"));
+  if (!competitionText.empty()) {
+    const auto id = WholeNumber(competitionText);
+    if (!id || *id <= 0) return Render(request, 422, {"competition", "Give a competition's id, or leave it empty."}, true);
+    input.competition = *id;
   }
   auto sent = services.admin.SendNotification(input);
   if (!sent) {

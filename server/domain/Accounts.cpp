@@ -146,6 +146,7 @@ Result<PasswordCheckOutcome> Accounts::ConfirmLogin(std::string_view email, std:
   if (!checked || !checked->accepted) return checked;
   checked->deviceKey = BRISK_TRY(IssueDeviceKey(id, deviceKey));
   checked->token = BRISK_TRY(IssueSession(id));
+  checked->handle = player.Record().handle;
   return checked;
 }
 

@@ -61,6 +61,7 @@ struct PasswordCheckOutcome {
   std::string token;                    // ConfirmLogin: the new session's token when accepted
   std::string deviceKey;                // when accepted: the device's new key, in place of the one it sent
   std::int64_t refusalHoldSeconds = 0;  // when not accepted: how long the answer should wait
+  std::string handle = {};              // when accepted: the player's public handle
 };
 
 class Accounts {

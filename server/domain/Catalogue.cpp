@@ -88,7 +88,8 @@ Result<std::optional<protocol::WinnerRecord>> Catalogue::WinnerOf(std::string_vi
   return Answer(protocol::WinnerRecord{WithoutDirectionControls(*competition->winnerHandle)});
 }
 
-Result<std::optional<Catalogue::PublishedDraw>> Catalogue::DrawRecordOf(std::string_view id) {
+Result<std::optional<Catalogue::PublishedDraw>> Catalogue::DrawRecordOf(std::string_view id,
+                                                                       std::optional<PlayerId> asker) {
   using Answer = std::optional<PublishedDraw>;
   const auto parsed = ParseId(id);
   if (!parsed) return Answer();
@@ -96,7 +97,9 @@ Result<std::optional<Catalogue::PublishedDraw>> Catalogue::DrawRecordOf(std::str
   if (!record) return Answer();
   if (record->winnerHandle) record->winnerHandle = WithoutDirectionControls(*record->winnerHandle);
   auto pseudonyms = BRISK_TRY(EntrantPseudonyms(store_, *parsed, record->entrants));
-  return Answer(PublishedDraw{std::move(*record), std::move(pseudonyms)});
+  std::string askers;
+  if (asker) askers = BRISK_TRY(EntrantPseudonyms(store_, *parsed, {*asker})).front();
+  return Answer(PublishedDraw{std::move(*record), std::move(pseudonyms), std::move(askers)});
 }
 
 }  // namespace brisk::server

@@ -42,13 +42,14 @@ class Catalogue {
   // The winner's public handle of competition `id`, or that it ended with no entries; nullopt
   // while it is not drawn (or unknown).
   Result<std::optional<protocol::WinnerRecord>> WinnerOf(std::string_view id);
-  // The draw record of competition `id` with its entrants' pseudonyms in entry order; nullopt
-  // when unknown.
+  // The draw record of competition `id` with its entrants' pseudonyms in entry order, and the
+  // pseudonym of `asker` when given (so that a player can find their own receipts); nullopt when unknown.
   struct PublishedDraw {
     DrawRecord record;
     std::vector<std::string> pseudonyms;
+    std::string askersPseudonym;
   };
-  Result<std::optional<PublishedDraw>> DrawRecordOf(std::string_view id);
+  Result<std::optional<PublishedDraw>> DrawRecordOf(std::string_view id, std::optional<PlayerId> asker = std::nullopt);
 
  private:
   // A formatted listing, and what it holds true for.

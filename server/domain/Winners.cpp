@@ -28,7 +28,7 @@ bool Winners::TellTheWinner(CompetitionId competition, PlayerId winner, std::int
   }
   const std::string body = "Open Brisklane to see your prize. We will write to your registered e-mail address "
                            "about what happens next.";
-  return store_.AddPushMessage(winner, title, body, at).Ok();
+  return store_.AddPushMessage(winner, title, body, competition, at).Ok();
 }
 
 Result<std::string> ReceiptKey(Store& store) { return store.ReceiptKey(Hex(NewDrawSeed())); }

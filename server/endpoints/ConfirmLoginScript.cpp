@@ -15,6 +15,7 @@ ScriptReply ConfirmLoginScript(const UrlForm& form, const RequestContext& contex
   return protocol::TaggedReplyBuilder()
       .Add(tags::kToken, checked->token)
       .Add(tags::kDeviceKey, checked->deviceKey)
+      .Add(tags::kHandle, checked->handle)
       .Take();
 }
 

@@ -19,6 +19,8 @@ std::string DrawRecordReply(const Catalogue::PublishedDraw& draw) {
   protocol::TaggedReplyBuilder reply;
   reply.Add(tags::kCommitment, record.commitment);
   reply.Add(tags::kEntries, std::to_string(draw.pseudonyms.size()));
+  // Before the winner's handle, which is made from a name the player chose.
+  if (!draw.askersPseudonym.empty()) reply.Add(tags::kYours, draw.askersPseudonym);
   if (record.drawn) {
     reply.Add(tags::kListHash, record.listHash);
     reply.Add(tags::kSeed, record.seed);
@@ -35,9 +37,17 @@ std::string DrawRecordReply(const Catalogue::PublishedDraw& draw) {
 }  // namespace
 
 // Found by "idstring". Anyone may ask: the record holds pseudonyms, never a player's id or name
-// beyond the winner's public handle, and the seed only once the winner is stored.
+// beyond the winner's public handle, and the seed only once the winner is stored. A player who also
+// sends their session ("userIDstring", "userEmailstring", "tokenstring") is told their own
+// pseudonym, and no one else's; a session that does not hold is answered as anyone.
 ScriptReply GetDrawRecordScript(const UrlForm& form, const RequestContext&, GameServices& services) {
-  auto draw = services.catalogue.DrawRecordOf(form.Get(protocol::fields::kId));
+  namespace fields = protocol::fields;
+  std::optional<PlayerId> asker;
+  if (!form.Get(fields::kToken).empty()) {
+    const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
+    if (acting.Found()) asker = acting.Record().id;
+  }
+  auto draw = services.catalogue.DrawRecordOf(form.Get(fields::kId), asker);
   if (!draw) return Fault(services, "GetDrawRecord.php", draw.ErrorText(), protocol::kNoData);
   if (!*draw) return std::string(protocol::kNoData);
   if ((*draw)->record.commitment.empty()) return std::string(protocol::replies::kNoRecord);

@@ -1,7 +1,7 @@
 #include <string>
 
 #include "protocol/FormFields.h"
-#include "protocol/ReplyTags.h"
+#include "protocol/ReplyRecords.h"
 #include "protocol/ReplyTexts.h"
 #include "protocol/TaggedReply.h"
 #include "server/domain/Clock.h"
@@ -11,8 +11,6 @@
 
 namespace brisk::server {
 namespace {
-
-namespace tags = protocol::tags;
 
 std::string Signed(std::int64_t change) { return (change > 0 ? "+" : "") + std::to_string(change); }
 
@@ -40,12 +38,9 @@ ScriptReply GetWalletHistoryScript(const UrlForm& form, const RequestContext&, G
   if (rows->empty()) return std::string(protocol::kNoData);
   protocol::TaggedReplyBuilder reply;
   for (const auto& row : *rows) {
-    reply.Add(tags::kID, std::to_string(row.id))
-        .Add(tags::kWhat, WhatFor(row))
-        .Add(tags::kTicketsChange, Signed(row.newTickets - row.oldTickets))
-        .Add(tags::kCoinsChange, Signed(row.newCoins - row.oldCoins))
-        .Add(tags::kDate, Clock::LocalText(row.changedAt))
-        .EndRecord();
+    protocol::WalletHistoryRecord{std::to_string(row.id), WhatFor(row), Signed(row.newTickets - row.oldTickets),
+                                  Signed(row.newCoins - row.oldCoins), Clock::LocalText(row.changedAt)}
+        .AppendTo(reply);
   }
   return reply.Take();
 }

@@ -15,7 +15,9 @@ namespace {
 // The event's wire text: its id, which the phone sends back as Last-Event-ID, and the record.
 std::string EventText(const PushMessage& message) {
   const std::string id = std::to_string(message.id);
-  return ServerSentEvent(id, protocol::ReplyOf(protocol::PushNotificationRecord{id, message.title, message.body}));
+  const std::string competition = message.competition ? std::to_string(*message.competition) : std::string();
+  return ServerSentEvent(
+      id, protocol::ReplyOf(protocol::PushNotificationRecord{id, message.title, message.body, competition}));
 }
 
 // The last event id a phone that reconnects saw: absent, or the decimal id this server sent.

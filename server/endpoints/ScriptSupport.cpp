@@ -32,7 +32,8 @@ std::string AccountReply(const Player& player, bool withTotals, std::string_view
                                        player.email,
                                        std::to_string(player.tickets),
                                        std::to_string(player.coins),
-                                       std::string(token)};
+                                       std::string(token),
+                                       player.handle};
   return protocol::ReplyOf(record, withTotals);
 }
 

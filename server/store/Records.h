@@ -182,6 +182,7 @@ struct PushMessage {
   std::string title;
   std::string body;
   std::int64_t createdAt = 0;
+  std::optional<CompetitionId> competition = std::nullopt;  // the competition it announces, when it names one
   std::optional<EndedSessions> endedSessions;  // set: not a notification, and never sent to a phone
 };
 

@@ -241,8 +241,9 @@ Result<bool> SqlStore::SetAdActive(AdCreativeId id, bool active) { return Apply(
 Result<std::vector<AdViewCount>> SqlStore::AdViewCounts() { return Reading(rules::AdViewCounts); }
 
 Result<std::int64_t> SqlStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,
-                                              const std::string& body, std::int64_t at) {
-  auto id = Apply(rules::AddPushMessage{player, title, body, at});
+                                              const std::string& body, std::optional<CompetitionId> competition,
+                                              std::int64_t at) {
+  auto id = Apply(rules::AddPushMessage{player, title, body, competition, at});
   if (id) PushEventsCommitted();
   return id;
 }

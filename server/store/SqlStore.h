@@ -91,6 +91,7 @@ class SqlStore : public Store {
   Result<std::vector<AdViewCount>> AdViewCounts() override;
 
   Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title, const std::string& body,
+                                      std::optional<CompetitionId> competition,
                                       std::int64_t at) override;
   Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) override;
   Result<std::vector<PushMessage>> PushNotificationsFor(PlayerId player, std::int64_t afterId, std::int64_t upToId,

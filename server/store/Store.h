@@ -225,7 +225,8 @@ class Store {
   // The push outbox: notifications and ended sessions, read on by every running server from the
   // last id it relayed. Ids grow with each event and commit in their order.
   virtual Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title,
-                                              const std::string& body, std::int64_t at) = 0;
+                                              const std::string& body, std::optional<CompetitionId> competition,
+                                              std::int64_t at) = 0;
   // Up to `limit` events with an id above `afterId`, oldest first.
   virtual Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) = 0;
   // Up to `limit` notifications for `player` (their own and everyone's) with an id in (afterId,

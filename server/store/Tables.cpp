@@ -30,7 +30,7 @@ const std::vector<Table>& StoreTables() {
       {"ad_views", {{"id", kInt}, {"creative_id", kInt}, {"player_id", kInt}, {"result", kText}, {"viewed_at", kInt}}},
       {"push_outbox",
        {{"id", kInt}, {"player_id", kInt}, {"title", kText}, {"body", kText}, {"created_at", kInt},
-        {"ends_sessions", kInt}, {"session_hash", kText}}},
+        {"ends_sessions", kInt}, {"session_hash", kText}, {"competition_id", kInt}}},
       {"password_check_addresses",
        {{"id", kInt}, {"player_id", kInt}, {"address", kText}, {"next_check_at", kInt}, {"succeeded_at", kInt}}},
       {"password_failures", {{"id", kInt}, {"player_id", kInt}, {"address", kText}, {"failed_at", kInt}}},

@@ -111,10 +111,11 @@ TEST(WinnerAndVoteTotalRecords, NoDataReadsAsNoRecord) {
 }
 
 TEST(ReplyRecords, WritersSpeakTheWireFormatTheReadersRead) {
-  const AccountRecord account{"Success", "7", "Ann", "Lee", "ann@example.com", "1", "10", "t0k"};
-  EXPECT_EQ(ReplyOf(account, true),
-            "Done:Success|UserID:7|Name:Ann|Surname:Lee|Email:ann@example.com|Tickets:1|Coins:10|Token:t0k");
+  const AccountRecord account{"Success", "7", "Ann", "Lee", "ann@example.com", "1", "10", "t0k", "Ann4242"};
+  EXPECT_EQ(ReplyOf(account, true), "Done:Success|UserID:7|Name:Ann|Surname:Lee|Email:ann@example.com|Tickets:1|Coins:10|"
+                                    "Token:t0k|Handle:Ann4242");
   EXPECT_EQ(ValuesOf(AccountRecord::Read(ReplyOf(account, true))), ValuesOf(account));
+  EXPECT_EQ(AccountRecord::Read(ReplyOf(account, true)).handle, "Ann4242");
   AccountRecord withoutToken = account;
   withoutToken.token.clear();
   EXPECT_EQ(ReplyOf(withoutToken, false), "Done:Success|UserID:7|Name:Ann|Surname:Lee|Email:ann@example.com");
@@ -136,6 +137,31 @@ TEST(ReplyRecords, WritersSpeakTheWireFormatTheReadersRead) {
   EXPECT_EQ(ReplyOf(WinnerRecord{"player7"}), "Winner:player7");
   EXPECT_EQ(ReplyOf(VoteTotalRecord{"Robot", "41"}), "CompName:Robot|VoteTotal:41");
   EXPECT_EQ(ReplyOf(VoteTotalRecord{"", "41"}), "VoteTotal:41");
+
+  // A notification names its competition last, and only when it names one.
+  EXPECT_EQ(ReplyOf(PushNotificationRecord{"4", "Hi", "Body"}), "ID:4|Title:Hi|Body:Body");
+  const PushNotificationRecord named{"5", "You won Bike!", "Open the app.", "12"};
+  EXPECT_EQ(ReplyOf(named), "ID:5|Title:You won Bike!|Body:Open the app.|Competition:12");
+  EXPECT_EQ(PushNotificationRecord::Read(ReplyOf(named)).competitionId, "12");
+}
+
+TEST(DrawRecordReply, ReadsTheHeaderAndFindsThePlayersOwnReceipts) {
+  const auto drawn = DrawRecordReply::Read(
+      "Commitment:c0ffee|Entries:3|Yours:aaaa|ListHash:11|Seed:22|WinningLine:2|Winner:Ann4242;"
+      "Number:1|Pseudonym:aaaa;Number:2|Pseudonym:bbbb;Number:3|Pseudonym:aaaa;");
+  ASSERT_TRUE(drawn);
+  EXPECT_TRUE(drawn->Drawn());
+  EXPECT_EQ(drawn->winningLine, "2");
+  EXPECT_EQ(drawn->winner, "Ann4242");
+  EXPECT_EQ(drawn->NumbersOf(drawn->yours), (std::vector<std::string>{"1", "3"}));
+  const auto open = DrawRecordReply::Read("Commitment:c0ffee|Entries:0;");
+  ASSERT_TRUE(open);
+  EXPECT_FALSE(open->Drawn());
+  EXPECT_TRUE(open->receipts.empty());
+  for (const char* none : {"No Data", "No record", "", "Entries:3;"}) {
+    const test::TableCase row(none);
+    EXPECT_FALSE(DrawRecordReply::Read(none));
+  }
 }
 
 }  // namespace

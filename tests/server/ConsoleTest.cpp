@@ -435,6 +435,10 @@ TEST_P(ConsoleTest, ANotificationIsPreviewedThenQueuedForOnePlayerOrAll) {
       {"a separator in the body", Form({{"title", "Hi"}, {"body", "a|b"}, {"action", "send"}}), "the body"},
       {"an unknown player", Form({{"title", "Hi"}, {"player", "999"}, {"action", "send"}}), "no player has the id 999"},
       {"a player id that is no number", Form({{"title", "Hi"}, {"player", "ann"}, {"action", "send"}}), "Give a player"},
+      {"an unknown competition", Form({{"title", "Hi"}, {"competition", "999"}, {"action", "send"}}),
+       "no competition has the id 999"},
+      {"a competition id that is no number", Form({{"title", "Hi"}, {"competition", "bike"}, {"action", "send"}}),
+       "Give a competition"},
   };
   for (const auto& c : refused) {
     const test::TableCase row(c.label);
@@ -446,10 +450,15 @@ TEST_P(ConsoleTest, ANotificationIsPreviewedThenQueuedForOnePlayerOrAll) {
 
   EXPECT_EQ(Submit("/notifications", browser, Form({{"title", "Just you"}, {"player", ann.id}, {"action", "send"}})).status,
             303u);
+  const auto bike = AddCompetition("Bike", 60);
+  EXPECT_EQ(Submit("/notifications", browser, Form({{"title", "New: Bike"}, {"competition", bike}, {"action", "send"}})).status,
+            303u);
   auto messages = AdminStore().PushMessagesAfter(0, 10);
   ASSERT_TRUE(messages.Ok());
-  ASSERT_EQ(messages->size(), 1u);
+  ASSERT_EQ(messages->size(), 2u);
   EXPECT_EQ((*messages)[0].title, "Just you");
+  EXPECT_EQ((*messages)[0].competition, std::nullopt);
+  EXPECT_EQ((*messages)[1].competition, std::optional<CompetitionId>(std::stoll(bike)));
   EXPECT_EQ(OperatorLog().at(0).action, "send notification");
 }
 

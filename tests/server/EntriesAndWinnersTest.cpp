@@ -96,6 +96,8 @@ TEST_P(EntriesAndWinnersTest, TheServerDrawsAtTheEndTimeOnceAcrossRestarts) {
   ASSERT_EQ(told->size(), 1u) << "the winner is told at the draw";
   EXPECT_EQ(told->front().player, std::optional<PlayerId>(std::stoll(ann.id)));
   EXPECT_EQ(told->front().title, "You won While serving!");
+  EXPECT_EQ(told->front().competition, std::optional<CompetitionId>(std::stoll(whileServing)))
+      << "the win push names the competition, so that tapping it opens it";
 
   StopServer();
   AdvanceClock(60);
@@ -235,7 +237,8 @@ TEST_P(EntriesAndWinnersTest, DirectionControlsStoredBeforeTheyWereRefusedAreNot
 }
 
 // The record anyone may ask for: the commitment at once, each entry's number and pseudonym, and
-// after the draw the seed, which tools/verify-draw checks against everything else.
+// after the draw the seed, which tools/verify-draw checks against everything else; a player who
+// sends their session is also told their own pseudonym.
 TEST_P(EntriesAndWinnersTest, TheDrawRecordChecksOutWithVerifyDraw) {
   const auto ann = SignUp("Ann", "ann@example.com");
   const auto ben = SignUp("Ben", "ben@example.com");
@@ -254,6 +257,19 @@ TEST_P(EntriesAndWinnersTest, TheDrawRecordChecksOutWithVerifyDraw) {
   EXPECT_EQ(pseudonym(before, 1), pseudonym(before, 3)) << "one player, one pseudonym per competition";
   EXPECT_NE(pseudonym(before, 1), pseudonym(before, 2));
   EXPECT_EQ(VerifyDraw(before).status, 0) << "only the commitment stands yet";
+
+  // With a session the record also names the asker's own pseudonym, and only with one that holds.
+  const auto yours = [](const std::string& text) {
+    return protocol::GetDataValue(text.substr(0, text.find(';')), "Yours:");
+  };
+  const auto asked = [&](const TestPlayer& player, const std::string& token) {
+    return Reply(paths::kGetDrawRecord, Form({{fields::kId, id}, {fields::kUserID, player.id},
+                                              {fields::kUserEmail, player.email}, {fields::kToken, token}}));
+  };
+  EXPECT_EQ(yours(asked(ann, ann.token)), pseudonym(before, 1));
+  EXPECT_EQ(yours(asked(ben, ben.token)), pseudonym(before, 2));
+  EXPECT_EQ(asked(ben, ann.token), before) << "another player's session is answered as anyone";
+  EXPECT_EQ(VerifyDraw(asked(ann, ann.token)).status, 0) << "the tool reads a record asked with a session";
 
   AdvanceClock(61);
   ASSERT_TRUE(Admin().DrawWinner(std::stoll(id)).Ok());

@@ -66,12 +66,14 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
 // the device keys at 6; the sessions without the catalogue version each took at 7 (they start
 // from their player's); the draws without their time at 8; the draws without their record at 9;
 // everything but the console's operators and the overview's indexes at 10; the push outbox without
-// ended sessions at 11; everything but the password reset codes at 12. Each migrates on start,
+// ended sessions at 11; everything but the password reset codes at 12; the notifications without
+// the competition they name at 13. Each migrates on start,
 // and sessions, password checks (with their device keys) and notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
-  const std::string beforeTheResetCodes = "DROP TABLE password_reset_codes; ";
+  const std::string beforeTheNotificationsCompetition = "ALTER TABLE push_outbox DROP COLUMN competition_id; ";
+  const std::string beforeTheResetCodes = beforeTheNotificationsCompetition + "DROP TABLE password_reset_codes; ";
   const std::string beforeTheSessionEnds =
       beforeTheResetCodes +
       "ALTER TABLE push_outbox DROP COLUMN ends_sessions; ALTER TABLE push_outbox DROP COLUMN session_hash; ";
@@ -115,6 +117,8 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
       {"the checkable draw without the console's operators as version 10", beforeTheOperators + setVersion + "10"},
       {"the push outbox without ended sessions as version 11", beforeTheSessionEnds + setVersion + "11"},
       {"the console without the password reset codes as version 12", beforeTheResetCodes + setVersion + "12"},
+      {"the notifications without the competition they name as version 13",
+       beforeTheNotificationsCompetition + setVersion + "13"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

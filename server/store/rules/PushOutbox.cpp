@@ -7,7 +7,7 @@ namespace {
 constexpr std::int64_t kAppendLock = 0x70757368;
 
 // An event's columns as ReadEvent reads them (a literal: connections keep statements by their text's address).
-#define BRISK_PUSH_COLUMNS "id, player_id, title, body, created_at, ends_sessions, session_hash"
+#define BRISK_PUSH_COLUMNS "id, player_id, title, body, created_at, ends_sessions, session_hash, competition_id"
 
 enum EndsSessions : std::int64_t { kNotification = 0, kOneSession = 1, kPlayersSessions = 2 };
 
@@ -29,7 +29,7 @@ std::string FromHex(std::string_view hex) {
 
 PushMessage ReadEvent(const SqlRow& r) {
   PushMessage event{r.Int(0), r.IsNull(1) ? std::nullopt : std::optional<PlayerId>(r.Int(1)), r.Text(2), r.Text(3),
-                    r.Int(4), std::nullopt};
+                    r.Int(4), r.IsNull(7) ? std::nullopt : std::optional<CompetitionId>(r.Int(7)), std::nullopt};
   if (const auto ends = r.Int(5); ends != kNotification) {
     event.endedSessions = EndedSessions{ends == kPlayersSessions, r.IsNull(6) ? std::string() : FromHex(r.Text(6))};
   }
@@ -45,16 +45,16 @@ Result<std::int64_t> AppendPushEvent(SqlConnection& db, const PushMessage& event
   const std::int64_t ends = !ended ? kNotification : ended->allOfPlayer ? kPlayersSessions : kOneSession;
   const std::optional<std::string> hash = ended ? std::optional<std::string>(ToHex(ended->sessionHash)) : std::nullopt;
   auto id = BRISK_TRY(db.OneRow(
-      "INSERT INTO push_outbox(player_id, title, body, created_at, ends_sessions, session_hash) "
-      "VALUES ($1, $2, $3, $4, $5, $6) RETURNING id",
-      FirstInt, event.player, event.title, event.body, event.createdAt, ends, hash));
+      "INSERT INTO push_outbox(player_id, title, body, created_at, ends_sessions, session_hash, competition_id) "
+      "VALUES ($1, $2, $3, $4, $5, $6, $7) RETURNING id",
+      FirstInt, event.player, event.title, event.body, event.createdAt, ends, hash, event.competition));
   if (!id) return Error{"the push outbox returned no id"};
   if (postgres) BRISK_TRY(db.Run("SELECT pg_notify($1, '')", kPushEventChannel));
   return *id;
 }
 
 Result<Ruling<std::int64_t>> AddPushMessage::operator()(SqlConnection& db) const {
-  return Keep(BRISK_TRY(AppendPushEvent(db, PushMessage{0, player, title, body, at, std::nullopt})));
+  return Keep(BRISK_TRY(AppendPushEvent(db, PushMessage{0, player, title, body, at, competition, std::nullopt})));
 }
 
 Result<Ruling<std::int64_t>> PrunePushOutbox::operator()(SqlConnection& db) const {

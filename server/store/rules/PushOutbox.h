@@ -22,12 +22,13 @@ inline constexpr std::string_view kPushEventChannel = "brisk_push";
 // and the commit notifies kPushEventChannel; SQLite has one writer at a time already.
 Result<std::int64_t> AppendPushEvent(SqlConnection& db, const PushMessage& event);
 
-// A message for `player`, or for every player without one; answers its id.
+// A message for `player`, or for every player without one, that may name `competition`; answers its id.
 struct AddPushMessage {
   static constexpr Refuses kRefuses = Refuses::BeforeChanging;
   std::optional<PlayerId> player;
   const std::string& title;
   const std::string& body;
+  std::optional<CompetitionId> competition;
   std::int64_t at;
 
   Result<Ruling<std::int64_t>> operator()(SqlConnection& db) const;

@@ -10,7 +10,7 @@ namespace {
 Status TellEnded(SqlConnection& db, std::int64_t ended, std::optional<PlayerId> player, EndedSessions which,
                  std::int64_t at) {
   if (ended == 0) return Done{};
-  const PushMessage event{0, player, {}, {}, at, std::move(which)};
+  const PushMessage event{0, player, {}, {}, at, std::nullopt, std::move(which)};
   BRISK_TRY(AppendPushEvent(db, event));
   return Done{};
 }

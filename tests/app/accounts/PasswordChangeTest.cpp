@@ -160,7 +160,7 @@ TEST_F(PasswordChangeTest, LogoutEmptiesTheIdentityAndSessionAndKeepsTheRest) {
   Open(screens::SettingsScene);
   SettingsMap expected = Keys();
   for (std::string_view key : {keys::UserID, keys::Name, keys::Surname, keys::Email, keys::PlayerEmail,
-                               keys::PlayerName, keys::PlayerSurname, keys::Token}) {
+                               keys::PlayerName, keys::PlayerSurname, keys::Token, keys::Handle}) {
     expected[std::string(key)] = std::string();
   }
   expected[std::string(keys::AutoLogin)] = 0;

@@ -17,7 +17,8 @@ namespace {
 using platform::SettingsMap;
 
 constexpr const char* kFormInputs[] = {"NameInput", "SurnameInput", "EmailInput", "CellInput", "PasswordInput"};
-constexpr char kCreatedReply[] = "Done:Success|UserID:42|Name:Ann|Surname:Lee|Email:ann@example.com|Token:tok-42";
+constexpr char kCreatedReply[] =
+    "Done:Success|UserID:42|Name:Ann|Surname:Lee|Email:ann@example.com|Token:tok-42|Handle:Ann4242";
 
 class RegistrationTest : public test::AppTest {
  protected:
@@ -177,7 +178,7 @@ TEST_F(RegistrationTest, SignUpSendsTheFormInOrderAndStoresExactlyTheNewPlayer) 
   SettingsMap expected = before;
   for (const auto& [key, value] : std::initializer_list<std::pair<std::string_view, platform::SettingsValue>>{
            {keys::UserID, "42"}, {keys::Name, "Ann"}, {keys::Surname, "Lee"}, {keys::Email, "ann@example.com"},
-           {keys::Token, "tok-42"}, {keys::TicketTotal, "1"}, {keys::CoinTotal, "10"},
+           {keys::Token, "tok-42"}, {keys::Handle, "Ann4242"}, {keys::TicketTotal, "1"}, {keys::CoinTotal, "10"},
            {keys::CellNo, "0821234567"}, {keys::AutoLogin, 1}, {keys::FirstLoad, 1}}) {
     expected[std::string(key)] = value;
   }

@@ -2,13 +2,17 @@
 // catalogue: a new player registers, allows notifications and gets one from the operator, plays a
 // coin drop, buys a ticket, votes, walks and converts the steps, enters the free draw twice and a
 // ticketed competition once, follows a refusal for too few tickets to the exchange, opens the
-// winners and the links, watches a rewarded ad and skips one, converts steps by ad, logs out and in
-// again, sets a new password with a mailed code and changes it, and sees the saved competitions while the server is down, then
-// the current ones once it is back. Afterwards the server's books must agree with what the phone did.
+// winners and the links, watches a rewarded ad and skips one, looks at the wallet history,
+// converts steps by ad, logs out, sets a new password with a mailed code and logs in with it, opens
+// a competition the operator announces from the notification, enters it and wins it when the
+// server draws it at its end ("You won", and "You" among the winners), changes the password, and
+// sees the saved competitions while the server is down, then the current ones once it is back.
+// Afterwards the server's books must agree with what the phone did.
 
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -27,6 +31,8 @@
 #include "platform/UrlOpener.h"
 #include "protocol/Endpoints.h"
 #include "server/admin/AdminCommands.h"
+#include "server/admin/DemoCatalogue.h"
+#include "server/domain/EndDate.h"
 #include "server/store/SqliteStore.h"
 #include "support/app/AppHarness.h"
 #include "support/MailSink.h"
@@ -82,13 +88,24 @@ class TourTest : public test::AppTest {
       auto store = server::SqliteStore::Open(demo.DatabasePath());
       if (!store) return;
       server::Clock clock;
-      server::AdminCommands admin(**store, clock, {});
+      server::AdminCommands admin(**store, clock, demo.DatabasePath().parent_path() / "pictures");
       (void)admin.SendNotification({"New prize: Mountain Bike", "Enter before the clock runs out.", std::nullopt});
+      // The tour's draw: a free prize that ends 60 s on, announced once the menu holds it and
+      // the player, in again with the reset password, has the push channel open again.
+      if (!WaitForLog("Opened URL mailto:")) return;
+      const std::string prize = AddTourPrize(admin, clock);
+      if (prize.empty()) return;
       // The forgotten password: the mailed code goes to the tour in a file, as `./brisk run` hands it over.
       if (!WaitForLog("Code sent")) return;
       const auto part = files_ / "tour-code.part";
       std::ofstream(part) << test::MailSink::CodeIn(mail_.WaitForMail(1)) << '\n';
       std::filesystem::rename(part, CodeFile());  // whole, or not yet there
+      if (!WaitForLineWith("Ui Location: ", "tour-prize-") ||
+          !WaitUntil([this] { return CountLogLines("Push channel open") >= 2; })) {
+        return;
+      }
+      (void)admin.SendNotification(
+          {"New prize: Tour Prize", "Free to enter, drawn within a minute.", std::nullopt, std::stoll(prize)});
       // The tour's outage: the server goes down as the password changes and comes back once the
       // menu shows its saved competitions.
       if (!WaitForLog("Password updated")) return;
@@ -98,10 +115,34 @@ class TourTest : public test::AppTest {
     });
   }
 
-  // Waits on the operator's thread for a log line of the app; false when the test ends first.
-  bool WaitForLog(std::string_view line) {
-    while (!stop_ && !LogContains(line)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  // The competition that ends during the tour, as `./brisk run` adds it; its id, or empty.
+  std::string AddTourPrize(server::AdminCommands& admin, const server::Clock& clock) {
+    const auto picture = DataDirectory() / "tour-prize.png";
+    std::ofstream(picture, std::ios::binary) << server::DemoPicturePng(9);
+    auto added = admin.AddCompetition({"Tour Prize", server::EndDateAfter(clock.Now(), 60), "0",
+                                       "A prize drawn while the tour runs.", "Is this the tour? True or false?",
+                                       "True", "One winner, drawn at the end time.", picture, std::nullopt});
+    if (!added) return {};
+    const auto start = std::string("added competition ").size();
+    return added->substr(start, added->find(' ', start) - start);
+  }
+
+  // Waits on the operator's thread until `holds` is true of the app's log; false when the test ends first.
+  bool WaitUntil(const std::function<bool()>& holds) {
+    while (!stop_ && !holds()) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     return !stop_;
+  }
+  bool WaitForLog(std::string_view line) {
+    return WaitUntil([this, line] { return LogContains(line); });
+  }
+  // Until a line starts with `start` and holds `part`.
+  bool WaitForLineWith(std::string_view start, std::string_view part) {
+    return WaitUntil([this, start, part] {
+      for (const std::string& line : Log().Lines()) {
+        if (line.starts_with(start) && line.find(part) != std::string::npos) return true;
+      }
+      return false;
+    });
   }
 
   // The demo server of `./brisk run`: a walker as fast as the script walks, the same drop each run,
@@ -138,7 +179,7 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   };
   session::SessionRunner runner(App(), options);
   const session::SessionResult result = runner.Run(tour.steps);
-  ASSERT_TRUE(result.passed) << result.message;
+  ASSERT_TRUE(result.passed) << result.message << LogText();
 
   auto store = server::SqliteStore::Open(demo.DatabasePath());
   ASSERT_TRUE(store) << store.ErrorText();

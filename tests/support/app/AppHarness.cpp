@@ -141,6 +141,7 @@ void AppHarness::SetTotals(const std::string& tickets, const std::string& coins)
     return ::testing::AssertionFailure() << "sign-up of " << email << " refused: " << request->Outcome().text;
   }
   LogIn(account.userID, "Ann", email, account.token);
+  Settings().SetText(app::keys::Handle, account.handle);
   return ::testing::AssertionSuccess();
 }
 
