@@ -65,6 +65,18 @@ class EntriesAndWinnersTest : public ServerTest {
     }
     return false;
   }
+  // The notifications queued so far, once `count` are (the winner is told just after the draw
+  // commits), or whatever is there after a few seconds.
+  std::vector<PushMessage> NotificationsOnce(std::size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      auto told = AdminStore().PushMessagesAfter(0, 10);
+      EXPECT_TRUE(told.Ok()) << told.ErrorText();
+      if (!told.Ok()) return {};
+      if (told->size() >= count || std::chrono::steady_clock::now() > deadline) return *told;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
   std::int64_t CatalogueVersion() {
     auto version = AdminStore().CatalogueVersion();
     EXPECT_TRUE(version.Ok()) << version.ErrorText();
@@ -91,12 +103,11 @@ TEST_P(EntriesAndWinnersTest, TheServerDrawsAtTheEndTimeOnceAcrossRestarts) {
   ASSERT_TRUE(DrawnByTheServer(whileServing));
   EXPECT_EQ(protocol::GetDataValue(Winner(whileServing), "Winner:").substr(0, 3), "Ann");
   EXPECT_EQ(Winner(whileDown), "No Data") << "not ended yet";
-  auto told = AdminStore().PushMessagesAfter(0, 10);
-  ASSERT_TRUE(told.Ok());
-  ASSERT_EQ(told->size(), 1u) << "the winner is told at the draw";
-  EXPECT_EQ(told->front().player, std::optional<PlayerId>(std::stoll(ann.id)));
-  EXPECT_EQ(told->front().title, "You won While serving!");
-  EXPECT_EQ(told->front().competition, std::optional<CompetitionId>(std::stoll(whileServing)))
+  const auto told = NotificationsOnce(1);
+  ASSERT_EQ(told.size(), 1u) << "the winner is told at the draw";
+  EXPECT_EQ(told.front().player, std::optional<PlayerId>(std::stoll(ann.id)));
+  EXPECT_EQ(told.front().title, "You won While serving!");
+  EXPECT_EQ(told.front().competition, std::optional<CompetitionId>(std::stoll(whileServing)))
       << "the win push names the competition, so that tapping it opens it";
 
   StopServer();
@@ -108,7 +119,7 @@ TEST_P(EntriesAndWinnersTest, TheServerDrawsAtTheEndTimeOnceAcrossRestarts) {
   EXPECT_EQ(protocol::GetDataValue(Winner(whileDown), "Winner:").substr(0, 3), "Ann");
   EXPECT_EQ(Winner(nobody), "No entries");
   EXPECT_EQ(CatalogueVersion(), versionBefore + 2) << "each draw moves the catalogue on once";
-  EXPECT_EQ(AdminStore().PushMessagesAfter(0, 10)->size(), 2u) << "one more winner told; nobody to tell for none";
+  EXPECT_EQ(NotificationsOnce(2).size(), 2u) << "one more winner told; nobody to tell for none";
   const auto catalogue = Client().Get(paths::kGetComps).body;
   EXPECT_NE(catalogue.find("ID:" + nobody + "|"), std::string::npos) << "players learn it ended: " << catalogue;
 

@@ -27,7 +27,7 @@ namespace paths = protocol::endpoints;
 class PushReplayTest : public ServerTest {
  protected:
   std::int64_t Send(const std::string& title, std::optional<PlayerId> player = std::nullopt) {
-    auto id = AdminStore().AddPushMessage(player, title, "", Now());
+    auto id = AdminStore().AddPushMessage(player, title, "", std::nullopt, Now());
     EXPECT_TRUE(id.Ok()) << id.ErrorText();
     return id.Ok() ? *id : 0;
   }
@@ -85,7 +85,7 @@ TEST_P(PushReplayTest, NothingPastTheNewestThousandOrADayIsSentAgainFromTheStore
   const auto seen = NextPushEvent(*channel);
   ASSERT_TRUE(seen.has_value());
   channel.reset();
-  ASSERT_TRUE(AdminStore().AddPushMessage(std::nullopt, "A day ago", "", Now() - kReplaySeconds - 1).Ok());
+  ASSERT_TRUE(AdminStore().AddPushMessage(std::nullopt, "A day ago", "", std::nullopt, Now() - kReplaySeconds - 1).Ok());
   SendInBulk(kReplayEvents + 1);
   StopServer();
   StartServer();
@@ -107,7 +107,7 @@ TEST_P(PushReplayTest, NothingPastTheNewestThousandOrADayIsSentAgainFromTheStore
 // The hourly clean-up forgets what no phone can be sent again: the notifications past the newest
 // thousand, everything older than the day, and the ended sessions among them; the rest stays.
 TEST_P(PushReplayTest, HousekeepingForgetsTheOutboxPastTheBound) {
-  ASSERT_TRUE(AdminStore().AddPushMessage(std::nullopt, "A day ago", "", Now() - kReplaySeconds - 1).Ok());
+  ASSERT_TRUE(AdminStore().AddPushMessage(std::nullopt, "A day ago", "", std::nullopt, Now() - kReplaySeconds - 1).Ok());
   SendInBulk(kReplayEvents + 1);
   const auto ann = SignUp("Ann", "ann@example.com");
   ASSERT_EQ(Reply(paths::kLogout, Form({{fields::kToken, ann.token}})), "Logged out");
@@ -164,7 +164,7 @@ TEST_P(PushReplayTest, ACommittedNotificationReachesAChannelOnceWhateverCommitsB
       auto store = OpenStore(database_->Location(), 1);
       ASSERT_TRUE(store.Ok()) << store.ErrorText();
       for (int i = 0; i < kEach; ++i) {
-        ASSERT_TRUE((*store)->AddPushMessage(std::nullopt, std::to_string(s) + "." + std::to_string(i), "", Now()).Ok());
+        ASSERT_TRUE((*store)->AddPushMessage(std::nullopt, std::to_string(s) + "." + std::to_string(i), "", std::nullopt, Now()).Ok());
       }
     });
   }
