@@ -2,6 +2,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <optional>
 #include <system_error>
 
@@ -9,6 +10,7 @@
 #include "server/console/Console.h"
 #include "server/domain/Accounts.h"
 #include "server/domain/Catalogue.h"
+#include "server/domain/DatabaseProbe.h"
 #include "server/domain/CoinDrops.h"
 #include "server/domain/Entries.h"
 #include "server/domain/FailedCheckLimiter.h"
@@ -20,8 +22,10 @@
 #include "server/domain/Wallet.h"
 #include "server/endpoints/Scripts.h"
 #include "server/http/HttpServer.h"
+#include "server/http/MetricsText.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/RequestHandler.h"
+#include "server/http/RequestMetrics.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
 
@@ -31,6 +35,13 @@ namespace {
 // A few operators share the console: two threads and a few hundred connections are plenty.
 constexpr unsigned kConsoleNetworkThreads = 2;
 constexpr std::size_t kConsoleConnections = 256;
+constexpr std::string_view kHealthPath = "/health";
+constexpr std::string_view kMetricsPath = "/metrics";
+
+HttpReply Uncached(HttpReply reply) {
+  reply.headers.emplace_back("Cache-Control", "no-store");
+  return reply;
+}
 
 }  // namespace
 
@@ -52,7 +63,7 @@ class GameServer::Impl {
     std::error_code error;
     std::filesystem::create_directories(config_.picturesDir, error);
     if (error) return Error{"cannot create the pictures directory " + config_.picturesDir.string() + ": " + error.message()};
-    store_ = BRISK_TRY(OpenStore(config_.database, config_.databasePoolSize));
+    store_ = BRISK_TRY(OpenStore(config_.database, config_.storage));
     identity_ = BRISK_TRY(IdentityTokenVerifier::Load(config_.identityProvider));
 
     limiter_.emplace(*store_);
@@ -66,6 +77,7 @@ class GameServer::Impl {
     services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *coinDrops_, *log_,
                                    pushHub_, config_.pushAppId});
     RegisterScripts(router_, *services_);
+    RegisterMonitoring();
     pictures_.emplace(config_.picturesDir);
     requests_.emplace(router_, *pictures_, *log_);
     return Done{};
@@ -75,6 +87,11 @@ class GameServer::Impl {
 
   Result<std::uint16_t> Start() {
     BRISK_TRY(Open());
+    probe_.emplace(*store_);
+    probe_->Start();
+    auto paths = router_.Paths();
+    paths.emplace_back("/");
+    requestMetrics_.emplace(paths, std::string(protocol::endpoints::kPicturesPrefix));
     http_.emplace(*requests_, *log_);
     HttpServerSettings settings;
     settings.address = config_.address;
@@ -84,6 +101,8 @@ class GameServer::Impl {
     settings.maxConnections = config_.maxConnections;
     settings.maxAnswerHold = config_.maxAnswerHold;
     settings.trustedProxies = config_.trustedProxies;
+    settings.requestDeadline = config_.requestDeadline;
+    settings.metrics = &*requestMetrics_;
     auto port = http_->Start(settings);
     if (!port) return port;
     if (config_.console) BRISK_TRY(StartConsole(settings));
@@ -99,7 +118,17 @@ class GameServer::Impl {
 
   std::uint16_t ConsolePort() const { return consolePort_; }
 
+  bool Drain() {
+    draining_.store(true);
+    const bool answered = http_ ? http_->Drain(config_.drainDeadline) : true;
+    Stop();
+    return answered;
+  }
+
+  Status ReopenLog() { return log_ ? log_->Reopen() : Status(Done{}); }
+
   void Stop() {
+    if (probe_) probe_->Stop();
     if (draws_) draws_->Stop();
     if (housekeeping_) housekeeping_->Stop();
     if (relay_) relay_->Stop();
@@ -109,6 +138,30 @@ class GameServer::Impl {
   }
 
  private:
+  // What a load balancer and a monitor ask: /health (200 only while the database answers and the
+  // server is not draining) and /metrics. Neither touches the database on the request's way.
+  void RegisterMonitoring() {
+    Route health;
+    health.method = HttpMethod::Get;
+    health.page = [this](const HttpRequest&, const RequestContext&) {
+      if (draining_.load()) return Uncached(TextReply(503, "Draining\n"));
+      if (!probe_ || !probe_->Answering()) return Uncached(TextReply(503, "Database unreachable\n"));
+      return Uncached(TextReply(200, "OK\n"));
+    };
+    router_.Add(kHealthPath, std::move(health));
+    Route metrics;
+    metrics.method = HttpMethod::Get;
+    metrics.page = [this](const HttpRequest&, const RequestContext&) {
+      if (!requestMetrics_) return Uncached(TextReply(503, "Not serving\n"));
+      HttpReply reply = TextReply(200, MetricsText({*requestMetrics_, store_->Metrics(), http_->Stats(),
+                                                    draws_ ? draws_->DrawsDone() : 0,
+                                                    probe_ && probe_->Answering(), draining_.load()}));
+      reply.contentType = kMetricsContentType;
+      return Uncached(std::move(reply));
+    };
+    router_.Add(kMetricsPath, std::move(metrics));
+  }
+
   // The console on its own listener, with its own router: neither listener serves the other's paths.
   Status StartConsole(const HttpServerSettings& gameSettings) {
     operators_.emplace(*store_, clock_, hasher_);
@@ -145,6 +198,9 @@ class GameServer::Impl {
   Router router_;
   std::optional<PictureFiles> pictures_;
   std::optional<RequestHandler> requests_;
+  std::optional<DatabaseProbe> probe_;
+  std::optional<RequestMetrics> requestMetrics_;
+  std::atomic<bool> draining_{false};
   std::optional<HttpServer> http_;
   std::optional<PushRelay> relay_;
   std::optional<Housekeeping> housekeeping_;
@@ -165,5 +221,7 @@ const RequestHandler& GameServer::Requests() const { return impl_->Requests(); }
 Result<std::uint16_t> GameServer::Start() { return impl_->Start(); }
 std::uint16_t GameServer::ConsolePort() const { return impl_->ConsolePort(); }
 void GameServer::Stop() { impl_->Stop(); }
+bool GameServer::Drain() { return impl_->Drain(); }
+Status GameServer::ReopenLog() { return impl_->ReopenLog(); }
 
 }  // namespace brisk::server

@@ -10,12 +10,18 @@ bool IsPostgresUrl(std::string_view location) {
 }
 
 Result<std::unique_ptr<Store>> OpenStore(const std::string& location, unsigned postgresPoolSize) {
+  StoreSettings settings;
+  settings.poolSize = postgresPoolSize;
+  return OpenStore(location, settings);
+}
+
+Result<std::unique_ptr<Store>> OpenStore(const std::string& location, const StoreSettings& settings) {
   if (location.empty()) return Error{"no database given: a SQLite file path or a postgresql:// URL"};
   if (IsPostgresUrl(location)) {
-    auto store = BRISK_TRY(PostgresStore::Open(location, postgresPoolSize));
+    auto store = BRISK_TRY(PostgresStore::Open(location, settings));
     return std::unique_ptr<Store>(std::move(store));
   }
-  auto store = BRISK_TRY(SqliteStore::Open(location));
+  auto store = BRISK_TRY(SqliteStore::Open(location, settings.busyTimeout));
   return std::unique_ptr<Store>(std::move(store));
 }
 

@@ -8,11 +8,9 @@
 
 #include "server/Result.h"
 #include "server/store/Store.h"
+#include "server/store/StoreSettings.h"
 
 namespace brisk::server {
-
-// At least the network threads and hash workers of a 15-core machine, so no request waits for a connection.
-inline constexpr unsigned kDefaultPostgresPoolSize = 32;
 
 // True when `location` is a PostgreSQL URL rather than a file path.
 bool IsPostgresUrl(std::string_view location);
@@ -21,5 +19,7 @@ bool IsPostgresUrl(std::string_view location);
 // the connections a PostgreSQL store opens.
 Result<std::unique_ptr<Store>> OpenStore(const std::string& location,
                                          unsigned postgresPoolSize = kDefaultPostgresPoolSize);
+// The same with every connection setting the operator gave.
+Result<std::unique_ptr<Store>> OpenStore(const std::string& location, const StoreSettings& settings);
 
 }  // namespace brisk::server

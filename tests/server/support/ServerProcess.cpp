@@ -56,6 +56,25 @@ std::uint16_t ServerProcess::Start(const std::vector<std::string>& arguments, co
   return static_cast<std::uint16_t>(std::atoi(printed.c_str() + colon + 1));
 }
 
+void ServerProcess::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+int ServerProcess::WaitForExit() {
+  if (pid_ <= 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      Kill();
+      return -1;
+    }
+    usleep(10'000);
+  }
+  pid_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 void ServerProcess::Kill() {
   if (pid_ > 0) {
     kill(pid_, SIGKILL);
