@@ -154,6 +154,7 @@ int main(int argc, char** argv) {
   // The package's unit reads /etc/brisklane/server.conf: under "[serve]", one `option = value` a
   // line, the options' names without their dashes; an option on the command line wins over the file.
   app.set_config("--config", "", "read serve's options from this file: a [serve] section of name = value lines");
+  app.allow_config_extras(CLI::config_extras_mode::error);  // a misspelt setting is refused, not ignored
   serve->add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free port")->capture_default_str();
   std::string consoleListen;
   serve->add_option("--console-listen", consoleListen,
@@ -164,7 +165,7 @@ int main(int argc, char** argv) {
       ->required();
   StoreSettings& storage = config.storage;
   serve->add_option("--db-pool", storage.poolSize,
-                    "PostgreSQL connections this server opens at most (the push relay's two are outside it)")
+                    "PostgreSQL connections this server opens at most (the push event path holds its own outside it)")
       ->capture_default_str();
   AddMilliseconds(serve, "--db-pool-wait", storage.poolWait,
                   "milliseconds a request waits for a free pooled connection before it is answered 503");
@@ -179,7 +180,7 @@ int main(int argc, char** argv) {
                   "SQLite: milliseconds a write waits for another process (an admin command) holding the file");
   AddMilliseconds(serve, "--request-deadline", config.requestDeadline,
                   "milliseconds after its header past which a write request still waiting for a thread is answered "
-                  "503 without running (keep it below the load balancer's proxy_read_timeout)");
+                  "503 without running (keep it below the load balancer's proxy_read_timeout; 0: none)");
   AddMilliseconds(serve, "--drain-deadline", config.drainDeadline,
                   "milliseconds SIGTERM waits for the requests in flight before the server stops");
   serve->add_option("--pictures", pictures, "directory of competition pictures (served under /Brisklane/CompetitionsUI/)")

@@ -295,7 +295,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // answered 503 before its write is queued, so nothing commits that its client gave up on.
   void RunWrite(const Route& route) {
     asio::post(front_.writePool, [self = shared_from_this(), &route]() mutable {
-      const bool late = std::chrono::steady_clock::now() - self->started_ > self->front_.requestDeadline;
+      const auto deadline = self->front_.requestDeadline;
+      const bool late = deadline.count() > 0 && std::chrono::steady_clock::now() - self->started_ > deadline;
       auto reply = late ? TextReply(503, route.refusal) : self->RunScript(route);
       const auto home = self->socket_.get_executor();
       asio::post(home, [self = std::move(self), reply = std::move(reply)]() mutable { self->Send(std::move(reply)); });

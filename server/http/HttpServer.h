@@ -36,7 +36,7 @@ struct HttpServerSettings {
   std::vector<std::string> trustedProxies;
   // A write script that waited this long after its header, for a thread to run it, is answered
   // 503 without running: its client (or the load balancer in front) has given up on it by now,
-  // and a write nobody hears of should not commit.
+  // and a write nobody hears of should not commit. 0: no deadline.
   std::chrono::milliseconds requestDeadline{10000};
   // Where every answered request is counted; null: nowhere. Must outlive the server.
   RequestMetrics* metrics = nullptr;

@@ -77,6 +77,33 @@ TEST_P(HeldLockTest, RequestsBehindAHeldRowAreRefusedAndNothingCommitsLate) {
   EXPECT_EQ(WalletOf(held), (protocol::WalletTotals{1, 95}));
 }
 
+class RequestDeadlineTest : public ServerTest {};
+
+TEST_P(RequestDeadlineTest, AWriteFoundPastItsDeadlineIsRefusedBeforeItIsQueued) {
+  config_.requestDeadline = 1ms;
+  StartServer();
+  const auto player = SignUp("Ann", "ann@example.com");
+  SetWallet(player, 0, 100);
+  const auto ledgerBefore = LedgerOf(player).size();
+  // The body comes well after the header, so the write is past its deadline when it would run.
+  const std::string body = MoneyForm(player, {{fields::kOffer, "1"}}).Encode();
+  RawConnection connection(Port());
+  ASSERT_TRUE(connection.Send("POST " + std::string(paths::kExchangeTickets) +
+                              " HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n"));
+  std::this_thread::sleep_for(20ms);
+  ASSERT_TRUE(connection.Send(body));
+  const auto answer = connection.Read();
+  ASSERT_TRUE(answer);
+  EXPECT_EQ(answer->status, 503u);
+  EXPECT_EQ(LedgerOf(player).size(), ledgerBefore);
+  EXPECT_EQ(WalletOf(player), (protocol::WalletTotals{0, 100}));
+  // Scripts that write nothing to wait for are not held to it.
+  EXPECT_EQ(Client().Get("/health").status, 200u);
+}
+
+BRISK_ON_EVERY_STORE(RequestDeadlineTest);
+
 // SQLite has one writer per process and no row locks; the lock is PostgreSQL's.
 INSTANTIATE_TEST_SUITE_P(Store, HeldLockTest, ::testing::Values(StoreKind::Postgres), ::testing::PrintToStringParamName());
 
@@ -207,10 +234,9 @@ TEST_F(ServerProcessTest, AccessLogIsFlushedWithinASecondAndReopenedOnSighup) {
   const auto rotated = dir_.Path() / "access.log.1";
   std::filesystem::rename(Log(), rotated);
   process_.Signal(SIGHUP);
-  EXPECT_TRUE(Eventually([&] {
-    client.Get("/second");
-    return std::filesystem::exists(Log());
-  })) << "no new log file after SIGHUP";
+  // The server makes the new file as it reopens the log.
+  ASSERT_TRUE(Eventually([&] { return std::filesystem::exists(Log()); })) << "no new log file after SIGHUP";
+  EXPECT_EQ(client.Get("/second").status, 404u);
   EXPECT_TRUE(logged(Log(), "/second"));
   EXPECT_EQ(Read(rotated).find("/second"), std::string::npos) << "a line after the rotation went to the old file";
 
