@@ -175,6 +175,7 @@ class GameServer::Impl {
     settings.networkThreads = kConsoleNetworkThreads;
     settings.maxConnections = kConsoleConnections;
     settings.maxBodyBytes = kMaxConsoleBodyBytes;
+    settings.metrics = nullptr;  // /metrics counts the players' requests
     consolePort_ = BRISK_TRY(consoleHttp_->Start(settings));
     return Done{};
   }

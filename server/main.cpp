@@ -44,14 +44,21 @@ void RaiseOpenFileLimit() {
   setrlimit(RLIMIT_NOFILE, &files);
 }
 
-// A setting in milliseconds (0 turns a timeout off), bound to `target`.
-void AddMilliseconds(CLI::App* command, const std::string& name, std::chrono::milliseconds& target,
-                     const std::string& help) {
+// A setting in milliseconds (0 turns a timeout off), bound to what `target` points at.
+struct MillisecondSetting {
+  const char* name;
+  std::chrono::milliseconds* target;
+  const char* help;
+};
+
+void AddMilliseconds(CLI::App* command, const MillisecondSetting& setting) {
+  auto* target = setting.target;
   command
       ->add_option_function<std::int64_t>(
-          name, [&target](std::int64_t milliseconds) { target = std::chrono::milliseconds(milliseconds); }, help)
+          setting.name, [target](std::int64_t milliseconds) { *target = std::chrono::milliseconds(milliseconds); },
+          setting.help)
       ->check(CLI::NonNegativeNumber)
-      ->default_str(std::to_string(target.count()));
+      ->default_str(std::to_string(target->count()));
 }
 
 int Fail(const std::string& text) {
@@ -167,22 +174,24 @@ int main(int argc, char** argv) {
   serve->add_option("--db-pool", storage.poolSize,
                     "PostgreSQL connections this server opens at most (the push event path holds its own outside it)")
       ->capture_default_str();
-  AddMilliseconds(serve, "--db-pool-wait", storage.poolWait,
-                  "milliseconds a request waits for a free pooled connection before it is answered 503");
-  AddMilliseconds(serve, "--statement-timeout", storage.statementTimeout,
-                  "PostgreSQL statement_timeout in milliseconds (0: none)");
-  AddMilliseconds(serve, "--lock-timeout", storage.lockTimeout,
-                  "PostgreSQL lock_timeout in milliseconds: a request that waits longer for a row lock is answered 503 "
-                  "and changes nothing (0: none)");
-  AddMilliseconds(serve, "--idle-transaction-timeout", storage.idleInTransactionTimeout,
-                  "PostgreSQL idle_in_transaction_session_timeout in milliseconds (0: none)");
-  AddMilliseconds(serve, "--busy-timeout", storage.busyTimeout,
-                  "SQLite: milliseconds a write waits for another process (an admin command) holding the file");
-  AddMilliseconds(serve, "--request-deadline", config.requestDeadline,
-                  "milliseconds after its header past which a write request still waiting for a thread is answered "
-                  "503 without running (keep it below the load balancer's proxy_read_timeout; 0: none)");
-  AddMilliseconds(serve, "--drain-deadline", config.drainDeadline,
-                  "milliseconds SIGTERM waits for the requests in flight before the server stops");
+  const MillisecondSetting timeouts[] = {
+      {"--db-pool-wait", &storage.poolWait,
+       "milliseconds a request waits for a free pooled connection before it is answered 503"},
+      {"--statement-timeout", &storage.statementTimeout, "PostgreSQL statement_timeout in milliseconds (0: none)"},
+      {"--lock-timeout", &storage.lockTimeout,
+       "PostgreSQL lock_timeout in milliseconds: a request that waits longer for a row lock is answered 503 and "
+       "changes nothing (0: none)"},
+      {"--idle-transaction-timeout", &storage.idleInTransactionTimeout,
+       "PostgreSQL idle_in_transaction_session_timeout in milliseconds (0: none)"},
+      {"--busy-timeout", &storage.busyTimeout,
+       "SQLite: milliseconds a write waits for another process (an admin command) holding the file"},
+      {"--request-deadline", &config.requestDeadline,
+       "milliseconds after its header past which a write request still waiting for a thread is answered 503 "
+       "without running (keep it below the load balancer's proxy_read_timeout; 0: none)"},
+      {"--drain-deadline", &config.drainDeadline,
+       "milliseconds SIGTERM waits for the requests in flight before the server stops"},
+  };
+  for (const auto& setting : timeouts) AddMilliseconds(serve, setting);
   serve->add_option("--pictures", pictures, "directory of competition pictures (served under /Brisklane/CompetitionsUI/)")
       ->required();
   serve->add_option("--log", log, "access and problem log file (appended); default: problems to stderr only");

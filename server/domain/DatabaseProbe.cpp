@@ -20,7 +20,7 @@ bool DatabaseProbe::Answering() const {
   const auto last = lastAnswer_.load(std::memory_order_relaxed);
   if (last == 0) return false;
   const auto age = std::chrono::steady_clock::now() - std::chrono::steady_clock::time_point(std::chrono::steady_clock::duration(last));
-  return age <= kAnswerTime + kInterval;
+  return age <= kFreshFor;
 }
 
 }  // namespace brisk::server

@@ -9,9 +9,12 @@ bool IsPostgresUrl(std::string_view location) {
   return location.starts_with("postgresql://") || location.starts_with("postgres://");
 }
 
+// The operator's commands wait as long as their work takes: a copy of a large database reads each
+// table in one statement, inside one transaction.
 Result<std::unique_ptr<Store>> OpenStore(const std::string& location, unsigned postgresPoolSize) {
   StoreSettings settings;
   settings.poolSize = postgresPoolSize;
+  settings.statementTimeout = settings.lockTimeout = settings.idleInTransactionTimeout = std::chrono::milliseconds(0);
   return OpenStore(location, settings);
 }
 

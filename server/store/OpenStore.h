@@ -15,8 +15,9 @@ namespace brisk::server {
 // True when `location` is a PostgreSQL URL rather than a file path.
 bool IsPostgresUrl(std::string_view location);
 
-// Opens (creating or migrating the schema) the database at `location`; `postgresPoolSize` bounds
-// the connections a PostgreSQL store opens.
+// Opens (creating or migrating the schema) the database at `location`, for the operator's
+// commands: `postgresPoolSize` bounds the connections a PostgreSQL store opens, and no statement,
+// lock or idle transaction is timed out.
 Result<std::unique_ptr<Store>> OpenStore(const std::string& location,
                                          unsigned postgresPoolSize = kDefaultPostgresPoolSize);
 // The same with every connection setting the operator gave.
