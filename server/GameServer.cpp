@@ -103,6 +103,9 @@ class GameServer::Impl {
     settings.trustedProxies = config_.trustedProxies;
     settings.requestDeadline = config_.requestDeadline;
     settings.metrics = &*requestMetrics_;
+    // Made before the first request, whose /metrics reads its count; started once serving.
+    draws_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); },
+                   config_.drawInterval);
     auto port = http_->Start(settings);
     if (!port) return port;
     if (config_.console) BRISK_TRY(StartConsole(settings));
@@ -110,8 +113,6 @@ class GameServer::Impl {
     relay_->Start();
     housekeeping_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
     housekeeping_->Start();
-    draws_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); },
-                   config_.drawInterval);
     draws_->Start();
     return port;
   }

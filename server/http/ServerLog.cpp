@@ -64,7 +64,6 @@ Status ServerLog::Reopen() {
   return Done{};
 }
 
-
 std::string ServerLog::Escape(std::string_view text, std::size_t max) {
   static constexpr char kHex[] = "0123456789abcdef";
   std::string out;
