@@ -13,6 +13,7 @@
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "protocol/TaggedReply.h"
 #include "server/store/detail/PostgresConnection.h"
 #include "support/PrivateCluster.h"
 #include "support/RawConnection.h"
@@ -184,6 +185,24 @@ class ServerProcessTest : public ::testing::Test {
 TEST_F(ServerProcessTest, SigtermAnswersEveryRequestInFlightThenExitsZero) {
   const auto port = Start();
   ASSERT_NE(port, 0) << Read(dir_.Path() / "stderr.txt");
+  TestHttpClient client(port);
+
+  // A player's push channel, open when the signal comes.
+  const auto signUp = client.Post(paths::kSignUp, Form({{fields::kSignUpName, "Ann"},
+                                                       {fields::kSignUpSurname, "Lee"},
+                                                       {fields::kSignUpEmail, "ann@example.com"},
+                                                       {fields::kSignUpCell, "1"},
+                                                       {fields::kPassword, "pass word"}}));
+  const std::string channelForm = Form({{fields::kPushAppId, std::string(paths::kDefaultPushAppId)},
+                                        {fields::kUserID, protocol::GetDataValue(signUp.body, "UserID:")},
+                                        {fields::kUserEmail, "ann@example.com"},
+                                        {fields::kToken, protocol::GetDataValue(signUp.body, "Token:")}})
+                                      .Encode();
+  RawConnection channel(port);
+  ASSERT_TRUE(channel.Send("POST " + std::string(paths::kPushChannel) +
+                           " HTTP/1.1\r\nHost: t\r\nContent-Type: application/x-www-form-urlencoded\r\n"
+                           "Content-Length: " + std::to_string(channelForm.size()) + "\r\n\r\n" + channelForm));
+  ASSERT_TRUE(channel.ReadUntil(": open\n\n")) << signUp.body;
 
   // Requests in flight when the signal comes: each has sent its header and half its body.
   const std::string form = "idstring=1";
@@ -196,12 +215,14 @@ TEST_F(ServerProcessTest, SigtermAnswersEveryRequestInFlightThenExitsZero) {
   }
   RawConnection healthAsked(port);  // a health check under way: its last line is still to come
   ASSERT_TRUE(healthAsked.Send("GET /health HTTP/1.1\r\nHost: t\r\n"));
-  TestHttpClient client(port);
   ASSERT_TRUE(Eventually([&] {
     return client.Get("/metrics").body.find("brisk_requests_in_flight 10\n") != std::string::npos;
   })) << "the requests did not arrive";
 
   process_.Signal(SIGTERM);
+  // The channel is told to come back in half a second, through the load balancer to another server.
+  EXPECT_TRUE(channel.ReadUntil("retry: 500\n\n"));
+  EXPECT_TRUE(channel.WaitForClose());
   // Once the server stops accepting, nothing new reaches it.
   ASSERT_TRUE(Eventually([&] { return client.Get("/").status == 0; })) << "still accepting";
   ASSERT_TRUE(healthAsked.Send("\r\n"));
