@@ -5,6 +5,7 @@
 #include <atomic>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "server/admin/AdminCommands.h"
 #include "server/console/Console.h"
@@ -119,9 +120,13 @@ class GameServer::Impl {
 
   std::uint16_t ConsolePort() const { return consolePort_; }
 
+  // The console drains beside the game's listener, within the same deadline.
   bool Drain() {
     draining_.store(true);
+    std::thread console;
+    if (consoleHttp_) console = std::thread([this] { consoleHttp_->Drain(config_.drainDeadline); });
     const bool answered = http_ ? http_->Drain(config_.drainDeadline) : true;
+    if (console.joinable()) console.join();
     Stop();
     return answered;
   }

@@ -98,7 +98,8 @@ class GameServer {
   void Stop();
   // Stops as SIGTERM asks: /health answers 503, no new connection is accepted, the push streams
   // are told to reconnect elsewhere and ended, and the requests in flight are answered (for up to
-  // ServerConfig::drainDeadline); then Stop(). True when every request in flight was answered.
+  // ServerConfig::drainDeadline; the console's listener drains beside it); then Stop(). True when
+  // every request in flight on the game's listener was answered.
   bool Drain();
   // Opens the log file again by its name (after log rotation moved it; SIGHUP).
   Status ReopenLog();
