@@ -18,6 +18,7 @@ void RegisterAppScreens(AppContext& context) {
   RegisterAppScreen(context, screens::RegisteComplete, accounts::BuildRegisteCompleteScreen);
   RegisterAppScreen(context, screens::Login, accounts::BuildLoginScreen);
   RegisterAppScreen(context, screens::LoginConfirm, accounts::BuildLoginConfirmScreen);
+  RegisterAppScreen(context, screens::ResetPassword, accounts::BuildResetPasswordScreen);
   RegisterAppScreen(context, screens::MainMenu, competitions::BuildMainMenu);
   RegisterAppScreen(context, screens::CompInfo, competitions::BuildCompInfoScreen);
   RegisterAppScreen(context, screens::EndedCompetition, competitions::BuildEndedCompetitionScreen);

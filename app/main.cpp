@@ -2,6 +2,7 @@
 // start screen and runs the main loop, or plays a scripted session without a person.
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -23,7 +24,9 @@
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
 #include "app/menus/PushPresentation.h"
+#include "app/wallet/StepManagerScript.h"
 #include "engine/Application.h"
+#include "engine/SdlMixerSound.h"
 #include "engine/SdlRenderer.h"
 #include "platform/LogSinks.h"
 #include "platform/Platform.h"
@@ -40,18 +43,21 @@ constexpr int kExitStartFailed = 1;
 struct AppOptions {
   bool help = false;
   bool headless = false;
+  bool sound = false;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshots;
   std::vector<std::string> errors;
 };
 
 std::string Usage() {
-  return "Usage: brisklane [--headless] [--script FILE] [--screenshots DIR] [platform options]\n"
+  return "Usage: brisklane [--headless] [--sound] [--script FILE] [--screenshots DIR] [platform options]\n"
          "\n"
          "Opens the Brisklane app on its start screen.\n"
          "\n"
          "App options:\n"
          "  --headless            run without a window or drawing (scripted sessions, tests)\n"
+         "  --sound               play the game's sounds under SDL's offscreen driver too (a window\n"
+         "                        plays them unless the player turned them off; headless is silent)\n"
          "  --script FILE         play the scripted session in FILE instead of waiting for a person;\n"
          "                        exits 0 when every step passed, 1 with a message when one failed\n"
          "  --screenshots DIR     where the script's screenshot steps write NAME.png (created)\n"
@@ -89,6 +95,8 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
       options.help = true;
     } else if (arg == "--headless") {
       options.headless = true;
+    } else if (arg == "--sound") {
+      options.sound = true;
     } else if (arg == "--script") {
       options.script = value(arg);
     } else if (arg == "--screenshots") {
@@ -114,6 +122,18 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
+}
+
+// The device's sound when there is someone to hear it: a window of its own, or an offscreen run
+// that asked for it. Without an audio device the app plays on silently.
+std::unique_ptr<engine::Sound> OpenSound(const AppOptions& options, platform::Logger& log) {
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  const bool offscreen = driver != nullptr && std::string_view(driver) == "offscreen";
+  if (options.headless || (offscreen && !options.sound)) return nullptr;
+  std::string error;
+  std::unique_ptr<engine::Sound> sound = engine::CreateSdlMixerSound(error);
+  if (sound == nullptr) log.Warning("No sound: " + error);
+  return sound;
 }
 
 int Fail(int code, const std::string& message) {
@@ -188,6 +208,7 @@ int main(int argc, char** argv) {
   }
 
   engine::Application engine(std::move(engineOptions), std::move(renderer));
+  engine.SetSound(OpenSound(options, *device.log));
   app::AppContext context(device, engine);
   context.PumpPlatformEachFrame();
   app::RegisterAppScreens(context);
@@ -195,6 +216,7 @@ int main(int argc, char** argv) {
   if (!engine.LoadScreen(app::screens::LandingScreen)) return Fail(kExitStartFailed, "cannot build the start screen.");
   app::AddNoInternetOverlay(context);
   app::AddAdOverlay(context);
+  app::wallet::ResumeStepCounting(context);
 
   if (!scripted) return engine.Run();
 

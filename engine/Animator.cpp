@@ -7,22 +7,6 @@
 #include "engine/GameObject.h"
 
 namespace brisk::engine {
-namespace {
-
-float Eased(Easing easing, float t) {
-  switch (easing) {
-    case Easing::kLinear: return t;
-    case Easing::kEaseOut: return 1.0f - (1.0f - t) * (1.0f - t);
-    case Easing::kEaseInOut: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-  }
-  return t;
-}
-
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-Vec2 Lerp(Vec2 a, Vec2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
-
-}  // namespace
-
 void Animator::AddState(AnimatorState state) {
   if (state.pose.alpha && fade_ == nullptr) {
     fade_ = GetComponent<FadeGroup>();

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/Easing.h"
 #include "engine/Geometry.h"
 
 namespace brisk::engine {
@@ -36,8 +37,6 @@ struct AnimatorPose {
   std::optional<float> rotation = std::nullopt;  // degrees, clockwise
   std::optional<float> alpha = std::nullopt;  // of the object's FadeGroup (added when the first state needs it)
 };
-
-enum class Easing { kLinear, kEaseOut, kEaseInOut };
 
 struct AnimatorState {
   std::string name;

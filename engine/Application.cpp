@@ -29,6 +29,7 @@ Application::Application(ApplicationOptions options, std::unique_ptr<Renderer> r
     : options_(std::move(options)),
       time_(options_.clock),
       renderer_(renderer ? std::move(renderer) : std::make_unique<HeadlessRenderer>()),
+      sound_(std::make_unique<SilentSound>()),
       routines_(std::make_unique<detail::RoutineScheduler>(time_)),
       world_(std::make_unique<detail::World>(*this)),
       input_(std::make_unique<Input>(*world_)),
@@ -57,6 +58,10 @@ GameObject& Application::Instantiate(const Template& tmpl, GameObject* parent) {
 }
 
 void Application::Destroy(GameObject& object) { world_->Destroy(object); }
+
+void Application::SetSound(std::unique_ptr<Sound> sound) {
+  sound_ = sound ? std::move(sound) : std::make_unique<SilentSound>();
+}
 
 void Application::DontDestroyOnLoad(GameObject& object) {
   world_->MakeRoot(object);

@@ -40,6 +40,7 @@
 #include "engine/Renderer.h"
 #include "engine/Routine.h"
 #include "engine/ScreenLoad.h"
+#include "engine/Sound.h"
 #include "engine/Template.h"
 #include "engine/Time.h"
 #include "engine/WorkerPool.h"
@@ -172,6 +173,11 @@ class Application {
   const Time& GetTime() const { return time_; }
   Input& GetInput() { return *input_; }
   Renderer& GetRenderer() { return *renderer_; }
+  // Where the game's sounds go: silent until SetSound installs an output.
+  Sound& GetSound() { return *sound_; }
+  // Replaces the sound output (null: silent again); the application owns it and closes it before
+  // the renderer.
+  void SetSound(std::unique_ptr<Sound> sound);
   // The 2D physics world, made on first use (a screen without bodies never makes one); lives as
   // long as the application.
   PhysicsWorld& Physics();
@@ -210,6 +216,8 @@ class Application {
   ApplicationOptions options_;
   Time time_;
   std::unique_ptr<Renderer> renderer_;
+  // After the renderer, so it closes before the renderer quits SDL.
+  std::unique_ptr<Sound> sound_;
   // Before the world: components leave the physics world as they are destroyed.
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<detail::RoutineScheduler> routines_;

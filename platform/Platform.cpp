@@ -35,16 +35,25 @@ std::unique_ptr<SignInWithApple> DesktopAppleSignIn(const PlatformConfig& config
   return std::make_unique<UnsupportedSignInWithApple>();
 }
 
-std::unique_ptr<StepCounter> DesktopStepCounter(const PlatformConfig& config) {
+constexpr char kTrackingPermissionName[] = "Tracking permission";
+
+// A file of the fake platform's: none without a data directory.
+std::filesystem::path InDataDirectory(const PlatformConfig& config, const char* name) {
+  return config.dataDirectory.empty() ? std::filesystem::path() : config.dataDirectory / name;
+}
+
+std::unique_ptr<StepCounter> DesktopStepCounter(const PlatformConfig& config, Logger& log) {
+  const std::filesystem::path kept = config.dataDirectory / kKeptStepsFileName;
   if (config.stepCounter == StepCounterMode::Simulated) {
-    return std::make_unique<StepCounter>(std::make_unique<SimulatedWalker>(config.walkerPace));
+    return std::make_unique<StepCounter>(std::make_unique<SimulatedWalker>(config.walkerPace), kept, &log);
   }
   if (config.stepCounter == StepCounterMode::Device) {
     if (auto accelerometer = FindAccelerometer(kIioDevicesFolder)) {
-      return std::make_unique<StepCounter>(std::make_unique<AccelerometerPedometer>(std::move(accelerometer)));
+      return std::make_unique<StepCounter>(std::make_unique<AccelerometerPedometer>(std::move(accelerometer)), kept,
+                                           &log);
     }
   }
-  return std::make_unique<StepCounter>(std::make_unique<NoStepSource>());
+  return std::make_unique<StepCounter>(std::make_unique<NoStepSource>(), kept, &log);
 }
 
 }  // namespace
@@ -109,7 +118,9 @@ DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
                                           *platform->log),
       std::make_unique<DbusNotificationDisplay>("Brisklane", *platform->log),
       config.dataDirectory / kPushPermissionFileName, *platform->log);
-  platform->stepCounter = DesktopStepCounter(config);
+  platform->tracking = std::make_unique<Permission>(
+      kTrackingPermissionName, config.dataDirectory / kTrackingPermissionFileName, *platform->log);
+  platform->stepCounter = DesktopStepCounter(config, *platform->log);
   platform->log->Log("Step counter: " + platform->stepCounter->Source().Description());
   platform->ads = std::make_unique<HouseAdService>(
       *platform->http, *platform->log, HouseAdServiceOptions{config.serverBaseUrl, config.dataDirectory / "ads", {}});
@@ -148,7 +159,10 @@ FakePlatform MakeFakePlatform(PlatformConfig config) {
   platform->appleSignIn = std::make_unique<UnsupportedSignInWithApple>();
   auto stepSource = std::make_unique<FakeStepSource>();
   fake.stepSource = stepSource.get();
-  platform->stepCounter = std::make_unique<StepCounter>(std::move(stepSource));
+  platform->stepCounter =
+      std::make_unique<StepCounter>(std::move(stepSource), InDataDirectory(config, kKeptStepsFileName), platform->log.get());
+  platform->tracking = std::make_unique<Permission>(
+      kTrackingPermissionName, InDataDirectory(config, kTrackingPermissionFileName), *platform->log);
   auto ads = std::make_unique<FakeAdService>();
   fake.ads = ads.get();
   platform->ads = std::move(ads);

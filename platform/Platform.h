@@ -10,6 +10,7 @@
 #include "platform/Files.h"
 #include "platform/HttpClient.h"
 #include "platform/Log.h"
+#include "platform/Permission.h"
 #include "platform/PlatformConfig.h"
 #include "platform/PushService.h"
 #include "platform/Reachability.h"
@@ -46,7 +47,8 @@ struct Platform {
   std::unique_ptr<StepCounter> stepCounter;
   // Never null: rewarded video and banner ads.
   std::unique_ptr<AdService> ads;
-  // Later services take their places here: the tracking prompt.
+  // Never null: the permission to track the player across apps, asked once with the app's prompt.
+  std::unique_ptr<Permission> tracking;
 
   // Main loop, once or more a frame: hands the results that worker threads finished to the main
   // thread.
@@ -94,7 +96,8 @@ struct FakePlatform {
 // Memory settings, scripted HTTP, fake reachability and a log kept in memory; files are real, in
 // `config.dataDirectory` (created when missing; give each test its own temporary directory).
 // Sign in with Apple is unsupported, as on this desktop, until the test calls
-// UseSimulatedAppleSignIn. The step counter counts what the test takes through `stepSource`.
+// UseSimulatedAppleSignIn. The step counter counts what the test takes through `stepSource`, and
+// keeps its kept count and the permissions' answers in the data directory (in memory without one).
 FakePlatform MakeFakePlatform(PlatformConfig config = {});
 
 }  // namespace brisk::platform

@@ -27,6 +27,10 @@ inline constexpr char kSettingsFileName[] = "settings.txt";
 inline constexpr char kLogFileName[] = "brisklane.log";
 // Where the push service keeps the player's answer to the notification permission.
 inline constexpr char kPushPermissionFileName[] = "push-permission.txt";
+// Where the tracking permission's answer is kept.
+inline constexpr char kTrackingPermissionFileName[] = "tracking-permission.txt";
+// Where the step counter keeps the kept count across runs.
+inline constexpr char kKeptStepsFileName[] = "kept-steps.txt";
 
 // Which Sign in with Apple service serves. This desktop has no real one, so the honest default says
 // so; the simulated service stands in for demos (see SimulatedAppleSignIn.h).

@@ -1,29 +1,15 @@
 #include "platform/PushService.h"
 
-#include <fstream>
-#include <span>
 #include <utility>
 
 #include "platform/Log.h"
-#include "platform/detail/AtomicFile.h"
 
 namespace brisk::platform {
 namespace {
 
-constexpr char kGranted[] = "granted";
-constexpr char kDenied[] = "denied";
 // Opened notifications are looked up among the last ones shown.
 constexpr std::size_t kShownKept = 32;
 constexpr unsigned kPumpsPerSubscriberCheck = 30;
-
-std::optional<bool> ReadPermission(const std::filesystem::path& file) {
-  std::ifstream in(file);
-  std::string word;
-  if (!(in >> word)) return std::nullopt;
-  if (word == kGranted) return true;
-  if (word == kDenied) return false;
-  return std::nullopt;
-}
 
 }  // namespace
 
@@ -31,9 +17,8 @@ PushService::PushService(std::unique_ptr<PushChannel> channel, std::unique_ptr<N
                          std::filesystem::path permissionFile, Logger& log)
     : channel_(std::move(channel)),
       display_(std::move(display)),
-      permissionFile_(std::move(permissionFile)),
       log_(log),
-      permission_(ReadPermission(permissionFile_)) {}
+      permission_("Push notification permission", std::move(permissionFile), log) {}
 
 PushService::~PushService() { *alive_ = false; }
 
@@ -57,34 +42,13 @@ void PushService::ApplyInit(InitBuilder& builder) {
   opened_ = std::move(builder.opened_);
   settings_ = builder.settings_;
   running_ = true;
-  if (settings_.autoPrompt && !permission_) PromptForPushNotificationsWithUserResponse({});
+  if (settings_.autoPrompt && !permission_.Answer()) PromptForPushNotificationsWithUserResponse({});
 }
 
 void PushService::SetInFocusDisplaying(InFocusDisplay display) { inFocus_ = display; }
 
 void PushService::PromptForPushNotificationsWithUserResponse(PermissionResponse response) {
-  if (!permissionDialog) {
-    if (response) response(false);
-    return;
-  }
-  // A second ask while the dialog is up waits for the same answer.
-  const bool dialogUp = !waitingForAnswer_.empty();
-  waitingForAnswer_.push_back(response ? std::move(response) : [](bool) {});
-  if (dialogUp) return;
-  permissionDialog([alive = std::weak_ptr<bool>(alive_), this](bool accepted) {
-    if (alive.expired()) return;
-    StorePermission(accepted);
-    log_.Log(std::string("Push notification permission: ") + (accepted ? kGranted : kDenied));
-    for (PermissionResponse& waiting : std::exchange(waitingForAnswer_, {})) waiting(accepted);
-  });
-}
-
-void PushService::StorePermission(bool granted) {
-  permission_ = granted;
-  const std::string word = granted ? kGranted : kDenied;
-  const std::string error = detail::ReplaceFileAtomically(
-      permissionFile_, std::span(reinterpret_cast<const std::uint8_t*>(word.data()), word.size()));
-  if (!error.empty()) log_.Warning("Cannot keep the notification permission: " + error);
+  permission_.Request(permissionDialog, std::move(response));
 }
 
 void PushService::Pump() {
@@ -108,7 +72,7 @@ void PushService::Pump() {
   }
   for (const PushNotification& notification : channel_->TakeArrived()) {
     log_.Log("Push notification arrived: " + notification.title);
-    if (permission_ != true || inFocus_ == InFocusDisplay::None) continue;
+    if (permission_.Answer() != true || inFocus_ == InFocusDisplay::None) continue;
     Present(notification);
   }
 }

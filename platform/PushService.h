@@ -22,6 +22,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/Permission.h"
+
 namespace brisk::platform {
 
 class Logger;
@@ -42,7 +44,7 @@ struct PushInitSettings {
 };
 
 using NotificationOpenedHandler = std::function<void(const PushNotification&)>;
-using PermissionResponse = std::function<void(bool accepted)>;
+using PermissionResponse = Permission::Response;
 
 // Where notifications come from: the game server's stream, or a fake. Polled on the main loop.
 class PushChannel {
@@ -105,15 +107,16 @@ class PushService {
   InitBuilder StartInit(std::string appId);
   void SetInFocusDisplaying(InFocusDisplay display);
   // Asks the player with the app's dialog; `response` gets the answer on the main loop (false at
-  // once when the app has no dialog). The answer is kept.
+  // once when the app has no dialog). The answer is kept: once answered, an ask gets the kept
+  // answer at once and shows no dialog, as a phone's permission service does.
   void PromptForPushNotificationsWithUserResponse(PermissionResponse response);
 
   // The app's dialog closed without an answer (its screen was left): the question stays open and
   // the waiting responses are dropped, so that the next ask shows the dialog again.
-  void PermissionDialogClosed() { waitingForAnswer_.clear(); }
+  void PermissionDialogClosed() { permission_.DialogClosed(); }
 
   // The player's kept answer; nullopt when never asked.
-  std::optional<bool> Permission() const { return permission_; }
+  std::optional<bool> Permission() const { return permission_.Answer(); }
   bool IsRunning() const { return running_; }
   const std::string& AppId() const { return appId_; }
 
@@ -134,13 +137,11 @@ class PushService {
   void ApplyInit(InitBuilder& builder);
   void Present(const PushNotification& notification);
   void Opened(const std::string& id);
-  void StorePermission(bool granted);
 
   std::unique_ptr<PushChannel> channel_;
   std::unique_ptr<NotificationDisplay> display_;
-  std::filesystem::path permissionFile_;
   Logger& log_;
-  std::optional<bool> permission_;
+  platform::Permission permission_;
   bool running_ = false;
   std::string appId_;
   NotificationOpenedHandler opened_;
@@ -148,7 +149,6 @@ class PushService {
   InFocusDisplay inFocus_ = InFocusDisplay::InAppAlert;
   PushChannel::Subscriber subscribed_;
   std::vector<PushNotification> shown_;  // the last few shown, to find an opened one by id
-  std::vector<PermissionResponse> waitingForAnswer_;  // while the dialog is up; one dialog at a time
   bool channelOpen_ = false;
   unsigned pumps_ = 0;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <utility>
 
@@ -28,6 +29,30 @@ constexpr std::size_t kMaxLineBytes = 8 * 1024;
 constexpr std::size_t kMaxEventBytes = 8 * 1024;
 constexpr std::size_t kMaxRefusalBytes = 256;
 constexpr std::size_t kMaxArrived = 64;
+// An event id the channel sends back: the game server's are decimal, and nothing else may reach
+// a request header.
+constexpr std::size_t kMaxEventIdBytes = 20;
+// The longest wait a server's `retry:` can ask for.
+constexpr long kMaxRetryMilliseconds = kLastRetrySeconds * 1000L;
+
+bool IsDecimal(std::string_view text) {
+  return !text.empty() && text.size() <= kMaxEventIdBytes &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A `retry:` field's digits as a wait, at most kMaxRetryMilliseconds.
+long RetryMilliseconds(std::string_view digits) {
+  long milliseconds = kMaxRetryMilliseconds;
+  std::from_chars(digits.data(), digits.data() + digits.size(), milliseconds);  // too many digits keep the bound
+  return std::min(milliseconds, kMaxRetryMilliseconds);
+}
+
+// The value of an event-stream field line "name: value" (one optional space after the colon).
+std::string_view FieldValue(std::string_view line, std::size_t nameLength) {
+  std::string_view value = line.substr(nameLength + 1);
+  if (value.starts_with(' ')) value.remove_prefix(1);
+  return value;
+}
 
 }  // namespace
 
@@ -40,6 +65,7 @@ struct StreamState {
   bool isEventStream = false;
   std::string pending;  // bytes after the last full line
   std::string data;     // the "data:" lines of the event being read
+  std::string id;       // the "id:" of the event being read
   std::string refusal;  // the body of a reply that is not a stream, up to kMaxRefusalBytes
   bool refusalCut = false;
   std::string overflow;  // why the stream was ended for sending too much; empty while it is fine
@@ -53,9 +79,18 @@ struct StreamState {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty()) return Dispatch();
     if (line.front() == ':') return;  // a keep-alive comment
+    if (line.starts_with("id:")) {
+      const auto value = FieldValue(line, 2);
+      if (IsDecimal(value)) id = value;
+      return;
+    }
+    if (line.starts_with("retry:")) {
+      const auto value = FieldValue(line, 5);
+      if (IsDecimal(value)) channel.retryMilliseconds_ = RetryMilliseconds(value);
+      return;
+    }
     if (line.starts_with("data:")) {
-      std::string_view value = line.substr(5);
-      if (value.starts_with(' ')) value.remove_prefix(1);
+      const auto value = FieldValue(line, 4);
       if (data.size() + value.size() + 1 > kMaxEventBytes) {
         overflow = "an event longer than " + std::to_string(kMaxEventBytes) + " bytes";
         return;
@@ -66,6 +101,7 @@ struct StreamState {
   }
 
   void Dispatch() {
+    if (!id.empty()) channel.lastEventId_ = std::exchange(id, {});
     if (data.empty()) return;
     const protocol::PushNotificationRecord record = protocol::PushNotificationRecord::Read(data);
     data.clear();
@@ -157,9 +193,9 @@ bool ServerPushChannel::SessionRefused() const {
   return refused_ && refusal_ == protocol::replies::kSessionRefused;
 }
 
-bool ServerPushChannel::WaitForChange(std::uint64_t generation, int seconds) {
+bool ServerPushChannel::WaitForChange(std::uint64_t generation, std::chrono::milliseconds wait) {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::seconds(seconds), [&] { return stop_ || generation_ != generation; });
+  return changed_.wait_for(lock, wait, [&] { return stop_ || generation_ != generation; });
 }
 
 void ServerPushChannel::Run() {
@@ -176,7 +212,11 @@ void ServerPushChannel::Run() {
     }
     if (Stream(subscriber, generation) != StreamEnd::Dropped) {
       retrySeconds = kFirstRetrySeconds;
-    } else if (!WaitForChange(generation, retrySeconds)) {
+    } else if (retryMilliseconds_) {
+      // The server said when to come back (a server that drains sends 0: at once, to another one).
+      WaitForChange(generation, std::chrono::milliseconds(*std::exchange(retryMilliseconds_, std::nullopt)));
+      retrySeconds = kFirstRetrySeconds;
+    } else if (!WaitForChange(generation, std::chrono::seconds(retrySeconds))) {
       retrySeconds = std::min(retrySeconds * 2, kLastRetrySeconds);
     }
   }
@@ -205,6 +245,9 @@ ServerPushChannel::StreamEnd ServerPushChannel::Stream(const Subscriber& subscri
   curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, kSilentStreamSeconds);
+  curl_slist* headers = nullptr;
+  if (!lastEventId_.empty()) headers = curl_slist_append(headers, ("Last-Event-ID: " + lastEventId_).c_str());
+  curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
 
   // A multi handle, so that Subscribe and the destructor can wake the wait at once.
   CURLM* multi = static_cast<CURLM*>(multi_);
@@ -233,6 +276,7 @@ ServerPushChannel::StreamEnd ServerPushChannel::Stream(const Subscriber& subscri
   curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
   curl_multi_remove_handle(multi, easy);
   curl_easy_cleanup(easy);
+  curl_slist_free_all(headers);
 
   if (stop_) return StreamEnd::Stopped;
   if (generation_ != generation) return StreamEnd::Stopped;

@@ -17,11 +17,13 @@ int ClampToInt(std::int64_t value) {
 
 }  // namespace
 
-StepCounter::StepCounter(std::unique_ptr<StepSource> source) : source_(std::move(source)) {
+StepCounter::StepCounter(std::unique_ptr<StepSource> source, std::filesystem::path keptFile, Logger* log)
+    : source_(std::move(source)), kept_(std::move(keptFile), log) {
   assert(source_ != nullptr);
 }
 
-StepCounter::StepCounter(std::unique_ptr<SimulatedWalker> walker) : source_(std::move(walker)) {
+StepCounter::StepCounter(std::unique_ptr<SimulatedWalker> walker, std::filesystem::path keptFile, Logger* log)
+    : source_(std::move(walker)), kept_(std::move(keptFile), log) {
   walker_ = static_cast<SimulatedWalker*>(source_.get());
 }
 
@@ -29,10 +31,24 @@ StepCounter::~StepCounter() {
   if (running_) source_->Stop();
 }
 
-StepSubscription StepCounter::Subscribe(Callback callback) {
+StepSubscription StepCounter::Subscribe(Callback callback) { return Add(std::move(callback), false); }
+
+StepSubscription StepCounter::SubscribeKept(Callback callback) { return Add(std::move(callback), true); }
+
+void StepCounter::ClearKept() {
+  kept_.Set(0);
+  for (auto& [id, subscriber] : subscribers_) {
+    if (!subscriber.kept || !subscriber.hasZero) continue;
+    subscriber.zero.steps = subscriber.lastSteps;
+    subscriber.keptBase = 0;
+  }
+}
+
+StepSubscription StepCounter::Add(Callback callback, bool kept) {
   const StepSubscription subscription{nextId_++};
   Subscriber subscriber;
   subscriber.callback = std::make_shared<const Callback>(std::move(callback));
+  subscriber.kept = kept;
   {
     // The zero point is the first reading after now. A running source's total as it stands is
     // that reading, queued behind every one taken before it; a source that starts takes its own.
@@ -79,20 +95,30 @@ void StepCounter::Pump() {
     for (auto it = subscribers_.upper_bound(previous); it != subscribers_.end();
          it = subscribers_.upper_bound(previous)) {
       previous = it->first;
-      Subscriber& subscriber = it->second;
-      if (queued.sequence < subscriber.firstSequence) continue;
+      if (queued.sequence < it->second.firstSequence) continue;
       if (queued.onlyFor != 0 && queued.onlyFor != previous) continue;
-      if (!subscriber.hasZero) {
-        subscriber.hasZero = true;
-        subscriber.zero = queued.reading;
-        continue;
-      }
-      if (queued.reading.steps == subscriber.zero.steps) continue;
-      const std::shared_ptr<const Callback> callback = subscriber.callback;
-      (*callback)(ClampToInt(queued.reading.steps - subscriber.zero.steps),
-                  queued.reading.distance - subscriber.zero.distance);
+      Deliver(it->second, queued.reading);
     }
   }
+}
+
+void StepCounter::Deliver(Subscriber& subscriber, const StepReading& reading) {
+  if (!subscriber.hasZero) {
+    subscriber.hasZero = true;
+    subscriber.zero = reading;
+    subscriber.lastSteps = reading.steps;
+    if (subscriber.kept) subscriber.keptBase = kept_.Steps();
+    return;
+  }
+  subscriber.lastSteps = reading.steps;
+  if (reading.steps == subscriber.zero.steps) return;
+  std::int64_t steps = reading.steps - subscriber.zero.steps;
+  if (subscriber.kept) {
+    steps += subscriber.keptBase;
+    kept_.Set(steps);
+  }
+  const std::shared_ptr<const Callback> callback = subscriber.callback;
+  (*callback)(ClampToInt(steps), reading.distance - subscriber.zero.distance);
 }
 
 }  // namespace brisk::platform

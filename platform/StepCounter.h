@@ -7,7 +7,10 @@
 //   in Pump(), which the main loop calls once per frame (Platform::Pump), in the order they were
 //   taken, so several reports may come in one frame;
 // - the source runs while at least one subscription is live; no callback comes for a
-//   subscription once it has ended.
+//   subscription once it has ended;
+// - a kept subscription reports the service's kept count instead, which grows with the steps it
+//   counts and outlives the run (KeptStepCount.h), as a phone's counter keeps counting when an
+//   app closes: the next run's kept subscription goes on from there, until ClearKept.
 //
 //   StepSubscription pedometer = platform.stepCounter->Subscribe(
 //       [this](int steps, double distance) { OnStep(steps, distance); });
@@ -16,15 +19,18 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 
+#include "platform/KeptStepCount.h"
 #include "platform/StepSource.h"
 
 namespace brisk::platform {
 
+class Logger;
 class SimulatedWalker;
 
 // A subscription's id; 0 is no subscription.
@@ -37,10 +43,14 @@ class StepCounter {
  public:
   using Callback = std::function<void(int steps, double distance)>;
 
-  // Owns `source`, which must not be running.
-  explicit StepCounter(std::unique_ptr<StepSource> source);
+  // Owns `source`, which must not be running. `keptFile` holds the kept count across runs (empty:
+  // it lasts as long as the counter); `log`, when given, hears of a kept count that cannot be read
+  // or written and must outlive the counter.
+  explicit StepCounter(std::unique_ptr<StepSource> source, std::filesystem::path keptFile = {},
+                       Logger* log = nullptr);
   // A counter over a simulated walker, kept reachable through Walker().
-  explicit StepCounter(std::unique_ptr<SimulatedWalker> walker);
+  explicit StepCounter(std::unique_ptr<SimulatedWalker> walker, std::filesystem::path keptFile = {},
+                       Logger* log = nullptr);
   // Stops the source.
   ~StepCounter();
   StepCounter(const StepCounter&) = delete;
@@ -54,6 +64,15 @@ class StepCounter {
 
   // Main loop. Starts the source with the first subscription.
   StepSubscription Subscribe(Callback callback);
+  // Main loop. As Subscribe, but the steps reported are the kept count: KeptSteps() as it stands
+  // when the subscription's zero point is read, plus the steps since. Distance counts from the
+  // zero point, as for any subscription.
+  StepSubscription SubscribeKept(Callback callback);
+  // The kept count: every step that kept subscriptions counted, in this run and earlier ones,
+  // since the last ClearKept. Main loop.
+  std::int64_t KeptSteps() const { return kept_.Steps(); }
+  // Main loop. The kept count starts again from 0; live kept subscriptions count on from there.
+  void ClearKept();
   // Main loop. No callback comes for `subscription` afterwards (also when called from inside one);
   // the source stops with the last subscription. Ending an ended subscription does nothing.
   void EndSubscription(StepSubscription subscription);
@@ -71,13 +90,20 @@ class StepCounter {
     std::uint64_t firstSequence = 0;  // readings taken earlier are not this subscription's
     bool hasZero = false;
     StepReading zero;
+    bool kept = false;
+    std::int64_t keptBase = 0;  // the kept count at the zero point
+    std::int64_t lastSteps = 0;  // the last reading's steps handed to this subscription
   };
 
+  StepSubscription Add(Callback callback, bool kept);
+  // Hands `reading` to `subscriber`: its zero point, or a report.
+  void Deliver(Subscriber& subscriber, const StepReading& reading);
   // The source's thread.
   void Take(const StepReading& reading);
 
   std::unique_ptr<StepSource> source_;
   SimulatedWalker* walker_ = nullptr;
+  KeptStepCount kept_;
   std::map<std::uint64_t, Subscriber> subscribers_;
   std::uint64_t nextId_ = 1;
   bool running_ = false;

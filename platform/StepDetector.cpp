@@ -13,9 +13,10 @@ constexpr double kStepSizeTime = 3.0;  // how fast the step size forgets a big s
 // A gap in the samples longer than this starts the filters afresh.
 constexpr double kMaxGap = 0.5;
 
-// The upper threshold in m/s^2: never below the floor that noise and rumble stay under, else a
-// share of the recent step size. The lower one is the upper one mirrored, halved.
-constexpr double kThresholdFloor = 0.9;
+// The upper threshold in m/s^2: never below the floor that noise and rumble stay under (a bus's
+// slow sway reaches about 0.4 with noise), yet under the peaks of a gentle walk with the phone held
+// steady (about 0.75), else a share of the recent step size. The lower one is the upper one mirrored, halved.
+constexpr double kThresholdFloor = 0.47;
 constexpr double kThresholdShare = 0.35;
 constexpr double kLowerShare = 0.5;
 // A step's interval may differ from the one before by this share at most.

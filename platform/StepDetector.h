@@ -33,8 +33,9 @@ struct AccelerometerSample {
 
 class StepDetector {
  public:
-  // Pace limits of walking: 4 steps a second at most, a pause of 1.2 s ends a run.
-  static constexpr double kMinStepInterval = 0.25;
+  // Pace limits of walking: 3.5 steps a second at most (a brisk 180 a minute has room; shaking at
+  // 4 a second has none), a pause of 1.2 s ends a run.
+  static constexpr double kMinStepInterval = 0.28;
   static constexpr double kMaxStepInterval = 1.2;
   static constexpr int kStepsToConfirm = 5;
 

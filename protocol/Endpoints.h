@@ -25,6 +25,10 @@ inline constexpr std::string_view kUserLoginEmail = "/Brisklane/ServerPHP/UserLo
 inline constexpr std::string_view kConfirmLogin = "/Brisklane/ServerPHP/ConfirmLogin.php";
 inline constexpr std::string_view kUserLoginFGA = "/Brisklane/ServerPHP/UserLoginFGA.php";
 inline constexpr std::string_view kUpdatePassword = "/Brisklane/ServerPHP/UpdatePassword.php";
+// The forgotten password: a one-time code mailed to the account's address, then the code with a
+// new password.
+inline constexpr std::string_view kRequestResetCode = "/Brisklane/ServerPHP/RequestResetCode.php";
+inline constexpr std::string_view kResetPassword = "/Brisklane/ServerPHP/ResetPassword.php";
 // The house ads: the active creatives of a placement (their files are served beside the
 // competition pictures), and the report of each shown rewarded ad.
 inline constexpr std::string_view kGetAdCreatives = "/Brisklane/ServerPHP/GetAdCreatives.php";

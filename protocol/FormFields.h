@@ -64,6 +64,10 @@ inline constexpr std::string_view kDeviceKey = "devicekeystring";
 inline constexpr std::string_view kOldPassword = "OldPasswordstring";
 // "tokenstring", and "devicekeystring" as ConfirmLogin.php sends it.
 
+// RequestResetCode.php: "Emailstring". ResetPassword.php: "Emailstring", then the mailed code,
+// then "Passwordstring" (the new password).
+inline constexpr std::string_view kResetCode = "codestring";
+
 // GetAdCreatives.php: "gameIdstring", "placementstring".
 inline constexpr std::string_view kGameId = "gameIdstring";
 inline constexpr std::string_view kPlacement = "placementstring";

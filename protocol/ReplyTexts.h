@@ -10,6 +10,15 @@ inline constexpr std::string_view kRecordUpdated = "Record updated successfully"
 // Followed by "|DeviceKey:" and the device's new key when the request sent "devicekeystring".
 inline constexpr std::string_view kPasswordUpdated = "Password updated";
 inline constexpr std::string_view kLoggedOut = "Logged out";
+// RequestResetCode.php's answer for every address, registered or not, so that nobody learns which
+// addresses have accounts; a code is mailed only to an account's own address.
+inline constexpr std::string_view kResetCodeSent = "Code sent";
+inline constexpr std::string_view kResetNoMail = "Error: no mail can be sent";
+inline constexpr std::string_view kResetTooManyRequests = "Error: too many codes were asked for from here";
+// ResetPassword.php: followed by "|DeviceKey:" and the device's new key.
+inline constexpr std::string_view kPasswordReset = "Password reset";
+inline constexpr std::string_view kResetCodeRefused = "Error: that code is wrong or has expired";
+inline constexpr std::string_view kResetPasswordMissing = "Error: a new password is needed";
 inline constexpr std::string_view kEmailInUse = "This email is already being used";
 inline constexpr std::string_view kInvalidEmail = "Invalid email address";
 inline constexpr std::string_view kEntryRecorded = "Entry recorded";

@@ -6,10 +6,13 @@
 namespace brisk::rules {
 namespace {
 
-// Version 1: six rows of pegs over five bins, paying 2, 5, 10 and 3 coins and 1 ticket.
-CoinDropBoard MakeBoardOne() {
+// Six rows of pegs over five bins, paying 2, 5, 10 and 3 coins and 1 ticket: the layout of every
+// version so far, which differ in how fast the coin falls through it.
+CoinDropBoard MakeSixRowBoard(int version, float unitsPerMetre, float gravity) {
   CoinDropBoard board;
-  board.version = 1;
+  board.version = version;
+  board.unitsPerMetre = unitsPerMetre;
+  board.gravity = gravity;
   board.dropCost = 5;
   board.slots = {{{RewardKind::Gold, 2},
                   {RewardKind::Gold, 5},
@@ -27,8 +30,6 @@ CoinDropBoard MakeBoardOne() {
   board.floorY = 1900.0f;
   board.slotWidth = 200.0f;
   board.landedY = board.binTop + 60.0f;
-  // Brisk enough that a drop takes two seconds or so.
-  board.gravity = 20.0f;
   board.coinMaterial = {.friction = 0.1f, .restitution = 0.3f};
   // Without friction a coin landing almost on top of a peg slides off instead of resting there.
   board.pegMaterial = {.friction = 0.0f, .restitution = 0.35f};
@@ -74,8 +75,19 @@ CoinDropBoard MakeBoardOne() {
 }  // namespace
 
 const CoinDropBoard* FindCoinDropBoard(int version) {
-  static const CoinDropBoard kBoardOne = MakeBoardOne();
-  return version == kBoardOne.version ? &kBoardOne : nullptr;
+  // On version 1 a coin took two and a half seconds from the slide to the bins, which read as slow
+  // motion. Version 2 makes the coin 20 cm across and pulls it down harder, so that it gets there
+  // in about 1.2 s; smaller than that, Box2D's contact slop lets a coin balance on a peg for good.
+  static const CoinDropBoard kBoardOne = MakeSixRowBoard(1, 100.0f, 20.0f);
+  static const CoinDropBoard kBoardTwo = MakeSixRowBoard(2, 500.0f, 17.0f);
+  switch (version) {
+    case 1:
+      return &kBoardOne;
+    case 2:
+      return &kBoardTwo;
+    default:
+      return nullptr;
+  }
 }
 
 const CoinDropBoard& CurrentCoinDropBoard() { return *FindCoinDropBoard(kCoinDropBoardVersion); }

@@ -6,7 +6,8 @@
 // board is always replayed on it.
 //
 // Board units are the app's canvas units: x from the board's centre line (right is positive), y
-// from the top of the canvas (down is positive). The simulation runs 100 board units to the metre.
+// from the top of the canvas (down is positive). Each board says how many of its units make the
+// simulation's metre, and its gravity in metres: together they set how fast the coin falls.
 
 #include <array>
 #include <cstdint>
@@ -15,7 +16,7 @@
 namespace brisk::rules {
 
 // The version of the board the app plays and the server starts new drops on.
-inline constexpr int kCoinDropBoardVersion = 1;
+inline constexpr int kCoinDropBoardVersion = 2;
 inline constexpr int kCoinDropSlotCount = 5;
 
 // What a slot pays: nothing, coins or tickets.
@@ -67,7 +68,8 @@ struct CoinDropBoard {
   float slotWidth = 0.0f;       // each bin's width, divider centre to divider centre
   // A coin whose centre is this far down is inside a bin for good: its top is below the dividers.
   float landedY = 0.0f;
-  float gravity = 0.0f;  // metres per second squared, downward
+  float unitsPerMetre = 0.0f;  // board units in one metre of the simulation
+  float gravity = 0.0f;        // metres per second squared, downward
 
   Material coinMaterial;
   Material pegMaterial;

@@ -5,9 +5,11 @@
 namespace brisk::rules {
 namespace {
 
-constexpr float kUnitsPerMetre = 100.0f;
-
-constexpr float Metres(float units) { return units / kUnitsPerMetre; }
+// Board units to Box2D's metres, at one board's scale.
+struct Scale {
+  float unitsPerMetre = 1.0f;
+  float Metres(float units) const { return units / unitsPerMetre; }
+};
 
 b2FixtureDef FixtureOf(const b2Shape& shape, const Material& material) {
   b2FixtureDef fixture;
@@ -18,18 +20,18 @@ b2FixtureDef FixtureOf(const b2Shape& shape, const Material& material) {
   return fixture;
 }
 
-void AddRectangle(b2Body& board, const Rectangle& rectangle, const Material& material) {
+void AddRectangle(b2Body& board, Scale scale, const Rectangle& rectangle, const Material& material) {
   b2PolygonShape shape;
-  shape.SetAsBox(Metres(rectangle.halfWidth), Metres(rectangle.halfHeight),
-                 b2Vec2(Metres(rectangle.x), Metres(rectangle.y)), 0.0f);
+  shape.SetAsBox(scale.Metres(rectangle.halfWidth), scale.Metres(rectangle.halfHeight),
+                 b2Vec2(scale.Metres(rectangle.x), scale.Metres(rectangle.y)), 0.0f);
   const b2FixtureDef fixture = FixtureOf(shape, material);
   board.CreateFixture(&fixture);
 }
 
-void AddCircle(b2Body& board, const Circle& circle, const Material& material) {
+void AddCircle(b2Body& board, Scale scale, const Circle& circle, const Material& material) {
   b2CircleShape shape;
-  shape.m_p.Set(Metres(circle.x), Metres(circle.y));
-  shape.m_radius = Metres(circle.radius);
+  shape.m_p.Set(scale.Metres(circle.x), scale.Metres(circle.y));
+  shape.m_radius = scale.Metres(circle.radius);
   const b2FixtureDef fixture = FixtureOf(shape, material);
   board.CreateFixture(&fixture);
 }
@@ -47,9 +49,18 @@ std::uint32_t Mix(std::uint32_t value) {
 
 }  // namespace
 
+// Counts the coin's touches of the board. Listening changes nothing in the simulation: a drop
+// lands the same with or without it.
+class HitCounter final : public b2ContactListener {
+ public:
+  void BeginContact(b2Contact*) override { ++hits; }
+  int hits = 0;
+};
+
 struct CoinDropSimulation::World {
   b2World world{b2Vec2(0.0f, 0.0f)};
   b2Body* coin = nullptr;
+  HitCounter hitCounter;
 };
 
 float ReleasePerturbation(std::uint32_t seed) {
@@ -69,22 +80,24 @@ std::optional<CoinDropSimulation> CoinDropSimulation::Start(int boardVersion, st
 // depend on the order in which bodies and contacts were made.
 CoinDropSimulation::CoinDropSimulation(const CoinDropBoard& board, float releaseX)
     : board_(&board), world_(std::make_unique<World>()) {
+  const Scale scale{board.unitsPerMetre};
   b2World& world = world_->world;
   world.SetGravity(b2Vec2(0.0f, board.gravity));
+  world.SetContactListener(&world_->hitCounter);
   // The board is one static body: every shape of it is a fixture there.
   const b2BodyDef boardDef;
   b2Body& fixed = *world.CreateBody(&boardDef);
-  for (const Rectangle& solid : board.solids) AddRectangle(fixed, solid, board.solidMaterial);
-  for (const Circle& peg : board.pegs) AddCircle(fixed, peg, board.pegMaterial);
+  for (const Rectangle& solid : board.solids) AddRectangle(fixed, scale, solid, board.solidMaterial);
+  for (const Circle& peg : board.pegs) AddCircle(fixed, scale, peg, board.pegMaterial);
 
   b2BodyDef def;
   def.type = b2_dynamicBody;
-  def.position.Set(Metres(releaseX), Metres(board.slideY));
+  def.position.Set(scale.Metres(releaseX), scale.Metres(board.slideY));
   // A coin that does not turn keeps its face readable and rolls off pegs instead of sticking.
   def.fixedRotation = true;
   world_->coin = world.CreateBody(&def);
   b2CircleShape shape;
-  shape.m_radius = Metres(board.coinRadius);
+  shape.m_radius = scale.Metres(board.coinRadius);
   const b2FixtureDef fixture = FixtureOf(shape, board.coinMaterial);
   world_->coin->CreateFixture(&fixture);
 }
@@ -102,6 +115,8 @@ void CoinDropSimulation::Step() {
   if (centre.y >= board_->landedY) landedSlot_ = SlotAt(*board_, centre.x);
 }
 
+int CoinDropSimulation::Hits() const { return world_->hitCounter.hits; }
+
 bool CoinDropSimulation::Resting() const { return landedSlot_.has_value() && !world_->coin->IsAwake(); }
 
 std::optional<int> CoinDropSimulation::RunToEnd() {
@@ -111,7 +126,7 @@ std::optional<int> CoinDropSimulation::RunToEnd() {
 
 BoardPoint CoinDropSimulation::CoinCentre() const {
   const b2Vec2 position = world_->coin->GetPosition();
-  return {position.x * kUnitsPerMetre, position.y * kUnitsPerMetre};
+  return {position.x * board_->unitsPerMetre, position.y * board_->unitsPerMetre};
 }
 
 std::optional<int> ReplayCoinDrop(int boardVersion, std::uint32_t seed, std::int32_t releaseX) {

@@ -53,6 +53,8 @@ class CoinDropSimulation {
   // True once the landed coin has come to rest in its bin.
   bool Resting() const;
   int StepsTaken() const { return steps_; }
+  // How many times the coin has struck the board (a peg, a wall, a divider, the floor) so far.
+  int Hits() const;
 
  private:
   struct World;

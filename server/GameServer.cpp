@@ -17,6 +17,8 @@
 #include "server/domain/FailedCheckLimiter.h"
 #include "server/domain/Housekeeping.h"
 #include "server/domain/HouseAds.h"
+#include "server/domain/PushChannels.h"
+#include "server/domain/PasswordResets.h"
 #include "server/domain/PushHub.h"
 #include "server/domain/PushRelay.h"
 #include "server/domain/Votes.h"
@@ -75,8 +77,15 @@ class GameServer::Impl {
     votes_.emplace(*store_, clock_);
     ads_.emplace(*store_, clock_, config_.adsGameId, config_.earningLimits.adRewardCoins);
     coinDrops_.emplace(*store_, clock_, config_.earningLimits, config_.coinDropSeed);
-    services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *coinDrops_, *log_,
-                                   pushHub_, config_.pushAppId});
+    pushChannels_.emplace(pushHub_, *store_, clock_);
+    if (config_.smtp) {
+      mail_.emplace(*config_.smtp, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
+    } else {
+      log_->Problem("no mail relay (--smtp-url): password reset codes cannot be mailed");
+    }
+    resets_.emplace(*store_, clock_, *accounts_, mail_ ? &*mail_ : nullptr);
+    services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *coinDrops_, *resets_, *log_,
+                                   pushHub_, *pushChannels_, config_.pushAppId});
     RegisterScripts(router_, *services_);
     RegisterMonitoring();
     pictures_.emplace(config_.picturesDir);
@@ -93,6 +102,10 @@ class GameServer::Impl {
     auto paths = router_.Paths();
     paths.emplace_back("/");
     requestMetrics_.emplace(paths, std::string(protocol::endpoints::kPicturesPrefix));
+    // The relay knows where the outbox stands before the first channel opens, so that a phone
+    // that reconnects at once is sent what it missed.
+    relay_.emplace(*store_, pushHub_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
+    relay_->Start();
     http_.emplace(*requests_, *log_);
     HttpServerSettings settings;
     settings.address = config_.address;
@@ -110,8 +123,7 @@ class GameServer::Impl {
     auto port = http_->Start(settings);
     if (!port) return port;
     if (config_.console) BRISK_TRY(StartConsole(settings));
-    relay_.emplace(*store_, pushHub_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
-    relay_->Start();
+    if (mail_) mail_->Start();
     housekeeping_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
     housekeeping_->Start();
     draws_->Start();
@@ -138,6 +150,7 @@ class GameServer::Impl {
     if (draws_) draws_->Stop();
     if (housekeeping_) housekeeping_->Stop();
     if (relay_) relay_->Stop();
+    if (mail_) mail_->Stop();
     if (consoleHttp_) consoleHttp_->Stop();
     if (http_) http_->Stop();
     if (log_) log_->Flush();
@@ -200,7 +213,10 @@ class GameServer::Impl {
   std::optional<Votes> votes_;
   std::optional<HouseAds> ads_;
   std::optional<CoinDrops> coinDrops_;
+  std::optional<MailRelay> mail_;
+  std::optional<PasswordResets> resets_;
   PushHub pushHub_;
+  std::optional<PushChannels> pushChannels_;
   std::optional<GameServices> services_;
   Router router_;
   std::optional<PictureFiles> pictures_;

@@ -31,6 +31,7 @@
 #include "server/domain/PasswordHasher.h"
 #include "server/domain/Wallet.h"
 #include "server/http/HttpLimits.h"
+#include "server/mail/MailRelay.h"
 #include "server/store/OpenStore.h"
 #include "server/store/StoreSettings.h"
 
@@ -69,6 +70,9 @@ struct ServerConfig {
   std::optional<std::uint32_t> coinDropSeed;
   // How often the server looks for ended competitions to draw; at start, then every interval.
   std::chrono::milliseconds drawInterval = DrawSchedule::kDefaultInterval;
+  // The relay that password reset codes are mailed through; unset: none can be mailed, and the
+  // players are told so.
+  std::optional<SmtpSettings> smtp;
   // The operators' console; unset: none is served.
   std::optional<ConsoleListener> console;
   // A write script still waiting for a thread this long after its header is answered 503 unrun.

@@ -231,6 +231,16 @@ int main(int argc, char** argv) {
   serve->add_option("--apple-audience", config.identityProvider.audience,
                     "expected audience of identity tokens (the app's client id); required with --apple-jwks");
 
+  SmtpSettings smtp;
+  std::string smtpCredentials;
+  serve->add_option("--smtp-url", smtp.url,
+                    "the mail relay that password reset codes go through, smtp://HOST:PORT or smtps://HOST:PORT "
+                    "(none: no code can be mailed, and the app says so)");
+  serve->add_option("--smtp-credentials", smtpCredentials,
+                    "file holding the relay's user on its first line and password on its second (never on the "
+                    "command line); none: the relay takes mail without a login");
+  serve->add_option("--mail-from", smtp.from, "the sender of the server's mails")->capture_default_str();
+
   auto* admin = app.add_subcommand("admin", "Operator's commands on the server's database");
   admin->require_subcommand(1);
   admin->fallthrough();
@@ -402,6 +412,16 @@ int main(int argc, char** argv) {
     config.picturesDir = pictures;
     config.logPath = log;
     config.identityProvider.jwksFile = jwks;
+    if (!smtpCredentials.empty() && smtp.url.empty()) return Fail("--smtp-credentials needs --smtp-url");
+    if (!smtpCredentials.empty()) {
+      auto withLogin = ReadSmtpCredentials(smtpCredentials, smtp);
+      if (!withLogin) return Fail(withLogin.ErrorText());
+      smtp = *withLogin;
+    }
+    if (!smtp.url.empty() && !smtp.url.starts_with("smtp://") && !smtp.url.starts_with("smtps://")) {
+      return Fail("--smtp-url wants smtp://HOST:PORT or smtps://HOST:PORT");
+    }
+    if (!smtp.url.empty()) config.smtp = smtp;
     return Serve(config, listen, consoleListen, cost);
   }
   if (copy->parsed()) return RunCopy(copyFrom, copyTo);

@@ -14,6 +14,8 @@ void BuildRegisteCompleteScreen(AppContext& context);
 void BuildLoginScreen(AppContext& context);
 // "LoginConfirm": the password confirmation of an e-mail login (ConfirmPasswordManager).
 void BuildLoginConfirmScreen(AppContext& context);
+// "ResetPassword": the forgotten password, by a code mailed to the account (ResetPasswordManager).
+void BuildResetPasswordScreen(AppContext& context);
 // "SettingsScene": the player's profile, the password change and logout (UpdateProfileScript,
 // LogoutScript).
 void BuildSettingsScreen(AppContext& context);

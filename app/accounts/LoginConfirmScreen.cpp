@@ -32,6 +32,9 @@ void BuildLoginConfirmScreen(AppContext& context) {
   manager.ErrorText = &errorText;
   manager.password = &password;
   confirm.onClick = [&manager] { manager.CheckPassword(); };
+  widgets::AddSecondaryButton(root, "ForgotPasswordButton", "Forgot password?", 1340.0f).onClick = [switcher] {
+    switcher->Loadscene(std::string(screens::ResetPassword));
+  };
 
   parts::AddFooter(root, "Not you?", "OtherEmailButton", "Use another e-mail").onClick = [switcher] {
     switcher->Loadscene(std::string(screens::Login));

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <string>
 
 #include "app/accounts/AccountScreenParts.h"
@@ -11,6 +12,12 @@
 #include "app/menus/SettingsExtras.h"
 
 namespace brisk::app::accounts {
+namespace {
+
+// Where the notifications, sound and help rows start.
+constexpr float kExtrasTop = 1810.0f;
+
+}  // namespace
 
 void BuildSettingsScreen(AppContext& context) {
   ScreenChrome chrome = BeginScreen(context.Engine());
@@ -47,10 +54,12 @@ void BuildSettingsScreen(AppContext& context) {
 
   auto& logout = chrome.sceneManager->AddComponent<LogoutScript>(context);
   logout.SceneChange = switcher;
-  parts::AddSectionLabel(root, "HelpLabel", "NOTIFICATIONS AND HELP", 1750.0f);
-  menus::AddSettingsExtras(root, *chrome.sceneManager, context, 1810.0f);
+  parts::AddSectionLabel(root, "HelpLabel", "NOTIFICATIONS, SOUND AND HELP", 1750.0f);
+  menus::AddSettingsExtras(root, *chrome.sceneManager, context, kExtrasTop);
 
-  engine::Button& logoutButton = widgets::AddSecondaryButton(root, "LogoutButton", "Log out", parts::kFooterButtonTop);
+  // Under the extras, which are taller than the gap above the start screen's footer button.
+  const float logoutTop = std::max(parts::kFooterButtonTop, kExtrasTop + menus::kSettingsExtrasHeight + 30.0f);
+  engine::Button& logoutButton = widgets::AddSecondaryButton(root, "LogoutButton", "Log out", logoutTop);
   logoutButton.onClick = [&logout] { logout.logout(); };
 }
 

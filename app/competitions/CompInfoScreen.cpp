@@ -126,6 +126,7 @@ void AddCoverControls(const ScreenChrome& chrome, CompInfoScript& script) {
 void BuildCompInfoScreen(AppContext& context) {
   ScreenChromeOptions options;
   options.loadingScreen = true;
+  options.tracking = context.Platform().tracking.get();
   options.loadingText = "Loading competition...";
   ScreenChrome chrome = BeginScreen(context.Engine(), options);
   GameObject& root = *chrome.content;

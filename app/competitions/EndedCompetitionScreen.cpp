@@ -60,6 +60,7 @@ engine::Template MakeEndedCompCardTemplate(AppContext& context) {
 void BuildEndedCompetitionScreen(AppContext& context) {
   ScreenChromeOptions options;
   options.loadingScreen = true;
+  options.tracking = context.Platform().tracking.get();
   options.loadingText = "Looking up the winners...";
   ScreenChrome chrome = BeginScreen(context.Engine(), options);
   GameObject& root = *chrome.content;

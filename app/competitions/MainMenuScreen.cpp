@@ -97,6 +97,7 @@ void AddOfflineNotice(GameObject& root, MainManagerScript& manager) {
 void BuildMainMenu(AppContext& context) {
   ScreenChromeOptions options;
   options.loadingScreen = true;
+  options.tracking = context.Platform().tracking.get();
   options.loadingText = "Loading competitions...";
   ScreenChrome chrome = BeginScreen(context.Engine(), options);
   GameObject& root = *chrome.content;

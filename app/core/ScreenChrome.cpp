@@ -36,8 +36,9 @@ GameObject& AddLoadingScreen(engine::Application& app, const ScreenChromeOptions
   return loading;
 }
 
-// The tracking-permission prompt: a card over a dimmed screen; either answer closes it.
-GameObject& AddTrackingPrompt(engine::Application& app) {
+// The tracking-permission prompt: a card over a dimmed screen; either answer closes it and goes to
+// the loading screen, which asked.
+GameObject& AddTrackingPrompt(engine::Application& app, FadeScreenScript& asker) {
   GameObject& prompt = app.CreateObject("AppTrackManager");
   prompt.AddComponent<engine::Panel>(theme::kScrim);
 
@@ -59,14 +60,15 @@ GameObject& AddTrackingPrompt(engine::Application& app) {
       "Brisklane would like to use your activity across apps to show you offers that suit you.", 370.0f, 200.0f);
   text.colour = theme::kMutedOnCard;
 
-  auto close = [object = &prompt] { object->SetActive(false); };
-  widgets::AddPrimaryButton(body, "AllowTrackingButton", "Allow", 560.0f).onClick = close;
+  widgets::AddPrimaryButton(body, "AllowTrackingButton", "Allow", 560.0f).onClick = [&asker] {
+    asker.AnswerTracking(true);
+  };
   engine::Button& decline = widgets::AddSecondaryButton(body, "DeclineTrackingButton", "Ask not to track", 730.0f);
   decline.normalColour = theme::kCardMuted;
   decline.pressedColour = {220, 228, 240, 255};
   if (engine::Label* caption = decline.Caption()) caption->colour = theme::kTextOnCard;
   widgets::PlaceRow(decline.Rect(), 730.0f, 130.0f);
-  decline.onClick = close;
+  decline.onClick = [&asker] { asker.AnswerTracking(false); };
 
   prompt.SetActive(false);
   return prompt;
@@ -85,9 +87,10 @@ ScreenChrome BeginScreen(engine::Application& app, const ScreenChromeOptions& op
   if (options.loadingScreen) {
     chrome.fadeScreen = &chrome.sceneManager->AddComponent<FadeScreenScript>();
     chrome.loadingScreen = &AddLoadingScreen(app, options, chrome);
-    chrome.trackingPrompt = &AddTrackingPrompt(app);
+    chrome.trackingPrompt = &AddTrackingPrompt(app, *chrome.fadeScreen);
     chrome.fadeScreen->LoadingScreen = chrome.loadingScreen;
     chrome.fadeScreen->AppTrackManager = chrome.trackingPrompt;
+    chrome.fadeScreen->Tracking = options.tracking;
   }
 
   GameObject& fadePanel = app.CreateObject("FadePanel");

@@ -29,6 +29,7 @@
 #include "app/core/LoadScene.h"
 #include "app/core/SceneReload.h"
 #include "app/core/Theme.h"
+#include "platform/Permission.h"
 
 namespace brisk::app {
 
@@ -38,6 +39,8 @@ struct ScreenChromeOptions {
   bool background = true;               // give the content the themed background
   bool loadingScreen = false;           // add the loading screen and the tracking prompt
   std::string loadingText = "Loading...";  // the loading screen's progress line
+  // The permission the tracking prompt asks for (the platform's); null shows the prompt unasked.
+  platform::Permission* tracking = nullptr;
 };
 
 // Non-owning pointers into the tree; valid while the screen is loaded. The loading-screen ones

@@ -10,6 +10,7 @@ inline constexpr std::string_view Register = "Register";  // the e-mail step bef
 inline constexpr std::string_view RegisteComplete = "RegisteComplete";
 inline constexpr std::string_view Login = "Login";
 inline constexpr std::string_view LoginConfirm = "LoginConfirm";
+inline constexpr std::string_view ResetPassword = "ResetPassword";  // from "LoginConfirm": "Forgot password?"
 inline constexpr std::string_view MainMenu = "MainMenu";
 inline constexpr std::string_view CompInfo = "CompInfo";
 inline constexpr std::string_view EndedCompetition = "EndedCompetition";

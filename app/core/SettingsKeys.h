@@ -54,5 +54,12 @@ inline constexpr std::string_view ActiveCompInt = "ActiveCompInt";
 inline constexpr std::string_view SoonCompInt = "SoonCompInt";
 inline constexpr std::string_view CoinDropNoticeSeen = "CoinDropNoticeSeen";
 inline constexpr std::string_view NoticeRead = "NoticeRead";
+// The player started counting steps on this phone: every later start of the app counts at once.
+inline constexpr std::string_view StepCountingStarted = "StepCountingStarted";
+
+// The player's choices on the settings screen (integer). SoundOn: 0 = silent, missing or 1 = the
+// game's sounds play. ReduceMotion: 1 = popups, banners and rewards fade in place instead of moving.
+inline constexpr std::string_view SoundOn = "SoundOn";
+inline constexpr std::string_view ReduceMotion = "ReduceMotion";
 
 }  // namespace brisk::app::keys

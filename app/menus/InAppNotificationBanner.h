@@ -1,6 +1,6 @@
 #pragma once
 // Closes the in-app notification banner after a few seconds of real time (it also shows while
-// the no-internet overlay holds the game time still).
+// the no-internet overlay holds the game time still), through its way out when it has one.
 
 #include "engine/Component.h"
 
@@ -10,7 +10,7 @@ class InAppNotificationBanner : public engine::Component {
  public:
   static constexpr float kShownSeconds = 6.0f;
 
-  // Closes the banner now.
+  // Plays the banner's way out and then destroys it.
   void Close();
 
  protected:

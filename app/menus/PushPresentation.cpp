@@ -1,14 +1,19 @@
 #include "app/menus/PushPresentation.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "app/core/AppContext.h"
+#include "app/core/PlayerPreferences.h"
+#include "app/core/RewardFlight.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Theme.h"
 #include "app/core/Widgets.h"
 #include "app/menus/InAppNotificationBanner.h"
 #include "app/menus/PermissionDialogGuard.h"
+#include "engine/Appearance.h"
 #include "engine/Application.h"
 #include "engine/Panel.h"
 #include "engine/UiBuilder.h"
@@ -21,6 +26,18 @@ using engine::Label;
 namespace anchors = engine::anchors;
 
 constexpr char kBannerName[] = "PushBanner";
+constexpr float kBannerTop = 60.0f;
+constexpr float kBannerGap = 24.0f;
+
+// The banner's top edge: below the wallet totals when the screen shows them, so that a reward
+// arriving with the notification stays readable.
+float BannerTop(const engine::Application& app) {
+  float top = kBannerTop;
+  for (const std::string_view pill : {kCoinTotalPill, kTicketTotalPill}) {
+    if (const GameObject* total = app.Find(pill)) top = std::max(top, total->WorldRect().Bottom() + kBannerGap);
+  }
+  return top;
+}
 
 // The app's mark: a teal disc with its initial.
 void AddAppMark(GameObject& parent, float size) {
@@ -70,7 +87,7 @@ GameObject& ShowInAppNotification(AppContext& context, const platform::PushNotif
   auto& closer = banner.AddComponent<InAppNotificationBanner>();
 
   engine::Button& card = engine::ui::AddButton(banner, "PushBannerButton", "", theme::kSmallSize);
-  card.Rect().Place(anchors::kTop, {0.0f, 60.0f}, {1005.0f, 250.0f});
+  card.Rect().Place(anchors::kTop, {0.0f, BannerTop(app)}, {1005.0f, 250.0f});
   card.normalColour = theme::kCard;
   card.pressedColour = theme::kCardMuted;
   card.cornerRadius = theme::kCardRadius;
@@ -87,6 +104,16 @@ GameObject& ShowInAppNotification(AppContext& context, const platform::PushNotif
   title.Rect().Place(anchors::kTopLeft, {190.0f, 40.0f}, {780.0f, 70.0f});
   Label& body = widgets::AddText(face, "PushBody", notification.body, theme::kSmallSize, theme::kMutedOnCard);
   body.Rect().Place(anchors::kTopLeft, {190.0f, 115.0f}, {780.0f, 110.0f});
+
+  // The banner drops in from just above its place and rises out, never as far as the totals; it
+  // only fades for less motion.
+  banner.SetActive(false);
+  auto& appearance = banner.AddComponent<engine::Appearance>();
+  appearance.motion = engine::AppearanceMotion::kSlideDown;
+  appearance.slideDistance = kBannerGap;
+  appearance.moving = &card.Object();
+  appearance.fadeOnly = MotionIsReduced(context);
+  appearance.Show();
   return banner;
 }
 

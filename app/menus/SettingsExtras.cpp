@@ -8,6 +8,7 @@
 #include "app/menus/BuyDevDrinkScript.h"
 #include "app/menus/NotificationTurnOnOff.h"
 #include "app/menus/SendMail.h"
+#include "app/menus/SoundAndMotionSettings.h"
 #include "app/menus/TsAndCsURLScript.h"
 #include "engine/Button.h"
 
@@ -19,6 +20,7 @@ namespace anchors = engine::anchors;
 
 constexpr float kRowHeight = 110.0f;
 constexpr float kLinkGap = 24.0f;
+constexpr float kRowGap = 30.0f;
 
 // A glassy pill one row high with a small caption; fills `row` until placed.
 engine::Button& AddSmallPill(GameObject& row, std::string name, std::string text) {
@@ -50,8 +52,12 @@ void AddSettingsExtras(GameObject& root, GameObject& controllers, AppContext& co
   turnOn.Rect().Place(anchors::kRight, {0.0f, 0.0f}, {330.0f, kRowHeight});
   turnOn.onClick = [&turnOnOff] { turnOnOff.TurnNotiOn(); };
 
+  const float soundTop = top + kRowHeight + kRowGap;
+  AddSoundAndMotionSettings(root, context, soundTop);
+
   GameObject& links = root.AddChild("LinkButtons");
-  widgets::PlaceRow(links.Rect(), top + kRowHeight + 30.0f, kRowHeight, theme::kScreenMargin - kLinkGap * 0.5f);
+  widgets::PlaceRow(links.Rect(), soundTop + kSoundAndMotionRowHeight + kRowGap, kRowHeight,
+                    theme::kScreenMargin - kLinkGap * 0.5f);
   auto& terms = controllers.AddComponent<TsAndCsURLScript>(context);
   auto& website = controllers.AddComponent<BuyDevDrinkScript>(context);
   auto& mail = controllers.AddComponent<SendMail>(context);

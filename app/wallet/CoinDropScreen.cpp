@@ -4,6 +4,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Icons.h"
+#include "app/core/PlayerPreferences.h"
 #include "app/core/ScreenChrome.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/Theme.h"
@@ -19,6 +20,7 @@
 #include "app/wallet/GameController.h"
 #include "app/wallet/UIProfileController.h"
 #include "app/wallet/WalletPills.h"
+#include "engine/Appearance.h"
 #include "engine/ImageView.h"
 #include "engine/ParticleSystem.h"
 
@@ -150,6 +152,10 @@ void AddPopup(GameObject& root, AppContext& context, GameController& game) {
   game.adOffer = &offer;
   watch.onClick = [&offer] { offer.ShowRewardedVideo(); };
   scrim.Object().SetActive(false);
+  // The scrim fades in and the card grows into place; both only fade for less motion.
+  auto& appearance = scrim.Object().AddComponent<engine::Appearance>();
+  appearance.moving = &card.Object();
+  appearance.fadeOnly = MotionIsReduced(context);
 
   game.popupPanel = &scrim.Object();
   game.rewardIcon = &icon;

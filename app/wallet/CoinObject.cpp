@@ -20,13 +20,20 @@ void CoinObject::Update() {
   // Frame times are floats: a frame of exactly one step must not come out a hair short.
   constexpr double kSlack = 1e-6;
   pendingSeconds_ += std::max(0.0f, App().GetTime().DeltaTime());
+  const int hitsBefore = drop_->Hits();
   for (int run = 0; run < kMaxStepsPerFrame && pendingSeconds_ + kSlack >= step; ++run) {
     drop_->Step();
     pendingSeconds_ = std::max(0.0, pendingSeconds_ - step);
   }
   if (pendingSeconds_ >= step) pendingSeconds_ = std::fmod(pendingSeconds_, step);
   FollowDrop();
-  if (!collisitonDetected && drop_->LandedSlot()) SetRewardIndex(*drop_->LandedSlot());
+  // One tick a frame at most, and none once the coin is down among the bins.
+  const bool struck = drop_->Hits() > hitsBefore;
+  if (!collisitonDetected && drop_->LandedSlot()) {
+    SetRewardIndex(*drop_->LandedSlot());
+  } else if (struck && !collisitonDetected) {
+    if (GameController* game = GameController::ins()) game->PlaySound(engine::SoundEffect::kPegHit);
+  }
 }
 
 void CoinObject::FollowDrop() {
@@ -40,6 +47,7 @@ void CoinObject::SetRewardIndex(int index) {
   GameController* game = GameController::ins();
   if (game == nullptr) return;
   game->SetCollectedRewardIndex(index);
+  game->PlaySound(engine::SoundEffect::kLanding);
   game->RewardResults();
 }
 

@@ -4,13 +4,18 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/MoneyRequest.h"
+#include "app/core/PlayerPreferences.h"
+#include "app/core/RewardFlight.h"
+#include "app/core/NotEnoughMessage.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Theme.h"
 #include "app/core/Totals.h"
 #include "app/core/Widgets.h"
 #include "app/wallet/CurrencyManagerScript.h"
 #include "app/wallet/StepManagerScript.h"
 #include "engine/Application.h"
+#include "engine/Button.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyTags.h"
@@ -55,6 +60,13 @@ void CounterManager::Update() {
   if (steps == nullptr) return;
   totalsteps = steps->stepCount;
   SetText(StepText, std::to_string(totalsteps));
+  DimClaimWhileShort();
+}
+
+void CounterManager::DimClaimWhileShort() {
+  auto* button = ClaimButton != nullptr ? ClaimButton->GetComponent<engine::Button>() : nullptr;
+  if (button == nullptr) return;
+  button->normalColour = totalsteps < kMinimumClaim ? theme::kPrimaryDisabled : theme::kPrimary;
 }
 
 void CounterManager::StartCounting() {
@@ -62,6 +74,7 @@ void CounterManager::StartCounting() {
     SetShown(Notice, true);
     context_.Settings().SetInt(keys::NoticeRead, 1);
   }
+  context_.Settings().SetInt(keys::StepCountingStarted, 1);
   isstarted = true;
   App().Instantiate(StepCounterManagerGB);
   FindTracker();
@@ -117,7 +130,8 @@ void CounterManager::ShowPanelMessage(const std::string& text, bool isSuccess) {
 }
 
 engine::Routine<> CounterManager::ShowNotEnoughSteps() {
-  widgets::ShowStatus(ErrorText, "Not Enough Steps To Convert");
+  widgets::ShowStatus(ErrorText, NotEnoughMessage("Not Enough Steps To Convert", kMinimumClaim, totalsteps));
+  SetShown(CoinDropButton, true);
   co_await engine::WaitForSeconds{kNotEnoughSeconds};
   SetText(ErrorText, "");
 }
@@ -157,6 +171,10 @@ engine::Routine<> CounterManager::ShowPaid(protocol::MoneyReply reply) {
   const std::string paidCoins = reply.Get(protocol::tags::kPaidCoins);
   const std::string limited = reply.Get(protocol::tags::kLimited);
   if (!paidCoins.empty()) SetText(ConvertPanelTotalCoins, paidCoins);
+  PlaySound(context_, engine::SoundEffect::kClaim);
+  if (ConvertPanelTotalCoins != nullptr) {
+    FlyReward(context_, ConvertPanelTotalCoins->Object().WorldRect(), ParseTotal(paidCoins), RewardUnit::kCoins);
+  }
   if (limited.empty()) {
     ShowPanelMessage("+" + (paidCoins.empty() ? std::to_string(totalcoins) : paidCoins) + " coins", true);
   } else {
@@ -183,7 +201,11 @@ engine::Routine<> CounterManager::ShowPaid(protocol::MoneyReply reply) {
 }
 
 void CounterManager::ReplaceTracker() {
-  if (engine::GameObject* old = StepCounterGB.Get()) App().Destroy(*old);
+  if (engine::GameObject* old = StepCounterGB.Get()) {
+    // The paid steps leave the kept count, so the fresh tracker counts from 0.
+    if (auto* tracker = old->GetComponent<StepManagerScript>()) tracker->ClearCount();
+    App().Destroy(*old);
+  }
   App().Instantiate(StepCounterManagerGB);
   FindTracker();
 }

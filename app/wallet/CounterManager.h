@@ -6,7 +6,8 @@
 // end, with the server's id of that view). The claim goes to the server as steps (ClaimSteps.php),
 // which decides what it pays and answers the player's totals; the panel shows "Sending...", what
 // was paid (and why, when it was less than asked) or what went wrong, and once paid the tracker is
-// replaced by a fresh one that counts from 0.
+// replaced by a fresh one that counts from 0. The steps not yet claimed are the step service's to
+// keep (StepManagerScript.h): they outlive a restart of the app.
 //
 // One claim pays once: the panel's controls do nothing while a conversion runs, its "Done" second
 // included, and a claim whose answer was lost keeps its request id, steps and view, so that the
@@ -27,6 +28,7 @@
 #include "engine/Routine.h"
 #include "engine/Template.h"
 #include "protocol/MoneyReply.h"
+#include "rules/StepClaimRules.h"
 
 namespace brisk::app {
 class AppContext;
@@ -38,8 +40,8 @@ class CurrencyManagerScript;
 
 class CounterManager : public engine::Component {
  public:
-  static constexpr std::int32_t kMinimumClaim = 1000;
-  static constexpr std::int32_t kStepsPerCoin = 200;
+  static constexpr std::int32_t kMinimumClaim = static_cast<std::int32_t>(rules::kMinimumClaimSteps);
+  static constexpr std::int32_t kStepsPerCoin = static_cast<std::int32_t>(rules::kStepsPerCoin);
   static constexpr float kNotEnoughSeconds = 3.0f;
   static constexpr float kDoneSeconds = 1.0f;
 
@@ -55,7 +57,9 @@ class CounterManager : public engine::Component {
   engine::ObjectHandle StepCounterGB;     // the live tracker's object, or empty
   engine::GameObject* StartCounterButton = nullptr;
   bool isstarted = false;  // a live tracker is known, so the count is shown
-  engine::GameObject* ClaimButton = nullptr;
+  engine::GameObject* ClaimButton = nullptr;  // dimmed while the count is short of a claim, never unpressable
+  // The way on from too few steps: the coin drop, where coins are won; shown with that refusal.
+  engine::GameObject* CoinDropButton = nullptr;
   engine::Label* StepText = nullptr;
   engine::Label* ErrorText = nullptr;
   engine::Label* ConvertPanelText = nullptr;  // the panel's own message line
@@ -79,7 +83,8 @@ class CounterManager : public engine::Component {
   engine::GameObject* Notice = nullptr;
   int NoticeRead = 0;  // the flag "NoticeRead" at set-up: 0 until the notice was first shown
 
-  // Starts the tracker, showing the notice the first time ever.
+  // Starts the tracker, showing the notice the first time ever; from now on every start of the
+  // app counts at once.
   void StartCounting();
   // Opens the conversion panel for the counted steps, or says there are not enough.
   void ClaimSteps();
@@ -91,8 +96,11 @@ class CounterManager : public engine::Component {
   // True while a conversion is under way, its "Done" second included.
   bool Converting() const { return !conversion_.IsDone(); }
 
-  // Coins that `steps` pay: one for each full 200.
-  static std::int32_t CoinsFor(std::int32_t steps) { return steps / kStepsPerCoin; }
+  // Coins that a plain claim of `steps` pays, as the server reckons them: one for each full 200
+  // from the minimum on.
+  static std::int32_t CoinsFor(std::int32_t steps) {
+    return static_cast<std::int32_t>(rules::CoinsForSteps(steps, false));
+  }
 
  protected:
   void Start() override;
@@ -100,6 +108,8 @@ class CounterManager : public engine::Component {
 
  private:
   engine::Routine<> ShowNotEnoughSteps();
+  // Gives the claim button its dimmed colour while the count is below a claim's minimum.
+  void DimClaimWhileShort();
   engine::Routine<> SendData(std::string userid, std::string email, std::string steps, std::string view);
   engine::Routine<> ShowPaid(protocol::MoneyReply reply);
   void StartSend(std::string view);

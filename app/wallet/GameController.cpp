@@ -5,6 +5,8 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/NotEnoughMessage.h"
+#include "app/core/PlayerPreferences.h"
+#include "app/core/RewardFlight.h"
 #include "app/core/ServerExchange.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
@@ -17,6 +19,7 @@
 #include "app/wallet/DropCoinManager.h"
 #include "app/wallet/Reward.h"
 #include "engine/Animator.h"
+#include "engine/Appearance.h"
 #include "engine/Application.h"
 #include "protocol/ReplyTags.h"
 #include "protocol/ReplyTexts.h"
@@ -219,7 +222,28 @@ void GameController::RewardResults() {
   if (engine::Animator* animator = CollectedSlotAnimator()) animator->SetBool("isRewardFly", true);
   if (rewardIcon != nullptr) rewardIcon->SetImage(slot.icon);
   if (rewardAmount != nullptr) rewardAmount->SetText(std::to_string(slot.rewardAmount));
-  if (popupPanel != nullptr) popupPanel->SetActive(true);
+  SetPopupShown(true);
+  if (slot.rewardType != RewardEnum::None) PlaySound(engine::SoundEffect::kWin);
+}
+
+void GameController::SetPopupShown(bool shown) {
+  if (popupPanel == nullptr) return;
+  auto* appearance = popupPanel->GetComponent<engine::Appearance>();
+  if (appearance == nullptr) {
+    popupPanel->SetActive(shown);
+  } else if (shown) {
+    appearance->Show();
+  } else {
+    appearance->Hide();
+  }
+}
+
+void GameController::PlaySound(engine::SoundEffect effect) { app::PlaySound(context_, effect); }
+
+void GameController::FlyPaidReward(const protocol::MoneyReply& reply) {
+  const engine::RectF from = rewardAmount != nullptr ? rewardAmount->Object().WorldRect() : engine::RectF{};
+  FlyReward(context_, from, ParseTotal(reply.Get(protocol::tags::kPaidCoins)), RewardUnit::kCoins);
+  FlyReward(context_, from, ParseTotal(reply.Get(protocol::tags::kPaidTickets)), RewardUnit::kTickets);
 }
 
 void GameController::CallRewardedAd(std::string watchedView) {
@@ -284,6 +308,8 @@ engine::Routine<> GameController::SendClaim() {
   }
   const std::optional<int> serverSlot = ParseNumber<int>(answer.reply.Get(protocol::tags::kSlot));
   co_await PayServerSlot(serverSlot.value_or(collectedRewardIndex));
+  PlaySound(engine::SoundEffect::kClaim);
+  FlyPaidReward(answer.reply);
 }
 
 // The server's replay decides: where it reached another slot than the phone showed, the popup shows
@@ -308,7 +334,7 @@ engine::Routine<> GameController::PayServerSlot(int serverSlot) {
 }
 
 void GameController::ResetGame() {
-  if (popupPanel != nullptr) popupPanel->SetActive(false);
+  SetPopupShown(false);
   if (claimErrorText != nullptr) claimErrorText->SetText("");
   if (claimButton != nullptr) claimButton->interactable = true;
   if (adOffer != nullptr) adOffer->OfferBonus(true);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "app/wallet/RewardSlot.h"
+#include "protocol/MoneyReply.h"
 #include "engine/Button.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
@@ -25,6 +26,7 @@
 #include "engine/Label.h"
 #include "engine/ObjectHandle.h"
 #include "engine/ParticleSystem.h"
+#include "engine/Sound.h"
 #include "engine/Template.h"
 
 namespace brisk::engine {
@@ -94,6 +96,8 @@ class GameController : public engine::Component {
   void ClaimReward();
   // Called by the coin when it reached a slot: raises the slot's visual and opens the popup.
   void RewardResults();
+  // Plays one of the game's sounds, when the player has sound on.
+  void PlaySound(engine::SoundEffect effect);
   // Called when a rewarded ad was watched to the end: the claim pays one more, redeeming
   // `watchedView` (the server's id of that view). Ignored once the drop's claim was sent.
   void CallRewardedAd(std::string watchedView);
@@ -124,6 +128,10 @@ class GameController : public engine::Component {
   // Shows `text` in `label` for `seconds`, in place of any message still standing.
   void Say(engine::Label* label, std::string text, float seconds);
   void SayNoCoins();
+  // Plays the popup's entrance or its way out.
+  void SetPopupShown(bool shown);
+  // Sends what the server's answer says it paid flying from the popup to the wallet.
+  void FlyPaidReward(const protocol::MoneyReply& reply);
   void MakeCoin();
   void GetPlayerProgress();
   void LetCoinFall(const ServerDrop& drop);

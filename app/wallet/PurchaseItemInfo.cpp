@@ -3,6 +3,7 @@
 #include "app/core/AppContext.h"
 #include "app/core/MoneyRequest.h"
 #include "app/core/NotEnoughMessage.h"
+#include "app/core/PlayerPreferences.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Totals.h"
@@ -64,6 +65,7 @@ void PurchaseItemInfo::convertItem() {
   // A purchase whose answer was lost goes again whatever the phone's copy says; the server decides.
   if (cointotal < CoinPrice && !purchase_.Pending()) {
     widgets::ShowStatus(ErrorText, NotEnoughMessage("Not Enough Coins", CoinPrice, cointotal));
+    widgets::SetShown(EarnCoinsButton, true);
     StartCoroutine(ShowError());
     return;
   }
@@ -100,6 +102,7 @@ engine::Routine<> PurchaseItemInfo::UpdateCurrency(std::string userid, std::stri
       break;
   }
   ShowState(PurchaseRowState::Done);
+  PlaySound(context_, engine::SoundEffect::kPurchase);
   co_await engine::WaitForSeconds{kResultSeconds};
   ShowState(PurchaseRowState::Convert);
   UpdateCM();

@@ -62,6 +62,9 @@ class PurchaseItemInfo : public engine::Component {
   engine::GameObject* ErrorButtonGB = nullptr;
   // The screen's message line, for refusals; may be null. Non-owning.
   engine::Label* ErrorText = nullptr;
+  // The way on from too few coins, shown with that refusal: to where coins are earned. May be
+  // null. Non-owning.
+  engine::GameObject* EarnCoinsButton = nullptr;
   // The last reply's text.
   std::string wwwText;
   // Shared by every offer of the screen; null lets offers overlap. Set by the screen.

@@ -6,6 +6,7 @@
 #include "app/core/OperationId.h"
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Totals.h"
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/ReplyTags.h"
@@ -97,14 +98,18 @@ engine::Routine<> RewardedAdController::ReportEnd(platform::AdShowResult result)
   // The end names the view the start was given; an ad that failed at once had no start.
   co_await engine::WaitUntil([this] { return startReport_.IsDone(); });
   const bool watched = result == platform::AdShowResult::kFinished;
+  std::int64_t paidCoins = 0;
   if (std::exchange(adStarted_, false)) {
     const MoneyAnswer answer = co_await Report(ResultText(result), viewId_);
     if (answer.kind == MoneyAnswer::Kind::kSessionRefused) co_return;
+    if (answer.kind == MoneyAnswer::Kind::kDone) paidCoins = ParseTotal(answer.reply.Get(protocol::tags::kPaidCoins));
   }
   if (!watched) co_return;
   watchedView_ = std::exchange(viewId_, {});
+  paidCoins_ = paidCoins;
   OnOwnAdWatched();
   watchedView_.clear();
+  paidCoins_ = 0;
 }
 
 engine::Routine<MoneyAnswer> RewardedAdController::Report(std::string result, std::string purposeOrView) {

@@ -13,6 +13,7 @@
 // that id, and only once the server has the "finished" is OnOwnAdWatched called, with the id in
 // WatchedView(). A "coins" view's "finished" is itself the reward: its reply's totals are stored.
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -74,6 +75,9 @@ class RewardedAdController : public engine::Component, public platform::AdListen
   // Inside OnOwnAdWatched: the server's id of the view just watched, to redeem once; empty when
   // the server issued none.
   const std::string& WatchedView() const { return watchedView_; }
+  // Inside OnOwnAdWatched: the coins the server said it paid for the view; 0 when it paid none
+  // (a bonus view, which a claim redeems) or could not be told.
+  std::int64_t PaidCoins() const { return paidCoins_; }
 
  private:
   void LeaveAdService();
@@ -89,6 +93,7 @@ class RewardedAdController : public engine::Component, public platform::AdListen
   std::string creative_;   // the creative of this controller's ad, from its start
   std::string viewId_;     // the server's id of that view; empty until it answered
   std::string watchedView_;
+  std::int64_t paidCoins_ = 0;
   engine::RoutineHandle startReport_;
   engine::RoutineHandle endReport_;
   engine::RoutineHandle loggingOut_;

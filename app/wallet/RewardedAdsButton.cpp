@@ -3,6 +3,8 @@
 #include <string>
 
 #include "app/core/AppContext.h"
+#include "app/core/PlayerPreferences.h"
+#include "app/core/RewardFlight.h"
 #include "app/wallet/CoinAdUpdate.h"
 
 namespace brisk::app::wallet {
@@ -22,6 +24,10 @@ void RewardedAdsButton::OnRewardedReady() {
 void RewardedAdsButton::OnOwnAdWatched() {
   Context().Log().Log("VidDone");
   if (CAUS != nullptr) CAUS->ADWatched();
+  if (PaidCoins() <= 0) return;
+  PlaySound(Context(), engine::SoundEffect::kClaim);
+  const engine::RectF from = PlayButton != nullptr ? PlayButton->Object().WorldRect() : engine::RectF{};
+  FlyReward(Context(), from, PaidCoins(), RewardUnit::kCoins);
 }
 
 }  // namespace brisk::app::wallet

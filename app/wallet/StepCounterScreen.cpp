@@ -105,9 +105,9 @@ GameObject& AddNotice(GameObject& root) {
   widgets::PlaceCentred(AddFootprintBadge(body).Rect(), 70.0f, {kBadgeSize, kBadgeSize});
   widgets::AddDialogTitle(body, "NoticeTitle", "Counting your steps", 260.0f);
   Label& text = widgets::AddBodyText(body, "NoticeText",
-                                     "Keep Brisklane open while you walk: every step counts from now on. "
-                                     "Claim 1000 steps or more, and every 200 pay a coin. Steps not claimed "
-                                     "are lost when the app closes.",
+                                     "From now on Brisklane counts your steps whenever it is open. Claim "
+                                     "1000 steps or more, and every 200 pay a coin. Steps not yet claimed "
+                                     "are kept for you when the app closes.",
                                      410.0f, 340.0f);
   text.colour = theme::kMutedOnCard;
   GameObject& notice = *body.Parent();
@@ -272,10 +272,15 @@ void BuildStepCounterScreen(AppContext& context) {
   engine::Button& claim = widgets::AddPrimaryButton(root, "ClaimButton", "Claim steps", 1680.0f);
   claim.onClick = [&counter] { counter.ClaimSteps(); };
   counter.ClaimButton = &claim.Object();
+  engine::Button& coinDrop = widgets::AddSecondaryButton(root, "CoinDropButton", "Win coins in the coin drop",
+                                                         1680.0f + theme::kButtonHeight + 30.0f);
+  coinDrop.onClick = [switcher = chrome.loadScene] { switcher->Loadscene(std::string(screens::CoinDrop)); };
+  coinDrop.Object().SetActive(false);
+  counter.CoinDropButton = &coinDrop.Object();
   widgets::AddBodyText(root, "HintText",
                        "Steps count on every screen while the app is open. Claimed steps turn into coins; "
                        "coins buy tickets.",
-                       1890.0f, 200.0f);
+                       2060.0f, 200.0f);
 
   counter.Notice = &AddNotice(root);
   auto& ads = managerObject.AddComponent<StepCounterAdManager>(context);

@@ -1,7 +1,10 @@
 #pragma once
-// The step tracker: counts the steps the phone's step-counter service reports from the moment the
-// tracker started. One tracker lives at a time; it survives every screen change and ends only
-// when a conversion replaces it (CounterManager) or the app ends. The count is never stored.
+// The step tracker: shows the count the phone's step-counter service keeps for it, which goes on
+// across restarts of the app as a phone's counter does (the service stores it, not the tracker).
+// One tracker lives at a time; it survives every screen change and ends only when a conversion
+// replaces it (CounterManager), which clears the kept count so that the fresh tracker counts from
+// 0, or when the app ends, which keeps it. Once the player has started counting, every later start
+// of the app makes the tracker at once (ResumeStepCounting).
 //
 //   engine::GameObject& tracker = app.Instantiate(MakeStepManagerTemplate(context));
 //   // named "StepManager(Clone)"; found from any screen by that name
@@ -29,11 +32,13 @@ class StepManagerScript : public engine::Component {
   explicit StepManagerScript(AppContext& context) : context_(context) {}
   ~StepManagerScript() override;
 
-  // Steps counted since this tracker started.
+  // Steps counted and not yet claimed: the service's kept count.
   int stepCount = 0;
 
-  // The service's report: `steps` since the subscription began; `distance` is not used.
+  // The service's report: the kept count; `distance` is not used.
   void OnStep(int steps, double distance);
+  // The counted steps were claimed and paid: the service's kept count goes back to 0. Main loop.
+  void ClearCount();
 
   // The one live tracker, or null (none started, or it was destroyed). Main loop.
   static StepManagerScript* Instance() { return instance.Get(); }
@@ -55,5 +60,9 @@ class StepManagerScript : public engine::Component {
 // The template trackers are made from: a root object carrying a StepManagerScript, named
 // "StepManager(Clone)" when instantiated.
 engine::Template MakeStepManagerTemplate(AppContext& context);
+
+// At the app's start, once its first screen is loaded: makes the tracker when the player has
+// started counting on this phone before (the settings' "StepCountingStarted").
+void ResumeStepCounting(AppContext& context);
 
 }  // namespace brisk::app::wallet

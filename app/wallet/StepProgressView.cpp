@@ -1,6 +1,6 @@
 #include "app/wallet/StepProgressView.h"
 
-#include <string>
+#include <algorithm>
 
 #include "app/wallet/CounterManager.h"
 
@@ -14,8 +14,21 @@ std::string Plural(int count, const char* one, const char* many) {
 }  // namespace
 
 float StepProgressView::Share(int steps) {
-  if (steps <= 0) return 0.0f;
-  return static_cast<float>(steps % CounterManager::kMinimumClaim) / CounterManager::kMinimumClaim;
+  return std::clamp(static_cast<float>(steps) / CounterManager::kMinimumClaim, 0.0f, 1.0f);
+}
+
+std::string StepProgressView::NextLine(int steps) {
+  steps = std::max(steps, 0);
+  if (steps < CounterManager::kMinimumClaim) {
+    return Plural(CounterManager::kMinimumClaim - steps, "step", "steps") + " until you can claim";
+  }
+  const int toNextCoin = CounterManager::kStepsPerCoin - steps % CounterManager::kStepsPerCoin;
+  return Plural(toNextCoin, "step", "steps") + " to the next coin";
+}
+
+std::string StepProgressView::CoinsLine(int steps) {
+  if (steps < CounterManager::kMinimumClaim) return "Every 200 steps pay 1 coin";
+  return "A claim pays " + Plural(CounterManager::CoinsFor(steps), "coin", "coins");
 }
 
 void StepProgressView::Start() {
@@ -27,21 +40,9 @@ void StepProgressView::Update() {
   if (steps == shownSteps_) return;
   shownSteps_ = steps;
 
-  if (barFill != nullptr) {
-    engine::RectTransform& fill = barFill->Rect();
-    fill.anchorMax.x = Share(steps);
-  }
-  const int nextThousand = (steps / CounterManager::kMinimumClaim + 1) * CounterManager::kMinimumClaim;
-  if (nextText != nullptr) {
-    nextText->SetText(steps < CounterManager::kMinimumClaim
-                          ? Plural(CounterManager::kMinimumClaim - steps, "step", "steps") + " until you can claim"
-                          : Plural(nextThousand - steps, "step", "steps") + " to " + std::to_string(nextThousand));
-  }
-  if (coinsText != nullptr) {
-    coinsText->SetText(steps < CounterManager::kMinimumClaim
-                           ? "Every 200 steps pay 1 coin"
-                           : "A claim now pays " + Plural(CounterManager::CoinsFor(steps), "coin", "coins"));
-  }
+  if (barFill != nullptr) barFill->Rect().anchorMax.x = Share(steps);
+  if (nextText != nullptr) nextText->SetText(NextLine(steps));
+  if (coinsText != nullptr) coinsText->SetText(CoinsLine(steps));
 }
 
 }  // namespace brisk::app::wallet

@@ -5,6 +5,7 @@
 
 #include "app/core/AppContext.h"
 #include "app/core/Icons.h"
+#include "app/core/LoadScene.h"
 #include "app/core/LoadingIconScript.h"
 #include "app/core/ScreenChrome.h"
 #include "app/core/ScreenNames.h"
@@ -64,9 +65,11 @@ engine::Panel& AddViewCard(GameObject& view, std::string name, float top, std::s
                                   theme::kTextOnCard);
   title.SetBold(true);
   title.wrap = false;
-  title.Rect().Place(anchors::kTopLeft, {250.0f, 50.0f}, {ticketBadge ? 330.0f : 620.0f, 80.0f});
+  // Room is left on the right for the card's control: an offer's row of states, or a way's button.
+  const float textWidth = ticketBadge ? 330.0f : kColumnWidth - 650.0f;
+  title.Rect().Place(anchors::kTopLeft, {250.0f, 50.0f}, {textWidth, 80.0f});
   Label& text = widgets::AddText(card.Object(), "Detail", std::move(detail), theme::kSmallSize, theme::kMutedOnCard);
-  text.Rect().Place(anchors::kTopLeft, {250.0f, 135.0f}, {ticketBadge ? 330.0f : 620.0f, 110.0f});
+  text.Rect().Place(anchors::kTopLeft, {250.0f, 135.0f}, {textWidth, 110.0f});
   return card;
 }
 
@@ -92,8 +95,14 @@ engine::Button& AddRowButton(GameObject& card, std::string name, std::string cap
   return button;
 }
 
-void AddOffer(GameObject& view, AppContext& context, int index, const TicketOffer& offer,
-              const std::shared_ptr<PurchaseGate>& gate, engine::Label* errorText) {
+// What every offer row shares: the purchase gate, the message line and the way on from too few coins.
+struct OfferShared {
+  std::shared_ptr<PurchaseGate> gate;
+  engine::Label* errorText = nullptr;
+  GameObject* earnCoins = nullptr;
+};
+
+void AddOffer(GameObject& view, AppContext& context, int index, const TicketOffer& offer, const OfferShared& shared) {
   engine::Panel& card = AddViewCard(view, "TicketOffer" + std::to_string(index + 1), CardTop(index),
                                     TicketsText(offer.tickets), "for " + std::to_string(offer.coinPrice) + " coins",
                                     true);
@@ -102,8 +111,9 @@ void AddOffer(GameObject& view, AppContext& context, int index, const TicketOffe
   item.OfferID = offer.id;
   item.CoinPrice = offer.coinPrice;
   item.ticketQ = offer.tickets;
-  item.Gate = gate;
-  item.ErrorText = errorText;
+  item.Gate = shared.gate;
+  item.ErrorText = shared.errorText;
+  item.EarnCoinsButton = shared.earnCoins;
 
   engine::Button& convert = AddRowButton(row, "ConvertButtonGB", "Convert");
   convert.onClick = [&item] { item.ShowState(PurchaseRowState::Confirm); };
@@ -128,7 +138,6 @@ void AddOffer(GameObject& view, AppContext& context, int index, const TicketOffe
 // The ad card's watch button: pressable once a rewarded ad is ready, and 5 coins for one watched
 // to the end.
 void AddWatchAdButton(GameObject& card, AppContext& context) {
-  for (const char* text : {"Heading", "Detail"}) card.FindChild(text)->Rect().size.x = kColumnWidth - 650.0f;
   engine::Button& watch = AddRowButton(card, "PlayButton", "Watch");
   watch.normalColour = theme::kGold;
   watch.pressedColour = theme::kGoldDeep;
@@ -141,20 +150,33 @@ void AddWatchAdButton(GameObject& card, AppContext& context) {
   watch.onClick = [&ads] { ads.ShowRewardedVideo(); };
 }
 
-void AddCoinView(GameObject& view, AppContext& context) {
+// The ways to earn coins, each card with its control: to the step screen, a rewarded video here,
+// and to the coin drop.
+void AddCoinView(GameObject& view, AppContext& context, LoadScene& switcher) {
   struct Way {
     const char* name;
     const char* heading;
     const char* detail;
+    const char* buttonName;  // a control to the screen of `screen`; none for the video's own
+    const char* caption;
+    std::string_view screen;
   };
-  constexpr Way kWays[] = {
-      {"WalkCard", "Walk", "Every 200 steps give 1 coin; claim from 1000 steps."},
-      {"AdCard", "Videos", "A rewarded video pays 5 coins."},
-      {"CoinDropCard", "Coin drop", "Drop coins to win coins or tickets."},
+  const Way kWays[] = {
+      {"WalkCard", "Walk", "1 coin for every 200 steps.", "WalkButton", "Walk",
+       screens::StepCounter},
+      {"AdCard", "Videos", "5 coins for a video.", nullptr, nullptr, {}},
+      {"CoinDropCard", "Coin drop", "Win coins or tickets.", "CoinDropButton", "Play", screens::CoinDrop},
   };
   for (int i = 0; i < 3; ++i) {
-    engine::Panel& card = AddViewCard(view, kWays[i].name, CardTop(i), kWays[i].heading, kWays[i].detail, false);
-    if (i == 1) AddWatchAdButton(card.Object(), context);
+    const Way& way = kWays[i];
+    engine::Panel& card = AddViewCard(view, way.name, CardTop(i), way.heading, way.detail, false);
+    if (way.buttonName == nullptr) {
+      AddWatchAdButton(card.Object(), context);
+      continue;
+    }
+    AddRowButton(card.Object(), way.buttonName, way.caption).onClick = [&switcher, screen = way.screen] {
+      switcher.Loadscene(std::string(screen));
+    };
   }
 }
 
@@ -190,7 +212,7 @@ void AddViewSwitch(GameObject& root, TicketConversionSlider& slider) {
 
 // The ticket view's offers, built as the server's list arrives, with the line that says how the
 // list and the purchases went.
-void AddOfferList(GameObject& ticketView, AppContext& context, engine::Label& errorText) {
+void AddOfferList(GameObject& ticketView, AppContext& context, engine::Label& errorText, GameObject* earnCoins) {
   auto& list = ticketView.AddComponent<TicketOfferList>(context);
   Label& status = widgets::AddText(ticketView, "OffersStatusText", "", theme::kBodySize, theme::kText);
   status.align = engine::TextAlign::kCentre;
@@ -201,9 +223,9 @@ void AddOfferList(GameObject& ticketView, AppContext& context, engine::Label& er
   retry.onClick = [&list] { list.Load(); };
   retry.Object().SetActive(false);
   list.RetryButton = &retry.Object();
-  const auto gate = std::make_shared<PurchaseGate>();
-  list.AddRow = [&ticketView, &context, gate, errorText = &errorText](const TicketOffer& offer, int index) {
-    AddOffer(ticketView, context, index, offer, gate, errorText);
+  const OfferShared shared{std::make_shared<PurchaseGate>(), &errorText, earnCoins};
+  list.AddRow = [&ticketView, &context, shared](const TicketOffer& offer, int index) {
+    AddOffer(ticketView, context, index, offer, shared);
   };
 }
 
@@ -234,12 +256,19 @@ void BuildTicketExchangeScreen(AppContext& context) {
                           {theme::kCanvasWidth, content.Rect().size.y});
   // Under the offers, where the player looks after pressing one.
   engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", kMessageTop);
-  AddOfferList(ticketView, context, errorText);
+  // Shown with a refusal for too few coins: the coin view lists the ways to earn them.
+  engine::Button& earnCoins = widgets::AddSecondaryButton(root, "EarnCoinsButton", "Earn coins", kMessageTop + 130.0f);
+  earnCoins.onClick = [&slider, &earnCoins] {
+    slider.GoToCoin();
+    earnCoins.Object().SetActive(false);
+  };
+  earnCoins.Object().SetActive(false);
+  AddOfferList(ticketView, context, errorText, &earnCoins.Object());
 
   GameObject& coinView = content.AddChild("CoinView");
   coinView.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {theme::kCanvasWidth, 0.0f},
                         {theme::kCanvasWidth, content.Rect().size.y});
-  AddCoinView(coinView, context);
+  AddCoinView(coinView, context, *chrome.loadScene);
 }
 
 }  // namespace brisk::app::wallet

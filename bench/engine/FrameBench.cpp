@@ -1,12 +1,16 @@
-// The cost of one frame: an empty screen, 1,000 labels whose text changes every frame, and a
-// screen of rounded panels, headless and under SDL's offscreen driver with the software renderer.
+// The cost of one frame: an empty screen, 1,000 labels whose text changes every frame, a screen of
+// rounded panels, headless and under SDL's offscreen driver with the software renderer, and popups
+// coming and going with a reward always in flight, headless.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "engine/Appearance.h"
 #include "engine/Application.h"
+#include "engine/Flight.h"
 #include "engine/SdlRenderer.h"
 #include "engine/UiBuilder.h"
 
@@ -114,6 +118,48 @@ void BM_OffscreenRoundedPanels(benchmark::State& state) {
   RunFrames(state, app);
 }
 BENCHMARK(BM_OffscreenRoundedPanels)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// Keeps popups moving: each one that came to rest is hidden, and each one that went is shown again;
+// a reward is launched whenever the last one arrived.
+class Restless : public Component {
+ public:
+  std::vector<Appearance*> popups;
+  bool flying = false;
+
+ protected:
+  void Update() override {
+    for (Appearance* popup : popups) {
+      if (popup->Moving()) continue;
+      if (popup->Object().ActiveSelf()) {
+        popup->Hide();
+      } else {
+        popup->Show();
+      }
+    }
+    if (flying) return;
+    GameObject& reward = App().CreateObject("Reward");
+    reward.Rect().Place(anchors::kTopLeft, anchors::kCentre, {560.0f, 1200.0f}, {400.0f, 100.0f});
+    ui::AddLabel(reward, "Text", "+5 coins", 60.0f);
+    auto& flight = reward.AddComponent<Flight>();
+    flight.to = {900.0f, 170.0f};
+    flight.arrived = [this] { flying = false; };
+    flying = true;
+  }
+};
+
+void BM_HeadlessPopupsInMotion(benchmark::State& state) {
+  Application app;
+  auto& restless = app.CreateObject("Driver").AddComponent<Restless>();
+  for (int i = 0; i < state.range(0); ++i) {
+    GameObject& popup = app.CreateObject("Popup");
+    popup.Rect().Place(anchors::kCentre, {0.0f, 0.0f}, {900.0f, 1200.0f});
+    ui::AddLabel(popup, "Title", "You won!", 70.0f);
+    popup.SetActive(false);
+    restless.popups.push_back(&popup.AddComponent<Appearance>());
+  }
+  RunFrames(state, app);
+}
+BENCHMARK(BM_HeadlessPopupsInMotion)->Arg(1)->Arg(20);
 
 }  // namespace
 }  // namespace brisk::engine

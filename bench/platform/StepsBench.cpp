@@ -54,17 +54,17 @@ void BM_StepCounterPumpPerFrame(benchmark::State& state) {
 BENCHMARK(BM_StepCounterPumpPerFrame)->Arg(0)->Arg(4);
 
 void PrintAccuracyTable() {
-  std::printf("\n%-40s %8s %8s %9s\n", "trace", "true", "counted", "error");
+  std::printf("\n%-48s %8s %8s %9s\n", "trace", "true", "counted", "error");
   for (const test::AccelerometerTrace& trace : test::StandardTraces()) {
     platform::StepDetector detector;
     for (const platform::AccelerometerSample& sample : trace.samples) detector.Add(sample);
     const long long counted = detector.Steps();
     if (trace.trueSteps > 0) {
-      std::printf("%-40s %8d %8lld %8.2f%%\n", trace.name.c_str(), trace.trueSteps, counted,
+      std::printf("%-48s %8d %8lld %8.2f%%\n", trace.name.c_str(), trace.trueSteps, counted,
                   100.0 * double(counted - trace.trueSteps) / trace.trueSteps);
     } else {
       const double perMinute = double(counted) * 60.0 / trace.seconds;
-      std::printf("%-40s %8d %8lld %5.2f/min\n", trace.name.c_str(), 0, counted, perMinute);
+      std::printf("%-48s %8d %8lld %5.2f/min\n", trace.name.c_str(), 0, counted, perMinute);
     }
   }
 }

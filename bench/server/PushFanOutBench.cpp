@@ -35,7 +35,7 @@ void BM_PushFanOut(benchmark::State& state) {
                           }});
     feeds.push_back(std::move(feed));
   }
-  server::PushMessage message{1, std::nullopt, "Winner drawn", "See who won the mountain bike", 0};
+  server::PushMessage message{1, std::nullopt, "Winner drawn", "See who won the mountain bike", 0, std::nullopt};
   for (auto _ : state) {
     benchmark::DoNotOptimize(hub.Deliver(message));
     state.PauseTiming();

@@ -168,7 +168,7 @@ HttpReply AdjustWalletForm(ConsoleServices& services, const ConsoleRequest& requ
 HttpReply EndSessionsForm(ConsoleServices& services, const ConsoleRequest& request) {
   const auto id = PlayerIdOf(request);
   if (!id) return NoSuchPlayer(request);
-  auto ended = services.store.EndPlayerSessions(*id);
+  auto ended = services.store.EndPlayerSessions(*id, services.clock.Now());
   if (!ended) return UnavailablePage(request, ended.Failure());
   services.push.OtherSessionsEnded(*id, {});
   const std::string which = "player " + std::to_string(*id) + ": ";

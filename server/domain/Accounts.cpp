@@ -170,22 +170,33 @@ bool Accounts::ProvesExternalId(std::string_view externalId, std::string_view id
 Result<PasswordCheckOutcome> Accounts::ChangePassword(const Player& player, std::string_view oldPassword,
                                                       std::string_view newPassword, const std::string& address,
                                                       std::string_view deviceKey, std::string_view keptSession) {
-  if (oldPassword.empty() || newPassword.empty() || newPassword.size() > kMaxPasswordLength) {
-    return PasswordCheckOutcome{};
-  }
+  if (oldPassword.empty() || !IsAcceptablePassword(newPassword)) return PasswordCheckOutcome{};
   auto checked = CheckPassword(player.id, oldPassword, address, deviceKey);
   if (!checked || !checked->accepted) return checked;
+  checked->deviceKey = BRISK_TRY(ReplacePassword(player.id, newPassword, SessionTokenHash(keptSession)));
+  return checked;
+}
+
+Result<std::string> Accounts::SetForgottenPassword(PlayerId player, std::string_view newPassword) {
+  if (!IsAcceptablePassword(newPassword)) return Error{ErrorCode::Invalid, "the new password is empty or too long"};
+  return ReplacePassword(player, newPassword, {});
+}
+
+bool Accounts::IsAcceptablePassword(std::string_view password) {
+  return !password.empty() && password.size() <= kMaxPasswordLength;
+}
+
+Result<std::string> Accounts::ReplacePassword(PlayerId player, std::string_view newPassword,
+                                              const std::string& keptSessionHash) {
   const auto verifier = hasher_.MakeVerifier(newPassword);
   if (verifier.empty()) return Error{"password hashing ran out of memory"};
-  BRISK_TRY(store_.SetPasswordVerifier(player.id, verifier));
+  BRISK_TRY(store_.SetPasswordVerifier(player, verifier));
   // Whoever held another session or another device's key, perhaps with the old password, holds
   // nothing now; the device that changed it gets a key for the new one.
-  const auto keptHash = SessionTokenHash(keptSession);
-  BRISK_TRY(store_.EndOtherSessions(player.id, keptHash));
-  push_.OtherSessionsEnded(player.id, keptHash);
-  BRISK_TRY(store_.EndDeviceKeys(player.id));
-  checked->deviceKey = BRISK_TRY(IssueDeviceKey(player.id, {}));
-  return checked;
+  BRISK_TRY(store_.EndOtherSessions(player, keptSessionHash, clock_.Now()));
+  push_.OtherSessionsEnded(player, keptSessionHash);
+  BRISK_TRY(store_.EndDeviceKeys(player));
+  return IssueDeviceKey(player, {});
 }
 
 Lookup<Player> Accounts::Authenticate(std::string_view token, std::string_view claimedId,
@@ -229,7 +240,7 @@ Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64
   const auto idle = now - lastUsedAt;
   if (idle > kSessionIdleLimitSeconds) {
     // Whether it was still there makes no difference: it has ended either way.
-    if (auto ended = store_.EndSession(tokenHash); !ended) return Error{ended.ErrorText()};
+    if (auto ended = store_.EndSession(tokenHash, now); !ended) return Error{ended.ErrorText()};
     push_.SessionEnded(tokenHash);
     return false;
   }
@@ -243,7 +254,7 @@ Result<bool> Accounts::KeepSessionAlive(const std::string& tokenHash, std::int64
 Result<bool> Accounts::Logout(std::string_view token) {
   if (!LooksLikeSessionToken(token)) return false;
   const auto hash = SessionTokenHash(token);
-  auto ended = store_.EndSession(hash);
+  auto ended = store_.EndSession(hash, clock_.Now());
   // Its channels close even when another server ended the session first.
   if (ended) push_.SessionEnded(hash);
   return ended;

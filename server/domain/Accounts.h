@@ -88,6 +88,13 @@ class Accounts {
   Result<PasswordCheckOutcome> ChangePassword(const Player& player, std::string_view oldPassword,
                                               std::string_view newPassword, const std::string& address,
                                               std::string_view deviceKey, std::string_view keptSession);
+  // Stores a verifier of `newPassword` for a player who proved the account's address with a mailed
+  // code (PasswordResets), ends every session of the player with their push channels, and revokes
+  // every device key; answers the resetting device's new key, so its next login is counted on the
+  // key whatever strangers guess meanwhile. Empty password or too long: an Invalid error.
+  Result<std::string> SetForgottenPassword(PlayerId player, std::string_view newPassword);
+  // Whether `password` could be a player's password (not empty, not too long).
+  static bool IsAcceptablePassword(std::string_view password);
   // The player acting: the session `token`'s player, when its id and e-mail are the claimed ones;
   // not found when they are not.
   Lookup<Player> Authenticate(std::string_view token, std::string_view claimedId, std::string_view claimedEmail);
@@ -107,6 +114,10 @@ class Accounts {
   // Whether the session of `tokenHash`, last used at `lastUsedAt`, is still alive: one unused
   // for too long is ended here, and a use is recorded once an hour.
   Result<bool> KeepSessionAlive(const std::string& tokenHash, std::int64_t lastUsedAt);
+  // Stores a verifier of `newPassword`, ends every session of `player` but the one of
+  // `keptSessionHash` (none when empty), revokes every device key, and answers a new one.
+  Result<std::string> ReplacePassword(PlayerId player, std::string_view newPassword,
+                                      const std::string& keptSessionHash);
   Result<PasswordCheckOutcome> CheckPassword(PlayerId player, std::string_view password, const std::string& address,
                                              std::string_view deviceKey);
   // A new device key of `player`, in place of `sentKey` when that is one of the player's. Every

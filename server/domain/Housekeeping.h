@@ -1,6 +1,7 @@
 #pragma once
 // The server's routine clean-up: once at start and then every hour, the answers kept for request
-// ids older than thirty days are forgotten (no phone resends that late).
+// ids older than thirty days are forgotten (no phone resends that late), password reset requests
+// older than a day, and the push outbox's events past what a phone that reconnects is sent again.
 
 #include <chrono>
 

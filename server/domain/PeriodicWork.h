@@ -1,6 +1,6 @@
 #pragma once
-// A thread of its own that does one piece of work every interval until it is stopped: the push
-// relay's look at the outbox, the housekeeping's clean-up.
+// A thread of its own that does one piece of work every interval until it is stopped: the
+// housekeeping's clean-up, the draws at the end time.
 
 #include <chrono>
 #include <condition_variable>

@@ -1,21 +1,51 @@
+#include <charconv>
 #include <memory>
 
 #include "protocol/FormFields.h"
 #include "protocol/ReplyRecords.h"
-#include "server/domain/PushHub.h"
+#include "server/domain/PushChannels.h"
 #include "server/domain/SessionTokens.h"
 #include "server/endpoints/ScriptSupport.h"
 #include "server/http/EventFeed.h"
 #include "server/http/ServerLog.h"
 
 namespace brisk::server {
+namespace {
 
-StreamStart PushChannelScript(const UrlForm& form, const RequestContext&, GameServices& services) {
+// The event's wire text: its id, which the phone sends back as Last-Event-ID, and the record.
+std::string EventText(const PushMessage& message) {
+  const std::string id = std::to_string(message.id);
+  return ServerSentEvent(id, protocol::ReplyOf(protocol::PushNotificationRecord{id, message.title, message.body}));
+}
+
+// The last event id a phone that reconnects saw: absent, or the decimal id this server sent.
+struct LastEventId {
+  bool valid = true;
+  std::optional<std::int64_t> id;
+};
+
+LastEventId ReadLastEventId(std::string_view text) {
+  if (text.empty()) return {};
+  std::int64_t id = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), id);
+  if (error != std::errc() || end != text.data() + text.size() || id < 0) return {false, std::nullopt};
+  return {true, id};
+}
+
+}  // namespace
+
+StreamStart PushChannelScript(const UrlForm& form, const RequestContext& context, GameServices& services) {
   namespace fields = protocol::fields;
   constexpr std::string_view kScript = "PushChannel.php";
   if (form.Get(fields::kPushAppId) != services.pushAppId) {
     services.log.Problem(std::string(kScript) + ": unknown push application id");
     return {nullptr, std::string(replies::kError)};
+  }
+  const auto lastEventId = ReadLastEventId(context.lastEventId);
+  if (!lastEventId.valid) {
+    ScriptReply refusal("Error: Last-Event-ID is not an event id");
+    refusal.status = 400;
+    return {nullptr, std::move(refusal)};
   }
   const auto acting = ActingPlayer(services, form, fields::kUserID, fields::kUserEmail);
   if (acting.Failed()) return {nullptr, Fault(services, kScript, acting.ErrorText(), replies::kError)};
@@ -26,10 +56,7 @@ StreamStart PushChannelScript(const UrlForm& form, const RequestContext&, GameSe
   std::weak_ptr<EventFeed> weak = feed;
   PushSubscriber subscriber;
   subscriber.deliver = [weak](const PushMessage& message) {
-    auto open = weak.lock();
-    if (!open) return;
-    const std::string id = std::to_string(message.id);
-    open->Push(ServerSentEvent(id, protocol::ReplyOf(protocol::PushNotificationRecord{id, message.title, message.body})));
+    if (auto open = weak.lock()) open->Push(EventText(message));
   };
   subscriber.isGone = [weak] {
     auto open = weak.lock();
@@ -38,7 +65,20 @@ StreamStart PushChannelScript(const UrlForm& form, const RequestContext&, GameSe
   subscriber.close = [weak] {
     if (auto open = weak.lock()) open->Close();
   };
-  services.push.Subscribe(player.id, SessionTokenHash(form.Get(fields::kToken)), std::move(subscriber));
+  std::shared_ptr<PushBacklog> backlog = services.pushChannels.Open(
+      player.id, SessionTokenHash(form.Get(fields::kToken)), std::move(subscriber), lastEventId.id);
+  if (backlog) {
+    feed->SetBacklog([backlog, &log = services.log]() -> std::optional<std::vector<std::string>> {
+      auto page = backlog->NextPage();
+      if (!page) {
+        log.Problem("PushChannel.php: the missed notifications could not be read: " + page.ErrorText());
+        return std::nullopt;
+      }
+      std::vector<std::string> events;
+      for (const auto& message : *page) events.push_back(EventText(*message));
+      return events;
+    });
+  }
   return {std::move(feed), {}};
 }
 

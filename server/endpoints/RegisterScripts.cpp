@@ -36,6 +36,8 @@ void RegisterScripts(Router& router, GameServices& services) {
       {paths::kConfirmLogin, kPost, kHeavy, replies::kError, ConfirmLoginScript},
       {paths::kUserLoginFGA, kPost, kLight, replies::kError, UserLoginFGAScript},
       {paths::kUpdatePassword, kPost, kHeavy, replies::kError, UpdatePasswordScript},
+      {paths::kRequestResetCode, kPost, kLight, replies::kError, RequestResetCodeScript},
+      {paths::kResetPassword, kPost, kHeavy, replies::kError, ResetPasswordScript},
       {paths::kGetAdCreatives, kPost, kLight, protocol::kNoData, GetAdCreativesScript},
       {paths::kReportAd, kPost, kWrite, replies::kError, ReportAdScript},
       {paths::kGetTicketOffers, HttpMethod::Get, kLight, protocol::kNoData, GetTicketOffersScript},

@@ -16,7 +16,9 @@ class Votes;
 class HouseAds;
 class ServerLog;
 class PushHub;
+class PushChannels;
 class CoinDrops;
+class PasswordResets;
 
 // The domain the scripts call; every reference outlives the routes.
 struct GameServices {
@@ -27,8 +29,10 @@ struct GameServices {
   Votes& votes;
   HouseAds& ads;
   CoinDrops& coinDrops;
+  PasswordResets& resets;
   ServerLog& log;
   PushHub& push;
+  PushChannels& pushChannels;  // opens the push channel, with what a phone that reconnects missed
   std::string pushAppId;  // the push application id the channel accepts
 };
 
@@ -57,6 +61,9 @@ ScriptReply UserLoginFGAScript(const UrlForm& form, const RequestContext& contex
 ScriptReply GetAdCreativesScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply ReportAdScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply UpdatePasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+// The forgotten password: the mailed code, then the code with the new password.
+ScriptReply RequestResetCodeScript(const UrlForm& form, const RequestContext& context, GameServices& services);
+ScriptReply ResetPasswordScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 // The earning scripts: the server decides what each pays.
 ScriptReply GetTicketOffersScript(const UrlForm& form, const RequestContext& context, GameServices& services);
 ScriptReply ExchangeTicketsScript(const UrlForm& form, const RequestContext& context, GameServices& services);

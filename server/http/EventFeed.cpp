@@ -20,7 +20,19 @@ void EventFeed::Push(std::string event) {
   if (waker) waker();
 }
 
+void EventFeed::SetBacklog(Backlog backlog) { backlog_ = std::move(backlog); }
+
 std::vector<std::string> EventFeed::Take() {
+  if (backlog_) {
+    auto page = backlog_();
+    if (!page) {
+      backlog_ = nullptr;
+      Close();
+      return {};
+    }
+    if (!page->empty()) return std::move(*page);
+    backlog_ = nullptr;
+  }
   std::lock_guard lock(mutex_);
   queuedBytes_ = 0;
   return std::exchange(events_, {});

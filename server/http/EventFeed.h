@@ -2,11 +2,14 @@
 // The events of one open server-sent-events stream, handed from any thread to the connection
 // that writes them. The connection installs a waker that is called (on the pushing thread) when
 // events arrive or the feed closes. The queue is bounded: a reader that falls that far behind is
-// closed rather than held in memory, and reconnects. Pushers drop a closed feed.
+// closed rather than held in memory, and reconnects. Pushers drop a closed feed. A feed may start
+// with a backlog of older events, read a page at a time as the socket drains, before what was
+// pushed.
 
 #include <cstddef>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,12 +21,20 @@ inline constexpr std::size_t kMaxQueuedEventBytes = 16 * 1024;
 class EventFeed {
  public:
   enum class Ending { Open, Ended, FellBehind };
+  // The next page of older events' wire texts; empty once there are no more, nullopt when they
+  // could not be read (the feed then ends, and the client comes back for them).
+  using Backlog = std::function<std::optional<std::vector<std::string>>()>;
+
+  // Sends `backlog`'s pages before anything pushed; set before the stream starts. It runs on the
+  // thread that calls Take.
+  void SetBacklog(Backlog backlog);
 
   // Queues one event's wire text (its "id:" and "data:" lines and the blank line); ignored once
   // the feed is closed. An event that would take the queue past kMaxQueuedEventBytes closes the
   // feed instead (FellBehind).
   void Push(std::string event);
-  // The queued events, in order; empties the queue.
+  // The backlog's next page while it lasts, then the queued events, in order; empties the queue.
+  // Called from the one thread that writes the stream.
   std::vector<std::string> Take();
   // Called after each Push and on closing; replaces the one before.
   void SetWaker(std::function<void()> waker);
@@ -42,6 +53,7 @@ class EventFeed {
   std::size_t queuedBytes_ = 0;
   std::function<void()> waker_;
   Ending ending_ = Ending::Open;
+  Backlog backlog_;  // touched only by SetBacklog and Take, never at once
 };
 
 // The wire text of one event with `id` and the one-line `data`.

@@ -37,11 +37,12 @@ using tcp = asio::ip::tcp;
 constexpr std::size_t kLingerChunkBytes = 4096;
 // What a connection holds of a file it sends.
 constexpr std::size_t kFilePieceBytes = 64 * 1024;
-// An open event stream gets a comment this often, so that both ends notice a dead connection.
+// An open event stream gets a comment this often, so that both ends notice a dead connection. The
+// head tells a proxy in front (nginx) to pass each event on as it comes rather than buffer it.
 constexpr auto kStreamPingInterval = std::chrono::seconds(15);
 constexpr std::string_view kStreamHead =
     "HTTP/1.1 200 OK\r\nServer: brisklane\r\nContent-Type: text/event-stream\r\nCache-Control: no-cache\r\n"
-    "Connection: close\r\n\r\n: open\n\n";
+    "X-Accel-Buffering: no\r\nConnection: close\r\n\r\n: open\n\n";
 
 // Descriptors kept free of connections for the database, the log and the pictures.
 constexpr std::size_t kReservedDescriptors = 128;
@@ -304,7 +305,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
 
   HttpReply RunScript(const Route& route) {
-    return front_.handler.RunScript(route, reader_.Request(), RequestContext{client_, fromTrustedProxy_});
+    return front_.handler.RunScript(route, reader_.Request(), RequestContext{client_, fromTrustedProxy_, {}});
   }
 
   void Send(HttpReply reply) {
@@ -418,7 +419,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       return Send(TextReply(503, "Busy, try again"));
     }
     holdsStreamSlot_ = true;
-    StreamStart start = front_.handler.StartStream(stream, reader_.Request(), RequestContext{client_, fromTrustedProxy_});
+    StreamStart start = front_.handler.StartStream(stream, reader_.Request(), RequestContext{client_, fromTrustedProxy_, {}});
     if (!start.feed) {
       holdsStreamSlot_ = false;
       front_.streams.fetch_sub(1);

@@ -141,7 +141,11 @@ StreamStart RequestHandler::StartStream(const StreamHandler& stream, const HttpR
                                         const RequestContext& context) const {
   const auto form = protocol::UrlForm::Decode(request.body());
   if (!form) return {nullptr, std::string(protocol::replies::kError)};
-  return stream(*form, context);
+  RequestContext withLastEvent = context;
+  if (const auto found = request.find("Last-Event-ID"); found != request.end()) {
+    withLastEvent.lastEventId = std::string(found->value());
+  }
+  return stream(*form, withLastEvent);
 }
 
 HttpReply RequestHandler::Handle(const HttpRequest& request, const RequestContext& context) const {

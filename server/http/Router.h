@@ -24,6 +24,8 @@ struct RequestContext {
   std::string peerAddress;
   // The request came through a trusted proxy, whose X-Forwarded-Proto may be believed.
   bool fromTrustedProxy = false;
+  // A stream's Last-Event-ID header as sent: the last event a client that reconnects saw.
+  std::string lastEventId = {};
 };
 
 enum class HttpMethod { Get, Post, GetOrPost };

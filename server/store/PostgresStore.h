@@ -36,6 +36,7 @@ class PostgresStore final : public SqlStore {
 
   Status ReadAllRows(const RowVisitor& visit) override;
   Result<std::unique_ptr<StoreFill>> BeginFill() override;
+  Result<std::unique_ptr<PushEventSignal>> ListenForPushEvents() override;
 
  private:
   Status Write(rules::Refuses refuses, const RuleWrite& write) override;

@@ -166,13 +166,23 @@ struct AdViewCount {
   std::int64_t count = 0;
 };
 
-// A push notification the operator queued.
+// Sessions that ended, told to every server so that each closes their push channels: the session
+// whose token hashes to `sessionHash`, or with `allOfPlayer` every session of the event's player
+// but that one (every one when `sessionHash` is empty).
+struct EndedSessions {
+  bool allOfPlayer = false;
+  std::string sessionHash;
+};
+
+// One event of the push outbox: a notification the operator queued, or ended sessions. Ids grow
+// with each event and commit in their order, on every store.
 struct PushMessage {
   std::int64_t id = 0;
   std::optional<PlayerId> player;  // nullopt: every player
   std::string title;
   std::string body;
   std::int64_t createdAt = 0;
+  std::optional<EndedSessions> endedSessions;  // set: not a notification, and never sent to a phone
 };
 
 struct SessionRecord {
@@ -260,6 +270,29 @@ struct DeviceKeyState {
   std::int64_t failures = 0;      // wrong passwords with this key since its last right one
   std::int64_t lastFailedAt = 0;  // when the last of them came
   std::int64_t nextCheckAt = 0;   // no check with this key before this time
+};
+
+// A request for a password reset code from `address` at `at`, for the account of `player` when the
+// address named one. Every request counts against its address; only codes issued count against
+// the account. Both bounds count the requests after `since`.
+struct ResetCodeRequest {
+  std::optional<PlayerId> player;
+  std::string address;
+  std::string codeHash;  // the salted hash of the code to mail (ResetCodes.h)
+  std::int64_t at = 0;
+  std::int64_t since = 0;
+  std::int64_t codesPerAccount = 0;
+  std::int64_t requestsPerAddress = 0;
+};
+
+enum class ResetCodeOutcome { Issued, AccountBound, AddressBound, NoAccount };
+
+// A player's newest reset code.
+struct ResetCodeState {
+  std::int64_t id = 0;
+  std::string codeHash;
+  std::int64_t tries = 0;  // wrong codes entered against it
+  bool used = false;
 };
 
 enum class CreatePlayerOutcome { Created, EmailTaken, ExternalIdTaken };

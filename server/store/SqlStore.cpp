@@ -4,6 +4,7 @@
 #include "server/store/rules/ComingSoon.h"
 #include "server/store/rules/DailyFigures.h"
 #include "server/store/rules/DeviceKeys.h"
+#include "server/store/rules/ResetCodes.h"
 #include "server/store/rules/Draws.h"
 #include "server/store/rules/Emptiness.h"
 #include "server/store/rules/Entries.h"
@@ -45,7 +46,11 @@ Result<std::vector<Player>> SqlStore::SearchPlayers(const std::string& text, std
   return Reading(rules::SearchPlayers, text, limit);
 }
 
-Result<std::int64_t> SqlStore::EndPlayerSessions(PlayerId player) { return Apply(rules::EndPlayerSessions{player}); }
+Result<std::int64_t> SqlStore::EndPlayerSessions(PlayerId player, std::int64_t at) {
+  auto ended = Apply(rules::EndPlayerSessions{player, at});
+  if (ended && *ended > 0) PushEventsCommitted();
+  return ended;
+}
 
 Result<std::int64_t> SqlStore::CountPlayerSessions(PlayerId player) {
   return Reading(rules::CountPlayerSessions, player);
@@ -122,6 +127,20 @@ Status SqlStore::AddDeviceKey(PlayerId player, const std::string& keyHash, const
 
 Status SqlStore::EndDeviceKeys(PlayerId player) { return Apply(rules::EndDeviceKeys{player}); }
 
+Result<ResetCodeOutcome> SqlStore::AddResetCode(const ResetCodeRequest& request) {
+  return Apply(rules::AddResetCode{request});
+}
+
+Result<std::optional<ResetCodeState>> SqlStore::LatestResetCode(PlayerId player, std::int64_t since) {
+  return Reading(rules::LatestResetCode, player, since);
+}
+
+Result<bool> SqlStore::SettleResetCode(std::int64_t id, std::int64_t tries, bool right, std::int64_t at) {
+  return Apply(rules::SettleResetCode{id, tries, right, at});
+}
+
+Status SqlStore::ForgetResetCodes(std::int64_t before) { return Apply(rules::ForgetResetCodes{before}); }
+
 Status SqlStore::AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) {
   return Apply(rules::AddSession{tokenHash, player, at});
 }
@@ -138,10 +157,16 @@ Status SqlStore::TouchSession(const std::string& tokenHash, std::int64_t at) {
   return Apply(rules::TouchSession{tokenHash, at});
 }
 
-Result<bool> SqlStore::EndSession(const std::string& tokenHash) { return Apply(rules::EndSession{tokenHash}); }
+Result<bool> SqlStore::EndSession(const std::string& tokenHash, std::int64_t at) {
+  auto ended = Apply(rules::EndSession{tokenHash, at});
+  if (ended && *ended) PushEventsCommitted();
+  return ended;
+}
 
-Status SqlStore::EndOtherSessions(PlayerId player, const std::string& keptTokenHash) {
-  return Apply(rules::EndOtherSessions{player, keptTokenHash});
+Status SqlStore::EndOtherSessions(PlayerId player, const std::string& keptTokenHash, std::int64_t at) {
+  auto ended = Apply(rules::EndOtherSessions{player, keptTokenHash, at});
+  if (ended) PushEventsCommitted();
+  return ended;
 }
 
 Result<std::vector<LedgerEntry>> SqlStore::Ledger(PlayerId id) { return Reading(rules::LedgerOf, id); }
@@ -217,14 +242,29 @@ Result<std::vector<AdViewCount>> SqlStore::AdViewCounts() { return Reading(rules
 
 Result<std::int64_t> SqlStore::AddPushMessage(std::optional<PlayerId> player, const std::string& title,
                                               const std::string& body, std::int64_t at) {
-  return Apply(rules::AddPushMessage{player, title, body, at});
+  auto id = Apply(rules::AddPushMessage{player, title, body, at});
+  if (id) PushEventsCommitted();
+  return id;
 }
 
 Result<std::vector<PushMessage>> SqlStore::PushMessagesAfter(std::int64_t afterId, int limit) {
   return Reading(rules::PushMessagesAfter, afterId, limit);
 }
 
+Result<std::vector<PushMessage>> SqlStore::PushNotificationsFor(PlayerId player, std::int64_t afterId,
+                                                                std::int64_t upToId, std::int64_t since, int limit) {
+  return Reading(rules::PushNotificationsFor, player, afterId, upToId, since, limit);
+}
+
+Result<std::int64_t> SqlStore::OldestOfNewestNotifications(std::int64_t upToId, std::int64_t count) {
+  return Reading(rules::OldestOfNewestNotifications, upToId, count);
+}
+
 Result<std::int64_t> SqlStore::LatestPushMessageId() { return Reading(rules::LatestPushMessageId); }
+
+Result<std::int64_t> SqlStore::PrunePushOutbox(std::int64_t before, std::int64_t kept) {
+  return Apply(rules::PrunePushOutbox{before, kept});
+}
 
 Result<bool> SqlStore::IsEmpty() { return Reading(rules::IsEmpty); }
 

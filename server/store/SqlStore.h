@@ -26,7 +26,7 @@ class SqlStore : public Store {
   Status SetPasswordVerifier(PlayerId id, const std::string& verifier) override;
   Result<std::vector<Player>> ListPlayers() override;
   Result<std::vector<Player>> SearchPlayers(const std::string& text, std::int64_t limit) override;
-  Result<std::int64_t> EndPlayerSessions(PlayerId player) override;
+  Result<std::int64_t> EndPlayerSessions(PlayerId player, std::int64_t at) override;
   Result<std::int64_t> CountPlayerSessions(PlayerId player) override;
 
   Result<PasswordCheckState> PasswordChecks(CheckedAccount account, const std::string& address,
@@ -43,12 +43,17 @@ class SqlStore : public Store {
                       std::int64_t kept) override;
   Status EndDeviceKeys(PlayerId player) override;
 
+  Result<ResetCodeOutcome> AddResetCode(const ResetCodeRequest& request) override;
+  Result<std::optional<ResetCodeState>> LatestResetCode(PlayerId player, std::int64_t since) override;
+  Result<bool> SettleResetCode(std::int64_t id, std::int64_t tries, bool right, std::int64_t at) override;
+  Status ForgetResetCodes(std::int64_t before) override;
+
   Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) override;
   Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) override;
   Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(const std::string& tokenHash) override;
   Status TouchSession(const std::string& tokenHash, std::int64_t at) override;
-  Result<bool> EndSession(const std::string& tokenHash) override;
-  Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) override;
+  Result<bool> EndSession(const std::string& tokenHash, std::int64_t at) override;
+  Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash, std::int64_t at) override;
 
   Result<bool> AddOperator(const OperatorRecord& record, const std::string& emailKey) override;
   Result<bool> RemoveOperator(const std::string& emailKey) override;
@@ -88,7 +93,11 @@ class SqlStore : public Store {
   Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title, const std::string& body,
                                       std::int64_t at) override;
   Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) override;
+  Result<std::vector<PushMessage>> PushNotificationsFor(PlayerId player, std::int64_t afterId, std::int64_t upToId,
+                                                        std::int64_t since, int limit) override;
+  Result<std::int64_t> OldestOfNewestNotifications(std::int64_t upToId, std::int64_t count) override;
   Result<std::int64_t> LatestPushMessageId() override;
+  Result<std::int64_t> PrunePushOutbox(std::int64_t before, std::int64_t kept) override;
 
   Result<std::vector<DayFigures>> DailyFigures(std::int64_t since, std::int64_t utcOffset) override;
 
@@ -133,6 +142,9 @@ class SqlStore : public Store {
   virtual Status Read(const RuleRead& read) = 0;
   // The database's, for the rules with a form of their own on one of them.
   virtual SqlDialect Dialect() const = 0;
+  // Called after a write that appended push events has committed: a backend whose commit does not
+  // tell the listeners itself wakes them here.
+  virtual void PushEventsCommitted() {}
 
   // Runs `write` once per `key` (rules::RunOnce) in one write, and answers the reply kept for it.
   Result<OnceReply> Once(const RequestKey& key, std::int64_t at, const std::function<Result<std::string>(SqlConnection&)>& write);

@@ -8,6 +8,7 @@
 
 #include "server/store/detail/SqliteConnection.h"
 #include "server/store/detail/SqliteGroupCommit.h"
+#include "server/store/detail/SqliteWakeSocket.h"
 #include "server/store/rules/Rule.h"
 
 namespace brisk::server {
@@ -20,7 +21,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 11> kMigrations = {
+constexpr std::array<const char*, 13> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -253,6 +254,23 @@ CREATE TRIGGER operator_log_no_update BEFORE UPDATE ON operator_log
 CREATE TRIGGER operator_log_no_delete BEFORE DELETE ON operator_log
   BEGIN SELECT RAISE(ABORT, 'the operator log is append-only'); END;
 )sql",
+    R"sql(
+ALTER TABLE push_outbox ADD COLUMN ends_sessions INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE push_outbox ADD COLUMN session_hash TEXT;
+)sql",
+    R"sql(
+CREATE TABLE password_reset_codes(
+  id INTEGER PRIMARY KEY,
+  player_id INTEGER REFERENCES players(id),
+  address TEXT NOT NULL,
+  requested_at INTEGER NOT NULL,
+  code_hash TEXT,
+  tries INTEGER NOT NULL DEFAULT 0,
+  used_at INTEGER);
+CREATE INDEX password_reset_codes_player ON password_reset_codes(player_id, requested_at);
+CREATE INDEX password_reset_codes_address ON password_reset_codes(address, requested_at);
+CREATE INDEX password_reset_codes_requested ON password_reset_codes(requested_at);
+)sql",
 };
 
 
@@ -371,6 +389,12 @@ class SqliteStore::Fill final : public StoreFill {
 
 SqliteStore::SqliteStore(std::filesystem::path file, std::chrono::milliseconds busyTimeout)
     : file_(std::move(file)), busyTimeout_(busyTimeout) {}
+
+Result<std::unique_ptr<PushEventSignal>> SqliteStore::ListenForPushEvents() {
+  return detail::ListenOnWakeSocket(file_);
+}
+
+void SqliteStore::PushEventsCommitted() { detail::SendWakeUp(file_); }
 SqliteStore::~SqliteStore() = default;
 
 int SqliteStore::SchemaVersion() { return static_cast<int>(kMigrations.size()); }

@@ -31,11 +31,13 @@ class SqliteStore final : public SqlStore {
 
   Status ReadAllRows(const RowVisitor& visit) override;
   Result<std::unique_ptr<StoreFill>> BeginFill() override;
+  Result<std::unique_ptr<PushEventSignal>> ListenForPushEvents() override;
 
  private:
   Status Write(rules::Refuses refuses, const RuleWrite& write) override;
   Status Read(const RuleRead& read) override;
   SqlDialect Dialect() const override { return SqlDialect::Sqlite; }
+  void PushEventsCommitted() override;
 
   using Lease = detail::Lease<SqliteStore, detail::SqliteConnection>;
   friend Lease;

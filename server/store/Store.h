@@ -13,6 +13,7 @@
 #include "server/Lookup.h"
 #include "server/Result.h"
 #include "server/store/EarningRecords.h"
+#include "server/store/PushEventSignal.h"
 #include "server/store/Records.h"
 #include "server/store/StoreMetrics.h"
 #include "server/store/Tables.h"
@@ -56,8 +57,8 @@ class Store {
   virtual Result<std::vector<Player>> ListPlayers() = 0;
   // Up to `limit` players whose e-mail, given name or surname holds `text` (any case), by id.
   virtual Result<std::vector<Player>> SearchPlayers(const std::string& text, std::int64_t limit) = 0;
-  // Ends every session of `player` (the console's "end sessions"); how many there were.
-  virtual Result<std::int64_t> EndPlayerSessions(PlayerId player) = 0;
+  // Ends every session of `player` (the console's "end sessions") at `at`; how many there were.
+  virtual Result<std::int64_t> EndPlayerSessions(PlayerId player, std::int64_t at) = 0;
   // How many sessions `player` holds now.
   virtual Result<std::int64_t> CountPlayerSessions(PlayerId player) = 0;
 
@@ -95,6 +96,17 @@ class Store {
   // Revokes every device key of the player.
   virtual Status EndDeviceKeys(PlayerId player) = 0;
 
+  // Password reset codes, kept only as their salted hash. Records the request and, within the
+  // account's and the address's bounds, its code; the outcome says which bound held it back.
+  virtual Result<ResetCodeOutcome> AddResetCode(const ResetCodeRequest& request) = 0;
+  // The newest code of `player` asked for after `since`; nullopt when there is none.
+  virtual Result<std::optional<ResetCodeState>> LatestResetCode(PlayerId player, std::int64_t since) = 0;
+  // Uses up the code `id` at `at` when `right`, or counts a wrong try; false when another entry
+  // settled it from `tries` first.
+  virtual Result<bool> SettleResetCode(std::int64_t id, std::int64_t tries, bool right, std::int64_t at) = 0;
+  // Forgets the requests made before `before`.
+  virtual Status ForgetResetCodes(std::int64_t before) = 0;
+
   // Sessions, known only by the hash of their token. A new one counts as used at `at`.
   virtual Status AddSession(const std::string& tokenHash, PlayerId player, std::int64_t at) = 0;
   virtual Result<std::optional<SessionRecord>> FindSession(const std::string& tokenHash) = 0;
@@ -103,10 +115,11 @@ class Store {
   virtual Result<std::optional<SessionWithPlayer>> FindSessionWithPlayer(const std::string& tokenHash) = 0;
   // Records that the session was used at `at`.
   virtual Status TouchSession(const std::string& tokenHash, std::int64_t at) = 0;
-  // Ends one session; false when there was none.
-  virtual Result<bool> EndSession(const std::string& tokenHash) = 0;
-  // Ends every session of `player` but the one of `keptTokenHash`.
-  virtual Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash) = 0;
+  // Ends one session at `at`; false when there was none. Sessions that end are also appended to
+  // the push outbox as EndedSessions in the same transaction, so every server closes their channels.
+  virtual Result<bool> EndSession(const std::string& tokenHash, std::int64_t at) = 0;
+  // Ends every session of `player` but the one of `keptTokenHash` at `at`.
+  virtual Status EndOtherSessions(PlayerId player, const std::string& keptTokenHash, std::int64_t at) = 0;
 
   // Operators of the console, known by the key of their e-mail. AddOperator is false when the
   // e-mail is taken; RemoveOperator ends the operator's sessions and forgets the checks, false
@@ -213,14 +226,25 @@ class Store {
   virtual Result<std::vector<AdCreative>> ListAdCreatives(const std::optional<std::string>& activePlacement) = 0;
   virtual Result<bool> SetAdActive(AdCreativeId id, bool active) = 0;
   virtual Result<std::vector<AdViewCount>> AdViewCounts() = 0;
-  // Push notifications: the admin command appends them; the running server reads on from the
-  // last id it relayed. Ids grow with each message.
+  // The push outbox: notifications and ended sessions, read on by every running server from the
+  // last id it relayed. Ids grow with each event and commit in their order.
   virtual Result<std::int64_t> AddPushMessage(std::optional<PlayerId> player, const std::string& title,
                                               const std::string& body, std::int64_t at) = 0;
-  // Up to `limit` messages with an id above `afterId`, oldest first.
+  // Up to `limit` events with an id above `afterId`, oldest first.
   virtual Result<std::vector<PushMessage>> PushMessagesAfter(std::int64_t afterId, int limit) = 0;
+  // Up to `limit` notifications for `player` (their own and everyone's) with an id in (afterId,
+  // upToId], created at `since` or later, oldest first.
+  virtual Result<std::vector<PushMessage>> PushNotificationsFor(PlayerId player, std::int64_t afterId,
+                                                                std::int64_t upToId, std::int64_t since, int limit) = 0;
+  // The id of the oldest of the newest `count` notifications up to `upToId`; 0 when there are fewer.
+  virtual Result<std::int64_t> OldestOfNewestNotifications(std::int64_t upToId, std::int64_t count) = 0;
   // The highest id so far; 0 when none was queued.
   virtual Result<std::int64_t> LatestPushMessageId() = 0;
+  // Forgets the events created before `before` and the notifications older than the newest `kept`;
+  // how many went.
+  virtual Result<std::int64_t> PrunePushOutbox(std::int64_t before, std::int64_t kept) = 0;
+  // What wakes a relay of this database's events; null when this store cannot (it is then polled).
+  virtual Result<std::unique_ptr<PushEventSignal>> ListenForPushEvents() = 0;
 
   // The figures of each day from `since` on (seconds), days starting at midnight `utcOffset`
   // seconds east of UTC; days with nothing to count are left out. Indexed by time, so it stays fast

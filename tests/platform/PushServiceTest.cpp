@@ -97,6 +97,10 @@ TEST_F(PushServiceTest, TheAnswerIsKeptAcrossRunsAndTheAutomaticPromptAsksOnlyOn
   EXPECT_EQ(again->Permission(), false);
   Start(*again, true);
   EXPECT_EQ(dialogsShown, 1) << "already answered";
+  std::optional<bool> told;
+  again->PromptForPushNotificationsWithUserResponse([&](bool yes) { told = yes; });
+  EXPECT_EQ(dialogsShown, 1) << "an ask once answered shows no dialog";
+  EXPECT_EQ(told, false) << "and has the kept answer at once";
 }
 
 TEST_F(PushServiceTest, ShowsOnTheDesktopOrInTheAppAndAnOpenedOneBringsTheAppForward) {

@@ -95,5 +95,26 @@ TEST(ServerPushChannelTest, OfNotificationsTheMainLoopHasNotTakenTheNewest64AreK
   EXPECT_EQ(arrived.back().title, "Note 500");
 }
 
+// Each stream sends one event and a `retry: 0`, then ends, as a server that drains does: the channel
+// comes back at once each time (five reconnects inside the watchdog, where its own waits of 1, 2, 4
+// and 8 s would take fifteen) and tells each server the last event it saw.
+TEST(ServerPushChannelTest, AReconnectHonoursRetryAndSendsTheLastEventIdSeen) {
+  std::atomic<int> served{0};
+  test::StubHttpServer server([&served](const test::StubRequest&) {
+    const std::string id = std::to_string(++served * 10);
+    return test::StubReply{200, "retry: 0\nid: " + id + "\ndata: ID:" + id + "|Title:Note|Body:\n\n",
+                           "text/event-stream"};
+  });
+  Logger log;
+  ServerPushChannel channel(server.Url("/push"), log);
+  channel.Subscribe({"app", "1", "ann@example.com", "token"});
+  ASSERT_TRUE(WaitFor([&] { return served >= 6; }));
+  const auto requests = server.Requests();
+  EXPECT_EQ(requests[0].headers.count("last-event-id"), 0u) << "nothing seen before the first stream";
+  for (std::size_t i = 1; i < 6; ++i) {
+    EXPECT_EQ(requests[i].headers.at("last-event-id"), std::to_string(i * 10)) << "stream " << i;
+  }
+}
+
 }  // namespace
 }  // namespace brisk::platform

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/FakeStepSource.h"
+#include "platform/LogSinks.h"
 #include "platform/SimulatedWalker.h"
+#include "support/TableCase.h"
+#include "support/TempDir.h"
 
 namespace brisk::platform {
 namespace {
@@ -118,6 +123,85 @@ TEST_F(StepCounterTest, ReadingsFromAnotherThreadAreDeliveredOnThePumpingThread)
   device.join();
   EXPECT_EQ(lastSteps, 500);
   for (std::thread::id id : callbackThreads) ASSERT_EQ(id, std::this_thread::get_id());
+}
+
+// A run of the app: a counter over the kept file, its fake source, and what a kept subscription and
+// a plain one were told.
+struct AppRun {
+  explicit AppRun(const std::filesystem::path& keptFile, Logger* log = nullptr) {
+    auto fake = std::make_unique<FakeStepSource>();
+    source = fake.get();
+    counter = std::make_unique<StepCounter>(std::move(fake), keptFile, log);
+  }
+  FakeStepSource* source = nullptr;
+  std::unique_ptr<StepCounter> counter;
+  std::vector<int> kept;
+  std::vector<int> plain;
+};
+
+// The kept count goes on where the last run left it, however the phone's total moved meanwhile;
+// a plain subscription beside it counts from its own zero point.
+TEST(KeptStepCountTest, OutlivesTheCounterAndGoesOnInTheNextRun) {
+  const test::TempDir dir;
+  const auto file = dir / "kept-steps.txt";
+  {
+    AppRun first(file);
+    first.counter->SubscribeKept([&](int steps, double) { first.kept.push_back(steps); });
+    first.source->Take(5000);
+    first.source->Take(5120);
+    first.counter->Pump();
+    EXPECT_EQ(first.kept, std::vector<int>{120});
+    EXPECT_EQ(first.counter->KeptSteps(), 120);
+  }
+  AppRun second(file);
+  EXPECT_EQ(second.counter->KeptSteps(), 120) << "read back when the next run starts";
+  second.counter->SubscribeKept([&](int steps, double) { second.kept.push_back(steps); });
+  second.counter->Subscribe([&](int steps, double) { second.plain.push_back(steps); });
+  second.source->Take(300);  // the phone restarted: its own total began again
+  second.source->Take(330);
+  second.counter->Pump();
+  EXPECT_EQ(second.kept, std::vector<int>{150});
+  EXPECT_EQ(second.plain, std::vector<int>{30});
+}
+
+// Clearing (a claim was paid) starts the count from 0 for the live subscription and the next run.
+TEST(KeptStepCountTest, ClearingStartsItFromZeroForTheLiveSubscriptionAndTheNextRun) {
+  const test::TempDir dir;
+  const auto file = dir / "kept-steps.txt";
+  {
+    AppRun run(file);
+    run.counter->SubscribeKept([&](int steps, double) { run.kept.push_back(steps); });
+    run.source->Take(10);
+    run.source->Take(1210);
+    run.counter->Pump();
+    run.counter->ClearKept();
+    run.source->Take(1215);
+    run.counter->Pump();
+    EXPECT_EQ(run.kept, (std::vector<int>{1200, 5}));
+    run.counter->ClearKept();
+  }
+  EXPECT_EQ(AppRun(file).counter->KeptSteps(), 0);
+}
+
+// A kept file that cannot be read: counting goes on from 0, the file as it was is kept beside it,
+// and the log says so.
+TEST(KeptStepCountTest, AFileThatCannotBeReadCountsFromZeroAndIsKept) {
+  const test::TempDir dir;
+  const auto file = dir / "kept-steps.txt";
+  for (const char* content : {"kept twelve\n", "kept -4\n", "1250\n", "kept 12 steps\n"}) {
+    const test::TableCase row(content);
+    std::ofstream(file) << content;
+    Logger log;
+    auto lines = std::make_shared<MemoryLogSink>();
+    log.AddSink(lines);
+    AppRun run(file, &log);
+    EXPECT_EQ(run.counter->KeptSteps(), 0);
+    EXPECT_TRUE(lines->Contains("cannot be read"));
+    std::ifstream broken(dir / "kept-steps.txt.broken");
+    std::string kept;
+    std::getline(broken, kept);
+    EXPECT_EQ(kept + "\n", content);
+  }
 }
 
 TEST(StepCounterWithoutSensor, NeverCallsBack) {

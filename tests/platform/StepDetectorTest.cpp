@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -18,7 +17,9 @@ std::int64_t CountSteps(const AccelerometerTrace& trace) {
   return detector.Steps();
 }
 
-// Walking is counted within 3% of the true steps; everything else adds at most one step a minute.
+// Every generated walk, 60 to 180 steps a minute in the hand, held steady, in a pocket and turned
+// over, is counted within 3% of its true steps; standing, knocks, shaking and a bus's rumble count
+// none at all.
 TEST(StepDetectorTest, EveryTraceIsCountedWithinItsBound) {
   for (const AccelerometerTrace& trace : StandardTraces()) {
     const TableCase row(trace.name);
@@ -27,7 +28,7 @@ TEST(StepDetectorTest, EveryTraceIsCountedWithinItsBound) {
       EXPECT_LE(std::abs(counted - trace.trueSteps), 0.03 * trace.trueSteps)
           << "counted " << counted << " of " << trace.trueSteps;
     } else {
-      EXPECT_LE(counted, std::max(1.0, trace.seconds / 60.0)) << "counted " << counted;
+      EXPECT_EQ(counted, 0);
     }
   }
 }

@@ -1,10 +1,13 @@
 // The coin-drop board under its simulation: every point of the slide lands in one slot, the same
 // drop always lands the same way whatever ran before it, the seed changes where some drops land,
-// and a release off the slide or on an unknown board is refused.
+// and a release off the slide or on an unknown board is refused. The current board drops its coin
+// at a believable speed, and the boards before it still replay the drops claimed on them.
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "rules/CoinDropSimulation.h"
@@ -129,12 +132,76 @@ TEST(CoinDropSimulation, ALandedCoinSettlesInItsBinAndThenStandsStill) {
   ASSERT_TRUE(drop.Resting());
   EXPECT_EQ(drop.LandedSlot(), slot);
   const BoardPoint rest = drop.CoinCentre();
-  EXPECT_NEAR(rest.y, Board().floorY - Board().coinRadius, 1.0f);
+  // Box2D gives every box a skin of 1 cm, which the coin rests on.
+  const float skin = 0.01f * Board().unitsPerMetre;
+  EXPECT_NEAR(rest.y, Board().floorY - Board().coinRadius - skin, 1.0f);
   EXPECT_EQ(SlotAt(Board(), rest.x), *slot);
   const int steps = drop.StepsTaken();
   drop.Step();
   EXPECT_EQ(drop.StepsTaken(), steps);
   EXPECT_EQ(drop.CoinCentre(), rest);
+}
+
+}  // namespace
+}  // namespace brisk::rules
+
+namespace brisk::rules {
+namespace {
+
+// Simulated seconds from the release until the coin is inside a bin for good.
+float FallSeconds(int version, std::uint32_t seed, std::int32_t x) {
+  CoinDropSimulation drop = *CoinDropSimulation::Start(version, seed, x);
+  EXPECT_TRUE(drop.RunToEnd().has_value());
+  return static_cast<float>(drop.StepsTaken()) * CoinDropSimulation::kStepSeconds;
+}
+
+TEST(CoinDropSimulation, TheCoinFallsFromTheSlideToTheBinsInAboutASecondAndAFifth) {
+  std::vector<float> seconds;
+  for (const std::uint32_t seed : Seeds()) {
+    for (const std::int32_t x : SlidePoints()) seconds.push_back(FallSeconds(kCoinDropBoardVersion, seed, x));
+  }
+  std::sort(seconds.begin(), seconds.end());
+  float total = 0.0f;
+  for (const float s : seconds) total += s;
+  const float mean = total / static_cast<float>(seconds.size());
+  EXPECT_NEAR(mean, 1.2f, 0.15f);
+  EXPECT_NEAR(seconds[seconds.size() / 2], 1.2f, 0.2f);
+  // Even a coin that bounces about from peg to peg is in a bin well before three seconds.
+  EXPECT_LT(seconds.back(), 3.0f);
+}
+
+// Slots that board 1 reached for release points -400, -360, ... 400, before the next board came.
+TEST(CoinDropSimulation, BoardOneStillReplaysItsDropsToTheSlotsItPaidBefore) {
+  const struct {
+    std::uint32_t seed;
+    const char* slots;
+  } cases[] = {
+      {1U, "000000334400030444414"},
+      {7U, "000043233121344444444"},
+      {0xC0FFEEU, "000004311324004444444"},
+  };
+  for (const auto& c : cases) {
+    const test::TableCase row(c.seed);
+    std::string slots;
+    for (std::int32_t x = -400; x <= 400; x += 40) slots += std::to_string(ReplayCoinDrop(1, c.seed, x).value_or(-1));
+    EXPECT_EQ(slots, c.slots);
+  }
+  EXPECT_GT(FallSeconds(1, 1U, 0), 2.0f);
+}
+
+TEST(CoinDropSimulation, TheFasterBoardKeepsTheCostTheSlideAndTheRewardsOfBoardOne) {
+  const CoinDropBoard& one = *FindCoinDropBoard(1);
+  const CoinDropBoard& now = CurrentCoinDropBoard();
+  ASSERT_NE(now.version, one.version);
+  EXPECT_EQ(now.dropCost, one.dropCost);
+  EXPECT_EQ(now.slideMin, one.slideMin);
+  EXPECT_EQ(now.slideMax, one.slideMax);
+  EXPECT_EQ(now.slideStep, one.slideStep);
+  for (int slot = 0; slot < kCoinDropSlotCount; ++slot) {
+    const test::TableCase row(slot);
+    EXPECT_EQ(now.slots[slot].kind, one.slots[slot].kind);
+    EXPECT_EQ(now.slots[slot].amount, one.slots[slot].amount);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "protocol/ReplyTexts.h"
 #include "rules/CoinDropBoard.h"
 #include "rules/CoinDropSimulation.h"
+#include "server/domain/Clock.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
 
@@ -165,6 +166,37 @@ TEST_P(EarningTest, TheCoinDropPaysTheSlotTheServersReplayReaches) {
   EXPECT_EQ(claimed.totals, (WalletTotals{tickets, 50 - board.dropCost + coins}));
   EXPECT_EQ(ClaimDrop(start.Get(tags::kDropID), std::to_string(release)).text, replies::kDropClaimed);
   EXPECT_EQ(WalletOf(ann_), claimed.totals);
+}
+
+// A drop the server started before the current board came is replayed on the board it was started
+// on, so a phone that played it there is paid the slot it saw.
+TEST_P(EarningTest, ADropStartedOnAnEarlierBoardIsPaidByThatBoardsReplay) {
+  constexpr int kEarlierBoard = 1;
+  constexpr std::uint32_t kSeed = 7U;
+  const auto& board = ::brisk::rules::CurrentCoinDropBoard();
+  ASSERT_NE(board.version, kEarlierBoard);
+  // A release point the two boards send to different slots, so the test tells them apart.
+  std::int32_t release = board.slideMin;
+  while (release <= board.slideMax && ::brisk::rules::ReplayCoinDrop(kEarlierBoard, kSeed, release) ==
+                                          ::brisk::rules::ReplayCoinDrop(board.version, kSeed, release)) {
+    release += board.slideStep;
+  }
+  ASSERT_LE(release, board.slideMax);
+  const int earlierSlot = *::brisk::rules::ReplayCoinDrop(kEarlierBoard, kSeed, release);
+
+  const RequestKey key{std::stoll(ann_.id), NewTestRequestId(), "StartCoinDrop.php", "earlier board"};
+  const CoinDropStart start{"EarlierBoardDrop000001", key.player, kEarlierBoard, kSeed, board.dropCost, Now(),
+                            Clock::LocalDay(Now()), key.requestId};
+  ASSERT_TRUE(AdminStore().StartCoinDrop(key, start, std::nullopt, config_.earningLimits,
+                                         [](const CoinDropResult&) { return std::string("started"); }).Ok());
+
+  const auto claimed = ClaimDrop(start.dropId, std::to_string(release));
+  ASSERT_EQ(claimed.text, replies::kRecordUpdated);
+  EXPECT_EQ(claimed.Get(tags::kSlot), std::to_string(earlierSlot));
+  const auto& reward = (*::brisk::rules::FindCoinDropBoard(kEarlierBoard)).slots[static_cast<std::size_t>(earlierSlot)];
+  const std::int64_t coins = reward.kind == ::brisk::rules::RewardKind::Gold ? reward.amount : 0;
+  const std::int64_t tickets = reward.kind == ::brisk::rules::RewardKind::Money ? reward.amount : 0;
+  EXPECT_EQ(claimed.totals, (WalletTotals{tickets, 50 - board.dropCost + coins}));
 }
 
 TEST_P(EarningTest, CoinDropClaimsNobodyEarnedAreRefused) {

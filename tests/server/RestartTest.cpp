@@ -65,15 +65,21 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
 // outbox; the house ads at 4; the ledger without its reasons and request ids at 5; everything but
 // the device keys at 6; the sessions without the catalogue version each took at 7 (they start
 // from their player's); the draws without their time at 8; the draws without their record at 9;
-// everything but the console's operators and the overview's indexes at 10. Each migrates on start,
+// everything but the console's operators and the overview's indexes at 10; the push outbox without
+// ended sessions at 11; everything but the password reset codes at 12. Each migrates on start,
 // and sessions, password checks (with their device keys) and notifications all work after.
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
+  const std::string beforeTheResetCodes = "DROP TABLE password_reset_codes; ";
+  const std::string beforeTheSessionEnds =
+      beforeTheResetCodes +
+      "ALTER TABLE push_outbox DROP COLUMN ends_sessions; ALTER TABLE push_outbox DROP COLUMN session_hash; ";
   const std::string beforeTheOperators =
-      std::string("DROP TABLE operator_log; DROP TABLE operator_failures; DROP TABLE operator_check_addresses; "
-                  "DROP TABLE operator_sessions; DROP TABLE operators; DROP INDEX players_created; "
-                  "DROP INDEX entries_entered; DROP INDEX wallet_ledger_changed; DROP INDEX ad_views_viewed; ") +
+      beforeTheSessionEnds +
+      "DROP TABLE operator_log; DROP TABLE operator_failures; DROP TABLE operator_check_addresses; "
+      "DROP TABLE operator_sessions; DROP TABLE operators; DROP INDEX players_created; "
+      "DROP INDEX entries_entered; DROP INDEX wallet_ledger_changed; DROP INDEX ad_views_viewed; " +
       (sqlite ? "" : "DROP FUNCTION operator_log_refuse_change(); ");
   const std::string beforeTheCheckableDraw =
       beforeTheOperators + "DROP TABLE draw_keys; ALTER TABLE competitions DROP COLUMN draw_seed; "
@@ -107,6 +113,8 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
       {"the draws without their time as version 8", beforeTheDrawsTime + setVersion + "8"},
       {"the draws without their record as version 9", beforeTheCheckableDraw + setVersion + "9"},
       {"the checkable draw without the console's operators as version 10", beforeTheOperators + setVersion + "10"},
+      {"the push outbox without ended sessions as version 11", beforeTheSessionEnds + setVersion + "11"},
+      {"the console without the password reset codes as version 12", beforeTheResetCodes + setVersion + "12"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

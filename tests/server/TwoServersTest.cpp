@@ -1,6 +1,8 @@
 // Several game servers on one PostgreSQL database: a player's requests spread over two servers,
 // directly or through nginx with the repository's load-balancer config, end exactly as on one
-// server; and a winner is drawn once however many operators ask at the same moment, or however
+// server; push notifications reach a player through nginx whichever server they reconnect to,
+// missing none and repeating none, and a session ended on one server closes its channel on the
+// other; and a winner is drawn once however many operators ask at the same moment, or however
 // many servers find the end time at once.
 
 #include <netinet/in.h>
@@ -14,6 +16,7 @@
 #include <functional>
 #include <future>
 #include <iterator>
+#include <set>
 #include <thread>
 
 #include "protocol/Endpoints.h"
@@ -22,6 +25,8 @@
 #include "protocol/TaggedReply.h"
 #include "server/admin/DemoCatalogue.h"
 #include "server/domain/EndDate.h"
+#include "support/PushChannelReader.h"
+#include "support/TableCase.h"
 #include "support/TestServer.h"
 
 namespace brisk::server::testing {
@@ -268,6 +273,128 @@ TEST_F(TwoServersTest, NginxWithTheRepositoryConfigSpreadsThePlayerOverBothServe
   for (int i = 0; i < 2; ++i) {
     const auto log = ReadFile(dir_ / ("two-server-" + std::to_string(i) + ".log"));
     EXPECT_NE(log.find("POST \"/Brisklane/ServerPHP/"), std::string::npos) << "server " << i << " had no requests";
+  }
+}
+
+// Through nginx with the repository's config: a notification reaches the player whichever server
+// holds the channel; a phone that comes back with the last id it saw, to either server, is sent what
+// it missed and nothing it saw; and the sends of two operators' machines at once reach a channel on
+// each server, every one once and in id order.
+TEST_F(TwoServersTest, PushThroughNginxReachesThePlayerAcrossReconnectsToEitherServer) {
+  auto d = Deploy(2, "push");
+  const auto listen = FreePort();
+  Nginx nginx(dir_ / "nginx", listen, d.ports[0], d.ports[1]);
+  ASSERT_TRUE(nginx.Started()) << nginx.ErrorLog();
+  TestHttpClient balancer(listen);
+  for (int i = 0; i < 100 && balancer.Get("/").status != 200; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  const auto reply = balancer.Post(paths::kSignUp, Form({{fields::kSignUpName, "Ann"}, {fields::kSignUpSurname, "Lee"},
+                                                          {fields::kSignUpEmail, "ann@example.com"},
+                                                          {fields::kSignUpCell, "1"}, {fields::kPassword, "pw"}}));
+  const TestPlayer ann{GetDataValue(reply.body, "UserID:"), "Ann", "ann@example.com", "pw",
+                       GetDataValue(reply.body, "Token:")};
+  // Two operators' machines, each with a store of its own.
+  std::vector<std::unique_ptr<Store>> stores;
+  std::vector<std::unique_ptr<AdminCommands>> machines;
+  for (int m = 0; m < 2; ++m) {
+    auto store = OpenStore(d.database->Location(), 2);
+    ASSERT_TRUE(store.Ok()) << store.ErrorText();
+    stores.push_back(std::move(*store));
+    machines.push_back(std::make_unique<AdminCommands>(*stores.back(), clock_, dir_ / "pictures"));
+  }
+  const auto send = [&](std::size_t machine, const std::string& title) {
+    EXPECT_TRUE(machines[machine % 2]->SendNotification({title, "", std::nullopt}).Ok()) << title;
+  };
+
+  auto channel = OpenPushChannel(listen, ann);
+  send(0, "First");
+  auto first = NextPushEvent(*channel);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->title, "First");
+  std::int64_t lastSeen = first->id;
+  // nginx takes turns: the reconnects alternate between the servers.
+  for (std::size_t reconnect = 0; reconnect < 4; ++reconnect) {
+    channel.reset();
+    const std::string missed = "Missed " + std::to_string(reconnect);
+    send(reconnect, missed);
+    channel = OpenPushChannel(listen, ann, std::to_string(lastSeen));
+    const auto replayed = NextPushEvent(*channel);
+    ASSERT_TRUE(replayed.has_value()) << "reconnect " << reconnect;
+    EXPECT_EQ(replayed->title, missed) << "the one missed, and not the one seen before it";
+    const std::string live = "Live " + std::to_string(reconnect);
+    send(reconnect + 1, live);
+    const auto arrived = NextPushEvent(*channel);
+    ASSERT_TRUE(arrived.has_value()) << "reconnect " << reconnect;
+    EXPECT_EQ(arrived->title, live);
+    lastSeen = arrived->id;
+  }
+
+  std::vector<std::unique_ptr<RawConnection>> channels;
+  channels.push_back(std::move(channel));
+  for (const auto port : d.ports) channels.push_back(OpenPushChannel(port, ann));
+  constexpr int kEach = 20;
+  std::vector<std::thread> senders;
+  for (std::size_t m = 0; m < 2; ++m) {
+    senders.emplace_back([&, m] {
+      for (int i = 0; i < kEach; ++i) send(m, "Burst " + std::to_string(m) + "." + std::to_string(i));
+    });
+  }
+  for (std::size_t c = 0; c < channels.size(); ++c) {
+    std::set<std::string> titles;
+    std::int64_t previous = lastSeen;
+    for (int i = 0; i < 2 * kEach; ++i) {
+      const auto event = NextPushEvent(*channels[c]);
+      ASSERT_TRUE(event.has_value()) << "channel " << c << ", event " << i;
+      EXPECT_GT(event->id, previous) << "channel " << c << ": in id order, none twice";
+      previous = event->id;
+      titles.insert(event->title);
+    }
+    EXPECT_EQ(titles.size(), 2u * kEach) << "channel " << c;
+  }
+  for (auto& sender : senders) sender.join();
+
+  for (auto& server : d.servers) server->Stop();
+  for (int i = 0; i < 2; ++i) {
+    const auto log = ReadFile(dir_ / ("push-server-" + std::to_string(i) + ".log"));
+    EXPECT_NE(log.find(std::string(paths::kPushChannel)), std::string::npos) << "server " << i << " held no channel";
+  }
+}
+
+// A session ended on one server closes its channel on the other, which is told through the event
+// path alone; the player's other channels, and other players', stay open.
+TEST_F(TwoServersTest, ASessionEndedOnOneServerClosesItsChannelOnTheOther) {
+  auto d = Deploy(2, "ended");
+  struct Case {
+    const char* what;
+    std::function<void(const TestPlayer&)> end;
+  };
+  const Case cases[] = {
+      {"logout on the first server",
+       [&](const TestPlayer& p) {
+         EXPECT_EQ(d.clients[0]->Post(paths::kLogout, Form({{fields::kToken, p.token}})).body, "Logged out");
+       }},
+      {"every session ended from the console",
+       [&](const TestPlayer& p) { EXPECT_TRUE(d.operatorStore->EndPlayerSessions(std::stoll(p.id), clock_.Now()).Ok()); }},
+  };
+  int account = 0;
+  const auto signUp = [&](const std::string& name) {
+    const auto email = name + std::to_string(++account) + "@example.com";
+    const auto reply = d.clients[0]->Post(paths::kSignUp, Form({{fields::kSignUpName, name}, {fields::kSignUpSurname, "Lee"},
+                                                                 {fields::kSignUpEmail, email}, {fields::kSignUpCell, "1"},
+                                                                 {fields::kPassword, "pw"}}));
+    return TestPlayer{GetDataValue(reply.body, "UserID:"), name, email, "pw", GetDataValue(reply.body, "Token:")};
+  };
+  for (const auto& c : cases) {
+    const test::TableCase row(c.what);
+    const auto ann = signUp("Ann");
+    const auto ben = signUp("Ben");
+    auto annsChannel = OpenPushChannel(d.ports[1], ann);
+    auto bensChannel = OpenPushChannel(d.ports[1], ben);
+    c.end(ann);
+    EXPECT_TRUE(annsChannel->WaitForClose());
+    ASSERT_TRUE(d.admin->SendNotification({std::string("Still here after ") + c.what, "", std::nullopt}).Ok());
+    const auto event = NextPushEvent(*bensChannel);
+    ASSERT_TRUE(event.has_value());
+    EXPECT_EQ(event->title, std::string("Still here after ") + c.what);
   }
 }
 

@@ -56,11 +56,17 @@ AccelerometerTrace WalkingTrace(double stepsPerSecond, Carry carry, double secon
   std::vector<double> stepTimes;
   for (double t = 0.3; t < seconds - 0.3; t += 1.0 / stepsPerSecond + jitter(random)) stepTimes.push_back(t);
 
-  // A pocket swings with the thigh: stronger, with more of the second harmonic.
+  // A pocket swings with the thigh: stronger, with more of the second harmonic. A phone held
+  // steady in front of the walker feels the least: at a gentle 70 steps a minute its vertical
+  // peaks are near 0.75 m/s^2. Faster steps land harder.
   const bool pocket = carry == Carry::PocketAtAngle;
-  const double vertical = pocket ? 3.4 : 1.9 + 0.5 * (stepsPerSecond - 1.4);
+  const bool steady = carry == Carry::HeldSteady;
+  const double vertical = pocket   ? 3.4
+                          : steady ? 0.8 + 0.5 * (stepsPerSecond - 70.0 / 60.0)
+                                   : 1.9 + 0.5 * (stepsPerSecond - 1.4);
   const double harmonic = pocket ? 0.45 : 0.25;
-  const double forward = pocket ? 2.2 : 0.9;
+  const double forward = pocket ? 2.2 : steady ? 0.3 : 0.9;
+  const double sway = steady ? 0.2 : 0.6;
 
   auto world = [&](double t) {
     // Which step we are in, and how far through it.
@@ -72,12 +78,13 @@ AccelerometerTrace WalkingTrace(double stepsPerSecond, Carry carry, double secon
     const double index = double(next - stepTimes.begin());
     a[2] += vertical * (std::sin(2 * kPi * phase) + harmonic * std::sin(4 * kPi * phase + 0.8));
     a[0] += forward * std::sin(2 * kPi * phase + kPi / 2);
-    a[1] += 0.6 * std::sin(kPi * (index + phase));  // sway from foot to foot
+    a[1] += sway * std::sin(kPi * (index + phase));  // sway from foot to foot
     return a;
   };
   auto orientation = [&](double t) {
     switch (carry) {
       case Carry::Hand:
+      case Carry::HeldSteady:
         return AboutAxes(0.6, 0.1);  // tilted towards the face
       case Carry::PocketAtAngle:
         return AboutAxes(1.35, 0.5);
@@ -101,10 +108,11 @@ AccelerometerTrace WalkingTrace(double stepsPerSecond, Carry carry, double secon
 
   AccelerometerTrace trace;
   const char* how = carry == Carry::Hand            ? "hand"
+                    : carry == Carry::HeldSteady    ? "held steady"
                     : carry == Carry::PocketAtAngle ? "pocket at an angle"
                                                     : "turned over";
   char name[96];
-  std::snprintf(name, sizeof name, "walking %.1f steps/s, %s", stepsPerSecond, how);
+  std::snprintf(name, sizeof name, "walking %.0f steps a minute, %s", stepsPerSecond * 60.0, how);
   trace.name = name;
   trace.samples = Sample(seconds, random, turning, orientation);
   trace.trueSteps = static_cast<int>(stepTimes.size()) - 1;  // the steps between the first and last foot fall
@@ -124,17 +132,22 @@ AccelerometerTrace StandingTrace(double seconds, unsigned seed) {
   return trace;
 }
 
-AccelerometerTrace KnockTrace(double seconds, unsigned seed) {
+AccelerometerTrace KnockTrace(double seconds, int knocks, unsigned seed) {
   std::mt19937 random(seed);
-  const double at = seconds / 2;
+  // Knocks land 1.5 to 4 seconds apart, from the trace's first seconds on.
+  std::uniform_real_distribution<double> gap(1.5, 4.0);
+  std::vector<double> at;
+  for (double t = 2.0; static_cast<int>(at.size()) < knocks && t < seconds - 0.3; t += gap(random)) at.push_back(t);
   AccelerometerTrace trace;
-  trace.name = "one sharp knock";
+  trace.name = knocks == 1 ? "one sharp knock" : std::to_string(knocks) + " sharp knocks";
   trace.samples = Sample(
       seconds, random,
       [at](double t) {
         Vec3 a{0.0, 0.0, kGravity};
-        const double since = t - at;
-        if (since >= 0.0 && since < 0.3) a[2] += 30.0 * std::exp(-since / 0.04) * std::cos(2 * kPi * 18.0 * since);
+        for (double knock : at) {
+          const double since = t - knock;
+          if (since >= 0.0 && since < 0.3) a[2] += 30.0 * std::exp(-since / 0.04) * std::cos(2 * kPi * 18.0 * since);
+        }
         return a;
       },
       Level);
@@ -142,19 +155,21 @@ AccelerometerTrace KnockTrace(double seconds, unsigned seed) {
   return trace;
 }
 
-AccelerometerTrace ShakeTrace(double seconds, unsigned seed) {
+AccelerometerTrace ShakeTrace(double seconds, double minHz, double maxHz, unsigned seed) {
   std::mt19937 random(seed);
-  std::uniform_real_distribution<double> rate(5.0, 7.0);
+  std::uniform_real_distribution<double> rate(minHz, maxHz);
   const double a = rate(random), b = rate(random);
   AccelerometerTrace trace;
-  trace.name = "shaken fast";
+  char name[64];
+  std::snprintf(name, sizeof name, "shaken %.0f to %.0f times a second", minHz, maxHz);
+  trace.name = name;
   trace.samples = Sample(
       seconds, random,
       [a, b, seconds](double t) {
-        // The rate drifts between two values across the shake.
-        const double f = a + (b - a) * t / seconds;
-        const double s = std::sin(2 * kPi * f * t);
-        return Vec3{14.0 * s, 4.0 * std::sin(2 * kPi * f * t + 1.0), kGravity + 6.0 * s};
+        // The rate drifts between two values across the shake; the phase follows the rate.
+        const double phase = 2 * kPi * (a * t + (b - a) * t * t / (2 * seconds));
+        const double s = std::sin(phase);
+        return Vec3{14.0 * s, 4.0 * std::sin(phase + 1.0), kGravity + 6.0 * s};
       },
       Level);
   trace.seconds = seconds;
@@ -187,12 +202,21 @@ AccelerometerTrace BusRideTrace(double seconds, unsigned seed) {
 std::vector<AccelerometerTrace> StandardTraces() {
   std::vector<AccelerometerTrace> traces;
   unsigned seed = 11;
-  for (double pace : {1.4, 1.8, 2.2, 2.5}) traces.push_back(WalkingTrace(pace, Carry::Hand, 120.0, seed++));
-  for (double pace : {1.4, 2.0, 2.5}) traces.push_back(WalkingTrace(pace, Carry::PocketAtAngle, 120.0, seed++));
-  for (double pace : {1.6, 2.3}) traces.push_back(WalkingTrace(pace, Carry::TurnedOverMidWalk, 120.0, seed++));
+  // Paces in steps a minute.
+  for (double pace : {60.0, 84.0, 108.0, 132.0, 150.0, 180.0}) {
+    traces.push_back(WalkingTrace(pace / 60.0, Carry::Hand, 120.0, seed++));
+  }
+  for (double pace : {60.0, 70.0, 90.0, 120.0}) traces.push_back(WalkingTrace(pace / 60.0, Carry::HeldSteady, 120.0, seed++));
+  for (double pace : {60.0, 84.0, 120.0, 150.0, 180.0}) {
+    traces.push_back(WalkingTrace(pace / 60.0, Carry::PocketAtAngle, 120.0, seed++));
+  }
+  for (double pace : {96.0, 138.0}) traces.push_back(WalkingTrace(pace / 60.0, Carry::TurnedOverMidWalk, 120.0, seed++));
   traces.push_back(StandingTrace(120.0, seed++));
-  traces.push_back(KnockTrace(60.0, seed++));
-  traces.push_back(ShakeTrace(10.0, seed++));
+  traces.push_back(KnockTrace(60.0, 1, seed++));
+  traces.push_back(KnockTrace(60.0, 12, seed++));
+  traces.push_back(ShakeTrace(10.0, 4.0, 4.5, seed++));
+  traces.push_back(ShakeTrace(10.0, 5.0, 7.0, seed++));
+  traces.push_back(ShakeTrace(10.0, 8.0, 10.0, seed++));
   traces.push_back(BusRideTrace(300.0, seed++));
   return traces;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Accelerometer traces generated with known steps, for the step detector's tests and benchmark:
-// walking at several paces held in the hand, in a pocket at an angle and turned over mid-walk,
-// and the motions that must not count (standing still, a knock, shaking, a bus ride's rumble).
-// Every trace is made from a fixed seed, so runs repeat exactly.
+// walking at paces from 60 to 180 steps a minute held in the hand, held steady in front of the
+// walker (a gentle walk's peaks are small), in a pocket at an angle and turned over mid-walk, and
+// the motions that must not count (standing still, knocks, shaking, a bus ride's rumble). Every
+// trace is made from a fixed seed, so runs repeat exactly.
 
 #include <string>
 #include <vector>
@@ -12,7 +13,7 @@
 namespace brisk::test {
 
 // How the phone is carried while walking.
-enum class Carry { Hand, PocketAtAngle, TurnedOverMidWalk };
+enum class Carry { Hand, HeldSteady, PocketAtAngle, TurnedOverMidWalk };
 
 struct AccelerometerTrace {
   std::string name;
@@ -27,14 +28,15 @@ inline constexpr double kTraceRate = 50.0;  // samples a second
 AccelerometerTrace WalkingTrace(double stepsPerSecond, Carry carry, double seconds, unsigned seed);
 // The phone lying or held still: gravity and sensor noise.
 AccelerometerTrace StandingTrace(double seconds, unsigned seed);
-// Standing still with one sharp knock on the phone in the middle.
-AccelerometerTrace KnockTrace(double seconds, unsigned seed);
-// The phone shaken hard and fast (5 to 7 times a second) for `seconds`.
-AccelerometerTrace ShakeTrace(double seconds, unsigned seed);
+// Standing still while the phone is knocked `knocks` times, sharply, a few seconds apart.
+AccelerometerTrace KnockTrace(double seconds, int knocks, unsigned seed);
+// The phone shaken hard, its rate drifting between `minHz` and `maxHz` shakes a second.
+AccelerometerTrace ShakeTrace(double seconds, double minHz, double maxHz, unsigned seed);
 // Sitting on a bus: engine rumble, slow sway and the odd bump in the road.
 AccelerometerTrace BusRideTrace(double seconds, unsigned seed);
 
-// Every trace above, at the lengths the accuracy table uses.
+// Every trace above at the paces, ways of carrying and lengths the accuracy table uses: each walk
+// from 60 to 180 steps a minute, and each motion that is not walking.
 std::vector<AccelerometerTrace> StandardTraces();
 
 }  // namespace brisk::test

@@ -71,6 +71,8 @@ std::string SessionRunner::RunStep(const Step& step, bool& quit) {
       return Press(step, false);
     case StepKind::Type:
       return Press(step, true);
+    case StepKind::TypeFile:
+      return TypeFile(step);
     case StepKind::Frames:
       for (std::int64_t i = 0; i < static_cast<std::int64_t>(step.number) && !app_.QuitRequested(); ++i) app_.RunFrame();
       return {};
@@ -173,6 +175,20 @@ std::string SessionRunner::Press(const Step& step, bool typeText) {
            Quoted(field->Text());
   }
   return {};
+}
+
+std::string SessionRunner::TypeFile(const Step& step) {
+  Step typed = step;
+  auto firstLine = [&] {
+    typed.text.clear();
+    std::ifstream in(step.text);
+    std::getline(in, typed.text);
+    return !typed.text.empty();
+  };
+  const std::string failure =
+      WaitFor(firstLine, [&] { return "expected a line in " + Quoted(step.text) + ", found none"; });
+  if (!failure.empty()) return failure;
+  return Press(typed, true);
 }
 
 std::string SessionRunner::WaitFor(const std::function<bool()>& condition, const std::function<std::string()>& found) {

@@ -64,6 +64,8 @@ class SessionRunner {
   // Each returns an empty text on success, or what was expected and what was found.
   std::string RunStep(const Step& step, bool& quit);
   std::string Press(const Step& step, bool typeText);
+  // Waits for the step's file to hold a line, then types it into the step's target.
+  std::string TypeFile(const Step& step);
   std::string Scroll(const Step& step);
   std::string WaitFor(const std::function<bool()>& condition, const std::function<std::string()>& found);
   std::string Screenshot(const std::string& name);

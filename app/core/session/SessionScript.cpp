@@ -20,6 +20,7 @@ constexpr std::array kVerbs = {
     Verb{"open", StepKind::Open, Operands::Text},
     Verb{"press", StepKind::Press, Operands::TargetOnly},
     Verb{"type", StepKind::Type, Operands::TargetText},
+    Verb{"type-file", StepKind::TypeFile, Operands::TargetText},
     Verb{"frames", StepKind::Frames, Operands::Number},
     Verb{"seconds", StepKind::Seconds, Operands::Number},
     Verb{"wait-shown", StepKind::WaitShown, Operands::TargetOnly},

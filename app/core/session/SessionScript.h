@@ -5,6 +5,8 @@
 //   open SCREEN                 load a screen at once
 //   press TARGET                press a control (through the normal pointer path)
 //   type TARGET TEXT...         replace the text of an input with TEXT (the rest of the line)
+//   type-file TARGET FILE       run frames until FILE holds a line, then type that first line
+//                               (what another program hands the run, such as a mailed code)
 //   frames N                    run N frames
 //   seconds S                   run frames until S seconds of app (scaled) time have passed
 //   wait-shown TARGET           run frames until the object is shown
@@ -36,7 +38,7 @@
 namespace brisk::app::session {
 
 enum class StepKind {
-  Open, Press, Type, Frames, Seconds, WaitShown, WaitHidden, WaitText, WaitLog, WaitScreen,
+  Open, Press, Type, TypeFile, Frames, Seconds, WaitShown, WaitHidden, WaitText, WaitLog, WaitScreen,
   ExpectScreen, ExpectText, Timeout, Dump, Screenshot, Walk, Scroll, Quit,
 };
 
@@ -49,7 +51,7 @@ struct Step {
   StepKind kind = StepKind::Quit;
   int line = 0;         // line number in the script, for messages
   Target target;        // Press, Type, WaitShown, WaitHidden, WaitText, ExpectText, Scroll
-  std::string text;     // screen name, typed or awaited text, file name
+  std::string text;     // screen name, typed or awaited text, file name (TypeFile's too)
   double number = 0.0;  // Frames, Seconds, Timeout, Walk; Scroll's wheel notches (down when positive)
 };
 

@@ -84,6 +84,18 @@ Result<std::unique_ptr<PostgresConnection>> PostgresConnection::Open(const std::
 
 PostgresConnection::~PostgresConnection() { PQfinish(connection_); }
 
+int PostgresConnection::Socket() const { return PQsocket(connection_); }
+
+bool PostgresConnection::TakeNotifications() {
+  if (PQconsumeInput(connection_) == 0) return false;
+  bool came = false;
+  while (PGnotify* notification = PQnotifies(connection_)) {
+    PQfreemem(notification);
+    came = true;
+  }
+  return came;
+}
+
 std::string PostgresConnection::LastError() const { return "database: " + Trimmed(PQerrorMessage(connection_)); }
 
 PostgresResult PostgresConnection::Checked(PGresult* result) {

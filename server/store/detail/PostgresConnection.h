@@ -113,6 +113,10 @@ class PostgresConnection final : public SqlConnection {
   // IsOpen(), after reading what the server sent meanwhile without blocking, so that a connection
   // the server closed while it sat idle is found out before it is used.
   bool IsUsable();
+  // For a connection that LISTENs: its socket, to wait on, and whether a notification came since
+  // the last call (read without blocking; false also once the connection failed).
+  int Socket() const;
+  bool TakeNotifications();
 
  private:
   Result<std::int64_t> Statement(const char* sql, std::span<const SqlValue> values, const RowSink* each) override;

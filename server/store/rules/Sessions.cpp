@@ -1,8 +1,21 @@
 #include "server/store/rules/Sessions.h"
 
 #include "server/store/rules/Players.h"
+#include "server/store/rules/PushOutbox.h"
 
 namespace brisk::server::rules {
+namespace {
+
+// Tells every server of sessions that ended, when some did.
+Status TellEnded(SqlConnection& db, std::int64_t ended, std::optional<PlayerId> player, EndedSessions which,
+                 std::int64_t at) {
+  if (ended == 0) return Done{};
+  const PushMessage event{0, player, {}, {}, at, std::move(which)};
+  BRISK_TRY(AppendPushEvent(db, event));
+  return Done{};
+}
+
+}  // namespace
 
 Result<Ruling<Done>> AddSession::operator()(SqlConnection& db) const {
   BRISK_TRY(db.Run("INSERT INTO sessions(token_hash, player_id, created_at, last_used_at) VALUES ($1, $2, $3, $3)",
@@ -18,16 +31,21 @@ Result<Ruling<Done>> TouchSession::operator()(SqlConnection& db) const {
 
 Result<Ruling<bool>> EndSession::operator()(SqlConnection& db) const {
   auto ended = BRISK_TRY(db.ChangedRows("DELETE FROM sessions WHERE token_hash = $1", SqlBytes{tokenHash}));
+  BRISK_TRY(TellEnded(db, ended, std::nullopt, EndedSessions{false, tokenHash}, at));
   return Keep(ended > 0);
 }
 
 Result<Ruling<Done>> EndOtherSessions::operator()(SqlConnection& db) const {
-  BRISK_TRY(db.Run("DELETE FROM sessions WHERE player_id = $1 AND token_hash <> $2", player, SqlBytes{keptTokenHash}));
+  auto ended = BRISK_TRY(
+      db.ChangedRows("DELETE FROM sessions WHERE player_id = $1 AND token_hash <> $2", player, SqlBytes{keptTokenHash}));
+  BRISK_TRY(TellEnded(db, ended, player, EndedSessions{true, keptTokenHash}, at));
   return Keep(Done{});
 }
 
 Result<Ruling<std::int64_t>> EndPlayerSessions::operator()(SqlConnection& db) const {
-  return Keep(BRISK_TRY(db.ChangedRows("DELETE FROM sessions WHERE player_id = $1", player)));
+  auto ended = BRISK_TRY(db.ChangedRows("DELETE FROM sessions WHERE player_id = $1", player));
+  BRISK_TRY(TellEnded(db, ended, player, EndedSessions{true, {}}, at));
+  return Keep(ended);
 }
 
 Result<std::int64_t> CountPlayerSessions(SqlConnection& db, PlayerId player) {

@@ -29,27 +29,33 @@ struct TouchSession {
   Result<Ruling<Done>> operator()(SqlConnection& db) const;
 };
 
+// The rules that end sessions also append the ended sessions to the push outbox at `at`, in the
+// same transaction, so that every server closes their channels.
+
 // Ends one session; false when there was none.
 struct EndSession {
-  static constexpr Refuses kRefuses = Refuses::InOneStatement;
+  static constexpr Refuses kRefuses = Refuses::BeforeChanging;
   const std::string& tokenHash;
+  std::int64_t at;
 
   Result<Ruling<bool>> operator()(SqlConnection& db) const;
 };
 
 // Ends every session of `player` but the one of `keptTokenHash`.
 struct EndOtherSessions {
-  static constexpr Refuses kRefuses = Refuses::InOneStatement;
+  static constexpr Refuses kRefuses = Refuses::BeforeChanging;
   PlayerId player;
   const std::string& keptTokenHash;
+  std::int64_t at;
 
   Result<Ruling<Done>> operator()(SqlConnection& db) const;
 };
 
 // Ends every session of `player`; how many there were.
 struct EndPlayerSessions {
-  static constexpr Refuses kRefuses = Refuses::InOneStatement;
+  static constexpr Refuses kRefuses = Refuses::BeforeChanging;
   PlayerId player;
+  std::int64_t at;
 
   Result<Ruling<std::int64_t>> operator()(SqlConnection& db) const;
 };

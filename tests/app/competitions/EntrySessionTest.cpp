@@ -32,9 +32,10 @@ namespace {
 
 // Opens the competition of the `card`-th open card, answers with `choice` and sends. The entered
 // cards on the Active page carry an enter button too, so the path names the open card's. The list
-// is scrolled to bring a later card's button above the navigation bar.
+// is scrolled to bring a later card's button above the navigation bar, once the loading screen has
+// cleared from over it.
 std::string Enter(int card, const std::string& choice, const std::string& awaited) {
-  return std::string(card > 0 ? "scroll OpenCompContentGB 4\n" : "") + "press CompUI(Clone)/Info/EnterButtonGB/EnterButton#" + std::to_string(card) +
+  return std::string(card > 0 ? "seconds 1.2\nscroll OpenCompContentGB 4\n" : "") + "press CompUI(Clone)/Info/EnterButtonGB/EnterButton#" + std::to_string(card) +
          "\n"
          "wait-screen CompInfo\n"
          "wait-log Success\n"
@@ -44,11 +45,12 @@ std::string Enter(int card, const std::string& choice, const std::string& awaite
          "wait-text ErrorText " + awaited + "\n";
 }
 
-// The tracking prompt comes up 10 s after each visit's loading screen lifts; declined, it never
-// covers a control the session presses.
 const std::string kBackOnTheMenu =
     "wait-screen MainMenu\n"
-    "wait-shown CompUI(Clone)\n"
+    "wait-shown CompUI(Clone)\n";
+// The tracking prompt comes up 10 s after the first visit's loading screen lifts; once declined,
+// the platform keeps the answer and the prompt never returns.
+const std::string kFirstOnTheMenu = kBackOnTheMenu +
     "wait-shown AppTrackManager\n"
     "press DeclineTrackingButton\n";
 
@@ -61,7 +63,7 @@ TEST(EntrySession, ANewPlayerEntersSeesTheEntriesCountedAndFindsTheWinners) {
   phone.Settings().SetInt(app::keys::MainMenuNotice, 1);
   phone.Settings().SetInt(app::keys::ActiveCompInt, 1);  // the Active page's one-time notice was seen
 
-  ASSERT_TRUE(Play(phone, "timeout 20\nopen MainMenu\n" + kBackOnTheMenu +  // the free daily draw first
+  ASSERT_TRUE(Play(phone, "timeout 20\nopen MainMenu\n" + kFirstOnTheMenu +  // the free daily draw first
                               Enter(0, "FalseBut", "Incorrect Answer") +
                               "press TrueBut\npress SendButton\nwait-text ErrorText Done.\n" + kBackOnTheMenu +
                               "press ActiveTab\nseconds 1.2\n"

@@ -3,7 +3,7 @@
 // coin drop, buys a ticket, votes, walks and converts the steps, enters the free draw twice and a
 // ticketed competition once, follows a refusal for too few tickets to the exchange, opens the
 // winners and the links, watches a rewarded ad and skips one, converts steps by ad, logs out and in
-// again and changes the password, and sees the saved competitions while the server is down, then
+// again, sets a new password with a mailed code and changes it, and sees the saved competitions while the server is down, then
 // the current ones once it is back. Afterwards the server's books must agree with what the phone did.
 
 #include <atomic>
@@ -29,6 +29,8 @@
 #include "server/admin/AdminCommands.h"
 #include "server/store/SqliteStore.h"
 #include "support/app/AppHarness.h"
+#include "support/MailSink.h"
+#include "support/TempDir.h"
 #include "support/app/InProcessGameServer.h"
 
 namespace brisk::app {
@@ -82,6 +84,11 @@ class TourTest : public test::AppTest {
       server::Clock clock;
       server::AdminCommands admin(**store, clock, {});
       (void)admin.SendNotification({"New prize: Mountain Bike", "Enter before the clock runs out.", std::nullopt});
+      // The forgotten password: the mailed code goes to the tour in a file, as `./brisk run` hands it over.
+      if (!WaitForLog("Code sent")) return;
+      const auto part = files_ / "tour-code.part";
+      std::ofstream(part) << test::MailSink::CodeIn(mail_.WaitForMail(1)) << '\n';
+      std::filesystem::rename(part, CodeFile());  // whole, or not yet there
       // The tour's outage: the server goes down as the password changes and comes back once the
       // menu shows its saved competitions.
       if (!WaitForLog("Password updated")) return;
@@ -97,21 +104,28 @@ class TourTest : public test::AppTest {
     return !stop_;
   }
 
-  // The demo server of `./brisk run`: a walker as fast as the script walks, and the same drop each run.
-  static test::GameServerOptions DemoServer() {
+  // The demo server of `./brisk run`: a walker as fast as the script walks, the same drop each run,
+  // and a loopback mail relay.
+  test::GameServerOptions DemoServer() const {
     test::GameServerOptions options;
     options.demoCatalogue = true;
     options.walkingPaceBound = false;
     options.coinDropSeed = 2;
+    options.smtpUrl = mail_.Url();
     return options;
   }
+  std::filesystem::path CodeFile() const { return files_ / "tour-code"; }
+
+  test::TempDir files_;
+  test::MailSink mail_{files_ / "mails"};
   test::InProcessGameServer demo{DemoServer()};
   std::atomic<bool> stop_{false};
   std::thread operator_;
 };
 
 TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
-  const session::ParseResult tour = session::ParseSessionScript(ReadTour(), [](std::string_view name) {
+  const session::ParseResult tour = session::ParseSessionScript(ReadTour(), [this](std::string_view name) {
+    if (name == "BRISK_TOUR_CODE_FILE") return std::optional<std::string>(CodeFile().string());
     return name == "BRISK_TOUR_EMAIL" ? std::optional<std::string>(kTourEmail) : std::nullopt;
   });
   ASSERT_EQ(tour.error, "");

@@ -36,6 +36,8 @@ class SessionApp : public test::AppHarness {
 TEST(SessionRunnerTest, PlaysATourOfTheScreens) {
   SessionApp session;
   const std::filesystem::path tree = session.DataDirectory() / "tree.json";
+  const std::filesystem::path handedOver = session.DataDirectory() / "email.txt";
+  std::ofstream(handedOver) << "walker@example.com\nsecond line\n";
   session.Platform().log->Log("Checking New Content");
   const SessionResult result = session.Play(
       "timeout 5\n"
@@ -44,6 +46,8 @@ TEST(SessionRunnerTest, PlaysATourOfTheScreens) {
       "wait-log New Content\n"
       "press RegisterButton\n"
       "wait-screen Register\n"
+      "type-file EmailInput " + handedOver.string() + "\n"
+      "expect-text EmailInput walker@example.com\n"
       "open Placeholder\n"
       "expect-text Title Placeholder\n"
       "press BackButton\n"
@@ -78,6 +82,7 @@ TEST(SessionRunnerTest, FailedStepsSayWhatWasExpectedAndFound) {
       {"expect-text LoginButton Sign in\n", false, 2, "expected \"LoginButton\" to show \"Sign in\", found \"Login\""},
       {"type LoginButton hello\n", false, 2, "to be a text input, found no input on it"},
       {"wait-log Never written\n", false, 2, "expected a log line containing \"Never written\", found none"},
+      {"type-file LoginButton /no/such/file\n", false, 2, "expected a line in \"/no/such/file\", found none"},
       {"press RegisterButton\n", true, 2, "covered by \"FadePanel\""},
       {"seconds 1\n", true, 2, "(time scale 0)"},
       {"open NoSuchScreen\n", false, 2, "found no such screen"},

@@ -4,14 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/core/ScreenNames.h"
+#include "app/core/SettingsKeys.h"
+#include "app/menus/InAppNotificationBanner.h"
 #include "app/menus/FirstNotiPromptScript.h"
 #include "app/menus/NotificationManger.h"
 #include "app/menus/PushPresentation.h"
+#include "engine/FadeGroup.h"
 #include "engine/Label.h"
 #include "platform/FakePushService.h"
+#include "support/TableCase.h"
 #include "support/app/AppHarness.h"
 
 namespace brisk::app::menus {
@@ -84,8 +89,8 @@ TEST_F(NotificationControllersTest, TheLabelIsSetAtSetUpOnlyWhateverThePlayerAns
   OpenSettings();
   EXPECT_EQ(NotiText(), "Noticitcations Are On.");
   Press("TurnNotiOnButton");
-  Press("DontAllowNotificationsButton");
-  EXPECT_EQ(Push().Permission(), false);
+  EXPECT_EQ(Dialogs(), 0u) << "an answered permission is not asked again";
+  EXPECT_EQ(Push().Permission(), true);
   EXPECT_EQ(NotiText(), "Noticitcations Are On.");
 }
 
@@ -102,9 +107,35 @@ TEST_F(NotificationControllersTest, ANotificationWithoutADesktopServiceShowsAsAB
   EXPECT_EQ(Text("PushTitle"), "New prize");
   const std::string screen = App().CurrentScreen();
   Press("PushBannerButton");
-  EXPECT_EQ(App().Find("PushBanner"), nullptr);
+  EXPECT_TRUE(RunUntil([&] { return App().Find("PushBanner") == nullptr; })) << "gone after its way out";
   EXPECT_TRUE(LogHas("Push notification opened: New prize"));
   EXPECT_EQ(App().CurrentScreen(), screen);
+}
+
+// The banner drops in below the wallet's totals, never over them, and rises out when its time is
+// up; for less motion it only fades, in the same place.
+TEST_F(NotificationControllersTest, TheBannerEntersBelowTheWalletTotalsAndLeavesWhenItsTimeIsUp) {
+  for (const bool reduced : {false, true}) {
+    const test::TableCase row(reduced ? "reduced motion" : "full motion");
+    LogIn("7", "Wanda", "walker@example.com", "token");
+    SetTotals("3", "40");
+    Settings().SetInt(keys::ReduceMotion, reduced ? 1 : 0);
+    Open(screens::MainMenu);
+    ShowInAppNotification(Context(), {"9", "New prize", "A bike to win"}, {});
+    RunFrames(3);
+    engine::GameObject& card = Object("PushBannerButton");
+    const float restY = card.Rect().position.y;
+    EXPECT_LT(Object("PushBanner").GetComponent<engine::FadeGroup>()->alpha, 1.0f) << "fading in";
+    RunFrames(20);
+    EXPECT_EQ(reduced, card.Rect().position.y == restY) << "only the full motion slides";
+    const float pillsBottom = std::max(Object("CoinTotalTextPill").WorldRect().Bottom(),
+                                       Object("TicketTotalTextPill").WorldRect().Bottom());
+    EXPECT_GE(card.WorldRect().y, pillsBottom) << "clear of the totals";
+
+    RunFrames(static_cast<int>(InAppNotificationBanner::kShownSeconds * 60.0f) - 20);
+    ASSERT_NE(App().Find("PushBanner"), nullptr) << "on its way out, not gone in one frame";
+    EXPECT_TRUE(RunUntil([&] { return App().Find("PushBanner") == nullptr; }, {.frames = 30}));
+  }
 }
 
 }  // namespace

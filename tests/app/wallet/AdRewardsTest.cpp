@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/core/AdOverlay.h"
+#include "app/core/RewardFlight.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
 #include "app/wallet/CoinAdUpdate.h"
@@ -59,8 +60,10 @@ struct ViewLedger {
     }
     const std::string view(form.Get("viewstring"));
     reports.push_back(result + " " + view);
-    if (result == "finished" && finished.insert(view).second && purposes[view] == "coins") coins += 5;
-    reply.body = "Record updated successfully" + Totals();
+    // As the game server answers: a paid view says what it paid.
+    const bool paid = result == "finished" && finished.insert(view).second && purposes[view] == "coins";
+    if (paid) coins += 5;
+    reply.body = std::string("Record updated successfully") + (paid ? "|PaidCoins:5" : "") + Totals();
     return reply;
   }
   test::StubReply Claim(const protocol::UrlForm& form) {
@@ -213,6 +216,9 @@ TEST_F(AdRewardsTest, TheExchangeScreensButtonPaysExactlyFiveCoinsAndKeepsTheTic
   EXPECT_EQ(Stored(keys::TicketTotal), "3");
   EXPECT_EQ(Text("CoinTotalText"), "15") << "the wallet display shows it";
   EXPECT_TRUE(Updates().empty());
+  ASSERT_NE(App().Find(kRewardFlightName), nullptr) << "the coins fly from the button to the total";
+  EXPECT_EQ(Text("RewardFlightText"), "+5 coins");
+  EXPECT_TRUE(RunUntil([&] { return App().Find(kRewardFlightName) == nullptr; }, {.frames = 60}));
 
   Press("PlayButton");
   RunFrame();
@@ -220,6 +226,7 @@ TEST_F(AdRewardsTest, TheExchangeScreensButtonPaysExactlyFiveCoinsAndKeepsTheTic
   Settle();
   EXPECT_EQ(Reports().back(), "skipped view-2");
   EXPECT_EQ(Stored(keys::CoinTotal), "15") << "a skipped ad pays nothing";
+  EXPECT_EQ(App().Find(kRewardFlightName), nullptr) << "and sends nothing flying";
 }
 
 TEST_F(AdRewardsTest, ASecondPressWhileTheAdPlaysNeverEndsIt) {

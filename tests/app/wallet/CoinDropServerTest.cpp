@@ -171,7 +171,7 @@ TEST_F(CoinDropTest, AClaimIsSentOnceHoweverItsButtonsArePressed) {
     Settle();
     ASSERT_EQ(Claims().size(), before + 1);
     EXPECT_EQ(Claims().back().Get("viewstring"), c.adFirst ? "view-1" : "");
-    EXPECT_FALSE(PopupShown());
+    EXPECT_TRUE(RunUntil([&] { return !PopupShown(); })) << "the popup goes once its way out is over";
   }
   EXPECT_EQ(Drops().ClaimsPaid(), 2);
 }

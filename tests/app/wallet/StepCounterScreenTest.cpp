@@ -6,9 +6,11 @@
 
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/Theme.h"
 #include "app/wallet/CounterManager.h"
 #include "app/wallet/StepManagerScript.h"
 #include "engine/Application.h"
+#include "engine/Button.h"
 #include "platform/FakeHttpClient.h"
 #include "platform/FakeStepSource.h"
 #include "protocol/Endpoints.h"
@@ -139,17 +141,24 @@ TEST_F(StepCounterScreenTest, ASecondTrackerDestroysItselfAndTheLiveOneKeepsCoun
   EXPECT_EQ(live->stepCount, 30);
 }
 
-// 999 steps show the message for 3 seconds and open nothing; from 1000 every full 200 pay a coin.
-TEST_F(StepCounterScreenTest, TooFewStepsShowTheMessageForThreeSeconds) {
+// 999 steps show the message with the amounts for 3 seconds and open nothing, and lead on to the
+// coin drop; the claim button looks dimmed while short, and pressable all the same.
+TEST_F(StepCounterScreenTest, TooFewStepsSayHowManyAndLeadOnToTheCoinDrop) {
   OpenSteps();
+  EXPECT_FALSE(Shown("CoinDropButton"));
   Claim(999);
-  EXPECT_EQ(Text("ErrorText"), "Not Enough Steps To Convert");
+  const std::string message = "Not Enough Steps To Convert: it takes 1000, you hold 999";
+  EXPECT_EQ(Text("ErrorText"), message);
   EXPECT_FALSE(Shown("ConvertPanel"));
+  EXPECT_TRUE(Control<engine::Button>("ClaimButton").interactable);
+  EXPECT_EQ(Control<engine::Button>("ClaimButton").normalColour, theme::kPrimaryDisabled);
   RunSeconds(2.9f);
-  EXPECT_EQ(Text("ErrorText"), "Not Enough Steps To Convert");
+  EXPECT_EQ(Text("ErrorText"), message);
   RunSeconds(0.2f);
   EXPECT_EQ(Text("ErrorText"), "");
   EXPECT_TRUE(FakeHttp().Calls().empty());
+  Press("CoinDropButton");
+  EXPECT_TRUE(WaitForScreen(screens::CoinDrop));
 }
 
 TEST_F(StepCounterScreenTest, AClaimPaysOneCoinForEveryFull200Steps) {
@@ -303,21 +312,72 @@ TEST_F(StepCounterScreenTest, ThePanelOpensOnThePlainMenuAndOffersTheAdMenu) {
   EXPECT_TRUE(Shown("NonAdConfirmButton")) << "the next claim opens on the plain menu";
 }
 
-TEST_F(StepCounterScreenTest, TheNoticeShowsOnTheFirstStartEverOnly) {
+// Started once, counting starts with every later start of the app and goes on from the steps not
+// yet claimed; the notice stays a first-start-ever one.
+TEST_F(StepCounterScreenTest, AfterTheFirstStartCountingStartsWithTheAppAndKeepsTheSteps) {
   OpenSteps();
   Press("StartCounterButton");
   EXPECT_TRUE(Shown("Notice"));
   Press("NoticeDismissButton");
   EXPECT_FALSE(Shown("Notice"));
+  StepSource().Take(kPhoneTotal);
+  Walked(640);
 
-  // A restart: the tracker is gone, the settings stay.
-  App().Destroy(*App().Find(kStepManagerObject));
-  RunFrame();
+  Restart();
+  ASSERT_NE(Tracker(), nullptr) << "counting started with the app";
+  EXPECT_EQ(Tracker()->stepCount, 640);
+  StepSource().Take(12);  // the phone's total as this run finds it: the zero point
+  StepSource().Take(12 + 410);
+  RunFrames(2);
   OpenSteps();
-  EXPECT_TRUE(Shown("StartCounterButton"));
-  Press("StartCounterButton");
+  EXPECT_FALSE(Shown("StartCounterButton"));
+  EXPECT_TRUE(Shown("ClaimButton"));
   EXPECT_FALSE(Shown("Notice"));
+  EXPECT_EQ(Text("StepText"), "1050");
   EXPECT_EQ(Settings().GetInt(keys::NoticeRead), 1);
+}
+
+// A claim paid clears what the service keeps: the next run counts from 0, not from the paid steps.
+TEST_F(StepCounterScreenTest, PaidStepsAreNotKeptForTheNextRun) {
+  Serve();
+  OpenSteps();
+  Claim(1250);
+  Press("NonAdConfirmButton");
+  ASSERT_TRUE(RunUntil([&] { return Counter().NonAdConfirmText->Text() == "Done"; }));
+  StepSource().Take(kPhoneTotal + 1250);  // the fresh tracker's zero point
+  Walked(1250 + 30);
+  EXPECT_EQ(Text("StepText"), "30");
+
+  Restart();
+  OpenSteps();
+  EXPECT_EQ(Text("StepText"), "30");
+}
+
+// The bar runs from 0 to the minimum claim and then stays full; the lines say what is left, and
+// then what a claim pays, by the server's rules.
+TEST_F(StepCounterScreenTest, TheBarRunsToTheFirstClaimThenTheScreenSaysWhatAClaimPays) {
+  const struct {
+    int steps;
+    float share;
+    std::string next;
+    std::string coins;
+  } cases[] = {
+      {0, 0.0f, "1000 steps until you can claim", "Every 200 steps pay 1 coin"},
+      {250, 0.25f, "750 steps until you can claim", "Every 200 steps pay 1 coin"},
+      {999, 0.999f, "1 step until you can claim", "Every 200 steps pay 1 coin"},
+      {1000, 1.0f, "200 steps to the next coin", "A claim pays 5 coins"},
+      {1250, 1.0f, "150 steps to the next coin", "A claim pays 6 coins"},
+      {5399, 1.0f, "1 step to the next coin", "A claim pays 26 coins"},
+  };
+  OpenSteps();
+  StartCounting();
+  for (const auto& c : cases) {
+    const test::TableCase row(c.steps);
+    Walked(c.steps);
+    EXPECT_FLOAT_EQ(Object("ProgressFill").Rect().anchorMax.x, c.share);
+    EXPECT_EQ(Text("ProgressText"), c.next);
+    EXPECT_EQ(Text("ClaimCoinsText"), c.coins);
+  }
 }
 
 TEST_F(StepCounterScreenTest, ADeviceWithoutStepCountingSaysSo) {

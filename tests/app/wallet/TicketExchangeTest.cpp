@@ -9,6 +9,7 @@
 #include "app/core/SettingsKeys.h"
 #include "app/wallet/PurchaseItemInfo.h"
 #include "app/wallet/TicketOfferList.h"
+#include "engine/Scrollbar.h"
 #include "platform/FakeHttpClient.h"
 #include "protocol/Endpoints.h"
 #include "support/StubHttpServer.h"
@@ -139,6 +140,29 @@ TEST(TicketExchangeTest, OneCoinBelowThePriceShowsErrorSaysWhyAndSendsNothing) {
   EXPECT_EQ(app.Offer(1).State(), PurchaseRowState::Convert);
   EXPECT_TRUE(server.FormsTo(kExchange).empty());
   EXPECT_EQ(app.Stored(keys::CoinTotal), "4");
+}
+
+// Too few coins lead on to the coin view, whose ways to earn them each lead to their screen.
+TEST(TicketExchangeTest, TooFewCoinsLeadOnToWhereCoinsAreEarned) {
+  const struct {
+    const char* control;
+    std::string_view screen;
+  } cases[] = {{"WalkCard/WalkButton", screens::StepCounter}, {"CoinDropCard/CoinDropButton", screens::CoinDrop}};
+  for (const auto& c : cases) {
+    const test::TableCase row(c.control);
+    ExchangeApp app;
+    app.Serve();
+    app.OpenWith("1", "4");
+    EXPECT_FALSE(app.Shown("EarnCoinsButton"));
+    app.Buy(1);
+    ASSERT_TRUE(app.Shown("EarnCoinsButton"));
+    app.Press("EarnCoinsButton");
+    app.RunSeconds(1.5f);
+    EXPECT_FALSE(app.Shown("EarnCoinsButton"));
+    EXPECT_FLOAT_EQ(app.Control<engine::Scrollbar>("SB").Value(), 1.0f) << "the coin view";
+    app.Press(c.control);
+    EXPECT_TRUE(app.WaitForScreen(c.screen));
+  }
 }
 
 TEST(TicketExchangeTest, StoresWhatTheServerAnswersAndSaysWhyARefusalHappened) {

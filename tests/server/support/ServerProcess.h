@@ -1,24 +1,19 @@
 #pragma once
 // The built brisklane-server as a separate process, for what an in-process server cannot show:
-// a kill that leaves no destructor to run.
-
-#include <sys/types.h>
+// a kill that leaves no destructor to run. The process is killed when the object goes, if it
+// still runs.
 
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/ListeningProcess.h"
+
 namespace brisk::server::testing {
 
 class ServerProcess {
  public:
-  ServerProcess() = default;
-  // Kills the process if it still runs.
-  ~ServerProcess();
-  ServerProcess(const ServerProcess&) = delete;
-  ServerProcess& operator=(const ServerProcess&) = delete;
-
   // Runs `brisklane-server serve --listen 127.0.0.1:0` with `arguments` after it, its standard
   // error into `errorFile`, and waits (up to 30 s) for it to listen. The port, or 0 when it did
   // not start.
@@ -32,8 +27,7 @@ class ServerProcess {
   int WaitForExit();
 
  private:
-  pid_t pid_ = -1;
-  int output_ = -1;  // the read end of its standard output
+  test::ListeningProcess process_;
 };
 
 }  // namespace brisk::server::testing

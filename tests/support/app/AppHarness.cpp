@@ -10,6 +10,7 @@
 #include "app/core/SessionRefusal.h"
 #include "app/core/SettingsKeys.h"
 #include "app/core/Theme.h"
+#include "app/wallet/StepManagerScript.h"
 #include "engine/Button.h"
 #include "engine/Label.h"
 #include "engine/TextInput.h"
@@ -40,22 +41,42 @@ platform::FakePlatform MakeQuietFakePlatform(const std::filesystem::path& dataDi
 AppHarness::AppHarness(AppHarnessOptions options)
     : clock_(std::make_shared<engine::FakeClock>(options.now)),
       fake_(MakeQuietFakePlatform(dataDirectory_.Path())) {
+  StartEngine(std::move(options.renderer));
+}
+
+AppHarness::~AppHarness() { StopApp(); }
+
+void AppHarness::StartEngine(std::unique_ptr<engine::Renderer> renderer) {
   engine::ApplicationOptions engineOptions;
   engineOptions.fixedFrameTime = kFrameSeconds;
   engineOptions.clock = clock_;
   engineOptions.logSink = app::EngineLogTo(*fake_.platform->log);
-  app_ = std::make_unique<engine::Application>(std::move(engineOptions), std::move(options.renderer));
+  app_ = std::make_unique<engine::Application>(std::move(engineOptions), std::move(renderer));
   context_ = std::make_unique<app::AppContext>(*fake_.platform, *app_);
   app_->AddPump([platform = fake_.platform.get()] { platform->Pump(); });
   app::RegisterAppScreens(*context_);
 }
 
-AppHarness::~AppHarness() {
+void AppHarness::StopApp() {
   app_.reset();
   context_.reset();
   // The shared database outlives screens; closing it lets the next app start unconnected.
   app::LocalDatabase::Shared()->Dispose();
   fake_.platform.reset();
+}
+
+void AppHarness::Restart() {
+  platform::SettingsMap stored = fake_.settings->Values();
+  const std::string serverBaseUrl = fake_.platform->config.serverBaseUrl;
+  StopApp();
+  fake_ = MakeQuietFakePlatform(dataDirectory_.Path());
+  auto settings = std::make_unique<platform::MemorySettingsStore>(std::move(stored));
+  fake_.settings = settings.get();
+  fake_.platform->settings = std::move(settings);
+  if (realHttp_) UseLoopbackServer(serverBaseUrl);
+  StartEngine(nullptr);
+  app::wallet::ResumeStepCounting(*context_);
+  app_->RunFrame();
 }
 
 platform::FakeHttpClient& AppHarness::FakeHttp() {

@@ -88,6 +88,13 @@ class AppHarness {
   // The server base URL followed by `path`.
   std::string Url(std::string_view path) const { return context_->ServerUrl(path); }
 
+  // Closes the app and starts it again, as a player does on the phone: every object and the device
+  // services go, then start again over the same data folder with the settings as stored, and the
+  // app makes what it makes at its start (main.cpp) and runs its first frame. Servers stay up; no
+  // screen is open afterwards.
+  // The fakes (step source, ads, HTTP) are new ones.
+  void Restart();
+
   // --- Servers on loopback; call before the first screen opens ---
   // Sends the app's requests to `baseUrl` over the real HTTP client.
   void UseLoopbackServer(std::string baseUrl);
@@ -173,6 +180,10 @@ class AppHarness {
  private:
   // True while the real HTTP client waits for answers.
   bool WaitingOnOtherThreads() const;
+  // The engine and the app's context over the current platform, with every screen registered.
+  void StartEngine(std::unique_ptr<engine::Renderer> renderer);
+  // Ends the app, then its shared database, then the device services.
+  void StopApp();
 
   // Declared first so that the folder outlives everything that writes into it.
   TempDir dataDirectory_;

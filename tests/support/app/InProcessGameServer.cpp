@@ -19,6 +19,7 @@ InProcessGameServer::InProcessGameServer(const GameServerOptions& options) {
   config.networkThreads = 2;
   if (!options.walkingPaceBound) config.earningLimits.stepsPerMinute = 0;
   config.coinDropSeed = options.coinDropSeed;
+  if (!options.smtpUrl.empty()) config.smtp = server::SmtpSettings{options.smtpUrl, "no-reply@brisklane.test", {}, {}};
   if (!options.identityKeys.empty()) {
     const auto keys = dir_ / "identity-keys.json";
     std::ofstream(keys) << options.identityKeys;

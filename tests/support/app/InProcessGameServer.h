@@ -24,6 +24,8 @@ struct GameServerOptions {
   bool walkingPaceBound = true;
   // Every coin drop's seed, for a scripted drop that must fall the same way each run.
   std::optional<std::uint32_t> coinDropSeed;
+  // The mail relay password reset codes go through (a test::MailSink's Url()); empty: none.
+  std::string smtpUrl;
 };
 
 class InProcessGameServer {
