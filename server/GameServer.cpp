@@ -2,13 +2,16 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <optional>
 #include <system_error>
+#include <thread>
 
 #include "server/admin/AdminCommands.h"
 #include "server/console/Console.h"
 #include "server/domain/Accounts.h"
 #include "server/domain/Catalogue.h"
+#include "server/domain/DatabaseProbe.h"
 #include "server/domain/CoinDrops.h"
 #include "server/domain/Entries.h"
 #include "server/domain/FailedCheckLimiter.h"
@@ -22,8 +25,10 @@
 #include "server/domain/Wallet.h"
 #include "server/endpoints/Scripts.h"
 #include "server/http/HttpServer.h"
+#include "server/http/MetricsText.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/RequestHandler.h"
+#include "server/http/RequestMetrics.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
 
@@ -33,6 +38,13 @@ namespace {
 // A few operators share the console: two threads and a few hundred connections are plenty.
 constexpr unsigned kConsoleNetworkThreads = 2;
 constexpr std::size_t kConsoleConnections = 256;
+constexpr std::string_view kHealthPath = "/health";
+constexpr std::string_view kMetricsPath = "/metrics";
+
+HttpReply Uncached(HttpReply reply) {
+  reply.headers.emplace_back("Cache-Control", "no-store");
+  return reply;
+}
 
 }  // namespace
 
@@ -54,7 +66,7 @@ class GameServer::Impl {
     std::error_code error;
     std::filesystem::create_directories(config_.picturesDir, error);
     if (error) return Error{"cannot create the pictures directory " + config_.picturesDir.string() + ": " + error.message()};
-    store_ = BRISK_TRY(OpenStore(config_.database, config_.databasePoolSize));
+    store_ = BRISK_TRY(OpenStore(config_.database, config_.storage));
     identity_ = BRISK_TRY(IdentityTokenVerifier::Load(config_.identityProvider));
 
     limiter_.emplace(*store_);
@@ -75,6 +87,7 @@ class GameServer::Impl {
     services_.emplace(GameServices{*accounts_, *wallet_, *catalogue_, *entries_, *votes_, *ads_, *coinDrops_, *resets_, *log_,
                                    pushHub_, *pushChannels_, config_.pushAppId});
     RegisterScripts(router_, *services_);
+    RegisterMonitoring();
     pictures_.emplace(config_.picturesDir);
     requests_.emplace(router_, *pictures_, *log_);
     return Done{};
@@ -84,6 +97,11 @@ class GameServer::Impl {
 
   Result<std::uint16_t> Start() {
     BRISK_TRY(Open());
+    probe_.emplace(*store_);
+    probe_->Start();
+    auto paths = router_.Paths();
+    paths.emplace_back("/");
+    requestMetrics_.emplace(paths, std::string(protocol::endpoints::kPicturesPrefix));
     // The relay knows where the outbox stands before the first channel opens, so that a phone
     // that reconnects at once is sent what it missed.
     relay_.emplace(*store_, pushHub_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
@@ -97,21 +115,38 @@ class GameServer::Impl {
     settings.maxConnections = config_.maxConnections;
     settings.maxAnswerHold = config_.maxAnswerHold;
     settings.trustedProxies = config_.trustedProxies;
+    settings.requestDeadline = config_.requestDeadline;
+    settings.metrics = &*requestMetrics_;
+    // Made before the first request, whose /metrics reads its count; started once serving.
+    draws_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); },
+                   config_.drawInterval);
     auto port = http_->Start(settings);
     if (!port) return port;
     if (config_.console) BRISK_TRY(StartConsole(settings));
     if (mail_) mail_->Start();
     housekeeping_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); });
     housekeeping_->Start();
-    draws_.emplace(*store_, clock_, [log = log_.get()](std::string_view problem) { log->Problem(problem); },
-                   config_.drawInterval);
     draws_->Start();
     return port;
   }
 
   std::uint16_t ConsolePort() const { return consolePort_; }
 
+  // The console drains beside the game's listener, within the same deadline.
+  bool Drain() {
+    draining_.store(true);
+    std::thread console;
+    if (consoleHttp_) console = std::thread([this] { consoleHttp_->Drain(config_.drainDeadline); });
+    const bool answered = http_ ? http_->Drain(config_.drainDeadline) : true;
+    if (console.joinable()) console.join();
+    Stop();
+    return answered;
+  }
+
+  Status ReopenLog() { return log_ ? log_->Reopen() : Status(Done{}); }
+
   void Stop() {
+    if (probe_) probe_->Stop();
     if (draws_) draws_->Stop();
     if (housekeeping_) housekeeping_->Stop();
     if (relay_) relay_->Stop();
@@ -122,6 +157,30 @@ class GameServer::Impl {
   }
 
  private:
+  // What a load balancer and a monitor ask: /health (200 only while the database answers and the
+  // server is not draining) and /metrics. Neither touches the database on the request's way.
+  void RegisterMonitoring() {
+    Route health;
+    health.method = HttpMethod::Get;
+    health.page = [this](const HttpRequest&, const RequestContext&) {
+      if (draining_.load()) return Uncached(TextReply(503, "Draining\n"));
+      if (!probe_ || !probe_->Answering()) return Uncached(TextReply(503, "Database unreachable\n"));
+      return Uncached(TextReply(200, "OK\n"));
+    };
+    router_.Add(kHealthPath, std::move(health));
+    Route metrics;
+    metrics.method = HttpMethod::Get;
+    metrics.page = [this](const HttpRequest&, const RequestContext&) {
+      if (!requestMetrics_) return Uncached(TextReply(503, "Not serving\n"));
+      HttpReply reply = TextReply(200, MetricsText({*requestMetrics_, store_->Metrics(), http_->Stats(),
+                                                    draws_ ? draws_->DrawsDone() : 0,
+                                                    probe_ && probe_->Answering(), draining_.load()}));
+      reply.contentType = kMetricsContentType;
+      return Uncached(std::move(reply));
+    };
+    router_.Add(kMetricsPath, std::move(metrics));
+  }
+
   // The console on its own listener, with its own router: neither listener serves the other's paths.
   Status StartConsole(const HttpServerSettings& gameSettings) {
     operators_.emplace(*store_, clock_, hasher_);
@@ -135,6 +194,7 @@ class GameServer::Impl {
     settings.networkThreads = kConsoleNetworkThreads;
     settings.maxConnections = kConsoleConnections;
     settings.maxBodyBytes = kMaxConsoleBodyBytes;
+    settings.metrics = nullptr;  // /metrics counts the players' requests
     consolePort_ = BRISK_TRY(consoleHttp_->Start(settings));
     return Done{};
   }
@@ -161,6 +221,9 @@ class GameServer::Impl {
   Router router_;
   std::optional<PictureFiles> pictures_;
   std::optional<RequestHandler> requests_;
+  std::optional<DatabaseProbe> probe_;
+  std::optional<RequestMetrics> requestMetrics_;
+  std::atomic<bool> draining_{false};
   std::optional<HttpServer> http_;
   std::optional<PushRelay> relay_;
   std::optional<Housekeeping> housekeeping_;
@@ -181,5 +244,7 @@ const RequestHandler& GameServer::Requests() const { return impl_->Requests(); }
 Result<std::uint16_t> GameServer::Start() { return impl_->Start(); }
 std::uint16_t GameServer::ConsolePort() const { return impl_->ConsolePort(); }
 void GameServer::Stop() { impl_->Stop(); }
+bool GameServer::Drain() { return impl_->Drain(); }
+Status GameServer::ReopenLog() { return impl_->ReopenLog(); }
 
 }  // namespace brisk::server

@@ -33,6 +33,7 @@
 #include "server/http/HttpLimits.h"
 #include "server/mail/MailRelay.h"
 #include "server/store/OpenStore.h"
+#include "server/store/StoreSettings.h"
 
 namespace brisk::server {
 
@@ -48,7 +49,7 @@ struct ServerConfig {
   std::string address = "127.0.0.1";
   std::uint16_t port = 8080;               // 0 picks a free port; Start() returns it
   std::string database;                    // SQLite file or postgresql:// URL; the schema is made when missing
-  unsigned databasePoolSize = kDefaultPostgresPoolSize;  // PostgreSQL connections at most
+  StoreSettings storage;                   // the pool, its wait, the database's timeouts
   std::filesystem::path picturesDir;       // served under /Brisklane/CompetitionsUI/; created when missing
   std::filesystem::path logPath;           // access and problem log; empty: problems to stderr only
   unsigned networkThreads = 0;             // 0: one per core
@@ -74,6 +75,10 @@ struct ServerConfig {
   std::optional<SmtpSettings> smtp;
   // The operators' console; unset: none is served.
   std::optional<ConsoleListener> console;
+  // A write script still waiting for a thread this long after its header is answered 503 unrun.
+  std::chrono::milliseconds requestDeadline{10000};
+  // How long Drain() waits for the requests in flight.
+  std::chrono::milliseconds drainDeadline{20000};
 };
 
 class GameServer {
@@ -95,6 +100,13 @@ class GameServer {
   std::uint16_t ConsolePort() const;
   // Stops serving and joins every thread; the database stays as written. Safe to call twice.
   void Stop();
+  // Stops as SIGTERM asks: /health answers 503, no new connection is accepted, the push streams
+  // are told to reconnect elsewhere and ended, and the requests in flight are answered (for up to
+  // ServerConfig::drainDeadline; the console's listener drains beside it); then Stop(). True when
+  // every request in flight on the game's listener was answered.
+  bool Drain();
+  // Opens the log file again by its name (after log rotation moved it; SIGHUP).
+  Status ReopenLog();
 
  private:
   class Impl;

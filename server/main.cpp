@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <iostream>
@@ -43,6 +44,23 @@ void RaiseOpenFileLimit() {
   setrlimit(RLIMIT_NOFILE, &files);
 }
 
+// A setting in milliseconds (0 turns a timeout off), bound to what `target` points at.
+struct MillisecondSetting {
+  const char* name;
+  std::chrono::milliseconds* target;
+  const char* help;
+};
+
+void AddMilliseconds(CLI::App* command, const MillisecondSetting& setting) {
+  auto* target = setting.target;
+  command
+      ->add_option_function<std::int64_t>(
+          setting.name, [target](std::int64_t milliseconds) { *target = std::chrono::milliseconds(milliseconds); },
+          setting.help)
+      ->check(CLI::NonNegativeNumber)
+      ->default_str(std::to_string(target->count()));
+}
+
 int Fail(const std::string& text) {
   std::cerr << "brisklane-server: " << text << "\n";
   return 1;
@@ -65,6 +83,7 @@ int Serve(ServerConfig config, const std::string& listen, const std::string& con
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGHUP);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
   RaiseOpenFileLimit();
@@ -75,10 +94,16 @@ int Serve(ServerConfig config, const std::string& listen, const std::string& con
   if (config.console) {
     std::cout << "console on http://" << config.console->address << ":" << server.ConsolePort() << "/" << std::endl;
   }
-  int received = 0;
-  sigwait(&signals, &received);
-  std::cout << "stopping" << std::endl;
-  server.Stop();
+  // SIGHUP reopens the log (after log rotation); SIGTERM drains, SIGINT too.
+  for (;;) {
+    int received = 0;
+    sigwait(&signals, &received);
+    if (received != SIGHUP) break;
+    if (auto reopened = server.ReopenLog(); !reopened) std::cerr << "brisklane-server: " << reopened.ErrorText() << "\n";
+  }
+  std::cout << "draining" << std::endl;
+  const bool answered = server.Drain();
+  std::cout << (answered ? "stopped" : "stopped with requests unanswered") << std::endl;
   return 0;
 }
 
@@ -130,8 +155,13 @@ int main(int argc, char** argv) {
 
   ServerConfig config;
   std::string listen = "127.0.0.1:8080", db, pictures, log, jwks, cost = "interactive";
-  auto* serve = app.add_subcommand("serve", "Serve the game over HTTP until SIGINT or SIGTERM");
+  auto* serve = app.add_subcommand(
+      "serve", "Serve the game over HTTP until SIGTERM (or SIGINT), which drains it; SIGHUP reopens the log");
   serve->fallthrough();
+  // The package's unit reads /etc/brisklane/server.conf: under "[serve]", one `option = value` a
+  // line, the options' names without their dashes; an option on the command line wins over the file.
+  app.set_config("--config", "", "read serve's options from this file: a [serve] section of name = value lines");
+  app.allow_config_extras(CLI::config_extras_mode::error);  // a misspelt setting is refused, not ignored
   serve->add_option("--listen", listen, "HOST:PORT to listen on; port 0 picks a free port")->capture_default_str();
   std::string consoleListen;
   serve->add_option("--console-listen", consoleListen,
@@ -140,8 +170,28 @@ int main(int argc, char** argv) {
                     "SQLite database file, or a postgresql:// URL for several servers on one database "
                     "(the schema is created or brought up to date on start)")
       ->required();
-  serve->add_option("--db-pool", config.databasePoolSize, "PostgreSQL connections this server opens at most")
+  StoreSettings& storage = config.storage;
+  serve->add_option("--db-pool", storage.poolSize,
+                    "PostgreSQL connections this server opens at most (the push event path holds its own outside it)")
       ->capture_default_str();
+  const MillisecondSetting timeouts[] = {
+      {"--db-pool-wait", &storage.poolWait,
+       "milliseconds a request waits for a free pooled connection before it is answered 503"},
+      {"--statement-timeout", &storage.statementTimeout, "PostgreSQL statement_timeout in milliseconds (0: none)"},
+      {"--lock-timeout", &storage.lockTimeout,
+       "PostgreSQL lock_timeout in milliseconds: a request that waits longer for a row lock is answered 503 and "
+       "changes nothing (0: none)"},
+      {"--idle-transaction-timeout", &storage.idleInTransactionTimeout,
+       "PostgreSQL idle_in_transaction_session_timeout in milliseconds (0: none)"},
+      {"--busy-timeout", &storage.busyTimeout,
+       "SQLite: milliseconds a write waits for another process (an admin command) holding the file"},
+      {"--request-deadline", &config.requestDeadline,
+       "milliseconds after its header past which a write request still waiting for a thread is answered 503 "
+       "without running (keep it below the load balancer's proxy_read_timeout; 0: none)"},
+      {"--drain-deadline", &config.drainDeadline,
+       "milliseconds SIGTERM waits for the requests in flight before the server stops"},
+  };
+  for (const auto& setting : timeouts) AddMilliseconds(serve, setting);
   serve->add_option("--pictures", pictures, "directory of competition pictures (served under /Brisklane/CompetitionsUI/)")
       ->required();
   serve->add_option("--log", log, "access and problem log file (appended); default: problems to stderr only");
@@ -303,7 +353,9 @@ int main(int argc, char** argv) {
   NotificationInput notification;
   PlayerId notifyPlayer = 0;
   auto* notify = admin->add_subcommand(
-      "send-notification", "Send a push notification to one player or to all, through the running server");
+      "send-notification",
+      "Send a push notification to one player or to all: it is written to the database's push outbox, from which "
+      "every running server on that database hands it to the channels open at that moment");
   AddAdminOptions(notify, options, false);
   notify->add_option("--title", notification.title, "the notification's title")->required();
   notify->add_option("--body", notification.body, "its text");

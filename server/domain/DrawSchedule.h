@@ -4,7 +4,9 @@
 // A draw missed while no server ran happens at the next start. With several servers on one
 // database each one looks, and the competition's row lock lets only the first draw.
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 
 #include "server/domain/Clock.h"
 #include "server/domain/PeriodicWork.h"
@@ -27,11 +29,14 @@ class DrawSchedule {
   void Stop() { rounds_.Stop(); }
   // Draws every competition due now, on the caller's thread; how many this call drew.
   int RunOnce();
+  // The draws this schedule made since it started, for /metrics.
+  std::uint64_t DrawsDone() const { return drawsDone_.load(std::memory_order_relaxed); }
 
  private:
   Store& store_;
   const Clock& clock_;
   ProblemLog log_;
+  std::atomic<std::uint64_t> drawsDone_{0};
   PeriodicWork rounds_;
 };
 

@@ -22,6 +22,7 @@
 #include "server/http/HttpLimits.h"
 #include "server/http/ReadOnlyFile.h"
 #include "server/http/RequestHandler.h"
+#include "server/http/RequestMetrics.h"
 #include "server/http/RequestReader.h"
 #include "server/http/ServerLog.h"
 
@@ -56,19 +57,26 @@ constexpr auto kSweepInterval = std::chrono::seconds(1);
 constexpr unsigned kWriteWaiters = 128;
 // Connections taken from the listen queue in one turn before the thread serves its others.
 constexpr int kAcceptsPerTurn = 256;
+// What a draining server tells its event streams: reconnect after this many milliseconds, which a
+// load balancer sends to another server.
+constexpr std::string_view kDrainRetry = "retry: 500\n\n";
+// How often a draining server looks whether its requests are answered.
+constexpr auto kDrainPoll = std::chrono::milliseconds(10);
 
 // Shared by every connection: the request handling, the worker pool, the log and the trusted
 // proxies.
 struct Front {
   Front(const RequestHandler& requests, ServerLog& serverLog, asio::thread_pool& heavy, asio::thread_pool& writes,
-        std::chrono::milliseconds maxHold, std::vector<std::string> proxies, std::size_t bodyLimit)
+        const HttpServerSettings& settings)
       : handler(requests),
         log(serverLog),
         heavyPool(heavy),
         writePool(writes),
-        trustedProxies(std::move(proxies)),
-        maxAnswerHold(maxHold),
-        maxBodyBytes(bodyLimit) {}
+        trustedProxies(settings.trustedProxies),
+        maxAnswerHold(settings.maxAnswerHold),
+        maxBodyBytes(settings.maxBodyBytes),
+        requestDeadline(settings.requestDeadline),
+        metrics(settings.metrics) {}
 
   const RequestHandler& handler;
   ServerLog& log;
@@ -78,8 +86,12 @@ struct Front {
   std::atomic<int> heavyPending{0};
   std::chrono::milliseconds maxAnswerHold;
   std::size_t maxBodyBytes;
+  std::chrono::milliseconds requestDeadline;
+  RequestMetrics* metrics;
   std::atomic<std::size_t> connections{0};  // served connections open now
   std::atomic<std::size_t> streams{0};      // of those, the open event streams
+  std::atomic<std::size_t> inFlight{0};     // requests read and not yet answered
+  std::atomic<bool> draining{false};
   std::size_t maxStreams = 0;
   // Since the last log line about them; shared so that one line speaks for every thread.
   std::atomic<std::size_t> failedAccepts{0};
@@ -123,6 +135,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (served_) front_.connections.fetch_add(1);
   }
   ~Connection() {
+    SetInFlight(false);
     if (served_) front_.connections.fetch_sub(1);
     if (holdsStreamSlot_) front_.streams.fetch_sub(1);
   }
@@ -132,6 +145,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   // Answers `reply` before reading anything, then ends the connection.
   void Refuse(HttpReply reply) {
     reply.close = true;
+    SetInFlight(true);
     started_ = std::chrono::steady_clock::now();
     method_ = path_ = "?";
     Send(std::move(reply));
@@ -142,6 +156,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
     if (now >= deadline_) Close();
   }
 
+  // On its thread, as the server drains: a stream is told to reconnect and ended, a connection
+  // waiting for its next request is closed, and a request under way is answered as usual (its
+  // answer then closes the connection, since the front is draining).
+  void Drain() {
+    if (feed_ && !streamEnded_) {
+      endAfterWrite_ = true;
+      queued_ += kDrainRetry;
+      return WriteFeed();
+    }
+    if (awaitingRequest_) Close();
+  }
+
  private:
   using Progress = RequestReader::Progress;
 
@@ -150,7 +176,19 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void ReadRequest() {
     reader_.StartRequest();
     ExpiresAfter(kHeaderDeadline);
+    awaitingRequest_ = true;
     Advance(reader_.Parse());  // a pipelined request may already be here
+  }
+
+  // A request counts as in flight from its first byte until its answer is written.
+  void SetInFlight(bool inFlight) {
+    if (inFlight == inFlight_) return;
+    inFlight_ = inFlight;
+    if (inFlight) {
+      front_.inFlight.fetch_add(1);
+    } else {
+      front_.inFlight.fetch_sub(1);
+    }
   }
 
   void Advance(Progress progress) {
@@ -168,12 +206,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
     socket_.async_read_some(room, [self = shared_from_this()](beast::error_code error, std::size_t bytes) {
       if (error == asio::error::eof) return self->Advance(self->reader_.EndOfStream());
       if (error) return self->Close();
+      self->awaitingRequest_ = false;
+      self->SetInFlight(true);
       self->reader_.Commit(bytes);
       self->Advance(self->reader_.Parse());
     });
   }
 
   void OnHeader() {
+    awaitingRequest_ = false;
+    SetInFlight(true);
     started_ = std::chrono::steady_clock::now();
     ExpiresAfter(kBodyDeadline);
     NameRequest();
@@ -207,6 +249,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void OnReadFailure() {
     auto refusal = reader_.Refusal();
     if (!refusal) return Close();
+    SetInFlight(true);
     if (method_.empty()) {
       started_ = std::chrono::steady_clock::now();
       method_ = path_ = "?";
@@ -227,7 +270,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
     const Route* route = plan.script;
     switch (route->cost) {
       case HandlerCost::Light: return Send(RunScript(*route));
-      case HandlerCost::Write: return RunOnPool(front_.writePool, *route, nullptr);
+      case HandlerCost::Write: return RunWrite(*route);
       case HandlerCost::Heavy:
         if (front_.heavyPending.fetch_add(1) >= kMaxHeavyPending) {
           front_.heavyPending.fetch_sub(1);
@@ -249,6 +292,18 @@ class Connection : public std::enable_shared_from_this<Connection> {
     });
   }
 
+  // A write waits for a thread of the write pool; one that waited past the request's deadline is
+  // answered 503 before its write is queued, so nothing commits that its client gave up on.
+  void RunWrite(const Route& route) {
+    asio::post(front_.writePool, [self = shared_from_this(), &route]() mutable {
+      const auto deadline = self->front_.requestDeadline;
+      const bool late = deadline.count() > 0 && std::chrono::steady_clock::now() - self->started_ > deadline;
+      auto reply = late ? TextReply(503, route.refusal) : self->RunScript(route);
+      const auto home = self->socket_.get_executor();
+      asio::post(home, [self = std::move(self), reply = std::move(reply)]() mutable { self->Send(std::move(reply)); });
+    });
+  }
+
   HttpReply RunScript(const Route& route) {
     return front_.handler.RunScript(route, reader_.Request(), RequestContext{client_, fromTrustedProxy_, {}});
   }
@@ -263,10 +318,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
       });
       return;
     }
+    if (front_.draining.load()) reply.close = true;
     response_ = Frame(std::move(reply), verb_, keepAlive_);
     keepAlive_ = response_.keep_alive();
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
-    front_.log.Access(client_, method_, path_, response_.result_int(), response_.body().size(), took);
+    Record(response_.result_int(), response_.body().size());
     ExpiresAfter(kSendDeadline);
     http::async_write(socket_, response_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       if (error) return self->Close();
@@ -274,8 +329,16 @@ class Connection : public std::enable_shared_from_this<Connection> {
     });
   }
 
+  // The access log's line and the metrics' count of the request being answered.
+  void Record(unsigned status, std::size_t bytes) {
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
+    front_.log.Access(client_, method_, path_, status, bytes, took);
+    if (front_.metrics) front_.metrics->Count(path_, status, took);
+  }
+
   // The next request, or the end of the connection.
   void AnswerSent() {
+    SetInFlight(false);
     if (!keepAlive_) return Linger();
     method_.clear();
     path_.clear();
@@ -293,11 +356,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
       const bool outOfDescriptors = errno == EMFILE || errno == ENFILE;
       return Send(outOfDescriptors ? TextReply(503, "Busy, try again") : TextReply(404, "Not Found"));
     }
-    response_ = Frame(FileReplyHead(file), verb_, keepAlive_);
+    response_ = Frame(FileReplyHead(file), verb_, keepAlive_ && !front_.draining.load());
     response_.content_length(file.Length());
     keepAlive_ = response_.keep_alive();
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
-    front_.log.Access(client_, method_, path_, response_.result_int(), file.Length(), took);
+    Record(response_.result_int(), file.Length());
     fileOffset_ = file.Offset();
     fileRemaining_ = verb_ == http::verb::head ? 0 : file.Length();
     headSerializer_.emplace(response_);
@@ -372,8 +434,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     feed_ = std::move(feed);
     reader_.ReleaseBuffer();
     deadline_ = std::chrono::steady_clock::time_point::max();  // the sweep leaves an idle stream be
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started_);
-    front_.log.Access(client_, method_, path_, 200, 0, took);
+    Record(200, 0);
+    SetInFlight(false);  // the stream is answered; it is counted among the streams from now on
     std::weak_ptr<Connection> weak = shared_from_this();
     feed_->SetWaker([weak] {
       if (auto self = weak.lock()) asio::post(self->socket_.get_executor(), [self] { self->WriteFeed(); });
@@ -402,6 +464,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
       self->deadline_ = std::chrono::steady_clock::time_point::max();
       if (error) return self->EndStream();
       self->sending_ = {};
+      if (self->endAfterWrite_ && self->queued_.empty()) return self->EndStream();
       self->WriteFeed();
     });
   }
@@ -471,7 +534,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool writing_ = false;
   bool streamEnded_ = false;
   bool holdsStreamSlot_ = false;
+  bool endAfterWrite_ = false;  // the server drains: the stream ends once its "retry:" is written
   std::optional<asio::steady_timer> pingTimer_;
+  bool awaitingRequest_ = false;  // between requests, with nothing of the next one read
+  bool inFlight_ = false;         // counted in Front::inFlight
   std::array<char, 256> hangUp_{};
 };
 
@@ -551,8 +617,7 @@ class HttpServer::Impl {
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
     writePool_.emplace(kWriteWaiters);
-    front_.emplace(handler_, log_, *heavyPool_, *writePool_, settings.maxAnswerHold, settings.trustedProxies,
-                   settings.maxBodyBytes);
+    front_.emplace(handler_, log_, *heavyPool_, *writePool_, settings);
     maxConnections_ = ConnectionCap(settings.maxConnections);
     front_->maxStreams = maxConnections_ * kStreamSharePercent / 100;
     if (maxConnections_ < settings.maxConnections) {
@@ -593,7 +658,50 @@ class HttpServer::Impl {
     log_.Flush();
   }
 
+  bool Drain(std::chrono::milliseconds deadline) {
+    if (!front_ || stopped_.load()) return true;
+    front_->draining.store(true);
+    for (auto& thread : threads_) {
+      asio::post(thread->io, [this, &thread = *thread] { DrainThread(thread); });
+    }
+    const auto until = std::chrono::steady_clock::now() + deadline;
+    while ((front_->inFlight.load() > 0 || front_->streams.load() > 0) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(kDrainPoll);
+    }
+    const bool answered = front_->inFlight.load() == 0;
+    if (!answered) {
+      log_.Problem("stopping with " + std::to_string(front_->inFlight.load()) + " requests unanswered after " +
+                   std::to_string(deadline.count()) + " ms of draining");
+    }
+    Stop();
+    return answered;
+  }
+
+  HttpStats Stats() const {
+    if (!front_) return {};
+    return {front_->connections.load(std::memory_order_relaxed), front_->streams.load(std::memory_order_relaxed),
+            front_->inFlight.load(std::memory_order_relaxed)};
+  }
+
  private:
+  // On the thread's own io_context: every connection it serves is drained, then the connections
+  // that already wait in the listen queue are taken (a client whose connect succeeded gets its
+  // answer), and the acceptor is closed, so that new ones go to the other servers.
+  void DrainThread(NetworkThread& thread) {
+    for (const auto& weak : thread.connections) {
+      if (const auto connection = weak.lock()) connection->Drain();
+    }
+    for (int taken = 0; taken < kAcceptsPerTurn; ++taken) {
+      beast::error_code error;
+      tcp::socket socket(thread.io);
+      thread.acceptor.accept(socket, error);
+      if (error) break;
+      TakeConnection(thread, std::move(socket));
+    }
+    beast::error_code ignored;
+    thread.acceptor.close(ignored);
+  }
+
   // An exception that escapes a completion handler ends that handler's connection, never the
   // thread or the process: the thread logs it and runs on.
   void RunNetworkThread(asio::io_context& io) {
@@ -692,5 +800,9 @@ HttpServer::~HttpServer() = default;
 Result<std::uint16_t> HttpServer::Start(const HttpServerSettings& settings) { return impl_->Start(settings); }
 
 void HttpServer::Stop() { impl_->Stop(); }
+
+bool HttpServer::Drain(std::chrono::milliseconds deadline) { return impl_->Drain(deadline); }
+
+HttpStats HttpServer::Stats() const { return impl_->Stats(); }
 
 }  // namespace brisk::server

@@ -4,6 +4,7 @@
 // scripts run on a separate bounded worker pool so password hashing never stalls the network
 // threads.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 namespace brisk::server {
 
 class RequestHandler;
+class RequestMetrics;
 class ServerLog;
 
 struct HttpServerSettings {
@@ -32,6 +34,19 @@ struct HttpServerSettings {
   // Load balancers whose X-Forwarded-For is believed: for their requests the client is the
   // header's last address. Everyone else's header is ignored, so no client can pick its address.
   std::vector<std::string> trustedProxies;
+  // A write script that waited this long after its header, for a thread to run it, is answered
+  // 503 without running: its client (or the load balancer in front) has given up on it by now,
+  // and a write nobody hears of should not commit. 0: no deadline.
+  std::chrono::milliseconds requestDeadline{10000};
+  // Where every answered request is counted; null: nowhere. Must outlive the server.
+  RequestMetrics* metrics = nullptr;
+};
+
+// What the front holds at one moment.
+struct HttpStats {
+  std::size_t connections = 0;  // served connections open
+  std::size_t streams = 0;      // of those, event streams
+  std::size_t inFlight = 0;     // requests read (at least their header) and not yet answered
 };
 
 class HttpServer {
@@ -46,6 +61,12 @@ class HttpServer {
   Result<std::uint16_t> Start(const HttpServerSettings& settings);
   // Stops accepting, ends every connection and joins the threads; safe to call twice.
   void Stop();
+  // The way out on SIGTERM: takes the connections already waiting, stops accepting, ends every
+  // event stream with a "retry:" so that its client reconnects at once (to another server), closes
+  // idle connections, and answers every request in flight (with "Connection: close"); returns once
+  // none is left or `deadline` has passed, then stops. True when every request was answered.
+  bool Drain(std::chrono::milliseconds deadline);
+  HttpStats Stats() const;
 
  private:
   class Impl;

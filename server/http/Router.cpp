@@ -18,4 +18,11 @@ const StreamHandler* Router::FindStream(std::string_view path) const {
   return it == streams_.end() ? nullptr : &it->second;
 }
 
+std::vector<std::string> Router::Paths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, route] : routes_) paths.push_back(path);
+  for (const auto& [path, stream] : streams_) paths.push_back(path);
+  return paths;
+}
+
 }  // namespace brisk::server

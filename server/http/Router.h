@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
@@ -87,6 +88,8 @@ class Router {
   void AddStream(std::string_view path, StreamHandler handler);
   // The stream handler of `path`, or nullptr; lives as long as the router.
   const StreamHandler* FindStream(std::string_view path) const;
+  // Every path registered, routes and streams, in no particular order.
+  std::vector<std::string> Paths() const;
 
  private:
   std::unordered_map<std::string, Route> routes_;

@@ -14,17 +14,54 @@ std::string UtcStamp() {
   return text;
 }
 
+constexpr auto kFlushInterval = std::chrono::seconds(1);
+
+std::FILE* OpenForAppending(const std::filesystem::path& file) { return std::fopen(file.c_str(), "a"); }
+
 }  // namespace
 
 Result<std::unique_ptr<ServerLog>> ServerLog::Open(const std::filesystem::path& file) {
-  if (file.empty()) return std::unique_ptr<ServerLog>(new ServerLog(nullptr));
-  std::FILE* handle = std::fopen(file.c_str(), "a");
+  if (file.empty()) return std::unique_ptr<ServerLog>(new ServerLog(file, nullptr));
+  std::FILE* handle = OpenForAppending(file);
   if (!handle) return Error{"cannot open the log file " + file.string()};
-  return std::unique_ptr<ServerLog>(new ServerLog(handle));
+  return std::unique_ptr<ServerLog>(new ServerLog(file, handle));
+}
+
+ServerLog::ServerLog(std::filesystem::path path, std::FILE* file) : path_(std::move(path)), file_(file) {
+  if (file_) flusher_ = std::thread([this] { FlushEverySecond(); });
 }
 
 ServerLog::~ServerLog() {
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  closingSignal_.notify_one();
+  if (flusher_.joinable()) flusher_.join();
   if (file_) std::fclose(file_);
+}
+
+// A line stays in the buffer at most a second, however quiet the server is after it.
+void ServerLog::FlushEverySecond() {
+  std::unique_lock lock(mutex_);
+  while (!closing_) {
+    closingSignal_.wait_for(lock, kFlushInterval);
+    if (unflushed_) {
+      std::fflush(file_);
+      unflushed_ = false;
+    }
+  }
+}
+
+Status ServerLog::Reopen() {
+  if (path_.empty()) return Done{};
+  std::FILE* fresh = OpenForAppending(path_);
+  if (!fresh) return Error{"cannot open the log file " + path_.string() + " again; still writing to the old one"};
+  std::lock_guard lock(mutex_);
+  std::fclose(file_);
+  file_ = fresh;
+  unflushed_ = false;
+  return Done{};
 }
 
 std::string ServerLog::Escape(std::string_view text, std::size_t max) {
@@ -74,16 +111,13 @@ void ServerLog::WriteLine(const std::string& line) {
   if (!file_) return;
   std::lock_guard lock(mutex_);
   std::fwrite(line.data(), 1, line.size(), file_);
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastFlush_ >= std::chrono::seconds(1)) {
-    std::fflush(file_);
-    lastFlush_ = now;
-  }
+  unflushed_ = true;
 }
 
 void ServerLog::Flush() {
   std::lock_guard lock(mutex_);
   if (file_) std::fflush(file_);
+  unflushed_ = false;
 }
 
 }  // namespace brisk::server

@@ -8,18 +8,19 @@
 
 #include "server/Result.h"
 #include "server/store/Store.h"
+#include "server/store/StoreSettings.h"
 
 namespace brisk::server {
-
-// At least the network threads and hash workers of a 15-core machine, so no request waits for a connection.
-inline constexpr unsigned kDefaultPostgresPoolSize = 32;
 
 // True when `location` is a PostgreSQL URL rather than a file path.
 bool IsPostgresUrl(std::string_view location);
 
-// Opens (creating or migrating the schema) the database at `location`; `postgresPoolSize` bounds
-// the connections a PostgreSQL store opens.
+// Opens (creating or migrating the schema) the database at `location`, for the operator's
+// commands: `postgresPoolSize` bounds the connections a PostgreSQL store opens, and no statement,
+// lock or idle transaction is timed out.
 Result<std::unique_ptr<Store>> OpenStore(const std::string& location,
                                          unsigned postgresPoolSize = kDefaultPostgresPoolSize);
+// The same with every connection setting the operator gave.
+Result<std::unique_ptr<Store>> OpenStore(const std::string& location, const StoreSettings& settings);
 
 }  // namespace brisk::server

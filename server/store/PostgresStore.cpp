@@ -22,8 +22,21 @@ using detail::PostgresTransaction;
 
 namespace {
 
-constexpr auto kPoolWait = std::chrono::seconds(5);
 constexpr auto kConnectRetry = std::chrono::milliseconds(250);
+
+// The session's timeouts, in milliseconds (0: none). A statement past its time, a lock not
+// granted in time and a transaction left idle are ended by the database with an error, which the
+// request answers as the database being out of reach (503); nothing of its transaction commits.
+Status SetTimeouts(PostgresConnection& connection, const StoreSettings& settings) {
+  const auto set = [](const char* name, std::chrono::milliseconds value) {
+    return std::string("SET ") + name + " = " + std::to_string(value.count()) + "; ";
+  };
+  const auto status = connection.Execute(set("statement_timeout", settings.statementTimeout) +
+                                         set("lock_timeout", settings.lockTimeout) +
+                                         set("idle_in_transaction_session_timeout", settings.idleInTransactionTimeout));
+  if (!status) return Error{"cannot set the connection's timeouts: " + status.ErrorText()};
+  return Done{};
+}
 // A write the database gave up to break a deadlock or a serialization conflict is run again.
 constexpr int kWriteAttempts = 3;
 // Any fixed number shared by every server of this schema: they migrate one at a time.
@@ -462,7 +475,8 @@ class PostgresStore::Fill final : public StoreFill {
   PostgresTransaction transaction_{*db_};
 };
 
-PostgresStore::PostgresStore(std::string url, unsigned poolSize) : url_(std::move(url)), poolSize_(poolSize) {}
+PostgresStore::PostgresStore(std::string url, const StoreSettings& settings)
+    : url_(std::move(url)), settings_(settings), poolSize_(std::max(1u, settings.poolSize)) {}
 
 Result<std::unique_ptr<PushEventSignal>> PostgresStore::ListenForPushEvents() {
   return detail::ListenOnPostgres(url_, std::string(rules::kPushEventChannel));
@@ -472,38 +486,56 @@ PostgresStore::~PostgresStore() = default;
 int PostgresStore::SchemaVersion() { return static_cast<int>(kMigrations.size()); }
 
 Result<std::unique_ptr<PostgresStore>> PostgresStore::Open(const std::string& url, unsigned poolSize) {
-  std::unique_ptr<PostgresStore> store(new PostgresStore(url, std::max(1u, poolSize)));
+  StoreSettings settings;
+  settings.poolSize = poolSize;
+  return Open(url, settings);
+}
+
+Result<std::unique_ptr<PostgresStore>> PostgresStore::Open(const std::string& url, const StoreSettings& settings) {
+  std::unique_ptr<PostgresStore> store(new PostgresStore(url, settings));
+  // Migrations run without the timeouts: building an index over a large table may take longer
+  // than any request should.
   auto connection = BRISK_TRY(PostgresConnection::Open(url));
   if (auto status = Migrate(*connection); !status) {
     return Error{"cannot bring the database (" + detail::DescribePostgresUrl(url) + ") up to date: " +
                  status.ErrorText()};
   }
+  BRISK_TRY(SetTimeouts(*connection, settings));
   store->open_ = 1;
   store->Release(std::move(connection));
   return store;
 }
 
 Result<PostgresStore::Lease> PostgresStore::Acquire() {
-  const auto deadline = std::chrono::steady_clock::now() + kPoolWait;
+  const auto asked = std::chrono::steady_clock::now();
+  const auto deadline = asked + settings_.poolWait;
+  bool waited = false;
   std::unique_lock lock(poolMutex_);
   for (;;) {
     while (!idle_.empty()) {
       auto connection = std::move(idle_.back());
       idle_.pop_back();
-      if (connection->IsUsable()) return Lease(this, std::move(connection));
+      if (connection->IsUsable()) {
+        if (waited) metrics_.CountPoolWait(std::chrono::steady_clock::now() - asked, false);
+        return Lease(this, std::move(connection));
+      }
       --open_;  // the database dropped it while it sat idle
     }
     if (open_ < poolSize_) {
       if (std::chrono::steady_clock::now() < nextConnect_) return Error{connectError_};
       break;
     }
+    waited = true;
     if (released_.wait_until(lock, deadline) == std::cv_status::timeout && idle_.empty() && open_ >= poolSize_) {
-      return Error{"database: all " + std::to_string(poolSize_) + " connections stayed busy"};
+      metrics_.CountPoolWait(std::chrono::steady_clock::now() - asked, true);
+      return Error{ErrorCode::Unavailable, "database: all " + std::to_string(poolSize_) + " connections stayed busy for " +
+                                               std::to_string(settings_.poolWait.count()) + " ms"};
     }
   }
   ++open_;
   lock.unlock();
-  auto connection = PostgresConnection::Open(url_);
+  if (waited) metrics_.CountPoolWait(std::chrono::steady_clock::now() - asked, false);
+  auto connection = Connect();
   if (!connection) {
     lock.lock();
     --open_;
@@ -513,6 +545,12 @@ Result<PostgresStore::Lease> PostgresStore::Acquire() {
     return Error{connection.ErrorText()};
   }
   return Lease(this, std::move(*connection));
+}
+
+Result<std::unique_ptr<PostgresConnection>> PostgresStore::Connect() {
+  auto connection = BRISK_TRY(PostgresConnection::Open(url_));
+  BRISK_TRY(SetTimeouts(*connection, settings_));
+  return connection;
 }
 
 void PostgresStore::Release(std::unique_ptr<PostgresConnection> connection) {

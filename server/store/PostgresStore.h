@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "server/store/SqlStore.h"
+#include "server/store/StoreSettings.h"
 #include "server/store/detail/Lease.h"
 
 namespace brisk::server {
@@ -23,7 +24,10 @@ class PostgresConnection;
 class PostgresStore final : public SqlStore {
  public:
   // Connects to `url` (postgresql://...) and brings the schema to the current version. At most
-  // `poolSize` connections are open at once; a call waits for a free one up to five seconds.
+  // `settings.poolSize` connections are open at once; a call waits for a free one up to
+  // `settings.poolWait`, and every pooled connection runs under the settings' timeouts.
+  static Result<std::unique_ptr<PostgresStore>> Open(const std::string& url, const StoreSettings& settings);
+  // The same with the default settings and `poolSize` connections.
   static Result<std::unique_ptr<PostgresStore>> Open(const std::string& url, unsigned poolSize);
   ~PostgresStore() override;
 
@@ -42,11 +46,14 @@ class PostgresStore final : public SqlStore {
   using Lease = detail::Lease<PostgresStore, detail::PostgresConnection>;
   friend Lease;
   class Fill;
-  PostgresStore(std::string url, unsigned poolSize);
+  PostgresStore(std::string url, const StoreSettings& settings);
   Result<Lease> Acquire();
+  // A new pooled connection, its timeouts set.
+  Result<std::unique_ptr<detail::PostgresConnection>> Connect();
   void Release(std::unique_ptr<detail::PostgresConnection> connection);
 
   std::string url_;
+  StoreSettings settings_;
   unsigned poolSize_;
   std::mutex poolMutex_;
   std::condition_variable released_;

@@ -125,7 +125,12 @@ class SqlStore : public Store {
   Result<std::vector<AuditFinding>> AuditLedger() override;
   Result<std::int64_t> PruneRequestAnswers(std::int64_t before) override;
 
+  const StoreMetrics& Metrics() const override { return metrics_; }
+
  protected:
+  // Counted by the backends as they hand out connections and commit.
+  StoreMetrics metrics_;
+
   // A rule's write on the connection it is given: true keeps its changes, false refuses them.
   using RuleWrite = std::function<Result<bool>(SqlConnection&)>;
   using RuleRead = std::function<Status(SqlConnection&)>;

@@ -390,7 +390,8 @@ class SqliteStore::Fill final : public StoreFill {
   SqliteTransaction transaction_{*db_};
 };
 
-SqliteStore::SqliteStore(std::filesystem::path file) : file_(std::move(file)) {}
+SqliteStore::SqliteStore(std::filesystem::path file, std::chrono::milliseconds busyTimeout)
+    : file_(std::move(file)), busyTimeout_(busyTimeout) {}
 
 Result<std::unique_ptr<PushEventSignal>> SqliteStore::ListenForPushEvents() {
   return detail::ListenOnWakeSocket(file_);
@@ -401,15 +402,17 @@ SqliteStore::~SqliteStore() = default;
 
 int SqliteStore::SchemaVersion() { return static_cast<int>(kMigrations.size()); }
 
-Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::path& file) {
-  std::unique_ptr<SqliteStore> store(new SqliteStore(file));
-  auto connection = BRISK_TRY(SqliteConnection::Open(file));
+Result<std::unique_ptr<SqliteStore>> SqliteStore::Open(const std::filesystem::path& file,
+                                                       std::chrono::milliseconds busyTimeout) {
+  std::unique_ptr<SqliteStore> store(new SqliteStore(file, busyTimeout));
+  auto connection = BRISK_TRY(SqliteConnection::Open(file, busyTimeout));
   if (auto status = Migrate(*connection); !status) {
     return Error{"cannot bring the database " + file.string() + " up to date: " + status.ErrorText()};
   }
   store->Release(std::move(connection));
-  auto writer = BRISK_TRY(SqliteConnection::Open(file));
-  store->groupCommit_ = std::make_unique<detail::SqliteGroupCommit>(std::move(writer), store->writeMutex_);
+  auto writer = BRISK_TRY(SqliteConnection::Open(file, busyTimeout));
+  store->groupCommit_ =
+      std::make_unique<detail::SqliteGroupCommit>(std::move(writer), store->writeMutex_, store->metrics_);
   return store;
 }
 
@@ -422,7 +425,7 @@ Result<SqliteStore::Lease> SqliteStore::Acquire() {
       return Lease(this, std::move(connection));
     }
   }
-  auto connection = BRISK_TRY(SqliteConnection::Open(file_));
+  auto connection = BRISK_TRY(SqliteConnection::Open(file_, busyTimeout_));
   return Lease(this, std::move(connection));
 }
 

@@ -15,6 +15,7 @@
 #include "server/store/EarningRecords.h"
 #include "server/store/PushEventSignal.h"
 #include "server/store/Records.h"
+#include "server/store/StoreMetrics.h"
 #include "server/store/Tables.h"
 
 namespace brisk::server {
@@ -41,6 +42,9 @@ class StoreFill {
 class Store {
  public:
   virtual ~Store() = default;
+
+  // What the store counted since it opened (pool waits, group commits), for /metrics.
+  virtual const StoreMetrics& Metrics() const = 0;
 
   // Players. `at` is the creation time; the opening totals go into the ledger under `script`.
   virtual Result<CreatedPlayer> CreatePlayer(const NewPlayer& player, std::int64_t at, const std::string& script) = 0;

@@ -34,7 +34,7 @@ class DatabaseOutageTest : public ::testing::Test {
     cluster_.emplace(std::move(*cluster));
     config_.port = 0;
     config_.database = cluster_->DatabaseUrl();
-    config_.databasePoolSize = 8;
+    config_.storage.poolSize = 8;
     config_.picturesDir = std::filesystem::temp_directory_path() / ("brisk-outage-" + std::to_string(getpid()));
     config_.networkThreads = 8;
     config_.passwordCost = PasswordCost::TestOnly;

@@ -40,7 +40,7 @@ class GroupCommitTest : public ::testing::Test {
     auto db = SqliteConnection::Open(File());
     ASSERT_TRUE(db.Ok()) << db.ErrorText();
     ASSERT_TRUE((*db)->Execute("CREATE TABLE t(v INTEGER NOT NULL UNIQUE)").Ok());
-    commit_ = std::make_unique<SqliteGroupCommit>(std::move(*db), writing_);
+    commit_ = std::make_unique<SqliteGroupCommit>(std::move(*db), writing_, metrics_);
   }
   std::filesystem::path File() const { return dir_ / "group.db"; }
   // Whether the database file holds `value`, read on a connection of its own.
@@ -54,6 +54,7 @@ class GroupCommitTest : public ::testing::Test {
 
   test::TempDir dir_;
   std::mutex writing_;
+  StoreMetrics metrics_;
   std::unique_ptr<SqliteGroupCommit> commit_;
 };
 

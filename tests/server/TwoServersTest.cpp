@@ -120,7 +120,7 @@ class TwoServersTest : public ::testing::Test {
       ServerConfig config;
       config.port = 0;
       config.database = d.database->Location();
-      config.databasePoolSize = 4;
+      config.storage.poolSize = 4;
       config.picturesDir = dir_ / "pictures";
       config.logPath = dir_ / (label + "-server-" + std::to_string(i) + ".log");
       config.networkThreads = 4;

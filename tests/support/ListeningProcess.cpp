@@ -54,6 +54,27 @@ std::uint16_t ListeningProcess::Start(std::vector<std::string> argv, const std::
   return static_cast<std::uint16_t>(std::atoi(printed.c_str() + colon + 1));
 }
 
+void ListeningProcess::Signal(int signal) {
+  if (pid_ > 0) kill(pid_, signal);
+}
+
+int ListeningProcess::WaitForExit() {
+  if (pid_ <= 0) return -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  int status = 0;
+  while (waitpid(pid_, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      Stop(SIGKILL);
+      return -1;
+    }
+    usleep(10'000);
+  }
+  pid_ = -1;
+  if (output_ >= 0) close(output_);
+  output_ = -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 void ListeningProcess::Stop(int signal) {
   if (pid_ > 0) {
     kill(pid_, signal);

@@ -25,6 +25,11 @@ class ListeningProcess {
   std::uint16_t Start(std::vector<std::string> argv, const std::filesystem::path& errorFile = {});
   // Sends `signal` and waits for the process to end. Safe to call twice.
   void Stop(int signal);
+  // Sends `signal` (SIGTERM, SIGHUP) and returns at once.
+  void Signal(int signal);
+  // Waits (up to 30 s) for the process to end: its exit status, or -1 when a signal ended it or
+  // it did not end in time (then it is killed).
+  int WaitForExit();
 
  private:
   pid_t pid_ = -1;

@@ -122,7 +122,8 @@ std::string InSqliteDialect(const char* sql) {
 
 }  // namespace
 
-Result<std::unique_ptr<SqliteConnection>> SqliteConnection::Open(const std::filesystem::path& file) {
+Result<std::unique_ptr<SqliteConnection>> SqliteConnection::Open(const std::filesystem::path& file,
+                                                                 std::chrono::milliseconds busyTimeout) {
   TurnMemoryStatisticsOff();
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &db,
@@ -133,8 +134,9 @@ Result<std::unique_ptr<SqliteConnection>> SqliteConnection::Open(const std::file
     return Error{"cannot open the database " + file.string() + ": " + text};
   }
   std::unique_ptr<SqliteConnection> connection(new SqliteConnection(db));
-  // Writers wait for each other instead of failing; WAL lets readers run beside a writer.
-  sqlite3_busy_timeout(db, 10000);
+  // Writers of other processes wait for each other instead of failing, for a bounded time; WAL
+  // lets readers run beside a writer.
+  sqlite3_busy_timeout(db, static_cast<int>(busyTimeout.count()));
   // synchronous=NORMAL under WAL survives a crash of the process; only a power cut can lose the
   // last commits, never corrupt the file.
   if (auto status = connection->Execute("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; "

@@ -4,6 +4,7 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -17,6 +18,7 @@
 
 #include "server/Result.h"
 #include "server/store/SqlConnection.h"
+#include "server/store/StoreSettings.h"
 
 namespace brisk::server::detail {
 
@@ -56,7 +58,9 @@ class SqliteQuery final : public SqlRow {
 class SqliteConnection final : public SqlConnection {
  public:
   // Opens (or creates) the database file in WAL mode with foreign keys on.
-  static Result<std::unique_ptr<SqliteConnection>> Open(const std::filesystem::path& file);
+  // A write that finds the file locked by another process waits up to `busyTimeout` for it.
+  static Result<std::unique_ptr<SqliteConnection>> Open(const std::filesystem::path& file,
+                                                        std::chrono::milliseconds busyTimeout = StoreSettings{}.busyTimeout);
   ~SqliteConnection() override;
   SqliteConnection(const SqliteConnection&) = delete;
   SqliteConnection& operator=(const SqliteConnection&) = delete;

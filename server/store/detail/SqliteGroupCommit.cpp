@@ -7,8 +7,9 @@
 
 namespace brisk::server::detail {
 
-SqliteGroupCommit::SqliteGroupCommit(std::unique_ptr<SqliteConnection> connection, std::mutex& writing)
-    : connection_(std::move(connection)), writing_(writing), writer_([this] { Loop(); }) {}
+SqliteGroupCommit::SqliteGroupCommit(std::unique_ptr<SqliteConnection> connection, std::mutex& writing,
+                                     StoreMetrics& metrics)
+    : connection_(std::move(connection)), writing_(writing), metrics_(metrics), writer_([this] { Loop(); }) {}
 
 SqliteGroupCommit::~SqliteGroupCommit() {
   {
@@ -94,6 +95,7 @@ void SqliteGroupCommit::CommitGroup(std::unique_lock<std::mutex>& lock) {
     }
     lock.unlock();
     if (groupStatus) groupStatus = transaction.Commit();
+    if (groupStatus) metrics_.CountGroupCommit(group_.size());
   }
   Answer(group_, groupStatus);
   lock.lock();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "server/Result.h"
+#include "server/store/StoreMetrics.h"
 #include "server/store/detail/Answerers.h"
 
 namespace brisk::server::detail {
@@ -42,8 +43,9 @@ class SqliteGroupCommit {
   static constexpr std::size_t kAnswerers = 4;
 
   // `writing` is held for each group's transaction, so that other writers of this process queue
-  // behind it instead of meeting SQLite's busy handler.
-  SqliteGroupCommit(std::unique_ptr<SqliteConnection> connection, std::mutex& writing);
+  // behind it instead of meeting SQLite's busy handler. Each commit's size is counted in `metrics`,
+  // which must outlive the writer.
+  SqliteGroupCommit(std::unique_ptr<SqliteConnection> connection, std::mutex& writing, StoreMetrics& metrics);
   // Commits what is queued, then ends the writer.
   ~SqliteGroupCommit();
   SqliteGroupCommit(const SqliteGroupCommit&) = delete;
@@ -67,6 +69,7 @@ class SqliteGroupCommit {
 
   std::unique_ptr<SqliteConnection> connection_;
   std::mutex& writing_;
+  StoreMetrics& metrics_;
   std::mutex mutex_;
   std::condition_variable arrived_;
   std::vector<Pending> queue_;

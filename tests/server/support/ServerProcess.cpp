@@ -12,4 +12,8 @@ std::uint16_t ServerProcess::Start(const std::vector<std::string>& arguments, co
 
 void ServerProcess::Kill() { process_.Stop(SIGKILL); }
 
+void ServerProcess::Signal(int signal) { process_.Signal(signal); }
+
+int ServerProcess::WaitForExit() { return process_.WaitForExit(); }
+
 }  // namespace brisk::server::testing

@@ -20,6 +20,11 @@ class ServerProcess {
   std::uint16_t Start(const std::vector<std::string>& arguments, const std::filesystem::path& errorFile);
   // SIGKILL, and waits for the process to end.
   void Kill();
+  // Sends `signal` (SIGTERM, SIGHUP) and returns at once.
+  void Signal(int signal);
+  // Waits (up to 30 s) for the process to end: its exit status, or -1 when it was killed by a
+  // signal or did not end in time (then it is killed).
+  int WaitForExit();
 
  private:
   test::ListeningProcess process_;

@@ -29,7 +29,7 @@ void ServerTest::SetUp() {
   config_.address = "127.0.0.1";
   config_.port = 0;
   config_.database = database_->Location();
-  config_.databasePoolSize = 4;
+  config_.storage.poolSize = 4;
   config_.picturesDir = dir_ / "pictures";
   config_.logPath = dir_ / "server.log";
   config_.networkThreads = 4;
