@@ -1,5 +1,6 @@
 #include "engine/TextInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -129,7 +130,8 @@ void TextInput::Draw(const DrawContext& context) {
   // The placeholder is a public field and may change at any time, so it is part of the version.
   draw.version = showPlaceholder ? (std::hash<std::string>{}(placeholder) | 1u) : version_ * 2;
   draw.text = shown;
-  draw.fontSize = fontSize * scale;
+  // A larger text setting grows the text as far as the field's height leaves room for a line.
+  draw.fontSize = std::max(fontSize * scale, std::min(fontSize * scale * context.textScale, area.h * 0.6f));
   draw.colour = (showPlaceholder ? placeholderColour : textColour).Faded(context.alpha);
   draw.rect = area;
   draw.verticalAlign = VerticalAlign::kMiddle;
@@ -146,7 +148,7 @@ void TextInput::Draw(const DrawContext& context) {
     const double blink = std::fmod(App().GetTime().UnscaledTimeSinceStart(), 1.0);
     if (blink < 0.6) {
       const float caretX = area.x + std::min(textWidth, area.w) + 2.0f * scale;
-      const float caretH = fontSize * 1.1f * scale;
+      const float caretH = draw.fontSize * 1.1f;
       renderer.FillRect({caretX, area.y + (area.h - caretH) * 0.5f, 4.0f * scale, caretH},
                         textColour.Faded(context.alpha));
     }

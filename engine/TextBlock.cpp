@@ -1,0 +1,87 @@
+#include "engine/TextBlock.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/Renderer.h"
+
+namespace brisk::engine {
+
+namespace {
+
+// Greedy breaking at spaces, as SDL_ttf's wrapped rendering does.
+void MeasureParagraph(Renderer& renderer, std::string_view paragraph, float fontSize, bool bold, float wrapWidth,
+                      TextBlockSize& block) {
+  const float lineHeight = renderer.MeasureText("Ag", fontSize, bold).y;
+  auto addLine = [&](std::string_view line) {
+    const float width = line.empty() ? 0.0f : renderer.MeasureText(line, fontSize, bold).x;
+    block.size.x = std::max(block.size.x, width);
+    block.size.y += lineHeight;
+    ++block.lines;
+    if (wrapWidth > 0.0f && width > wrapWidth && line.find(' ') == std::string_view::npos) block.wordCut = true;
+  };
+  if (wrapWidth <= 0.0f) {
+    addLine(paragraph);
+    return;
+  }
+  std::size_t lineStart = 0;
+  std::size_t lastBreak = std::string_view::npos;
+  std::size_t position = 0;
+  while (position <= paragraph.size()) {
+    const std::size_t space = std::min(paragraph.find(' ', position), paragraph.size());
+    const std::string_view candidate = paragraph.substr(lineStart, space - lineStart);
+    if (lastBreak != std::string_view::npos && renderer.MeasureText(candidate, fontSize, bold).x > wrapWidth) {
+      addLine(paragraph.substr(lineStart, lastBreak - lineStart));
+      lineStart = lastBreak + 1;
+      lastBreak = std::string_view::npos;
+      continue;  // the same word again, now first on its line
+    }
+    if (space == paragraph.size()) {
+      addLine(candidate);
+      return;
+    }
+    lastBreak = space;
+    position = space + 1;
+  }
+}
+
+}  // namespace
+
+bool FitsBox(const TextBlockSize& block, Vec2 box) {
+  // A rounding's worth of slack: the renderers place text on whole pixels.
+  constexpr float kSlack = 1.0f;
+  return !block.wordCut && block.size.x <= box.x + kSlack && block.size.y <= box.y + kSlack;
+}
+
+TextBlockSize MeasureTextBlock(Renderer& renderer, std::string_view text, float fontSize, bool bold, float wrapWidth) {
+  TextBlockSize block;
+  if (text.empty()) return block;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    MeasureParagraph(renderer, text.substr(start, end - start), fontSize, bold, wrapWidth, block);
+    if (end == text.size()) break;
+    start = end + 1;
+  }
+  return block;
+}
+
+float FittedFontSize(Renderer& renderer, std::string_view text, float base, float textScale, bool bold, bool wrap,
+                     Vec2 box) {
+  const float largest = base * textScale;
+  auto fits = [&](float size) {
+    return FitsBox(MeasureTextBlock(renderer, text, size, bold, wrap ? box.x : 0.0f), box);
+  };
+  if (textScale <= 1.0f || text.empty() || fits(largest)) return largest;
+  if (!fits(base)) return base;
+  // Six halvings of the range land within about 1% of the largest size that fits.
+  float low = base;
+  float high = largest;
+  for (int i = 0; i < 6; ++i) {
+    const float middle = (low + high) * 0.5f;
+    (fits(middle) ? low : high) = middle;
+  }
+  return low;
+}
+
+}  // namespace brisk::engine
