@@ -50,7 +50,8 @@ void BuildSettingsScreen(AppContext& context) {
   parts::AddSectionLabel(root, "HelpLabel", "NOTIFICATIONS AND HELP", 1750.0f);
   menus::AddSettingsExtras(root, *chrome.sceneManager, context, 1810.0f);
 
-  engine::Button& logoutButton = widgets::AddSecondaryButton(root, "LogoutButton", "Log out", parts::kFooterButtonTop);
+  // Below the extras' last row, lower than the other screens' footer button.
+  engine::Button& logoutButton = widgets::AddSecondaryButton(root, "LogoutButton", "Log out", 2236.0f);
   logoutButton.onClick = [&logout] { logout.logout(); };
 }
 

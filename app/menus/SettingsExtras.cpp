@@ -8,6 +8,7 @@
 #include "app/menus/BuyDevDrinkScript.h"
 #include "app/menus/NotificationTurnOnOff.h"
 #include "app/menus/SendMail.h"
+#include "app/menus/TextSizeChoice.h"
 #include "app/menus/TsAndCsURLScript.h"
 #include "engine/Button.h"
 
@@ -58,6 +59,10 @@ void AddSettingsExtras(GameObject& root, GameObject& controllers, AppContext& co
   AddLinkButton(links, "TermsButton", "Terms", 0, 3).onClick = [&terms] { terms.OpenURL(); };
   AddLinkButton(links, "WebsiteButton", "Web site", 1, 3).onClick = [&website] { website.OpenURL(); };
   AddLinkButton(links, "EmailUsButton", "Email us", 2, 3).onClick = [&mail] { mail.EmailUs(); };
+
+  GameObject& textSize = root.AddChild("TextSizeRow");
+  widgets::PlaceRow(textSize.Rect(), top + 2.0f * (kRowHeight + 30.0f), kRowHeight);
+  AddTextSizeChoice(textSize, context);
 }
 
 }  // namespace brisk::app::menus

@@ -1,6 +1,6 @@
 #pragma once
-// The settings screen's notifications row and its three link buttons (terms, web site, support
-// mail), with their controllers on `controllers`.
+// The settings screen's notifications row, its three link buttons (terms, web site, support
+// mail), with their controllers on `controllers`, and the text-size row.
 
 #include "engine/GameObject.h"
 
@@ -10,7 +10,7 @@ class AppContext;
 
 namespace brisk::app::menus {
 
-// Builds the rows from `top` down (250 canvas units) under `root`, below the caller's section label.
+// Builds the rows from `top` down (390 canvas units) under `root`, below the caller's section label.
 void AddSettingsExtras(engine::GameObject& root, engine::GameObject& controllers, AppContext& context, float top);
 
 }  // namespace brisk::app::menus
