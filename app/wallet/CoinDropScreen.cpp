@@ -128,12 +128,12 @@ void AddPopup(GameObject& root, AppContext& context, GameController& game) {
   icon.preserveAspect = true;
   icon.raycastTarget = false;
   widgets::PlaceCentred(icon.Rect(), 290.0f, {260.0f, 260.0f});
-  Label& amount = widgets::AddText(body, "RewardAmount", "", theme::kDisplaySize, theme::kGoldDeep);
+  // The amount with its unit ("2 coins"), two lines high for the longer ones.
+  Label& amount = widgets::AddText(body, "RewardAmount", "", theme::kTitleSize, theme::kGoldDeep);
   amount.SetBold(true);
   amount.align = engine::TextAlign::kCentre;
-  amount.wrap = false;
-  widgets::PlaceRow(amount.Rect(), 620.0f, 150.0f);
-  game.claimErrorText = &widgets::AddErrorLabel(body, "ClaimErrorText", 790.0f);
+  widgets::PlaceRow(amount.Rect(), 600.0f, 200.0f);
+  game.claimErrorText = &widgets::AddErrorLabel(body, "ClaimErrorText", 798.0f);
   engine::Button& claim = widgets::AddPrimaryButton(body, "ClaimButton", "Claim", 900.0f);
   claim.onClick = [&game] { game.ClaimReward(); };
   game.claimButton = &claim;

@@ -268,6 +268,8 @@ void BuildStepCounterScreen(AppContext& context) {
   counter.ErrorText = &widgets::AddErrorLabel(root, "ErrorText", 1560.0f);
   engine::Button& start = widgets::AddPrimaryButton(root, "StartCounterButton", "Start counting", 1680.0f);
   start.onClick = [&counter] { counter.StartCounting(); };
+  // Under the card's "This device counts no steps" the button must not look as if it would count.
+  start.interactable = context.StepCounter().CountsSteps();
   counter.StartCounterButton = &start.Object();
   engine::Button& claim = widgets::AddPrimaryButton(root, "ClaimButton", "Claim steps", 1680.0f);
   claim.onClick = [&counter] { counter.ClaimSteps(); };

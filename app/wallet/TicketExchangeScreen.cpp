@@ -2,9 +2,11 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/core/AppContext.h"
 #include "app/core/Icons.h"
+#include "app/core/LoadScene.h"
 #include "app/core/LoadingIconScript.h"
 #include "app/core/ScreenChrome.h"
 #include "app/core/ScreenNames.h"
@@ -40,7 +42,7 @@ constexpr float kMessageTop = 1700.0f;
 constexpr float kViewTop = -TicketConversionSlider::kContentY;
 constexpr float kCardHeight = 280.0f;
 constexpr float kCardGap = 48.0f;
-constexpr Vec2 kRowButtonSize{330.0f, 130.0f};
+constexpr Vec2 kRowButtonSize{280.0f, 130.0f};
 constexpr float kColumnWidth = theme::kCanvasWidth - 2.0f * theme::kScreenMargin;
 
 float CardTop(int index) { return kViewTop + static_cast<float>(index) * (kCardHeight + kCardGap); }
@@ -64,9 +66,10 @@ engine::Panel& AddViewCard(GameObject& view, std::string name, float top, std::s
                                   theme::kTextOnCard);
   title.SetBold(true);
   title.wrap = false;
-  title.Rect().Place(anchors::kTopLeft, {250.0f, 50.0f}, {ticketBadge ? 330.0f : 620.0f, 80.0f});
+  title.Rect().Place(anchors::kTopLeft, {250.0f, 36.0f}, {ticketBadge ? 330.0f : 620.0f, 80.0f});
   Label& text = widgets::AddText(card.Object(), "Detail", std::move(detail), theme::kSmallSize, theme::kMutedOnCard);
-  text.Rect().Place(anchors::kTopLeft, {250.0f, 135.0f}, {ticketBadge ? 330.0f : 620.0f, 110.0f});
+  // Three lines of the small size, down to the card's foot.
+  text.Rect().Place(anchors::kTopLeft, {250.0f, 118.0f}, {ticketBadge ? 330.0f : 620.0f, 140.0f});
   return card;
 }
 
@@ -125,10 +128,17 @@ void AddOffer(GameObject& view, AppContext& context, int index, const TicketOffe
   item.ErrorButtonGB = &AddRowPill(row, "ErrorButtonGB", "Error", theme::kError, theme::kText);
 }
 
+// Leaves room for a row button at the card's right edge beside the card's two lines.
+void NarrowForRowButton(GameObject& card) {
+  // From the text's left edge (250) to a gap of 20 before the button, which ends 50 from the right.
+  const float width = kColumnWidth - 250.0f - 20.0f - kRowButtonSize.x - 50.0f;
+  for (const char* text : {"Heading", "Detail"}) card.FindChild(text)->Rect().size.x = width;
+}
+
 // The ad card's watch button: pressable once a rewarded ad is ready, and 5 coins for one watched
 // to the end.
 void AddWatchAdButton(GameObject& card, AppContext& context) {
-  for (const char* text : {"Heading", "Detail"}) card.FindChild(text)->Rect().size.x = kColumnWidth - 650.0f;
+  NarrowForRowButton(card);
   engine::Button& watch = AddRowButton(card, "PlayButton", "Watch");
   watch.normalColour = theme::kGold;
   watch.pressedColour = theme::kGoldDeep;
@@ -141,20 +151,33 @@ void AddWatchAdButton(GameObject& card, AppContext& context) {
   watch.onClick = [&ads] { ads.ShowRewardedVideo(); };
 }
 
-void AddCoinView(GameObject& view, AppContext& context) {
+// The ways to earn coins, each with the button that leads there: the step counter, a rewarded
+// video played here, and the coin drop.
+void AddCoinView(GameObject& view, AppContext& context, LoadScene& switcher) {
   struct Way {
     const char* name;
     const char* heading;
     const char* detail;
+    const char* button;
+    std::string_view screen;  // empty: the video, played on this screen
   };
-  constexpr Way kWays[] = {
-      {"WalkCard", "Walk", "Every 200 steps give 1 coin; claim from 1000 steps."},
-      {"AdCard", "Videos", "A rewarded video pays 5 coins."},
-      {"CoinDropCard", "Coin drop", "Drop coins to win coins or tickets."},
+  const Way kWays[] = {
+      {"WalkCard", "Walk", "1 coin for every 200 steps, from 1000 steps.", "Walk", screens::StepCounter},
+      {"AdCard", "Videos", "A rewarded video pays 5 coins.", "Watch", {}},
+      {"CoinDropCard", "Coin drop", "Drop coins to win coins or tickets.", "Play", screens::CoinDrop},
   };
   for (int i = 0; i < 3; ++i) {
-    engine::Panel& card = AddViewCard(view, kWays[i].name, CardTop(i), kWays[i].heading, kWays[i].detail, false);
-    if (i == 1) AddWatchAdButton(card.Object(), context);
+    const Way& way = kWays[i];
+    engine::Panel& card = AddViewCard(view, way.name, CardTop(i), way.heading, way.detail, false);
+    if (way.screen.empty()) {
+      AddWatchAdButton(card.Object(), context);
+      continue;
+    }
+    NarrowForRowButton(card.Object());
+    const std::string screen(way.screen);
+    AddRowButton(card.Object(), std::string(way.name) + "Button", way.button).onClick = [&switcher, screen] {
+      switcher.Loadscene(screen);
+    };
   }
 }
 
@@ -164,6 +187,8 @@ void AddViewSwitch(GameObject& root, TicketConversionSlider& slider) {
   widgets::PlaceRow(bar.Rect(), kSwitchTop, 130.0f);
   engine::Scrollbar& scrollbar = engine::ui::AddScrollbar(bar, "SB");
   scrollbar.handleSize = 0.5f;
+  // It marks the view the captions over it switch to; the captions take the presses.
+  scrollbar.interactable = false;
   scrollbar.trackColour = theme::kSecondary;
   scrollbar.handleColour = theme::kSelected;
   slider.SB = &scrollbar;
@@ -239,7 +264,7 @@ void BuildTicketExchangeScreen(AppContext& context) {
   GameObject& coinView = content.AddChild("CoinView");
   coinView.Rect().Place(anchors::kTopLeft, anchors::kTopLeft, {theme::kCanvasWidth, 0.0f},
                         {theme::kCanvasWidth, content.Rect().size.y});
-  AddCoinView(coinView, context);
+  AddCoinView(coinView, context, *chrome.loadScene);
 }
 
 }  // namespace brisk::app::wallet

@@ -80,7 +80,7 @@ TEST(CoinDropClaim, AClaimPaysTheSlotsAmountAndOneMoreAfterAWatchedAd) {
     const int slot = app.DropFrom(-130.0f);
     ASSERT_GE(slot, 0);
     const wallet::MultiDimensionalArray reward = game.RewardSlots[static_cast<std::size_t>(slot)];
-    EXPECT_EQ(app.Text("RewardAmount"), std::to_string(reward.rewardAmount));
+    EXPECT_EQ(app.Text("RewardAmount"), wallet::RewardText(reward.rewardType, reward.rewardAmount));
     if (watchedAd) {
       game.CallRewardedAd("view-1");
       EXPECT_TRUE(app.LogHas("Rewards multiplier setted as 1"));
