@@ -217,6 +217,8 @@ int main(int argc, char** argv) {
   app::session::SessionOptions sessionOptions;
   if (options.screenshots) sessionOptions.screenshotDirectory = *options.screenshots;
   sessionOptions.log = capturedLog.get();
+  sessionOptions.layoutTextScales = app::TextScales();
+  sessionOptions.minFontSize = app::theme::kSmallestTextSize;
   sessionOptions.progress = &std::cout;
   sessionOptions.walk = [&device](int count) -> std::string {
     platform::SimulatedWalker* walker = device.stepCounter->Walker();

@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "engine/Application.h"
+#include "engine/Button.h"
 #include "engine/FadeGroup.h"
 #include "engine/GameObject.h"
 #include "engine/Input.h"
 #include "engine/Label.h"
+#include "engine/Panel.h"
 #include "engine/Renderer.h"
 #include "engine/Selectable.h"
 #include "engine/TextBlock.h"
@@ -33,6 +35,7 @@ std::string Units(float size) {
 }
 
 struct Place {
+  const GameObject* layer = nullptr;  // the overlay the object is drawn in (a full-canvas scrim), or null
   WorldTransform transform;
   Vec2 size = kCanvasSize;
   RectF clip{0.0f, 0.0f, kCanvasWidth, kCanvasHeight};  // what of the canvas can show here
@@ -64,6 +67,7 @@ class Checker {
     }
     if (place.alpha <= 0.0f) return;  // nothing below shows
     const RectF shown = place.clip.Intersect(rect);
+    if (CoversCanvas(rect) && TakesPointer(object)) place.layer = &object;
     if (!shown.Empty()) {
       for (const auto& component : object.Components()) CheckComponent(object, *component, rect, place);
     }
@@ -73,12 +77,87 @@ class Checker {
     }
   }
 
+  // Two texts drawn over each other in the same layer, each once.
+  void CheckOverlaps() {
+    for (std::size_t i = 0; i < texts_.size(); ++i) {
+      for (std::size_t j = i + 1; j < texts_.size(); ++j) {
+        const DrawnText& a = texts_[i];
+        const DrawnText& b = texts_[j];
+        if (a.layer != b.layer) continue;
+        const RectF overlap = a.box.Intersect(b.box);
+        // A pixel or two where line boxes meet is the fonts' spacing, not text over text.
+        if (overlap.w > kOverlapSlack && overlap.h > kOverlapSlack && !Hidden(overlap, a.order, b.order)) {
+          Report(*b.object, "text \"" + b.label->Text() + "\" runs into the text of " + a.object->Path());
+        }
+      }
+    }
+  }
+
   std::vector<LayoutProblem> problems;
 
  private:
+  static constexpr float kOverlapSlack = 4.0f;
+
+  struct DrawnText {
+    const GameObject* object;
+    const Label* label;
+    const GameObject* layer;
+    RectF box;  // where the text's lines are drawn
+    std::size_t order;  // in drawing order among texts and opaque fills
+  };
+  struct OpaqueFill {
+    RectF rect;
+    std::size_t order;
+  };
+
+  // Whether an opaque fill drawn between two texts hides `overlap` of the first (a banner's card).
+  bool Hidden(const RectF& overlap, std::size_t first, std::size_t second) const {
+    for (const OpaqueFill& fill : fills_) {
+      if (fill.order > first && fill.order < second && fill.rect.Intersect(overlap) == overlap) return true;
+    }
+    return false;
+  }
+
+  // A panel or a button whose fill hides what was drawn under it.
+  static bool IsOpaqueFill(const Component& component) {
+    if (const auto* panel = dynamic_cast<const Panel*>(&component)) return panel->colour.a == 255;
+    if (const auto* button = dynamic_cast<const Button*>(&component)) {
+      return (button->IsInteractable() ? button->normalColour : button->disabledColour).a == 255;
+    }
+    return false;
+  }
+
+  static bool CoversCanvas(const RectF& rect) {
+    return rect.x <= 0.0f && rect.y <= 0.0f && rect.Right() >= kCanvasWidth && rect.Bottom() >= kCanvasHeight;
+  }
+
+  static bool TakesPointer(const GameObject& object) {
+    for (const auto& component : object.Components()) {
+      const Graphic* graphic = component->Roles().graphic;
+      if (graphic != nullptr && graphic->IsActiveAndEnabled() && graphic->raycastTarget) return true;
+    }
+    return false;
+  }
+
+  // The block of lines inside `rect` as the label aligns it, cut to what its clip shows.
+  static RectF TextBox(const Label& label, const RectF& rect, Vec2 size, const RectF& clip) {
+    float x = rect.x;
+    if (label.align == TextAlign::kCentre) x = rect.x + (rect.w - size.x) * 0.5f;
+    if (label.align == TextAlign::kRight) x = rect.Right() - size.x;
+    float y = rect.y;
+    if (label.verticalAlign == VerticalAlign::kMiddle) y = rect.y + (rect.h - size.y) * 0.5f;
+    if (label.verticalAlign == VerticalAlign::kBottom) y = rect.Bottom() - size.y;
+    return clip.Intersect({x, y, size.x, size.y});
+  }
+
+  std::vector<DrawnText> texts_;
+  std::vector<OpaqueFill> fills_;
+  std::size_t drawn_ = 0;
+
   void CheckComponent(GameObject& object, Component& component, const RectF& rect, const Place& place) {
     if (!component.IsActiveAndEnabled()) return;
     if (auto* label = dynamic_cast<Label*>(&component)) CheckLabel(object, *label, rect, place);
+    if (IsOpaqueFill(component) && place.alpha >= 1.0f) fills_.push_back({place.clip.Intersect(rect), drawn_++});
     if (auto* control = dynamic_cast<Selectable*>(&component); control != nullptr && place.reachable) {
       CheckReach(object, *control, place);
     }
@@ -97,6 +176,9 @@ class Checker {
     Renderer& renderer = app_.GetRenderer();
     const float size = label.ShownFontSize(renderer, box, scale, app_.TextScale());
     const TextBlockSize block = MeasureTextBlock(renderer, label.Text(), size, label.Bold(), label.wrap ? box.x : 0.0f);
+    if (const RectF drawn = TextBox(label, rect, block.size, place.clip); !drawn.Empty()) {
+      texts_.push_back({&object, &label, place.layer, drawn, drawn_++});
+    }
     if (!FitsBox(block, box)) {
       Report(object, "text " + quoted + " needs " + Units(block.size) + (block.wordCut ? " (a word cut)" : "") +
                          ", its rectangle is " + Units(box));
@@ -118,8 +200,7 @@ class Checker {
   static bool UnderModal(const GameObject& cover, const GameObject& control) {
     for (const GameObject* above = &cover; above != nullptr; above = above->Parent()) {
       if (IsAncestorOrSelf(*above, control)) return false;
-      const RectF rect = above->WorldRect();
-      if (rect.x <= 0.0f && rect.y <= 0.0f && rect.Right() >= kCanvasWidth && rect.Bottom() >= kCanvasHeight) return true;
+      if (CoversCanvas(above->WorldRect())) return true;
     }
     return false;
   }
@@ -143,6 +224,7 @@ std::vector<LayoutProblem> CheckLayout(Application& app, const LayoutCheckOption
   detail::LayoutTree(app.ObjectWorld());
   Checker checker(app, options);
   for (GameObject* root : app.Roots()) checker.Visit(*root, Place{});
+  checker.CheckOverlaps();
   return std::move(checker.problems);
 }
 

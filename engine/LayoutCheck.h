@@ -1,8 +1,9 @@
 #pragma once
 // A check over the shown object tree as it would be drawn now: every label's text inside its
-// rectangle at the player's text size and no smaller than a floor, and every control that takes
-// the pointer reachable at its centre rather than covered by something drawn over it. A control
-// under a full-screen blocker (a modal overlay's scrim) is taken as deliberately out of reach.
+// rectangle at the player's text size, no smaller than a floor, and clear of every other text of
+// its layer, and every control that takes the pointer reachable at its centre rather than
+// covered by something drawn over it. A full-screen blocker that takes the pointer (a modal
+// overlay's scrim) starts a layer of its own, and what it covers is deliberately out of reach.
 
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
+#include "engine/TextBlock.h"
 
 namespace brisk::engine {
 
@@ -130,8 +131,19 @@ void TextInput::Draw(const DrawContext& context) {
   // The placeholder is a public field and may change at any time, so it is part of the version.
   draw.version = showPlaceholder ? (std::hash<std::string>{}(placeholder) | 1u) : version_ * 2;
   draw.text = shown;
-  // A larger text setting grows the text as far as the field's height leaves room for a line.
-  draw.fontSize = std::max(fontSize * scale, std::min(fontSize * scale * context.textScale, area.h * 0.6f));
+  // A larger text setting grows the text as far as the field leaves room for one line; while typing,
+  // as far as its height does, since a long text then scrolls to keep its end in view.
+  const float built = fontSize * scale;
+  const float tallest = std::max(built, std::min(built * context.textScale, area.h * 0.6f));
+  if (focused && !showPlaceholder) {
+    draw.fontSize = tallest;
+  } else {
+    const Vec2 box{area.w, area.h};
+    if (fitted_.version != draw.version || fitted_.area != box || fitted_.largest != tallest) {
+      fitted_ = {draw.version, box, tallest, FittedFontSize(renderer, shown, built, tallest / built, false, false, box)};
+    }
+    draw.fontSize = fitted_.size;
+  }
   draw.colour = (showPlaceholder ? placeholderColour : textColour).Faded(context.alpha);
   draw.rect = area;
   draw.verticalAlign = VerticalAlign::kMiddle;

@@ -1,5 +1,5 @@
-// The layout check names the text that spills out of its rectangle, the text too small to read
-// and the controls something else covers, but not what a modal overlay deliberately covers or
+// The layout check names the text that spills out of its rectangle, the text too small to read,
+// text drawn over other text and the controls something else covers, but not what a modal overlay deliberately covers or
 // what a list has scrolled out of view; it measures text at the player's text size.
 
 #include <gtest/gtest.h>
@@ -59,6 +59,20 @@ TEST(LayoutCheck, NamesSpilledAndTinyTextAndCoveredControlsOnly) {
          ui::AddLabel(card, "Caption", "HRS", 40.0f);
        },
        {"Canvas/Card/Caption"}},
+      {"two texts drawn over each other",
+       [](GameObject& canvas) {
+         ui::AddLabel(canvas, "Caption", "Ends", 40.0f).Rect().Place(anchors::kTopLeft, {100, 100}, {200, 60});
+         ui::AddLabel(canvas, "Date", "2027.01.02", 40.0f).Rect().Place(anchors::kTopLeft, {150, 100}, {300, 60});
+       },
+       {"Canvas/Date"}},
+      {"a text under an opaque banner's card, and the banner's own text",
+       [](GameObject& canvas) {
+         ui::AddLabel(canvas, "Total", "10 coins", 40.0f).Rect().Place(anchors::kTopLeft, {100, 100}, {300, 60});
+         Panel& banner = ui::AddPanel(canvas, "Banner", colours::kWhite);
+         banner.Rect().Place(anchors::kTopLeft, {50, 50}, {900, 200});
+         ui::AddLabel(banner.Object(), "Title", "A new prize", 40.0f);
+       },
+       {}},
       {"a button under a bar drawn after it",
        [](GameObject& canvas) {
          ui::AddButton(canvas, "Enter", "Enter").Rect().Place(anchors::kBottom, {0, -50}, {400, 150});
