@@ -42,7 +42,7 @@ void AddDestination(GameObject& bar, const NavigationDestination& destination, i
   if (destination.drawIcon) {
     destination.drawIcon(badge.Object(), theme::kSelected).Rect().Stretch(22.0f, 20.0f, 22.0f, 20.0f);
   } else {
-    Label& glyph = widgets::AddText(badge.Object(), "Glyph", std::string(destination.glyph), 58.0f, theme::kSelected);
+    Label& glyph = widgets::AddText(badge.Object(), "Glyph", std::string(destination.glyph), theme::kHeadingSize, theme::kSelected);
     glyph.align = engine::TextAlign::kCentre;
     glyph.wrap = false;
   }

@@ -91,7 +91,7 @@ void AddControls(GameObject& root, AppContext& context, GameController& game, Lo
   engine::Panel& badge = widgets::AddShape(drop.Object(), "DropCostBadge", theme::kTextOnPrimary.Faded(0.85f), 50.0f);
   badge.Rect().Place(anchors::kRight, {-28.0f, 0.0f}, {190.0f, 100.0f});
   widgets::AddCoinIcon(badge.Object()).Rect().Place(anchors::kLeft, {18.0f, 0.0f}, {60.0f, 60.0f});
-  Label& cost = widgets::AddText(badge.Object(), "DropCostText", "", 50.0f, theme::kGold);
+  Label& cost = widgets::AddText(badge.Object(), "DropCostText", "", theme::kButtonTextSize, theme::kGold);
   cost.SetBold(true);
   cost.wrap = false;
   cost.align = engine::TextAlign::kCentre;

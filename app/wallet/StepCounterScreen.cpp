@@ -191,7 +191,7 @@ void AddConvertPanel(GameObject& root, CounterManager& counter, StepCounterAdMan
   GameObject& play = watch.Object().AddChild("AdMenuConfirmImage");
   play.Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 70.0f});
   widgets::AddShape(play, "Disc", theme::kTextOnPrimary, 35.0f).Rect().Stretch();
-  Label& triangle = widgets::AddText(play, "Play", ">", 44.0f, theme::kGold);
+  Label& triangle = widgets::AddText(play, "Play", ">", theme::kBodySize, theme::kGold);
   triangle.SetBold(true);
   triangle.align = engine::TextAlign::kCentre;
   counter.AdMenuConfirmImage = &play;
