@@ -180,8 +180,7 @@ class Checker {
       texts_.push_back({&object, &label, place.layer, drawn, drawn_++});
     }
     if (!FitsBox(block, box)) {
-      Report(object, "text " + quoted + " needs " + Units(block.size) + (block.wordCut ? " (a word cut)" : "") +
-                         ", its rectangle is " + Units(box));
+      Report(object, "text " + quoted + " needs " + Units(block.size) + ", its rectangle is " + Units(box));
     }
   }
 

@@ -9,16 +9,35 @@ namespace brisk::engine {
 
 namespace {
 
+// The bytes of `word`'s longest start (whole characters, at least one) within `width`.
+std::size_t CharactersThatFit(Renderer& renderer, std::string_view word, float fontSize, bool bold, float width) {
+  std::size_t fits = 0;
+  for (std::size_t end = 1; end <= word.size(); ++end) {
+    if (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) continue;  // inside a character
+    if (fits > 0 && renderer.MeasureText(word.substr(0, end), fontSize, bold).x > width) break;
+    fits = end;
+  }
+  return fits;
+}
+
 // Greedy breaking at spaces, as SDL_ttf's wrapped rendering does.
 void MeasureParagraph(Renderer& renderer, std::string_view paragraph, float fontSize, bool bold, float wrapWidth,
                       TextBlockSize& block) {
   const float lineHeight = renderer.MeasureText("Ag", fontSize, bold).y;
   auto addLine = [&](std::string_view line) {
-    const float width = line.empty() ? 0.0f : renderer.MeasureText(line, fontSize, bold).x;
+    float width = line.empty() ? 0.0f : renderer.MeasureText(line, fontSize, bold).x;
+    // A word wider than the line is cut between its characters, as SDL_ttf cuts it.
+    while (wrapWidth > 0.0f && width > wrapWidth && line.find(' ') == std::string_view::npos) {
+      const std::size_t cut = CharactersThatFit(renderer, line, fontSize, bold, wrapWidth);
+      block.size.x = std::max(block.size.x, renderer.MeasureText(line.substr(0, cut), fontSize, bold).x);
+      block.size.y += lineHeight;
+      ++block.lines;
+      line.remove_prefix(cut);
+      width = renderer.MeasureText(line, fontSize, bold).x;
+    }
     block.size.x = std::max(block.size.x, width);
     block.size.y += lineHeight;
     ++block.lines;
-    if (wrapWidth > 0.0f && width > wrapWidth && line.find(' ') == std::string_view::npos) block.wordCut = true;
   };
   if (wrapWidth <= 0.0f) {
     addLine(paragraph);
@@ -50,7 +69,7 @@ void MeasureParagraph(Renderer& renderer, std::string_view paragraph, float font
 bool FitsBox(const TextBlockSize& block, Vec2 box) {
   // A rounding's worth of slack: the renderers place text on whole pixels.
   constexpr float kSlack = 1.0f;
-  return !block.wordCut && block.size.x <= box.x + kSlack && block.size.y <= box.y + kSlack;
+  return block.size.x <= box.x + kSlack && block.size.y <= box.y + kSlack;
 }
 
 TextBlockSize MeasureTextBlock(Renderer& renderer, std::string_view text, float fontSize, bool bold, float wrapWidth) {
@@ -69,10 +88,18 @@ TextBlockSize MeasureTextBlock(Renderer& renderer, std::string_view text, float 
 float FittedFontSize(Renderer& renderer, std::string_view text, float base, float textScale, bool bold, bool wrap,
                      Vec2 box) {
   const float largest = base * textScale;
-  auto fits = [&](float size) {
-    return FitsBox(MeasureTextBlock(renderer, text, size, bold, wrap ? box.x : 0.0f), box);
-  };
-  if (textScale <= 1.0f || text.empty() || fits(largest)) return largest;
+  if (textScale <= 1.0f || text.empty()) return largest;
+  // One line grows in proportion to its size, so one measure settles most labels; a little is
+  // kept back for the renderer's rounding to whole pixels at the larger size.
+  const Vec2 line = renderer.MeasureText(text, base, bold);
+  if (text.find('\n') == std::string_view::npos) {
+    const float room = std::min(box.x / std::max(line.x, 1.0f), box.y / std::max(line.y, 1.0f)) * 0.98f;
+    if (room >= textScale) return largest;
+    if (!wrap) return std::max(base, base * room);
+  }
+  if (box.y < line.y) return base;  // not one more line has room
+  auto fits = [&](float size) { return FitsBox(MeasureTextBlock(renderer, text, size, bold, wrap ? box.x : 0.0f), box); };
+  if (fits(largest)) return largest;
   if (!fits(base)) return base;
   // Six halvings of the range land within about 1% of the largest size that fits.
   float low = base;

@@ -42,7 +42,7 @@ TEST(TextScale, GrowsTextAsFarAsItsRectangleHasRoomAndNeverShrinksIt) {
   }
 }
 
-TEST(TextBlock, BreaksAtSpacesAndAtLineBreaksAndFlagsAWordWiderThanTheLine) {
+TEST(TextBlock, BreaksAtSpacesAtLineBreaksAndInsideAWordWiderThanTheLine) {
   HeadlessRenderer renderer;
   const float line = renderer.MeasureText("Ag", 40.0f, false).y;
   const TextBlockSize two = MeasureTextBlock(renderer, "one two three four", 40.0f, false, 250.0f);
@@ -50,7 +50,9 @@ TEST(TextBlock, BreaksAtSpacesAndAtLineBreaksAndFlagsAWordWiderThanTheLine) {
   EXPECT_FLOAT_EQ(two.size.y, 2 * line);
   EXPECT_LE(two.size.x, 250.0f);
   EXPECT_EQ(MeasureTextBlock(renderer, "one\ntwo", 40.0f, false, 0.0f).lines, 2);
-  EXPECT_TRUE(MeasureTextBlock(renderer, "Unbreakableword", 40.0f, false, 100.0f).wordCut);
+  const TextBlockSize cut = MeasureTextBlock(renderer, "as walker.1798842058@example.com", 40.0f, false, 250.0f);
+  EXPECT_EQ(cut.lines, 4) << "\"as\", then the address cut in three";
+  EXPECT_LE(cut.size.x, 250.0f);
 }
 
 }  // namespace
