@@ -92,10 +92,20 @@ float FittedFontSize(Renderer& renderer, std::string_view text, float base, floa
   // One line grows in proportion to its size, so one measure settles most labels; a little is
   // kept back for the renderer's rounding to whole pixels at the larger size.
   const Vec2 line = renderer.MeasureText(text, base, bold);
+  auto lineFits = [&](float size) {
+    const Vec2 measured = renderer.MeasureText(text, size, bold);
+    return FitsBox({measured, 1}, box);
+  };
   if (text.find('\n') == std::string_view::npos) {
-    const float room = std::min(box.x / std::max(line.x, 1.0f), box.y / std::max(line.y, 1.0f)) * 0.98f;
-    if (room >= textScale) return largest;
-    if (!wrap) return std::max(base, base * room);
+    const float room = std::min(box.x / std::max(line.x, 1.0f), box.y / std::max(line.y, 1.0f));
+    if (room >= textScale && lineFits(largest)) return largest;
+    if (!wrap) {
+      // The renderer rounds sizes to whole pixels, so the proportional size is checked, and
+      // brought down towards the built size until it fits.
+      float size = std::clamp(base * room, base, largest);
+      for (int i = 0; i < 4 && size > base && !lineFits(size); ++i) size = base + (size - base) * 0.5f;
+      return size > base && !lineFits(size) ? base : size;
+    }
   }
   if (box.y < line.y) return base;  // not one more line has room
   auto fits = [&](float size) { return FitsBox(MeasureTextBlock(renderer, text, size, bold, wrap ? box.x : 0.0f), box); };

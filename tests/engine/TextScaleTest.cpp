@@ -31,7 +31,7 @@ TEST(TextScale, GrowsTextAsFarAsItsRectangleHasRoomAndNeverShrinksIt) {
     label.wrap = c.wrap;
     const float shown = label.ShownFontSize(renderer, c.box, 1.0f, 1.5f);
     if (c.expectedFactor > 0.0f) {
-      EXPECT_NEAR(shown, 40.0f * c.expectedFactor, 0.01f);
+      EXPECT_NEAR(shown, 40.0f * c.expectedFactor, 0.5f);  // a rounding's worth of slack
     } else {
       EXPECT_GT(shown, 40.0f);
       EXPECT_LT(shown, 60.0f);
