@@ -1,6 +1,6 @@
 // The text-size setting: the settings screen's choice is stored and reaches the engine at once,
 // the chosen size is the lit one, and a stored size comes back at start-up; anything stored that
-// is not offered reads as the default.
+// is not offered reads as the default. A screen outside the tour's path stays readable at each.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "app/core/TextSize.h"
 #include "app/core/Theme.h"
 #include "engine/Button.h"
+#include "engine/LayoutCheck.h"
 #include "support/TableCase.h"
 #include "support/app/AppHarness.h"
 
@@ -62,6 +63,17 @@ TEST_F(TextSizeTest, StartUpAppliesTheStoredSizeAndTheDefaultForAnythingElse) {
   }
   Settings().SetText(keys::TextSize, "150");
   EXPECT_EQ(StoredTextSize(Settings()), 100) << "a text value is not the integer setting";
+}
+
+TEST_F(TextSizeTest, ALongAddressStaysInsideTheLoginConfirmationAtEverySize) {
+  Settings().SetText(keys::Email, "wanda.walker.from.the.long.road@mail.example.com");
+  Open(screens::LoginConfirm);
+  for (const float scale : TextScales()) {
+    App().SetTextScale(scale);
+    for (const engine::LayoutProblem& problem : engine::CheckLayout(App(), {theme::kSmallestTextSize})) {
+      ADD_FAILURE() << "at " << scale << ": " << problem.path << ": " << problem.what;
+    }
+  }
 }
 
 }  // namespace
