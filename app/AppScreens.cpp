@@ -6,6 +6,7 @@
 #include "app/competitions/MainMenuScreen.h"
 #include "app/core/LandingScreen.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/TextSize.h"
 #include "app/wallet/CoinDropScreen.h"
 #include "app/wallet/StepCounterScreen.h"
 #include "app/wallet/TicketExchangeScreen.h"
@@ -14,6 +15,7 @@
 namespace brisk::app {
 
 void RegisterAppScreens(AppContext& context) {
+  ApplyStoredTextSize(context);
   RegisterAppScreen(context, screens::LandingScreen, BuildLandingScreen);
   RegisterAppScreen(context, screens::Register, accounts::BuildRegisterScreen);
   RegisterAppScreen(context, screens::RegisteComplete, accounts::BuildRegisteCompleteScreen);

@@ -20,6 +20,7 @@
 #include "app/core/AdOverlay.h"
 #include "app/core/NoInternetOverlay.h"
 #include "app/core/ScreenNames.h"
+#include "app/core/TextSize.h"
 #include "app/core/Theme.h"
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
@@ -46,11 +47,13 @@ struct AppOptions {
   bool sound = false;
   std::optional<std::filesystem::path> script;
   std::optional<std::filesystem::path> screenshots;
+  std::optional<int> textSize;
   std::vector<std::string> errors;
 };
 
 std::string Usage() {
-  return "Usage: brisklane [--headless] [--sound] [--script FILE] [--screenshots DIR] [platform options]\n"
+  return "Usage: brisklane [--headless] [--sound] [--script FILE] [--screenshots DIR] [--text-size PERCENT]\n"
+         "                 [platform options]\n"
          "\n"
          "Opens the Brisklane app on its start screen.\n"
          "\n"
@@ -61,6 +64,7 @@ std::string Usage() {
          "  --script FILE         play the scripted session in FILE instead of waiting for a person;\n"
          "                        exits 0 when every step passed, 1 with a message when one failed\n"
          "  --screenshots DIR     where the script's screenshot steps write NAME.png (created)\n"
+         "  --text-size PERCENT   stores the text size, as the settings screen does: 100, 125 or 150\n"
          "  --help                show this text\n"
          "\n"
          "Without a display, set SDL_VIDEODRIVER=offscreen (and SDL_RENDER_DRIVER=software) to draw\n"
@@ -101,6 +105,17 @@ AppOptions ParseAppOptions(const std::vector<std::string>& args) {
       options.script = value(arg);
     } else if (arg == "--screenshots") {
       options.screenshots = value(arg);
+    } else if (arg == "--text-size") {
+      const std::optional<std::filesystem::path> percent = value(arg);
+      if (percent) {
+        const std::string text = percent->string();
+        const int parsed = text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 3 ? std::stoi(text) : 0;
+        if (app::IsTextSize(parsed)) {
+          options.textSize = parsed;
+        } else {
+          options.errors.push_back("--text-size takes 100, 125 or 150, not \"" + text + "\".");
+        }
+      }
     } else {
       options.errors.push_back("Unknown option \"" + arg + "\".");
     }
@@ -212,6 +227,7 @@ int main(int argc, char** argv) {
   app::AppContext context(device, engine);
   context.PumpPlatformEachFrame();
   app::RegisterAppScreens(context);
+  if (options.textSize) app::SetTextSize(context, *options.textSize);
   app::menus::InstallPushPresentation(context);
   if (!engine.LoadScreen(app::screens::LandingScreen)) return Fail(kExitStartFailed, "cannot build the start screen.");
   app::AddNoInternetOverlay(context);
@@ -223,6 +239,8 @@ int main(int argc, char** argv) {
   app::session::SessionOptions sessionOptions;
   if (options.screenshots) sessionOptions.screenshotDirectory = *options.screenshots;
   sessionOptions.log = capturedLog.get();
+  sessionOptions.layoutTextScales = app::TextScales();
+  sessionOptions.minFontSize = app::theme::kSmallestTextSize;
   sessionOptions.progress = &std::cout;
   sessionOptions.walk = [&device](int count) -> std::string {
     platform::SimulatedWalker* walker = device.stepCounter->Walker();

@@ -55,7 +55,9 @@ row "second visit (100 cached), headless" "$unpaced" "decoding alone $(one_decim
 row "a frame with 1,000 counting cards, headless" \
   "$(median_ms app/bench_app_cards 'BM_CountingCardsFrame/cards:1000/clockStepMs:16/counting:1$')" "a frame, 16.7 ms" 16.667 "≤ 0.33 ms"
 row "1,000 changing labels, software renderer offscreen" \
-  "$(median_ms engine/bench_engine_frame 'BM_OffscreenThousandChangingLabels')" "a frame, 16.7 ms" 16.667 "≤ 5 ms"
+  "$(median_ms engine/bench_engine_frame 'BM_OffscreenThousandChangingLabels/textSize:100$')" "a frame, 16.7 ms" 16.667 "≤ 5 ms"
+row "the same at the largest text size (each changed label fitted)" \
+  "$(median_ms engine/bench_engine_frame 'BM_OffscreenThousandChangingLabels/textSize:150$')" "a frame, 16.7 ms" 16.667 "≤ 5 ms"
 row "longest frame gap around a sign-up's password hash, paced" \
   "$(median_ms app/bench_app_password 'BM_SignUpFrames')" "a frame, 16.7 ms" 16.667 "≤ 33 ms"
 row "longest frame gap around a password change's two hashes, paced" \

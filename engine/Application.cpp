@@ -213,7 +213,7 @@ void Application::Render(const std::string& screenshotPath, std::string& error) 
     return;
   }
   renderer_->BeginFrame(options_.background);
-  detail::DrawTree(*world_, *renderer_);
+  detail::DrawTree(*world_, *renderer_, textScale_);
   renderer_->EndFrame(screenshotPath, error);
 }
 

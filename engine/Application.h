@@ -183,6 +183,10 @@ class Application {
   PhysicsWorld& Physics();
   bool HasPhysics() const { return physics_ != nullptr; }
   bool IsHeadless() const { return renderer_->IsHeadless(); }
+  // The player's text size as a factor of the sizes screens are built with (1 = as built); every
+  // label grows its text by it as far as its rectangle leaves room, from the next frame drawn.
+  void SetTextScale(float scale) { textScale_ = scale; }
+  float TextScale() const { return textScale_; }
   // Asks for a PNG of the next rendered frame at `path`; the result lands in LastScreenshotError().
   void RequestScreenshot(std::string path);
   // Draws the current state at once and writes it as PNG to `path`; false with `error` when
@@ -222,6 +226,7 @@ class Application {
   std::unique_ptr<PhysicsWorld> physics_;
   std::unique_ptr<detail::RoutineScheduler> routines_;
   std::unique_ptr<detail::World> world_;
+  float textScale_ = 1.0f;
   std::unique_ptr<Input> input_;
   // Before the workers: their threads wake it until they stop.
   std::unique_ptr<detail::MainLoopWaker> waker_;

@@ -18,6 +18,7 @@ struct DrawContext {
   WorldTransform transform;  // its transform (scale applies to text sizes)
   float alpha = 1.0f;        // product of the fade groups above, 0..1
   float rotation = 0.0f;     // the object's own rotation, degrees clockwise
+  float textScale = 1.0f;    // the player's text size (Application::SetTextScale), 1 = as built
 };
 
 class Graphic : public Component {

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/TextBlock.h"
+
 namespace brisk::engine {
 
 std::uint64_t NextTextCacheId() {
@@ -32,13 +34,23 @@ void Label::SetBold(bool bold) {
   ++version_;
 }
 
+float Label::ShownFontSize(Renderer& renderer, Vec2 box, float scale, float textScale) const {
+  const float built = fontSize_ * scale;
+  if (textScale == 1.0f) return built;
+  if (fitted_.version != version_ || fitted_.box != box || fitted_.scale != scale || fitted_.textScale != textScale) {
+    fitted_ = {version_, box, scale, textScale, FittedFontSize(renderer, text_, built, textScale, bold_, wrap, box)};
+  }
+  return fitted_.size;
+}
+
 void Label::Draw(const DrawContext& context) {
   if (text_.empty() || colour.a == 0) return;
   TextDraw draw;
   draw.cacheId = cacheId_;
   draw.version = version_;
   draw.text = text_;
-  draw.fontSize = fontSize_ * context.transform.scale.y;
+  draw.fontSize = ShownFontSize(context.renderer, {context.rect.w, context.rect.h}, context.transform.scale.y,
+                                context.textScale);
   draw.bold = bold_;
   draw.colour = colour.Faded(context.alpha);
   draw.rect = context.rect;

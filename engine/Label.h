@@ -32,14 +32,27 @@ class Label : public Graphic {
   std::uint64_t CacheId() const { return cacheId_; }
   std::uint64_t Version() const { return version_; }
 
+  // The size the text is drawn at in a `box` of canvas units, with the object's `scale` and the
+  // player's `textScale`: as large as the setting asks where it fits, never below the built size.
+  float ShownFontSize(Renderer& renderer, Vec2 box, float scale, float textScale) const;
+
   void Draw(const DrawContext& context) override;
 
  private:
+  struct FittedSize {
+    std::uint64_t version = ~std::uint64_t{0};
+    Vec2 box;
+    float scale = 0.0f;
+    float textScale = 0.0f;
+    float size = 0.0f;
+  };
+
   std::string text_;
   float fontSize_;
   bool bold_ = false;
   std::uint64_t cacheId_;
   std::uint64_t version_ = 0;
+  mutable FittedSize fitted_;  // measuring is dear, so the last answer is kept
 };
 
 // A fresh identity for text drawn through the renderer's cache.

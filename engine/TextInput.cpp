@@ -1,11 +1,13 @@
 #include "engine/TextInput.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
 #include "engine/Application.h"
 #include "engine/GameObject.h"
 #include "engine/Label.h"
+#include "engine/TextBlock.h"
 
 namespace brisk::engine {
 
@@ -129,7 +131,19 @@ void TextInput::Draw(const DrawContext& context) {
   // The placeholder is a public field and may change at any time, so it is part of the version.
   draw.version = showPlaceholder ? (std::hash<std::string>{}(placeholder) | 1u) : version_ * 2;
   draw.text = shown;
-  draw.fontSize = fontSize * scale;
+  // A larger text setting grows the text as far as the field leaves room for one line; while typing,
+  // as far as its height does, since a long text then scrolls to keep its end in view.
+  const float built = fontSize * scale;
+  const float tallest = std::max(built, std::min(built * context.textScale, area.h * 0.6f));
+  if (focused && !showPlaceholder) {
+    draw.fontSize = tallest;
+  } else {
+    const Vec2 box{area.w, area.h};
+    if (fitted_.version != draw.version || fitted_.area != box || fitted_.largest != tallest) {
+      fitted_ = {draw.version, box, tallest, FittedFontSize(renderer, shown, built, tallest / built, false, false, box)};
+    }
+    draw.fontSize = fitted_.size;
+  }
   draw.colour = (showPlaceholder ? placeholderColour : textColour).Faded(context.alpha);
   draw.rect = area;
   draw.verticalAlign = VerticalAlign::kMiddle;
@@ -146,7 +160,7 @@ void TextInput::Draw(const DrawContext& context) {
     const double blink = std::fmod(App().GetTime().UnscaledTimeSinceStart(), 1.0);
     if (blink < 0.6) {
       const float caretX = area.x + std::min(textWidth, area.w) + 2.0f * scale;
-      const float caretH = fontSize * 1.1f * scale;
+      const float caretH = draw.fontSize * 1.1f;
       renderer.FillRect({caretX, area.y + (area.h - caretH) * 0.5f, 4.0f * scale, caretH},
                         textColour.Faded(context.alpha));
     }

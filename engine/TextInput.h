@@ -63,6 +63,14 @@ class TextInput : public Selectable {
   std::string text_;
   std::uint64_t cacheId_;
   std::uint64_t version_ = 0;
+  // The size the shown text was last fitted at, and what it was fitted for: measuring is dear.
+  struct FittedSize {
+    std::uint64_t version = ~std::uint64_t{0};
+    Vec2 area;
+    float largest = 0.0f;
+    float size = 0.0f;
+  };
+  FittedSize fitted_;
 };
 
 // The number of UTF-8 code points in `text`.

@@ -48,7 +48,8 @@ GameObject& AddLockEmblem(GameObject& parent, float top) {
 
 void AddHeading(GameObject& parent, std::string title, std::string intro) {
   widgets::AddTitle(parent, "Title", std::move(title), kTitleTop);
-  widgets::AddBodyText(parent, "Intro", std::move(intro), kIntroTop, 130.0f);
+  // Three lines: a long e-mail address in it is cut onto a line of its own and more.
+  widgets::AddBodyText(parent, "Intro", std::move(intro), kIntroTop, 180.0f);
 }
 
 GameObject& AddAppleSignInPanel(GameObject& parent, float top, std::function<void()> onPress) {

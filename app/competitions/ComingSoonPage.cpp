@@ -82,9 +82,11 @@ GreenLightManager& AddVotePanel(GameObject& overlayParent, AppContext& context) 
   heading.colour = theme::kMutedOnCard;
   heading.SetFontSize(theme::kBodySize);
   heading.SetBold(false);
+  widgets::PlaceRow(heading.Rect(), 260.0f, 80.0f);
   Label& name = widgets::AddTitle(body, "NameText", "", 340.0f);
   name.colour = theme::kTextOnCard;
   name.SetFontSize(theme::kHeadingSize);
+  widgets::PlaceRow(name.Rect(), 340.0f, 100.0f);
   Label& price = widgets::AddBodyText(body, "VotePrice", "One vote costs 1 coin. Vote as often as you like.", 450.0f);
   price.colour = theme::kMutedOnCard;
   Label& message = widgets::AddErrorLabel(body, "ErrorText", 600.0f);

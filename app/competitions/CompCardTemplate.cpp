@@ -22,6 +22,7 @@ constexpr float kInfoTop = kCardPictureSize.y;
 constexpr float kEnterWidth = 400.0f;
 constexpr float kEnterHeight = 140.0f;
 constexpr float kDigitBox = 118.0f;
+constexpr float kDigitCaptionHeight = 52.0f;
 
 Label& AddCardText(GameObject& parent, std::string name, std::string text, float size, engine::Colour colour,
                    bool bold) {
@@ -36,19 +37,22 @@ Label& AddDigitBox(GameObject& parent, std::string name, std::string caption, fl
   GameObject& box = parent.AddChild(name + "Box");
   box.Rect().Place(anchors::kTopLeft, {left, 0.0f}, {kDigitBox, kDigitBox});
   widgets::AddShape(box, "Fill", theme::kCardMuted, 22.0f).raycastTarget = false;
-  Label& value = AddCardText(box, std::move(name), "00", 58.0f, theme::kTextOnCard, true);
+  Label& value = AddCardText(box, std::move(name), "00", theme::kHeadingSize, theme::kTextOnCard, true);
   value.align = engine::TextAlign::kCentre;
   value.wrap = false;
-  Label& unit = AddCardText(parent, caption + "Caption", caption, 26.0f, theme::kMutedOnCard, true);
+  // The card is drawn scaled down: the theme's small size is the least that stays readable.
+  Label& unit = AddCardText(parent, caption + "Caption", caption, theme::kSmallSize, theme::kMutedOnCard, true);
   unit.align = engine::TextAlign::kCentre;
-  unit.Rect().Place(anchors::kTopLeft, {left, kDigitBox + 6.0f}, {kDigitBox, 34.0f});
+  unit.wrap = false;
+  unit.Rect().Place(anchors::kTopLeft, {left, kDigitBox + 4.0f}, {kDigitBox, kDigitCaptionHeight});
   return value;
 }
 
 void AddColon(GameObject& parent, std::string name, float left) {
-  Label& colon = AddCardText(parent, std::move(name), ":", 58.0f, theme::kMutedOnCard, true);
+  Label& colon = AddCardText(parent, std::move(name), ":", theme::kHeadingSize, theme::kMutedOnCard, true);
   colon.align = engine::TextAlign::kCentre;
-  colon.Rect().Place(anchors::kTopLeft, {left, 0.0f}, {40.0f, kDigitBox});
+  // A line high in the middle of the digit boxes, so that a larger text size keeps it between them.
+  colon.Rect().Place(anchors::kTopLeft, {left, (kDigitBox - 80.0f) * 0.5f}, {40.0f, 80.0f});
 }
 
 void BuildCard(GameObject& root, AppContext& context, bool isMainCompUI) {
@@ -101,13 +105,15 @@ CardParts BuildCardBody(GameObject& root) {
 
   // Entries: only the entered list's card shows how often the player entered.
   GameObject& entries = root.AddChild("EntriesGB");
-  entries.Rect().Place(anchors::kTopRight, {-kPad + 20.0f, 40.0f}, {300.0f, 96.0f});
+  entries.Rect().Place(anchors::kTopRight, {-kPad + 20.0f, 40.0f}, {340.0f, 96.0f});
   widgets::AddShape(entries, "Fill", theme::kScrim, 48.0f).raycastTarget = false;
-  Label& entriesCaption = AddCardText(entries, "EntriesCaption", "Entries", 34.0f, theme::kMutedText, true);
-  entriesCaption.Rect().Stretch(36.0f, 0.0f, 120.0f, 0.0f);
-  Label& entriesText = AddCardText(entries, "EntriesTxt", "0", 44.0f, theme::kText, true);
+  Label& entriesCaption = AddCardText(entries, "EntriesCaption", "Entries", theme::kSmallSize, theme::kMutedText, true);
+  entriesCaption.wrap = false;
+  entriesCaption.Rect().Stretch(32.0f, 0.0f, 140.0f, 0.0f);
+  Label& entriesText = AddCardText(entries, "EntriesTxt", "0", theme::kBodySize, theme::kText, true);
   entriesText.align = engine::TextAlign::kRight;
-  entriesText.Rect().Stretch(150.0f, 0.0f, 36.0f, 0.0f);
+  entriesText.wrap = false;
+  entriesText.Rect().Stretch(200.0f, 0.0f, 32.0f, 0.0f);
   parts.entries = &entriesText;
   parts.entriesGB = &entries;
 
@@ -115,7 +121,7 @@ CardParts BuildCardBody(GameObject& root) {
   info.Rect().Stretch(kPad, kInfoTop + 44.0f, kPad, 50.0f);
   parts.info = &info;
 
-  Label& name = AddCardText(info, "CompNameTxt", "", 62.0f, theme::kTextOnCard, true);
+  Label& name = AddCardText(info, "CompNameTxt", "", theme::kHeadingSize, theme::kTextOnCard, true);
   name.wrap = false;
   name.Rect().Place(anchors::kTopLeft, {0.0f, 0.0f}, {kCardSize.x - 2 * kPad, 80.0f});
   parts.name = &name;
@@ -124,23 +130,24 @@ CardParts BuildCardBody(GameObject& root) {
   GameObject& cost = info.AddChild("TicketCost");
   cost.Rect().Place(anchors::kTopLeft, {0.0f, 110.0f}, {700.0f, 64.0f});
   widgets::AddTicketIcon(cost, theme::kCard).Rect().Place(anchors::kLeft, {6.0f, 0.0f}, {78.0f, 54.0f});
-  Label& tickets = AddCardText(cost, "TickectTxt", "0", 52.0f, theme::kTextOnCard, true);
+  Label& tickets = AddCardText(cost, "TickectTxt", "0", theme::kButtonTextSize, theme::kTextOnCard, true);
   tickets.wrap = false;
   tickets.Rect().Place(anchors::kLeft, {110.0f, 0.0f}, {140.0f, 64.0f});
-  Label& ticketsCaption = AddCardText(cost, "TicketCaption", "tickets to enter", 40.0f, theme::kMutedOnCard, false);
+  Label& ticketsCaption =
+      AddCardText(cost, "TicketCaption", "tickets to enter", theme::kSmallSize, theme::kMutedOnCard, false);
   ticketsCaption.wrap = false;
   ticketsCaption.Rect().Place(anchors::kLeft, {190.0f, 0.0f}, {500.0f, 64.0f});
   parts.tickets = &tickets;
 
   // The countdown: days with a day or more to go, else hours, minutes and seconds.
   GameObject& countdown = info.AddChild("Countdown");
-  countdown.Rect().Place(anchors::kBottomLeft, {0.0f, 0.0f}, {620.0f, kDigitBox + 40.0f});
+  countdown.Rect().Place(anchors::kBottomLeft, {0.0f, 0.0f}, {620.0f, kDigitBox + kDigitCaptionHeight + 6.0f});
 
   GameObject& dateGB = countdown.AddChild("DateGB");
   dateGB.Rect().Place(anchors::kLeft, {0.0f, -20.0f}, {620.0f, 110.0f});
   widgets::AddShape(dateGB, "Fill", theme::kCardMuted, 55.0f).raycastTarget = false;
   widgets::AddClockIcon(dateGB, theme::kPrimaryPressed).Rect().Place(anchors::kLeft, {34.0f, 0.0f}, {58.0f, 58.0f});
-  Label& daysText = AddCardText(dateGB, "DaysTxt", "", 50.0f, theme::kTextOnCard, true);
+  Label& daysText = AddCardText(dateGB, "DaysTxt", "", theme::kButtonTextSize, theme::kTextOnCard, true);
   daysText.wrap = false;
   daysText.Rect().Stretch(120.0f, 0.0f, 30.0f, 0.0f);
   parts.dateGB = &dateGB;

@@ -59,11 +59,12 @@ void AddFacts(GameObject& root, CompInfoScript& script) {
   widgets::AddClockIcon(facts, theme::kSelected).Rect().Place(anchors::kLeft, {0.0f, 0.0f}, {56.0f, 56.0f});
   Label& ends = widgets::AddText(facts, "EndsCaption", "Ends", theme::kBodySize, theme::kMutedText);
   ends.wrap = false;
-  ends.Rect().Place(anchors::kLeft, {76.0f, 0.0f}, {130.0f, 80.0f});
+  ends.Rect().Place(anchors::kLeft, {76.0f, 0.0f}, {120.0f, 80.0f});
   Label& date = widgets::AddText(facts, "CompEndDateTXT", "", theme::kBodySize, theme::kText);
   date.SetBold(true);
   date.wrap = false;
-  date.Rect().Place(anchors::kLeft, {196.0f, 0.0f}, {330.0f, 80.0f});
+  // A gap after the caption's rectangle, which a larger text size fills.
+  date.Rect().Place(anchors::kLeft, {212.0f, 0.0f}, {314.0f, 80.0f});
   script.CompEndDateTXT = &date;
 
   engine::Panel& pill = widgets::AddShape(facts, "TicketPill", theme::kSecondary, 40.0f);

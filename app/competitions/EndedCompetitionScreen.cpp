@@ -18,23 +18,23 @@ using engine::Label;
 namespace anchors = engine::anchors;
 
 constexpr float kListTop = 440.0f;
-constexpr engine::Vec2 kWinnerSize{440.0f, 150.0f};
+constexpr engine::Vec2 kWinnerSize{440.0f, 160.0f};
 
 // The winner, in a gold pill where the competition card has its enter button. The winner's line
 // holds "Winner Coming Soon" or "@" and a handle of 30 characters, on two lines when it must.
 void AddWinnerBadge(GameObject& info, EndedCompCardGB& script) {
   engine::Panel& badge = widgets::AddShape(info, "WinnerGB", theme::kGold, kWinnerSize.y / 2);
   badge.Rect().Place(anchors::kBottomRight, {0.0f, -14.0f}, kWinnerSize);
-  Label& caption = widgets::AddText(badge.Object(), "WinnerCaption", "WINNER", 26.0f, theme::kTextOnCard);
+  Label& caption = widgets::AddText(badge.Object(), "WinnerCaption", "WINNER", theme::kSmallSize, theme::kTextOnCard);
   caption.SetBold(true);
   caption.wrap = false;
   caption.align = engine::TextAlign::kCentre;
-  caption.Rect().Place(anchors::kTop, {0.0f, 10.0f}, {kWinnerSize.x, 34.0f});
-  Label& winner = widgets::AddText(badge.Object(), "WinnerTxt", "", 38.0f, theme::kTextOnCard);
+  caption.Rect().Place(anchors::kTop, {0.0f, 6.0f}, {kWinnerSize.x, 52.0f});
+  Label& winner = widgets::AddText(badge.Object(), "WinnerTxt", "", theme::kSmallSize, theme::kTextOnCard);
   winner.SetBold(true);
   winner.wrap = true;
   winner.align = engine::TextAlign::kCentre;
-  winner.Rect().Place(anchors::kBottom, {0.0f, -10.0f}, {kWinnerSize.x - 48.0f, 92.0f});
+  winner.Rect().Place(anchors::kBottom, {0.0f, -6.0f}, {kWinnerSize.x - 48.0f, 92.0f});
   script.WinnerGB = &badge;
   script.WinnerCaption = &caption;
   script.WinnerTxt = &winner;

@@ -31,10 +31,11 @@ constexpr float kTabsTop = 270.0f;
 
 void AddHeader(GameObject& root, AppContext& context) {
   GameObject& header = root.AddChild("Header");
-  Label& brand = widgets::AddText(header, "BrandText", "Brisklane", 56.0f, theme::kSelected);
+  Label& brand = widgets::AddText(header, "BrandText", "Brisklane", theme::kHeadingSize, theme::kSelected);
   brand.SetBold(true);
   brand.wrap = false;
-  brand.Rect().Place(anchors::kTopLeft, {theme::kScreenMargin, kHeaderTop}, {420.0f, 100.0f});
+  // Up to the wallet pills, which begin at about 500.
+  brand.Rect().Place(anchors::kTopLeft, {theme::kScreenMargin, kHeaderTop}, {390.0f, 100.0f});
 
   wallet::AddWalletPills(header, header.AddComponent<wallet::CurrencyManagerScript>(context), kHeaderTop);
 }

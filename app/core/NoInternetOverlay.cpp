@@ -39,7 +39,7 @@ CheckInternetConnectionScript& AddNoInternetOverlay(AppContext& context) {
   AddOfflineIcon(card.Object());
   engine::Label& title = widgets::AddTitle(card.Object(), "NoInternetTitle", "No internet connection", 330.0f);
   title.colour = theme::kTextOnCard;
-  title.SetFontSize(56.0f);
+  title.SetFontSize(theme::kHeadingSize);
   widgets::PlaceRow(title.Rect(), 330.0f, 90.0f, 40.0f);
   engine::Label& text = widgets::AddBodyText(
       card.Object(), "NoInternetText",

@@ -49,6 +49,9 @@ inline constexpr std::string_view CompAnswer = "CompAnswer";
 inline constexpr std::string_view CompRules = "CompRules";
 inline constexpr std::string_view UILocation = "UILocation";
 
+// The player's text size in percent of the built sizes: 100, 125 or 150 (integer; missing = 100).
+inline constexpr std::string_view TextSize = "TextSize";
+
 // One-time notice flags (integer; 0 or missing = not yet, 1 = done).
 inline constexpr std::string_view MainMenuNotice = "MainMenuNotice";
 inline constexpr std::string_view ActiveCompInt = "ActiveCompInt";

@@ -59,6 +59,8 @@ inline constexpr float kBodySize = 46.0f;      // running text, inputs
 inline constexpr float kButtonTextSize = 50.0f;
 inline constexpr float kSmallSize = 38.0f;     // hints, captions, error messages
 inline constexpr float kTinySize = 32.0f;
+// No text is smaller: 11 pixels on the default 450-pixel-wide window (a scale of 0.4).
+inline constexpr float kSmallestTextSize = 27.5f;
 
 // --- Sizes, spacing, radii ---
 inline constexpr float kCanvasWidth = engine::kCanvasWidth;
@@ -75,6 +77,7 @@ inline constexpr float kInputRadius = 30.0f;
 inline constexpr float kCardRadius = 48.0f;
 inline constexpr float kCardPadding = 60.0f;
 inline constexpr float kInputPadding = 40.0f;
+inline constexpr float kButtonTextInset = 28.0f;  // a button's caption from its left and right ends
 
 // --- Motion ---
 inline constexpr float kFadeSpeed = 2.5f;          // alpha per second of the screen-change fade

@@ -145,6 +145,17 @@ void ShowStatus(engine::Label* label, std::string text, bool isSuccess) {
   label->SetText(std::move(text));
 }
 
+namespace {
+
+// Clear of the pill's rounded ends, so that a caption grown by the text size stays inside them.
+void InsetCaption(engine::Label& caption) {
+  caption.SetFontSize(theme::kButtonTextSize);
+  caption.SetBold(true);
+  caption.Rect().Stretch(theme::kButtonTextInset, 0.0f, theme::kButtonTextInset, 0.0f);
+}
+
+}  // namespace
+
 void StylePrimary(engine::Button& button) {
   button.normalColour = theme::kPrimary;
   button.pressedColour = theme::kPrimaryPressed;
@@ -152,8 +163,7 @@ void StylePrimary(engine::Button& button) {
   button.cornerRadius = theme::kButtonRadius;
   if (engine::Label* caption = button.Caption()) {
     caption->colour = theme::kTextOnPrimary;
-    caption->SetFontSize(theme::kButtonTextSize);
-    caption->SetBold(true);
+    InsetCaption(*caption);
   }
 }
 
@@ -164,8 +174,7 @@ void StyleSecondary(engine::Button& button) {
   button.cornerRadius = theme::kButtonRadius;
   if (engine::Label* caption = button.Caption()) {
     caption->colour = theme::kText;
-    caption->SetFontSize(theme::kButtonTextSize);
-    caption->SetBold(true);
+    InsetCaption(*caption);
   }
 }
 

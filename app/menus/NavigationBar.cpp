@@ -38,11 +38,11 @@ void AddDestination(GameObject& bar, const NavigationDestination& destination, i
   if (Label* empty = button.Caption()) empty->Object().SetActive(false);
 
   engine::Panel& badge = widgets::AddShape(button.Object(), "Icon", theme::kBackgroundGlow, kIconSize * 0.5f);
-  badge.Rect().Place(anchors::kTop, {0.0f, 18.0f}, {kIconSize, kIconSize});
+  badge.Rect().Place(anchors::kTop, {0.0f, 8.0f}, {kIconSize, kIconSize});
   if (destination.drawIcon) {
     destination.drawIcon(badge.Object(), theme::kSelected).Rect().Stretch(22.0f, 20.0f, 22.0f, 20.0f);
   } else {
-    Label& glyph = widgets::AddText(badge.Object(), "Glyph", std::string(destination.glyph), 58.0f, theme::kSelected);
+    Label& glyph = widgets::AddText(badge.Object(), "Glyph", std::string(destination.glyph), theme::kHeadingSize, theme::kSelected);
     glyph.align = engine::TextAlign::kCentre;
     glyph.wrap = false;
   }
@@ -50,7 +50,13 @@ void AddDestination(GameObject& bar, const NavigationDestination& destination, i
                                     theme::kMutedText);
   caption.align = engine::TextAlign::kCentre;
   caption.wrap = false;
-  caption.Rect().Place(anchors::kBottom, {0.0f, -8.0f}, {260.0f, 50.0f});
+  // As wide as its column, so that a larger text size never runs into the neighbours' captions.
+  engine::RectTransform& place = caption.Rect();
+  place.anchorMin = {0.0f, 1.0f};
+  place.anchorMax = {1.0f, 1.0f};
+  place.pivot = {0.5f, 1.0f};
+  place.position = {0.0f, -4.0f};
+  place.size = {0.0f, 50.0f};
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/menus/NotificationTurnOnOff.h"
 #include "app/menus/SendMail.h"
 #include "app/menus/SoundAndMotionSettings.h"
+#include "app/menus/TextSizeChoice.h"
 #include "app/menus/TsAndCsURLScript.h"
 #include "engine/Button.h"
 
@@ -56,7 +57,8 @@ void AddSettingsExtras(GameObject& root, GameObject& controllers, AppContext& co
   AddSoundAndMotionSettings(root, context, soundTop);
 
   GameObject& links = root.AddChild("LinkButtons");
-  widgets::PlaceRow(links.Rect(), soundTop + kSoundAndMotionRowHeight + kRowGap, kRowHeight,
+  const float linksTop = soundTop + kSoundAndMotionRowHeight + kRowGap;
+  widgets::PlaceRow(links.Rect(), linksTop, kRowHeight,
                     theme::kScreenMargin - kLinkGap * 0.5f);
   auto& terms = controllers.AddComponent<TsAndCsURLScript>(context);
   auto& website = controllers.AddComponent<BuyDevDrinkScript>(context);
@@ -64,6 +66,10 @@ void AddSettingsExtras(GameObject& root, GameObject& controllers, AppContext& co
   AddLinkButton(links, "TermsButton", "Terms", 0, 3).onClick = [&terms] { terms.OpenURL(); };
   AddLinkButton(links, "WebsiteButton", "Web site", 1, 3).onClick = [&website] { website.OpenURL(); };
   AddLinkButton(links, "EmailUsButton", "Email us", 2, 3).onClick = [&mail] { mail.EmailUs(); };
+
+  GameObject& textSize = root.AddChild("TextSizeRow");
+  widgets::PlaceRow(textSize.Rect(), linksTop + kRowHeight + kRowGap, kRowHeight);
+  AddTextSizeChoice(textSize, context);
 }
 
 }  // namespace brisk::app::menus

@@ -1,6 +1,6 @@
 #pragma once
-// The settings screen's notifications row, the sound and motion choices, and its three link
-// buttons (terms, web site, support mail), with their controllers on `controllers`.
+// The settings screen's notifications row, the sound and motion choices, its three link buttons
+// (terms, web site, support mail), with their controllers on `controllers`, and the text-size row.
 
 #include "engine/GameObject.h"
 
@@ -11,7 +11,7 @@ class AppContext;
 namespace brisk::app::menus {
 
 // Builds the rows from `top` down (kSettingsExtrasHeight canvas units) under `root`, below the caller's section label.
-inline constexpr float kSettingsExtrasHeight = 364.0f;
+inline constexpr float kSettingsExtrasHeight = 504.0f;
 void AddSettingsExtras(engine::GameObject& root, engine::GameObject& controllers, AppContext& context, float top);
 
 }  // namespace brisk::app::menus

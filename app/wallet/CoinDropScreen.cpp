@@ -93,7 +93,7 @@ void AddControls(GameObject& root, AppContext& context, GameController& game, Lo
   engine::Panel& badge = widgets::AddShape(drop.Object(), "DropCostBadge", theme::kTextOnPrimary.Faded(0.85f), 50.0f);
   badge.Rect().Place(anchors::kRight, {-28.0f, 0.0f}, {190.0f, 100.0f});
   widgets::AddCoinIcon(badge.Object()).Rect().Place(anchors::kLeft, {18.0f, 0.0f}, {60.0f, 60.0f});
-  Label& cost = widgets::AddText(badge.Object(), "DropCostText", "", 50.0f, theme::kGold);
+  Label& cost = widgets::AddText(badge.Object(), "DropCostText", "", theme::kButtonTextSize, theme::kGold);
   cost.SetBold(true);
   cost.wrap = false;
   cost.align = engine::TextAlign::kCentre;
@@ -130,12 +130,12 @@ void AddPopup(GameObject& root, AppContext& context, GameController& game) {
   icon.preserveAspect = true;
   icon.raycastTarget = false;
   widgets::PlaceCentred(icon.Rect(), 290.0f, {260.0f, 260.0f});
-  Label& amount = widgets::AddText(body, "RewardAmount", "", theme::kDisplaySize, theme::kGoldDeep);
+  // The amount with its unit ("2 coins"), two lines high for the longer ones.
+  Label& amount = widgets::AddText(body, "RewardAmount", "", theme::kTitleSize, theme::kGoldDeep);
   amount.SetBold(true);
   amount.align = engine::TextAlign::kCentre;
-  amount.wrap = false;
-  widgets::PlaceRow(amount.Rect(), 620.0f, 150.0f);
-  game.claimErrorText = &widgets::AddErrorLabel(body, "ClaimErrorText", 790.0f);
+  widgets::PlaceRow(amount.Rect(), 600.0f, 200.0f);
+  game.claimErrorText = &widgets::AddErrorLabel(body, "ClaimErrorText", 798.0f);
   engine::Button& claim = widgets::AddPrimaryButton(body, "ClaimButton", "Claim", 900.0f);
   claim.onClick = [&game] { game.ClaimReward(); };
   game.claimButton = &claim;

@@ -49,7 +49,7 @@ void BuildReward(GameObject& visual, RewardEnum kind) {
   } else if (kind == RewardEnum::Money) {
     widgets::AddTicketIcon(chip.Object(), kTicketChip).Rect().Place(anchors::kLeft, {14.0f, 0.0f}, {64.0f, 46.0f});
   }
-  engine::Label& amount = widgets::AddText(chip.Object(), "RewardAmountText", "", 50.0f, theme::kText);
+  engine::Label& amount = widgets::AddText(chip.Object(), "RewardAmountText", "", theme::kButtonTextSize, theme::kText);
   amount.SetBold(true);
   amount.wrap = false;
   amount.align = engine::TextAlign::kCentre;

@@ -221,7 +221,7 @@ void GameController::RewardResults() {
   const MultiDimensionalArray& slot = RewardSlots[static_cast<std::size_t>(collectedRewardIndex)];
   if (engine::Animator* animator = CollectedSlotAnimator()) animator->SetBool("isRewardFly", true);
   if (rewardIcon != nullptr) rewardIcon->SetImage(slot.icon);
-  if (rewardAmount != nullptr) rewardAmount->SetText(std::to_string(slot.rewardAmount));
+  if (rewardAmount != nullptr) rewardAmount->SetText(RewardText(slot.rewardType, slot.rewardAmount));
   SetPopupShown(true);
   if (slot.rewardType != RewardEnum::None) PlaySound(engine::SoundEffect::kWin);
 }

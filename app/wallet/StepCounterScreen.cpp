@@ -191,7 +191,7 @@ void AddConvertPanel(GameObject& root, CounterManager& counter, StepCounterAdMan
   GameObject& play = watch.Object().AddChild("AdMenuConfirmImage");
   play.Rect().Place(anchors::kLeft, {60.0f, 0.0f}, {70.0f, 70.0f});
   widgets::AddShape(play, "Disc", theme::kTextOnPrimary, 35.0f).Rect().Stretch();
-  Label& triangle = widgets::AddText(play, "Play", ">", 44.0f, theme::kGold);
+  Label& triangle = widgets::AddText(play, "Play", ">", theme::kBodySize, theme::kGold);
   triangle.SetBold(true);
   triangle.align = engine::TextAlign::kCentre;
   counter.AdMenuConfirmImage = &play;
@@ -268,6 +268,8 @@ void BuildStepCounterScreen(AppContext& context) {
   counter.ErrorText = &widgets::AddErrorLabel(root, "ErrorText", 1560.0f);
   engine::Button& start = widgets::AddPrimaryButton(root, "StartCounterButton", "Start counting", 1680.0f);
   start.onClick = [&counter] { counter.StartCounting(); };
+  // Under the card's "This device counts no steps" the button must not look as if it would count.
+  start.interactable = context.StepCounter().CountsSteps();
   counter.StartCounterButton = &start.Object();
   engine::Button& claim = widgets::AddPrimaryButton(root, "ClaimButton", "Claim steps", 1680.0f);
   claim.onClick = [&counter] { counter.ClaimSteps(); };

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "app/core/AppContext.h"
 #include "app/core/Icons.h"
@@ -41,7 +42,7 @@ constexpr float kMessageTop = 1700.0f;
 constexpr float kViewTop = -TicketConversionSlider::kContentY;
 constexpr float kCardHeight = 280.0f;
 constexpr float kCardGap = 48.0f;
-constexpr Vec2 kRowButtonSize{330.0f, 130.0f};
+constexpr Vec2 kRowButtonSize{280.0f, 130.0f};
 constexpr float kColumnWidth = theme::kCanvasWidth - 2.0f * theme::kScreenMargin;
 
 float CardTop(int index) { return kViewTop + static_cast<float>(index) * (kCardHeight + kCardGap); }
@@ -196,6 +197,8 @@ void AddViewSwitch(GameObject& root, TicketConversionSlider& slider) {
   widgets::PlaceRow(bar.Rect(), kSwitchTop, 130.0f);
   engine::Scrollbar& scrollbar = engine::ui::AddScrollbar(bar, "SB");
   scrollbar.handleSize = 0.5f;
+  // It marks the view the captions over it switch to; the captions take the presses.
+  scrollbar.interactable = false;
   scrollbar.trackColour = theme::kSecondary;
   scrollbar.handleColour = theme::kSelected;
   slider.SB = &scrollbar;

@@ -26,7 +26,7 @@ Label& AddTotalPill(GameObject& parent, std::string name, float right, float top
   pill.Rect().Place(anchors::kTopRight, {-right, top}, kPillSize);
   GameObject& icon = coin ? widgets::AddCoinIcon(pill.Object()) : widgets::AddTicketIcon(pill.Object(), kPillSurface);
   icon.Rect().Place(anchors::kLeft, {24.0f, 0.0f}, coin ? Vec2{64.0f, 64.0f} : Vec2{76.0f, 54.0f});
-  Label& total = widgets::AddText(pill.Object(), std::move(name), "", 50.0f, theme::kText);
+  Label& total = widgets::AddText(pill.Object(), std::move(name), "", theme::kButtonTextSize, theme::kText);
   total.SetBold(true);
   total.wrap = false;
   total.align = engine::TextAlign::kRight;

@@ -101,14 +101,16 @@ void BM_OffscreenThousandStillLabels(benchmark::State& state) {
 }
 BENCHMARK(BM_OffscreenThousandStillLabels)->Unit(benchmark::kMillisecond);
 
+// At the player's text size in percent: above 100 every changed label is fitted to its rectangle.
 void BM_OffscreenThousandChangingLabels(benchmark::State& state) {
   auto renderer = Offscreen();
   if (!renderer) return state.SkipWithError("no SDL renderer");
   Application app({}, std::move(renderer));
+  app.SetTextScale(static_cast<float>(state.range(0)) / 100.0f);
   BuildLabels(app, 1000, true);
   RunFrames(state, app);
 }
-BENCHMARK(BM_OffscreenThousandChangingLabels)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenThousandChangingLabels)->ArgName("textSize")->Arg(100)->Arg(150)->Unit(benchmark::kMillisecond);
 
 void BM_OffscreenRoundedPanels(benchmark::State& state) {
   auto renderer = Offscreen();

@@ -51,6 +51,7 @@ struct DrawState {
   WorldTransform transform;
   Vec2 size;
   float alpha = 1.0f;
+  float textScale = 1.0f;
 };
 
 void DrawObject(GameObject& object, const DrawState& parent, Renderer& renderer) {
@@ -59,6 +60,7 @@ void DrawObject(GameObject& object, const DrawState& parent, Renderer& renderer)
   state.transform = object.Rect().Child(parent.transform, parent.size);
   state.size = object.Rect().SizeIn(parent.size);
   state.alpha = parent.alpha;
+  state.textScale = parent.textScale;
   bool clip = false;
   const VerticalList* list = nullptr;
   for (const auto& component : object.Components()) {
@@ -70,7 +72,8 @@ void DrawObject(GameObject& object, const DrawState& parent, Renderer& renderer)
   if (state.alpha <= 0.0f) return;  // nothing below can show
   const Vec2 worldSize = state.size * state.transform.scale;
   const RectF rect{state.transform.origin.x, state.transform.origin.y, worldSize.x, worldSize.y};
-  const DrawContext context{renderer, rect, state.transform, state.alpha, object.Rect().rotation};
+  const DrawContext context{renderer, rect, state.transform, state.alpha, object.Rect().rotation,
+                             state.textScale};
   for (const auto& component : object.Components()) {
     Graphic* graphic = component->Roles().graphic;
     if (graphic != nullptr && graphic->IsActiveAndEnabled()) graphic->Draw(context);
@@ -122,8 +125,8 @@ void LayoutTree(const World& world) {
   for (std::size_t i = 0; i < roots.size(); ++i) LayoutObject(*roots[i]);
 }
 
-void DrawTree(const World& world, Renderer& renderer) {
-  const DrawState canvas{WorldTransform{}, kCanvasSize, 1.0f};
+void DrawTree(const World& world, Renderer& renderer, float textScale) {
+  const DrawState canvas{WorldTransform{}, kCanvasSize, 1.0f, textScale};
   const auto& roots = world.AllRoots();
   for (std::size_t i = 0; i < roots.size(); ++i) DrawObject(*roots[i], canvas, renderer);
 }

@@ -15,8 +15,8 @@ class World;
 
 // Places the children of every vertical list.
 void LayoutTree(const World& world);
-// Draws every shown graphic.
-void DrawTree(const World& world, Renderer& renderer);
+// Draws every shown graphic, text at the player's `textScale`.
+void DrawTree(const World& world, Renderer& renderer, float textScale);
 // The topmost raycast target under `position` that the pointer may reach, or null.
 GameObject* HitTestTree(const World& world, Vec2 position);
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/Label.h"
+#include "engine/LayoutCheck.h"
 #include "engine/Selectable.h"
 #include "engine/TextInput.h"
 
@@ -203,6 +204,7 @@ std::string SessionRunner::WaitFor(const std::function<bool()>& condition, const
 }
 
 std::string SessionRunner::Screenshot(const std::string& name) {
+  if (std::string problems = CheckLayout(); !problems.empty()) return problems;
   auto note = [&](const std::string& line) {
     if (options_.progress != nullptr) *options_.progress << "session: " << line << '\n';
   };
@@ -222,6 +224,28 @@ std::string SessionRunner::Screenshot(const std::string& name) {
   result_.screenshots.push_back(path);
   note("screenshot written to " + path.string());
   return {};
+}
+
+// The screen at each text scale the options name, and the player's own scale put back after.
+std::string SessionRunner::CheckLayout() const {
+  constexpr std::size_t kShownProblems = 8;
+  const float playerScale = app_.TextScale();
+  std::string found;
+  for (const float scale : options_.layoutTextScales) {
+    app_.SetTextScale(scale);
+    // Text too small as built is so at every scale: it is reported once, at the first.
+    const float floor = scale == options_.layoutTextScales.front() ? options_.minFontSize : 0.0f;
+    const std::vector<engine::LayoutProblem> problems = engine::CheckLayout(app_, {floor});
+    for (std::size_t i = 0; i < problems.size() && i < kShownProblems; ++i) {
+      found += "\n  at " + std::to_string(static_cast<int>(scale * 100.0f + 0.5f)) + "% text: " + problems[i].path +
+               ": " + problems[i].what;
+    }
+    if (problems.size() > kShownProblems) found += "\n  and " + std::to_string(problems.size() - kShownProblems) + " more";
+  }
+  app_.SetTextScale(playerScale);
+  if (found.empty()) return {};
+  return "expected every text readable inside its rectangle and every control uncovered on screen " +
+         Quoted(app_.CurrentScreen()) + ", found:" + found;
 }
 
 // Turns the wheel over the target's centre, as a player scrolls a list to reach what lies below.

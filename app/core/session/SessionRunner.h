@@ -14,6 +14,9 @@
 //   below it (a button's caption).
 // - screenshot writes NAME.png into the screenshot folder; a headless run, or a run without a
 //   folder, cannot take one: the step says so on the progress stream and the session goes on.
+//   Before it, the screen's layout is checked at each of the options' text scales (every label's
+//   text inside its rectangle, clear of other text and no smaller than the floor, no control
+//   covered; engine/LayoutCheck.h); a problem fails the step, naming the objects.
 // - dump writes the JSON object tree to FILE (relative to the working directory).
 // - The session ends with success at "quit", at the end of the script, or when the app is asked to
 //   close (window closed).
@@ -42,6 +45,10 @@ struct SessionOptions {
   std::function<std::string(int steps)> walk;
   // Real-time limit of each wait until a "timeout" step changes it.
   double defaultTimeoutSeconds = 20.0;
+  // The text scales each screenshot step checks the layout at (empty: no check), and the floor
+  // for text at the built size (canvas units).
+  std::vector<float> layoutTextScales;
+  float minFontSize = 0.0f;
 };
 
 struct SessionResult {
@@ -69,6 +76,7 @@ class SessionRunner {
   std::string Scroll(const Step& step);
   std::string WaitFor(const std::function<bool()>& condition, const std::function<std::string()>& found);
   std::string Screenshot(const std::string& name);
+  std::string CheckLayout() const;
 
   engine::GameObject* Resolve(const Target& target) const;
   std::string Describe(const Target& target) const;

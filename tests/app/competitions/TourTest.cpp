@@ -20,6 +20,8 @@
 #include "app/core/AdOverlay.h"
 #include "app/core/ScreenNames.h"
 #include "app/core/SettingsKeys.h"
+#include "app/core/TextSize.h"
+#include "app/core/Theme.h"
 #include "app/core/session/SessionRunner.h"
 #include "app/core/session/SessionScript.h"
 #include "app/menus/PushPresentation.h"
@@ -173,6 +175,8 @@ TEST_F(TourTest, PlaysThroughAndTheServerHoldsThePhonesTotals) {
   ASSERT_FALSE(tour.steps.empty());
   session::SessionOptions options;
   options.log = &Log();
+  options.layoutTextScales = TextScales();
+  options.minFontSize = theme::kSmallestTextSize;
   options.walk = [this](int steps) {
     Platform().stepCounter->Walker()->Walk(steps);
     return std::string();

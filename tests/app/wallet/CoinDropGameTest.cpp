@@ -71,6 +71,22 @@ TEST_F(CoinDropTest, TheCoinSlidesTenAFrameAndTurnsAtEachLimitWithoutMoving) {
   EXPECT_EQ(*std::min_element(path.begin(), path.end()), -200);
 }
 
+TEST(CoinDropReward, ThePopupSaysTheAmountWithItsUnit) {
+  struct Case {
+    wallet::RewardEnum kind;
+    std::int32_t amount;
+    const char* text;
+  } const cases[] = {
+      {wallet::RewardEnum::Gold, 2, "2 coins"},     {wallet::RewardEnum::Gold, 1, "1 coin"},
+      {wallet::RewardEnum::Money, 1, "1 ticket"},   {wallet::RewardEnum::Money, 3, "3 tickets"},
+      {wallet::RewardEnum::None, 0, "No prize this time"},
+  };
+  for (const Case& c : cases) {
+    const test::TableCase row(c.text);
+    EXPECT_EQ(wallet::RewardText(c.kind, c.amount), c.text);
+  }
+}
+
 TEST(CoinDropClaim, AClaimPaysTheSlotsAmountAndOneMoreAfterAWatchedAd) {
   for (const bool watchedAd : {false, true}) {
     const test::TableCase row(watchedAd ? "after an ad" : "without an ad");
@@ -80,7 +96,7 @@ TEST(CoinDropClaim, AClaimPaysTheSlotsAmountAndOneMoreAfterAWatchedAd) {
     const int slot = app.DropFrom(-130.0f);
     ASSERT_GE(slot, 0);
     const wallet::MultiDimensionalArray reward = game.RewardSlots[static_cast<std::size_t>(slot)];
-    EXPECT_EQ(app.Text("RewardAmount"), std::to_string(reward.rewardAmount));
+    EXPECT_EQ(app.Text("RewardAmount"), wallet::RewardText(reward.rewardType, reward.rewardAmount));
     if (watchedAd) {
       game.CallRewardedAd("view-1");
       EXPECT_TRUE(app.LogHas("Rewards multiplier setted as 1"));

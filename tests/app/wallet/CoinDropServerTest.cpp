@@ -186,7 +186,8 @@ TEST_F(CoinDropTest, WhereTheServersSlotDiffersItIsTheOnePaidAndShown) {
   Press("ClaimButton");
   ASSERT_TRUE(RunUntil([&] { return game.CollectedRewardIndex() == serverSlot; }));
   EXPECT_TRUE(PopupShown());
-  EXPECT_EQ(Text("RewardAmount"), std::to_string(game.RewardSlots[static_cast<std::size_t>(serverSlot)].rewardAmount));
+  const wallet::MultiDimensionalArray& won = game.RewardSlots[static_cast<std::size_t>(serverSlot)];
+  EXPECT_EQ(Text("RewardAmount"), wallet::RewardText(won.rewardType, won.rewardAmount));
   EXPECT_TRUE(LogContains("The server's replay reached slot " + std::to_string(serverSlot)));
   ASSERT_TRUE(RunUntil([&] { return !PopupShown(); }));
   EXPECT_EQ(game.confetiEffect->Texture(), game.RewardSlots[static_cast<std::size_t>(serverSlot)].confetiIcon);

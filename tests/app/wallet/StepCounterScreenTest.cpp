@@ -388,6 +388,7 @@ TEST_F(StepCounterScreenTest, ADeviceWithoutStepCountingSaysSo) {
   OpenSteps();
   EXPECT_TRUE(Shown("NoStepsText"));
   EXPECT_EQ(Text("NoStepsText"), "This device counts no steps");
+  EXPECT_FALSE(Interactable("StartCounterButton")) << "nothing to start: the button looks disabled";
 }
 
 }  // namespace

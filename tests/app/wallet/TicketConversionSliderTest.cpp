@@ -1,4 +1,5 @@
-// The exchange screen's switch between its ticket and coin views.
+// The exchange screen's switch between its ticket and coin views, and where the coin view's ways
+// to earn lead.
 
 #include "app/core/ScreenNames.h"
 #include "app/wallet/TicketConversionSlider.h"
@@ -86,6 +87,24 @@ TEST_F(TicketConversionSliderTest, MovesOnRealTimeWhileTheTimeScaleIsZero) {
   EXPECT_EQ(Value(), 1.0f);
   EXPECT_EQ(Position().x, -1125.0f);
   App().GetTime().SetTimeScale(1.0f);
+}
+
+TEST_F(TicketConversionSliderTest, TheCoinViewsWaysToEarnLeadToTheirScreens) {
+  struct Case {
+    const char* button;
+    std::string_view screen;
+  } const cases[] = {
+      {"WalkCardButton", screens::StepCounter},
+      {"CoinDropCardButton", screens::CoinDrop},
+  };
+  for (const Case& c : cases) {
+    const test::TableCase row(c.button);
+    Open(screens::TicketExchange);
+    Press("CoinViewButton");
+    RunSeconds(1.1f);
+    Press(c.button);
+    EXPECT_TRUE(WaitForScreen(c.screen));
+  }
 }
 
 }  // namespace
