@@ -66,11 +66,13 @@ engine::Panel& AddViewCard(GameObject& view, std::string name, float top, std::s
                                   theme::kTextOnCard);
   title.SetBold(true);
   title.wrap = false;
-  // Room is left on the right for the card's control: an offer's row of states, or a way's button.
-  const float textWidth = ticketBadge ? 330.0f : kColumnWidth - 650.0f;
-  title.Rect().Place(anchors::kTopLeft, {250.0f, 50.0f}, {textWidth, 80.0f});
+  // Room is left on the right for the card's control: an offer's row of states, or a way's button
+  // (which ends 50 from the card's edge, with a gap of 20 before it).
+  const float textWidth = ticketBadge ? 330.0f : kColumnWidth - 250.0f - 20.0f - kRowButtonSize.x - 50.0f;
+  title.Rect().Place(anchors::kTopLeft, {250.0f, 36.0f}, {textWidth, 80.0f});
   Label& text = widgets::AddText(card.Object(), "Detail", std::move(detail), theme::kSmallSize, theme::kMutedOnCard);
-  text.Rect().Place(anchors::kTopLeft, {250.0f, 135.0f}, {textWidth, 110.0f});
+  // Three lines of the small size, down to the card's foot.
+  text.Rect().Place(anchors::kTopLeft, {250.0f, 118.0f}, {textWidth, 140.0f});
   return card;
 }
 

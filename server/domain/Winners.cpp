@@ -26,8 +26,8 @@ bool Winners::TellTheWinner(CompetitionId competition, PlayerId winner, std::int
   if (title.size() > kPushTitleLimit || !FieldProblem("the title", title, kPushTitleLimit, bodyTags).empty()) {
     title = "You won a competition!";
   }
-  const std::string body = "Open Brisklane to see your prize. We will write to your registered e-mail address "
-                           "about what happens next.";
+  // Two lines of a phone's banner at most.
+  const std::string body = "Tap to see your prize. We will e-mail you what happens next.";
   return store_.AddPushMessage(winner, title, body, competition, at).Ok();
 }
 

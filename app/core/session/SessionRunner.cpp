@@ -131,6 +131,8 @@ std::string SessionRunner::RunStep(const Step& step, bool& quit) {
     }
     case StepKind::Screenshot:
       return Screenshot(step.text);
+    case StepKind::Capture:
+      return Screenshot(step.text, false);
     case StepKind::Walk:
       if (!options_.walk) return "expected a simulated step counter to walk, found none";
       return options_.walk(static_cast<int>(step.number));
@@ -203,8 +205,10 @@ std::string SessionRunner::WaitFor(const std::function<bool()>& condition, const
   return found() + limit.str();
 }
 
-std::string SessionRunner::Screenshot(const std::string& name) {
-  if (std::string problems = CheckLayout(); !problems.empty()) return problems;
+std::string SessionRunner::Screenshot(const std::string& name, bool checkLayout) {
+  if (checkLayout) {
+    if (std::string problems = CheckLayout(); !problems.empty()) return problems;
+  }
   auto note = [&](const std::string& line) {
     if (options_.progress != nullptr) *options_.progress << "session: " << line << '\n';
   };

@@ -16,7 +16,8 @@
 //   folder, cannot take one: the step says so on the progress stream and the session goes on.
 //   Before it, the screen's layout is checked at each of the options' text scales (every label's
 //   text inside its rectangle, clear of other text and no smaller than the floor, no control
-//   covered; engine/LayoutCheck.h); a problem fails the step, naming the objects.
+//   covered; engine/LayoutCheck.h); a problem fails the step, naming the objects. capture takes a
+//   frame of something entering, falling or flying: what is half-way there is not a layout.
 // - dump writes the JSON object tree to FILE (relative to the working directory).
 // - The session ends with success at "quit", at the end of the script, or when the app is asked to
 //   close (window closed).
@@ -75,7 +76,7 @@ class SessionRunner {
   std::string TypeFile(const Step& step);
   std::string Scroll(const Step& step);
   std::string WaitFor(const std::function<bool()>& condition, const std::function<std::string()>& found);
-  std::string Screenshot(const std::string& name);
+  std::string Screenshot(const std::string& name, bool checkLayout = true);
   std::string CheckLayout() const;
 
   engine::GameObject* Resolve(const Target& target) const;

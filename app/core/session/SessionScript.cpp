@@ -33,6 +33,7 @@ constexpr std::array kVerbs = {
     Verb{"timeout", StepKind::Timeout, Operands::Number},
     Verb{"dump", StepKind::Dump, Operands::Text},
     Verb{"screenshot", StepKind::Screenshot, Operands::Text},
+    Verb{"capture", StepKind::Capture, Operands::Text},
     Verb{"walk", StepKind::Walk, Operands::Number},
     Verb{"scroll", StepKind::Scroll, Operands::TargetNumber},
     Verb{"quit", StepKind::Quit, Operands::None},

@@ -19,6 +19,7 @@
 //   timeout S                   real-time limit in seconds for each later wait (default 20)
 //   dump FILE                   write the object tree as JSON
 //   screenshot NAME             write NAME.png into the screenshot folder
+//   capture NAME                the same for a frame in motion, without the layout check
 //   walk N                      the simulated walker walks N steps (a run with a simulated step
 //                               counter only)
 //   quit                        end the session with success
@@ -39,7 +40,7 @@ namespace brisk::app::session {
 
 enum class StepKind {
   Open, Press, Type, TypeFile, Frames, Seconds, WaitShown, WaitHidden, WaitText, WaitLog, WaitScreen,
-  ExpectScreen, ExpectText, Timeout, Dump, Screenshot, Walk, Scroll, Quit,
+  ExpectScreen, ExpectText, Timeout, Dump, Screenshot, Capture, Walk, Scroll, Quit,
 };
 
 struct Target {

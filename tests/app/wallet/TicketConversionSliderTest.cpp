@@ -94,8 +94,8 @@ TEST_F(TicketConversionSliderTest, TheCoinViewsWaysToEarnLeadToTheirScreens) {
     const char* button;
     std::string_view screen;
   } const cases[] = {
-      {"WalkCardButton", screens::StepCounter},
-      {"CoinDropCardButton", screens::CoinDrop},
+      {"WalkButton", screens::StepCounter},
+      {"CoinDropButton", screens::CoinDrop},
   };
   for (const Case& c : cases) {
     const test::TableCase row(c.button);
