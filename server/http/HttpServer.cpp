@@ -480,14 +480,15 @@ class Connection : public std::enable_shared_from_this<Connection> {
 // shared between threads on the way of a request. The first thread also accepts, and hands each
 // new connection to the thread that serves the fewest.
 struct NetworkThread {
+  // The connections handed to this thread and not yet ended; written from the accepting thread
+  // and the thread itself, read for the choice of the next one. Declared before the io_context,
+  // whose queued handlers may still hold connections when it goes.
+  std::atomic<std::size_t> open{0};
   asio::io_context io{1};
   asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(io)};
   asio::steady_timer sweep{io};
   // Every connection this thread serves, for the sweep; ended ones are dropped as it passes.
   std::vector<std::weak_ptr<Connection>> connections;
-  // The connections handed to this thread and not yet ended; written from the accepting thread
-  // and the thread itself, read for the choice of the next one.
-  std::atomic<std::size_t> open{0};
   std::thread thread;
 };
 
