@@ -241,11 +241,11 @@ engine::Routine<> MainManagerScript::GetName() {
   downloadsTotal_ = CountUncachedRecords();
   downloadsDone_ = 0;
   // The open list is built as the walk goes, in table order: the cards of the rows cached before
-  // this visit at once, then each new competition's card the moment its row is in, showing its
-  // picture once that is decoded beside the next download. So the visit ends with its last
-  // transfer, where building every card after the walk took a third as long again.
+  // this visit first, then each new competition's card once its row is in and its picture is
+  // decoded beside the next download. So the visit ends with its last transfer, where building
+  // every card after the walk took a third as long again.
   context_.Log().Log("No New Content get from local DB");
-  std::vector<engine::RoutineHandle> cards = StartCards(LocalCatalogue());
+  std::vector<engine::RoutineHandle> cards = StartCards(LocalCatalogue(), {});
   for (int i = 0; i < ArrayLenght; ++i) {
     CompetitionRecord record =
         CompetitionRecord::FromCatalogue(protocol::CatalogueRecord::Read(Data[static_cast<std::size_t>(i)]));
@@ -258,7 +258,7 @@ engine::Routine<> MainManagerScript::GetName() {
     if (!inserted) continue;
     row.UILocation = cache_.PicturePath(row.UILocation).value_or("");
     row.CompEnded = "false";
-    auto started = StartCards({std::move(row)});
+    auto started = StartCards({std::move(row)}, cards.empty() ? engine::RoutineHandle() : cards.back());
     cards.push_back(std::move(started.front()));
   }
   StartCoroutine(FinishOpenList(std::move(cards)));
@@ -273,15 +273,30 @@ std::vector<CompetitionRecord> MainManagerScript::LocalCatalogue() {
   return records;
 }
 
-std::vector<engine::RoutineHandle> MainManagerScript::StartCards(std::vector<CompetitionRecord> records) {
+std::vector<engine::RoutineHandle> MainManagerScript::StartCards(std::vector<CompetitionRecord> records,
+                                                                engine::RoutineHandle after) {
   CompImageCache::Walk pictures = cache_.StartWalk(ShownPictures(records));
   std::vector<engine::RoutineHandle> cards;
   for (CompetitionRecord& record : records) {
     context_.Log().Log("Ui Location: " + record.UILocation);
     auto picture = pictures.Take();
-    cards.push_back(StartCoroutine(LoadUIInScene(std::move(record), std::move(picture))));
+    after = StartCoroutine(CardInTurn(after, std::move(record), std::move(picture)));
+    cards.push_back(after);
   }
   return cards;
+}
+
+engine::Routine<> MainManagerScript::CardInTurn(engine::RoutineHandle after, CompetitionRecord record,
+                                                std::optional<engine::BackgroundJob<CachedPicture>> picture) {
+  if (after) co_await std::move(after);
+  // Built once its picture is decoded, the card's work falls in the main loop's wait for the next
+  // download instead of delaying its request.
+  if (picture) {
+    const engine::BackgroundJob<CachedPicture>* job = &*picture;
+    const auto decoded = [job] { return job->IsDone(); };
+    co_await engine::WaitUntil(decoded);
+  }
+  co_await LoadUIInScene(std::move(record), std::move(picture));
 }
 
 engine::Routine<> MainManagerScript::FinishOpenList(std::vector<engine::RoutineHandle> cards) {

@@ -139,8 +139,12 @@ class MainManagerScript : public engine::Component {
   engine::Routine<> GetLocalData();
   // Every row of CompetitionInfo, in table order.
   std::vector<CompetitionRecord> LocalCatalogue();
-  // Starts a card for each of `records`, in order, each showing its picture when it is decoded.
-  std::vector<engine::RoutineHandle> StartCards(std::vector<CompetitionRecord> records);
+  // Starts a card for each of `records`, in order after the card `after` (empty: none), each
+  // showing its picture when it is decoded.
+  std::vector<engine::RoutineHandle> StartCards(std::vector<CompetitionRecord> records, engine::RoutineHandle after);
+  // One card of StartCards: built once the card `after` has ended and its picture is decoded.
+  engine::Routine<> CardInTurn(engine::RoutineHandle after, CompetitionRecord record,
+                               std::optional<engine::BackgroundJob<CachedPicture>> picture);
   // Waits for `cards`, then starts the entered list and marks the open list ready.
   engine::Routine<> FinishOpenList(std::vector<engine::RoutineHandle> cards);
   // `cached`: the card's picture already loading from the cache (the walk decodes ahead of itself).
