@@ -38,6 +38,9 @@ row() {  # row LABEL FIGURE_MS_TRIPLE REFERENCE_LABEL REFERENCE_MS GOAL
   printf '| %s | %s | %s | %s | %s |\n' "$1" "$figure" "$3" "$ratio" "$5"
 }
 
+# The machine is shared: the load around the table is part of its figures.
+echo "$(date -u '+%Y-%m-%d %H:%M') UTC, $(nproc) cores, load average (1, 5, 15 min) $(cut -d' ' -f1-3 /proc/loadavg)"
+echo
 echo "| figure | median (range) of $REPS | reference | ratio | goal |"
 echo "|---|---|---|---|---|"
 curl=$(median_ms app/bench_app_first_visit 'BM_CurlFetchesTheSameResources')
@@ -68,3 +71,5 @@ row "the same change written to disk (the writer thread: whole file, fsync)" \
   "$(median_ms platform/bench_platform 'BM_SettingsChangeWrittenToDisk')" "-" "-" "-"
 row "a card's nine-key hand-over (its settings writes)" \
   "$(median_ms platform/bench_platform 'BM_SettingsNineKeyHandOver')" "-" "-" "≤ 1 ms"
+echo
+echo "load average at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

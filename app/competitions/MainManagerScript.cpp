@@ -38,6 +38,14 @@ std::string TrueFalse(bool value) { return value ? "True" : "False"; }
 
 Condition IdEquals(const std::string& id) { return Condition{"ID", id, Comparison::EqualTo}; }
 
+// The cached picture each record's card shows, in order; empty for a record that gets no card.
+std::vector<std::string> ShownPictures(const std::vector<CompetitionRecord>& records) {
+  std::vector<std::string> pictures;
+  pictures.reserve(records.size());
+  for (const CompetitionRecord& record : records) pictures.push_back(record.CompEnded == "false" ? record.UILocation : "");
+  return pictures;
+}
+
 }  // namespace
 
 MainManagerScript::MainManagerScript(AppContext& context)
@@ -232,33 +240,76 @@ engine::Routine<> MainManagerScript::GetName() {
   context_.Log().Log("Spliting Data");
   downloadsTotal_ = CountUncachedRecords();
   downloadsDone_ = 0;
+  // The open list is built as the walk goes, in table order: the cards of the rows cached before
+  // this visit first, then each new competition's card once its row is in and its picture is
+  // decoded beside the next download. So the visit ends with its last transfer, where building
+  // every card after the walk took a third as long again.
+  context_.Log().Log("No New Content get from local DB");
+  std::vector<engine::RoutineHandle> cards = StartCards(LocalCatalogue(), {});
   for (int i = 0; i < ArrayLenght; ++i) {
     CompetitionRecord record =
         CompetitionRecord::FromCatalogue(protocol::CatalogueRecord::Read(Data[static_cast<std::size_t>(i)]));
     auto existing = db->Select(kCompetitionInfo, {"Id"}, IdEquals(record.ID));
     if (existing != nullptr && existing->NextRow()) continue;
     ShowProgress(downloadsDone_ + 1, std::max(downloadsTotal_, downloadsDone_ + 1));
-    co_await DownloadImageFromServer(std::move(record));
+    CompetitionRecord row = record;
+    const bool inserted = co_await DownloadImageFromServer(std::move(record));
     ++downloadsDone_;
+    if (!inserted) continue;
+    row.UILocation = cache_.PicturePath(row.UILocation).value_or("");
+    row.CompEnded = "false";
+    auto started = StartCards({std::move(row)}, cards.empty() ? engine::RoutineHandle() : cards.back());
+    cards.push_back(std::move(started.front()));
   }
-  StartCoroutine(GetLocalData());
+  StartCoroutine(FinishOpenList(std::move(cards)));
   co_await UpdateDBDownloadStatus(UserID, Name, Email);
+  MarkOpenListReady();
+}
+
+std::vector<CompetitionRecord> MainManagerScript::LocalCatalogue() {
+  std::vector<CompetitionRecord> records;
+  auto rows = db->GetAllData(kCompetitionInfo);
+  while (rows != nullptr && rows->NextRow()) records.push_back(CompetitionRecord::FromRow(*rows));
+  return records;
+}
+
+std::vector<engine::RoutineHandle> MainManagerScript::StartCards(std::vector<CompetitionRecord> records,
+                                                                engine::RoutineHandle after) {
+  CompImageCache::Walk pictures = cache_.StartWalk(ShownPictures(records));
+  std::vector<engine::RoutineHandle> cards;
+  for (CompetitionRecord& record : records) {
+    context_.Log().Log("Ui Location: " + record.UILocation);
+    auto picture = pictures.Take();
+    after = StartCoroutine(CardInTurn(after, std::move(record), std::move(picture)));
+    cards.push_back(after);
+  }
+  return cards;
+}
+
+engine::Routine<> MainManagerScript::CardInTurn(engine::RoutineHandle after, CompetitionRecord record,
+                                                std::optional<engine::BackgroundJob<CachedPicture>> picture) {
+  if (after) co_await std::move(after);
+  // Built once its picture is decoded, the card's work falls in the main loop's wait for the next
+  // download instead of delaying its request.
+  if (picture) {
+    const engine::BackgroundJob<CachedPicture>* job = &*picture;
+    const auto decoded = [job] { return job->IsDone(); };
+    co_await engine::WaitUntil(decoded);
+  }
+  co_await LoadUIInScene(std::move(record), std::move(picture));
+}
+
+engine::Routine<> MainManagerScript::FinishOpenList(std::vector<engine::RoutineHandle> cards) {
+  for (engine::RoutineHandle& card : cards) co_await std::move(card);
+  if (ACUIS != nullptr) ACUIS->ConnectToDB();
   MarkOpenListReady();
 }
 
 engine::Routine<> MainManagerScript::GetLocalData() {
   context_.Log().Log("No New Content get from local DB");
-  std::vector<CompetitionRecord> records;
-  auto rows = db->GetAllData(kCompetitionInfo);
-  while (rows != nullptr && rows->NextRow()) records.push_back(CompetitionRecord::FromRow(*rows));
-  rows.reset();
-  // The cards still come one after another; only the decoding of their cached pictures runs ahead,
-  // and a picture this visit downloaded is in hand already.
-  std::vector<std::string> shownPictures;
-  for (const CompetitionRecord& record : records) {
-    shownPictures.push_back(record.CompEnded == "false" ? record.UILocation : "");
-  }
-  CompImageCache::Walk pictures = cache_.StartWalk(shownPictures);
+  std::vector<CompetitionRecord> records = LocalCatalogue();
+  // The cards still come one after another; only the decoding of their cached pictures runs ahead.
+  CompImageCache::Walk pictures = cache_.StartWalk(ShownPictures(records));
   for (CompetitionRecord& record : records) {
     context_.Log().Log("Ui Location: " + record.UILocation);
     auto picture = pictures.Take();
@@ -317,14 +368,15 @@ engine::Routine<bool> MainManagerScript::_downloadImage(std::string url, std::st
   auto download = cache_.Download(std::move(url), savePath);
   if (!co_await std::move(download)) co_return false;
   record.UILocation = savePath;
-  AddRow(record);
-  co_return true;
+  co_return AddRow(record);
 }
 
-void MainManagerScript::AddRow(const CompetitionRecord& record) {
+bool MainManagerScript::AddRow(const CompetitionRecord& record) {
   CompetitionRecord row = record;
   row.CompEnded = "false";
-  if (db->Insert(kCompetitionInfo, row.CompetitionInfoRow()) == 1) context_.Log().Log("Record Inserted!");
+  const bool inserted = db->Insert(kCompetitionInfo, row.CompetitionInfoRow()) == 1;
+  if (inserted) context_.Log().Log("Record Inserted!");
+  return inserted;
 }
 
 engine::Routine<std::string> MainManagerScript::GetNewNewNameForComp(std::string id, std::string compname) {

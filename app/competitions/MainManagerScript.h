@@ -104,8 +104,8 @@ class MainManagerScript : public engine::Component {
   // Downloads the picture named `UILoc` for a competition whose cached file has gone, and repoints
   // both tables at it. Yields the new file's path, empty when it failed.
   engine::Routine<std::string> DownloadNewImageFromServer(std::string ID, std::string CompName, std::string UILoc);
-  // Inserts a catalogue row with CompEnded "false"; logs "Record Inserted!".
-  void AddRow(const CompetitionRecord& record);
+  // Inserts a catalogue row with CompEnded "false"; logs "Record Inserted!". True when inserted.
+  bool AddRow(const CompetitionRecord& record);
   // Asks the server for the current picture name of a competition and fetches that picture.
   // Yields the new file's path, empty when it failed.
   engine::Routine<std::string> GetNewNewNameForComp(std::string id, std::string compname);
@@ -137,6 +137,16 @@ class MainManagerScript : public engine::Component {
   engine::Routine<> CheckNewContent(std::string uid, std::string uname, std::string uemail);
   engine::Routine<> GetData();
   engine::Routine<> GetLocalData();
+  // Every row of CompetitionInfo, in table order.
+  std::vector<CompetitionRecord> LocalCatalogue();
+  // Starts a card for each of `records`, in order after the card `after` (empty: none), each
+  // showing its picture when it is decoded.
+  std::vector<engine::RoutineHandle> StartCards(std::vector<CompetitionRecord> records, engine::RoutineHandle after);
+  // One card of StartCards: built once the card `after` has ended and its picture is decoded.
+  engine::Routine<> CardInTurn(engine::RoutineHandle after, CompetitionRecord record,
+                               std::optional<engine::BackgroundJob<CachedPicture>> picture);
+  // Waits for `cards`, then starts the entered list and marks the open list ready.
+  engine::Routine<> FinishOpenList(std::vector<engine::RoutineHandle> cards);
   // `cached`: the card's picture already loading from the cache (the walk decodes ahead of itself).
   engine::Routine<> LoadUIInScene(CompetitionRecord record,
                                   std::optional<engine::BackgroundJob<CachedPicture>> cached);

@@ -1,6 +1,7 @@
-// The first main-menu visit with 100 new competitions: from the catalogue's answer to the open list
-// ready, every picture fetched from the real game server on loopback one after another, as the menu
-// does (one record after another, one download in flight), saved, and shown on its card; beside
+// The first main-menu visit with 100 new competitions: from the menu's load (its new-content check
+// answers "NewContent") to the open list ready with every card showing its picture, every picture
+// fetched from the real game server on loopback one after another, as the menu does (one record
+// after another, one download in flight), saved, and shown on its card; beside
 // curl fetching the same 101 resources (the catalogue and the 100 pictures) one after another on
 // one connection.
 //
@@ -24,10 +25,11 @@
 #include "FreshDirectory.h"
 #include "LoopbackGameServer.h"
 #include "app/AppScreens.h"
-#include "app/competitions/MainManagerScript.h"
+#include "app/competitions/CompUIScript.h"
 #include "app/core/AppContext.h"
 #include "app/core/FadeScreenScript.h"
 #include "app/core/LocalDatabase.h"
+#include "app/core/SettingsKeys.h"
 #include "engine/Application.h"
 #include "platform/LogSinks.h"
 #include "platform/Platform.h"
@@ -39,6 +41,7 @@
 #include "server/admin/DemoCatalogue.h"
 #include "server/domain/Clock.h"
 #include "server/domain/EndDate.h"
+#include "server/domain/SessionTokens.h"
 #include "server/store/SqliteStore.h"
 
 namespace {
@@ -54,6 +57,9 @@ struct Server {
   std::uint16_t port = 0;
   std::size_t pictureBytes = 0;
   std::string problem;
+  // The phone's player and session: a refused new-content check would log the phone out mid-visit.
+  std::string playerId;
+  std::string token = server::NewSessionToken();
 
   Server() {
     auto store = server::SqliteStore::Open(dir / "server.db");
@@ -68,6 +74,20 @@ struct Server {
       server::CompetitionInput input{"Competition " + std::to_string(i), server::EndDateAfter(clock.Now(), 60),
                                      "1", "About it", "True?", "True", "Rules", picture};
       if (auto added = admin.AddCompetition(input); !added.Ok()) problem = added.ErrorText();
+    }
+    server::NewPlayer player;
+    player.name = player.surname = player.handle = "Bench";
+    player.email = player.emailKey = "bench@example.com";
+    player.passwordVerifier = "-";
+    player.tickets = 1;
+    player.coins = 1;
+    if (auto created = (*store)->CreatePlayer(player, clock.Now(), "bench"); created) {
+      playerId = std::to_string(created->id);
+      if (auto session = (*store)->AddSession(server::SessionTokenHash(token), created->id, clock.Now()); !session) {
+        problem = session.ErrorText();
+      }
+    } else {
+      problem = created.ErrorText();
     }
     store->reset();
     server = bench::StartLoopbackGameServer(dir, port);
@@ -104,9 +124,16 @@ class TimedLogSink final : public platform::LogSink {
   std::atomic<std::int64_t> start_{Now()};
 };
 
-std::size_t OpenCards(const engine::Application& app) {
+// The open cards that show their pictures.
+std::size_t CardsShowingPictures(const engine::Application& app) {
   const engine::GameObject* list = app.Find("OpenCompContentGB");
-  return list != nullptr ? list->Children().size() : 0;
+  if (list == nullptr) return 0;
+  std::size_t showing = 0;
+  for (const auto& card : list->Children()) {
+    const auto* script = card->GetComponent<app::competitions::CompUIScript>();
+    if (script != nullptr && script->UIImage != nullptr && script->UIImage->Image() != nullptr) ++showing;
+  }
+  return showing;
 }
 
 Server& Shared() {
@@ -143,15 +170,17 @@ void BM_FirstVisitToOpenCompReady(benchmark::State& state) {
       app::AppContext context(device, app);
       context.PumpPlatformEachFrame();
       app::RegisterAppScreens(context);
-      app.LoadScreen("MainMenu");
-      app.RunFrame();
-      auto* manager = app.Find("Manager")->GetComponent<app::competitions::MainManagerScript>();
+      device.settings->SetText(app::keys::UserID, Shared().playerId);
+      device.settings->SetText(app::keys::Email, "bench@example.com");
+      device.settings->SetText(app::keys::Name, "Bench");
+      device.settings->SetText(app::keys::Token, Shared().token);
       if (timedLog != nullptr) timedLog->Restart();
       state.ResumeTiming();
-      manager->GetCurrencyUpdate("NoNewContent:NewContent|Coins:1|Tickets:1");
+      // The visit's own new-content check answers "NewContent", and the walk follows.
+      app.LoadScreen("MainMenu");
       ready = bench::RunFramesUntil(app, paced, [&app] {
         auto* loading = app.FindComponent<app::FadeScreenScript>();
-        return loading != nullptr && loading->IsOpenCompReady && OpenCards(app) == kCompetitions;
+        return loading != nullptr && loading->IsOpenCompReady && CardsShowingPictures(app) == kCompetitions;
       }, std::chrono::seconds(120), frames);
       state.PauseTiming();
       app::LocalDatabase::Shared()->Dispose();
@@ -160,7 +189,7 @@ void BM_FirstVisitToOpenCompReady(benchmark::State& state) {
     fs::remove_all(phoneDir);
     state.ResumeTiming();
     if (!ready) {
-      state.SkipWithError("the open list was never ready with every card");
+      state.SkipWithError("the open list was never ready with every card showing its picture");
       return;
     }
   }

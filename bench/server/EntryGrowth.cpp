@@ -13,17 +13,14 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "BenchPlayers.h"
+#include "GrowthDatabase.h"
 #include "server/domain/Clock.h"
 #include "server/domain/Entries.h"
 #include "server/store/LedgerReason.h"
-#include "server/store/OpenStore.h"
-#include "server/store/detail/PostgresConnection.h"
-#include "server/store/detail/SqliteConnection.h"
 
 using namespace brisk::server;
 
@@ -34,23 +31,6 @@ constexpr int kPlayers = 64;
 int Fail(const std::string& what) {
   std::fprintf(stderr, "entry_growth: %s\n", what.c_str());
   return 1;
-}
-
-std::vector<std::int64_t> Sizes(const char* text) {
-  std::vector<std::int64_t> sizes;
-  std::stringstream in(text);
-  for (std::string size; std::getline(in, size, ',');) sizes.push_back(std::atoll(size.c_str()));
-  std::sort(sizes.begin(), sizes.end());
-  return sizes;
-}
-
-Result<std::unique_ptr<SqlConnection>> OpenFiller(const std::string& location) {
-  if (IsPostgresUrl(location)) {
-    auto opened = BRISK_TRY(detail::PostgresConnection::Open(location));
-    return std::unique_ptr<SqlConnection>(std::move(opened));
-  }
-  auto opened = BRISK_TRY(detail::SqliteConnection::Open(location));
-  return std::unique_ptr<SqlConnection>(std::move(opened));
 }
 
 // Adds `count` entries of `player` to `competition` in one statement.
@@ -85,7 +65,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string location = argv[1];
-  const auto sizes = Sizes(argc > 2 ? argv[2] : "0,10000,100000,1000000");
+  const auto sizes = bench::GrowthSizes(argc > 2 ? argv[2] : "0,10000,100000,1000000");
   const int requests = argc > 3 ? std::max(1, std::atoi(argv[3])) : 500;
   const int rounds = argc > 4 ? std::max(1, std::atoi(argv[4])) : 3;
 
@@ -98,7 +78,7 @@ int main(int argc, char** argv) {
   auto created = bench::CreateBenchPlayers(store, kPlayers, "growth", "entry_growth");
   if (!created) return Fail(created.ErrorText());
   const std::vector<PlayerId>& players = *created;
-  auto filler = OpenFiller(location);
+  auto filler = bench::OpenFiller(location);
   if (!filler) return Fail(filler.ErrorText());
 
   Entries entries(store, clock);

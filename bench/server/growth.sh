@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# entry_growth on both stores: a new SQLite file, then a new database on a throwaway
-# PostgreSQL cluster on 127.0.0.1 (tools/pg-cluster.sh). Builds nothing.
+# A store benchmark that takes its database (entry_growth, overview_growth) on both stores: a new
+# SQLite file, then a new database on a throwaway PostgreSQL cluster on 127.0.0.1
+# (tools/pg-cluster.sh). Builds nothing.
 #   growth.sh PATH/TO/entry_growth [SIZES] [REQUESTS a round] [ROUNDS]
 set -euo pipefail
 GROWTH=${1:?usage: $0 PATH/TO/entry_growth [sizes] [requests] [rounds]}

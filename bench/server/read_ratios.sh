@@ -2,7 +2,8 @@
 # The server's read path beside nginx serving a 64-byte file, all on 127.0.0.1: CheckNewContent.php
 # and GetComps.php at 64 and 1,024 connections (requests per second and p99), and 2,000 keep-alive
 # connections on GetComps.php (timeouts past 2 s and p99). Each figure is REPEATS pairs (default 3)
-# with nginx and the server interleaved; the ratio's median and range are printed. Builds nothing.
+# with nginx and the server interleaved; the ratios' medians and ranges are printed (the rates',
+# and the p99s'). Builds nothing.
 #   read_ratios.sh PATH/TO/brisklane-server [SECONDS per run, default 5] [REPEATS] [SOAK SECONDS, default 60]
 set -euo pipefail
 
@@ -44,21 +45,24 @@ spread() { tr ' ' '\n' | sort -g | awk '{v[NR]=$1} END {printf "%.2f (%.2f-%.2f)
 
 NGINX_URL="http://127.0.0.1:$NGINX_PORT/file.txt"
 echo "wrk -t$THREADS, ${DURATION}s runs, $REPEATS interleaved pairs, 127.0.0.1, $(nproc) cores; load now: $(cut -d' ' -f1-3 /proc/loadavg)"
-printf '%-34s %-22s %-22s %-20s %s\n' "figure" "server ÷ nginx" "server req/s" "server p99 ms" "nginx p99 ms"
+printf '%-34s %-22s %-22s %-20s %-20s %s\n' "figure" "server ÷ nginx" "server req/s" "server p99 ms" "nginx p99 ms" \
+  "p99 ÷ nginx's"
 for row in "CheckNewContent.php -c64:64:check" "CheckNewContent.php -c1024:1024:check" \
            "GetComps.php -c64:64:" "GetComps.php -c1024:1024:"; do
   IFS=: read -r name connections script <<<"$row"
   url=$BASE/GetComps.php lua=()
   [ -n "$script" ] && url=$BASE/CheckNewContent.php lua=("$WORK/$script.lua")
-  ratios="" rates="" p99s="" nginx_p99s=""
+  ratios="" rates="" p99s="" nginx_p99s="" p99_ratios=""
   for _ in $(seq "$REPEATS"); do
     read -r nginx_rps nginx_p99 _ < <(measure "$connections" "$DURATION" "$NGINX_URL")
     read -r rps p99 _ < <(measure "$connections" "$DURATION" "$url" "${lua[@]}")
     ratios+="$(awk -v a="$rps" -v b="$nginx_rps" 'BEGIN{printf "%.4f ", a/b}')"
+    p99_ratios+="$(awk -v a="$p99" -v b="$nginx_p99" 'BEGIN{printf "%.4f ", (b > 0 ? a/b : 0)}')"
     rates+="$rps " p99s+="$p99 " nginx_p99s+="$nginx_p99 "
   done
-  printf '%-34s %-22s %-22s %-20s %s\n' "$name" "$(spread <<<"${ratios% }")" "$(spread <<<"${rates% }" | sed 's/\.00//g')" \
-    "$(spread <<<"${p99s% }")" "$(spread <<<"${nginx_p99s% }")"
+  printf '%-34s %-22s %-22s %-20s %-20s %s\n' "$name" "$(spread <<<"${ratios% }")" \
+    "$(spread <<<"${rates% }" | sed 's/\.00//g')" "$(spread <<<"${p99s% }")" "$(spread <<<"${nginx_p99s% }")" \
+    "$(spread <<<"${p99_ratios% }")"
 done
 timeouts="" nginx_timeouts="" p99s="" nginx_p99s=""
 for _ in $(seq "$REPEATS"); do
@@ -68,3 +72,4 @@ for _ in $(seq "$REPEATS"); do
 done
 echo "2,000 keep-alive connections, ${SOAK_DURATION}s, GetComps.php: timeouts (> 2 s) server ${timeouts% }, nginx ${nginx_timeouts% };" \
   "p99 ms server $(spread <<<"${p99s% }"), nginx $(spread <<<"${nginx_p99s% }")"
+echo "load at the end: $(cut -d' ' -f1-3 /proc/loadavg)"

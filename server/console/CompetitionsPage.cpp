@@ -10,11 +10,16 @@ struct DrawProblem {
   std::string text;
 };
 
+std::string DrawRecordLink(const Competition& competition) {
+  return " <a href=\"/competitions/draw-record?id=" + std::to_string(competition.id) + "\">draw record</a>";
+}
+
 std::string StateCell(const Competition& competition, const std::string& nowLocal) {
   if (competition.winnerHandle) {
-    return "<span class=\"state-drawn\">won by " + HtmlEscape(*competition.winnerHandle) + "</span>";
+    return "<span class=\"state-drawn\">won by " + HtmlEscape(*competition.winnerHandle) + "</span>" +
+           DrawRecordLink(competition);
   }
-  if (competition.drawn) return "<span class=\"state-drawn\">no entries</span>";
+  if (competition.drawn) return "<span class=\"state-drawn\">no entries</span>" + DrawRecordLink(competition);
   if (competition.endDate > nowLocal) return "<span class=\"state-open\">open</span>";
   return "<span class=\"state-ended\">ended</span>";
 }

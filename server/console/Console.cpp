@@ -152,6 +152,7 @@ void RegisterConsole(Router& router, ConsoleServices services) {
   router.Add("/competitions/add", GuardedRoute(HttpMethod::Post, services, AddCompetitionForm));
   router.Add("/competitions/picture", GuardedRoute(HttpMethod::Post, services, ReplacePictureForm));
   router.Add("/competitions/draw", GuardedRoute(HttpMethod::Post, services, DrawWinnerForm));
+  router.Add("/competitions/draw-record", GuardedRoute(HttpMethod::Get, services, DrawRecordPage));
   router.Add("/players", GuardedRoute(HttpMethod::Get, services, PlayersPage));
   router.Add("/player", GuardedRoute(HttpMethod::Get, services, PlayerPage));
   router.Add("/player/adjust", GuardedRoute(HttpMethod::Post, services, AdjustWalletForm));

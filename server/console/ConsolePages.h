@@ -32,6 +32,7 @@ HttpReply NewCompetitionPage(ConsoleServices& services, const ConsoleRequest& re
 HttpReply AddCompetitionForm(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply ReplacePictureForm(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply DrawWinnerForm(ConsoleServices& services, const ConsoleRequest& request);
+HttpReply DrawRecordPage(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply PlayersPage(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply PlayerPage(ConsoleServices& services, const ConsoleRequest& request);
 HttpReply AdjustWalletForm(ConsoleServices& services, const ConsoleRequest& request);

@@ -59,6 +59,7 @@ form.inline button { margin: 0; padding: 0.25rem 0.7rem; }
 .error { color: var(--bad); font-weight: 600; margin: 0.2rem 0; }
 .notice { color: var(--good); font-weight: 600; }
 .muted { color: var(--muted); }
+code.digest { font-size: 0.85rem; overflow-wrap: anywhere; }
 .state-open { color: var(--good); } .state-ended { color: var(--muted); } .state-drawn { color: var(--accent); }
 .login { max-width: 24rem; margin: 3rem auto; }
 .actions button + button { margin-left: 0.5rem; }

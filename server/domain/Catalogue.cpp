@@ -8,6 +8,7 @@
 #include "server/domain/SessionTokens.h"
 #include "server/domain/TextRules.h"
 #include "server/domain/Winners.h"
+#include "server/store/CatalogueStamp.h"
 
 namespace brisk::server {
 
@@ -47,13 +48,53 @@ std::string ComingSoonNameProblem(std::string_view name) {
   return FieldProblem("the name", name, 100, TagsAfter(protocol::tags::kComingSoonRecord, protocol::tags::kCompName));
 }
 
-Result<std::shared_ptr<const std::string>> Catalogue::OpenAs(const CatalogueFormat& format) {
-  // The version is read before the listing, so a change between the two is seen next time.
-  auto version = BRISK_TRY(store_.CatalogueVersion());
-  const auto nowLocal = clock_.NowLocal();
-  auto kept = kept_.load();
-  if (kept && kept->version == version && (kept->endsAt.empty() || nowLocal < kept->endsAt)) return kept->text;
+namespace {
 
+std::atomic<std::uint64_t> catalogueIdentities{0};
+
+}  // namespace
+
+// What one thread answered last, and what it last checked.
+struct Catalogue::ThreadView {
+  std::uint64_t catalogue = 0;  // the identity of the catalogue it belongs to
+  std::uint64_t stamp = 0;
+  std::chrono::steady_clock::time_point recheckAt;
+  std::int64_t second = 0;  // the clock's second of nowLocal
+  std::string nowLocal;
+  std::shared_ptr<const KeptListing> listing;
+};
+
+Catalogue::Catalogue(Store& store, const Clock& clock)
+    : store_(store), clock_(clock), identity_(catalogueIdentities.fetch_add(1) + 1) {}
+
+Result<std::shared_ptr<const std::string>> Catalogue::OpenAs(const CatalogueFormat& format) {
+  thread_local ThreadView view;
+  if (view.catalogue != identity_) view = ThreadView{identity_};
+  // The stamp is read before the version, so a change between the two is seen next time.
+  const auto stamp = CatalogueStamp();
+  const auto now = std::chrono::steady_clock::now();
+  // The local time text changes once a second; formatting it costs more than the rest.
+  if (const auto second = clock_.Now(); second != view.second || view.nowLocal.empty()) {
+    view.second = second;
+    view.nowLocal = Clock::LocalText(second);
+  }
+  if (view.listing && view.stamp == stamp && now < view.recheckAt && view.listing->HoldsAt(view.nowLocal)) {
+    return view.listing->text;
+  }
+
+  const auto version = BRISK_TRY(store_.CatalogueVersion());
+  view.stamp = stamp;
+  view.recheckAt = now + kVersionRecheck;
+  if (!view.listing || view.listing->version != version || !view.listing->HoldsAt(view.nowLocal)) {
+    view.listing = BRISK_TRY(ListingOf(version, view.nowLocal, format));
+  }
+  return view.listing->text;
+}
+
+Result<std::shared_ptr<const Catalogue::KeptListing>> Catalogue::ListingOf(std::int64_t version,
+                                                                         const std::string& nowLocal,
+                                                                         const CatalogueFormat& format) {
+  if (auto kept = kept_.load(); kept && kept->version == version && kept->HoldsAt(nowLocal)) return kept;
   auto open = BRISK_TRY(store_.CatalogueCompetitions(nowLocal));
   auto listing = std::make_shared<KeptListing>();
   listing->version = version;
@@ -62,8 +103,9 @@ Result<std::shared_ptr<const std::string>> Catalogue::OpenAs(const CatalogueForm
     if (!c.winnerHandle && (listing->endsAt.empty() || c.endDate < listing->endsAt)) listing->endsAt = c.endDate;
   }
   listing->text = std::make_shared<const std::string>(format(open));
-  kept_.store(listing);
-  return listing->text;
+  std::shared_ptr<const KeptListing> made = std::move(listing);
+  kept_.store(made);
+  return made;
 }
 
 Result<bool> Catalogue::MarkTaken(std::string_view sessionToken) {

@@ -3,6 +3,8 @@
 // player holds the current catalogue, and the operator's checks of a new competition.
 
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -24,12 +26,15 @@ std::string ComingSoonNameProblem(std::string_view name);
 
 class Catalogue {
  public:
-  Catalogue(Store& store, const Clock& clock) : store_(store), clock_(clock) {}
+  Catalogue(Store& store, const Clock& clock);
 
   // What players cache, oldest first (competitions whose end has not passed, and ended ones with
-  // their winner drawn), as `format` writes it, kept until the catalogue version moves on or the
-  // first listed competition ends, so that a repeated listing costs one version look-up. The
-  // version is read on every call, so servers sharing a database never serve another's old list.
+  // their winner drawn), as `format` writes it. Each thread keeps the listing it last answered
+  // and answers it again without touching the database while the process's catalogue stamp has
+  // not moved, its first listed competition has not ended and less than kVersionRecheck has
+  // passed since the thread last read the catalogue version: a change made through this process
+  // shows at once, one made by another server sharing the database within kVersionRecheck.
+  // `format` must be the same function on every call.
   using CatalogueFormat = std::function<std::string(const std::vector<Competition>&)>;
   Result<std::shared_ptr<const std::string>> OpenAs(const CatalogueFormat& format);
   // True when a session that took catalogue version `taken` has not taken `version`: a competition
@@ -57,12 +62,26 @@ class Catalogue {
     std::int64_t version = 0;
     std::string endsAt;  // the earliest end date of a listed open competition; empty for none
     std::shared_ptr<const std::string> text;
+
+    bool HoldsAt(const std::string& nowLocal) const { return endsAt.empty() || nowLocal < endsAt; }
   };
+  struct ThreadView;
+
+  // The listing of `version` at `nowLocal`: the one another thread kept, or a new one.
+  Result<std::shared_ptr<const KeptListing>> ListingOf(std::int64_t version, const std::string& nowLocal,
+                                                       const CatalogueFormat& format);
 
   Store& store_;
   const Clock& clock_;
-  // Read by every network thread at once; replaced whole, never changed.
+  // Tells this catalogue's thread views from those of a catalogue that lived at the same address.
+  const std::uint64_t identity_;
+  // The newest listing any thread made, so that threads share one query and one format of each
+  // version; replaced whole, never changed, and read only when a thread's own view is stale.
   std::atomic<std::shared_ptr<const KeptListing>> kept_;
 };
+
+// How long a thread answers its listing before it reads the catalogue version again, the bound on
+// seeing another server's change.
+inline constexpr std::chrono::milliseconds kVersionRecheck{500};
 
 }  // namespace brisk::server

@@ -3,7 +3,6 @@
 #include "server/http/HttpServer.h"
 
 #include <sys/resource.h>
-#include <sys/socket.h>
 
 #include <cerrno>
 
@@ -125,9 +124,10 @@ std::string ClientAddress(const std::string& peer, std::string_view forwardedFor
 
 class Connection : public std::enable_shared_from_this<Connection> {
  public:
-  // A `served` connection counts towards the cap until it is destroyed.
-  Connection(tcp::socket socket, Front& front, bool served)
-      : socket_(std::move(socket)), front_(front), served_(served), reader_(front.maxBodyBytes) {
+  // A `served` connection counts towards the cap until it is destroyed; `onThread` counts it
+  // among its network thread's connections until then.
+  Connection(tcp::socket socket, Front& front, bool served, std::atomic<std::size_t>& onThread)
+      : socket_(std::move(socket)), front_(front), served_(served), onThread_(onThread), reader_(front.maxBodyBytes) {
     beast::error_code error;
     const auto peer = socket_.remote_endpoint(error);
     peer_ = error ? std::string("?") : peer.address().to_string();
@@ -136,6 +136,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   }
   ~Connection() {
     SetInFlight(false);
+    onThread_.fetch_sub(1, std::memory_order_relaxed);
     if (served_) front_.connections.fetch_sub(1);
     if (holdsStreamSlot_) front_.streams.fetch_sub(1);
   }
@@ -507,6 +508,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   tcp::socket socket_;
   Front& front_;
   bool served_;
+  std::atomic<std::size_t>& onThread_;
   RequestReader reader_;
   http::response<http::string_body> response_;
   std::optional<http::response_serializer<http::string_body>> headSerializer_;  // of a file's answer
@@ -541,44 +543,27 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::array<char, 256> hangUp_{};
 };
 
-// One network thread: its own io_context, run by it alone, with its own acceptor on the shared
-// port (SO_REUSEPORT: the kernel spreads new connections over the acceptors), so that no lock
-// and no strand is shared between threads on the way of a request.
+// One network thread: its own io_context, run by it alone, so that no lock and no strand is
+// shared between threads on the way of a request. The first thread also accepts, and hands each
+// new connection to the thread that serves the fewest.
 struct NetworkThread {
+  // The connections handed to this thread and not yet ended; written from the accepting thread
+  // and the thread itself, read for the choice of the next one. Declared before the io_context,
+  // whose queued handlers may still hold connections when it goes.
+  std::atomic<std::size_t> open{0};
   asio::io_context io{1};
   asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(io)};
-  tcp::acceptor acceptor{io};
-  asio::steady_timer acceptRetry{io};
   asio::steady_timer sweep{io};
   // Every connection this thread serves, for the sweep; ended ones are dropped as it passes.
   std::vector<std::weak_ptr<Connection>> connections;
   std::thread thread;
 };
 
-// A port for the acceptors: `endpoint`'s, checked to be free, or a free one for port 0. The
-// check binds without SO_REUSEPORT, so a port that another server holds is refused rather than
-// shared with it.
-Result<std::uint16_t> ClaimablePort(const tcp::endpoint& endpoint) {
-  asio::io_context io;
-  tcp::acceptor probe(io);
-  beast::error_code error;
-  probe.open(endpoint.protocol(), error);
-  if (!error) probe.set_option(asio::socket_base::reuse_address(true), error);
-  if (!error) probe.bind(endpoint, error);
-  if (error) return Error{error.message()};
-  return probe.local_endpoint().port();
-}
-
 Status Listen(tcp::acceptor& acceptor, const tcp::endpoint& endpoint) {
   beast::error_code error;
   acceptor.open(endpoint.protocol(), error);
+  // Only past connections' TIME_WAIT is reused: a port another server listens on is refused.
   if (!error) acceptor.set_option(asio::socket_base::reuse_address(true), error);
-  if (!error) {
-    const int on = 1;
-    if (setsockopt(acceptor.native_handle(), SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) != 0) {
-      error.assign(errno, boost::system::system_category());
-    }
-  }
   if (!error) acceptor.bind(endpoint, error);
   if (!error) acceptor.listen(asio::socket_base::max_listen_connections, error);
   if (!error) acceptor.non_blocking(true, error);
@@ -601,19 +586,19 @@ class HttpServer::Impl {
     const auto cannotListen = [&](const std::string& why) {
       return Error{"cannot listen on " + settings.address + ":" + std::to_string(settings.port) + ": " + why};
     };
-    const auto port = ClaimablePort(tcp::endpoint(address, settings.port));
-    if (!port) return cannotListen(port.ErrorText());
-    const tcp::endpoint endpoint(address, *port);
-
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const unsigned threads = settings.networkThreads ? settings.networkThreads : cores;
-    for (unsigned i = 0; i < threads; ++i) {
-      auto& thread = *threads_.emplace_back(std::make_unique<NetworkThread>());
-      if (auto listening = Listen(thread.acceptor, endpoint); !listening) {
-        threads_.clear();
-        return cannotListen(listening.ErrorText());
-      }
+    for (unsigned i = 0; i < threads; ++i) threads_.push_back(std::make_unique<NetworkThread>());
+    acceptor_.emplace(threads_.front()->io);
+    acceptRetry_.emplace(threads_.front()->io);
+    if (auto listening = Listen(*acceptor_, tcp::endpoint(address, settings.port)); !listening) {
+      acceptRetry_.reset();
+      acceptor_.reset();
+      threads_.clear();
+      return cannotListen(listening.ErrorText());
     }
+    const auto port = acceptor_->local_endpoint(error).port();
+    if (error) return cannotListen(error.message());
     const unsigned heavy = settings.heavyWorkers ? settings.heavyWorkers : std::min(4u, cores);
     heavyPool_.emplace(heavy);
     writePool_.emplace(kWriteWaiters);
@@ -624,12 +609,12 @@ class HttpServer::Impl {
       log_.Problem("at most " + std::to_string(maxConnections_) + " connections, not " +
                    std::to_string(settings.maxConnections) + ": the process may not open more files");
     }
+    Accept();
     for (auto& thread : threads_) {
-      Accept(*thread);
       Sweep(*thread);
       thread->thread = std::thread([this, &io = thread->io] { RunNetworkThread(io); });
     }
-    return *port;
+    return port;
   }
 
   void Stop() {
@@ -651,9 +636,9 @@ class HttpServer::Impl {
     // their io_context does.
     heavyPool_.reset();
     writePool_.reset();
-    for (auto& thread : threads_) {
+    if (acceptor_) {
       beast::error_code ignored;
-      thread->acceptor.close(ignored);
+      acceptor_->close(ignored);
     }
     log_.Flush();
   }
@@ -661,9 +646,7 @@ class HttpServer::Impl {
   bool Drain(std::chrono::milliseconds deadline) {
     if (!front_ || stopped_.load()) return true;
     front_->draining.store(true);
-    for (auto& thread : threads_) {
-      asio::post(thread->io, [this, &thread = *thread] { DrainThread(thread); });
-    }
+    asio::post(threads_.front()->io, [this] { StopAccepting(); });
     const auto until = std::chrono::steady_clock::now() + deadline;
     while ((front_->inFlight.load() > 0 || front_->streams.load() > 0) && std::chrono::steady_clock::now() < until) {
       std::this_thread::sleep_for(kDrainPoll);
@@ -684,22 +667,31 @@ class HttpServer::Impl {
   }
 
  private:
-  // On the thread's own io_context: every connection it serves is drained, then the connections
-  // that already wait in the listen queue are taken (a client whose connect succeeded gets its
-  // answer), and the acceptor is closed, so that new ones go to the other servers.
-  void DrainThread(NetworkThread& thread) {
+  // On the accepting thread: the connections that already wait in the listen queue are taken (a
+  // client whose connect succeeded gets its answer), and the acceptor is closed, so that new ones
+  // go to the other servers. Then every thread drains what it serves; each thread's drain is
+  // queued after the connections just handed to it, so they are drained too.
+  void StopAccepting() {
+    for (int taken = 0; taken < kAcceptsPerTurn; ++taken) {
+      NetworkThread& target = LeastBusyThread();
+      beast::error_code error;
+      tcp::socket socket(target.io);
+      acceptor_->accept(socket, error);
+      if (error) break;
+      HandOver(target, std::move(socket));
+    }
+    beast::error_code ignored;
+    acceptor_->close(ignored);
+    for (auto& thread : threads_) {
+      asio::post(thread->io, [&thread = *thread] { DrainThread(thread); });
+    }
+  }
+
+  // On the thread's own io_context: every connection it serves is drained.
+  static void DrainThread(NetworkThread& thread) {
     for (const auto& weak : thread.connections) {
       if (const auto connection = weak.lock()) connection->Drain();
     }
-    for (int taken = 0; taken < kAcceptsPerTurn; ++taken) {
-      beast::error_code error;
-      tcp::socket socket(thread.io);
-      thread.acceptor.accept(socket, error);
-      if (error) break;
-      TakeConnection(thread, std::move(socket));
-    }
-    beast::error_code ignored;
-    thread.acceptor.close(ignored);
   }
 
   // An exception that escapes a completion handler ends that handler's connection, never the
@@ -719,33 +711,64 @@ class HttpServer::Impl {
 
   // Waits for a connection, then takes every one already queued (up to kAcceptsPerTurn) before
   // waiting again, so a burst of new connections drains in one turn, not one per reactor pass.
-  void Accept(NetworkThread& thread) {
-    thread.acceptor.async_accept([this, &thread](beast::error_code error, tcp::socket socket) {
-      if (error == asio::error::operation_aborted || !thread.acceptor.is_open()) return;
+  // Each socket is made on the thread that will serve it.
+  void Accept() {
+    NetworkThread* target = &LeastBusyThread();
+    acceptor_->async_accept(target->io, [this, target](beast::error_code error, tcp::socket socket) mutable {
+      if (error == asio::error::operation_aborted || !acceptor_->is_open()) return;
       for (int taken = 0; taken < kAcceptsPerTurn; ++taken) {
         if (error == asio::error::would_block || error == asio::error::try_again) break;
-        if (error && error != asio::error::connection_aborted) return PauseAccepting(thread, error);
-        if (!error) TakeConnection(thread, std::move(socket));
-        socket = tcp::socket(thread.io);
-        thread.acceptor.accept(socket, error);
+        if (error && error != asio::error::connection_aborted) return PauseAccepting(error);
+        if (!error) HandOver(*target, std::move(socket));
+        target = &LeastBusyThread();
+        socket = tcp::socket(target->io);
+        acceptor_->accept(socket, error);
       }
       if (const auto failed = front_->failedAccepts.exchange(0); failed > 0) {
         log_.Problem("accepting connections again after " + std::to_string(failed) + " failed tries");
       }
-      Accept(thread);
+      Accept();
+    });
+  }
+
+  // The thread with the fewest open connections, looked for from the one after the last choice,
+  // so that threads with equal counts (idle ones, or short connections) take turns. The kernel's
+  // spreading over one acceptor per thread hashes the addresses, and left some threads with twice
+  // the connections of others.
+  NetworkThread& LeastBusyThread() {
+    const std::size_t count = threads_.size();
+    const std::size_t start = nextThread_++ % count;
+    std::size_t best = start;
+    std::size_t fewest = threads_[best]->open.load(std::memory_order_relaxed);
+    for (std::size_t step = 1; step < count && fewest > 0; ++step) {
+      const std::size_t at = (start + step) % count;
+      if (const auto open = threads_[at]->open.load(std::memory_order_relaxed); open < fewest) {
+        best = at;
+        fewest = open;
+      }
+    }
+    return *threads_[best];
+  }
+
+  // Runs on the accepting thread; the connection starts on its own.
+  void HandOver(NetworkThread& thread, tcp::socket socket) {
+    thread.open.fetch_add(1, std::memory_order_relaxed);
+    if (&thread == threads_.front().get()) return TakeConnection(thread, std::move(socket));
+    asio::post(thread.io, [this, &thread, socket = std::move(socket)]() mutable {
+      TakeConnection(thread, std::move(socket));
     });
   }
 
   // Out of descriptors (or memory) every accept fails at once; trying again only after a pause
   // keeps the loop from spinning, and the waiting connections are taken once it clears.
-  void PauseAccepting(NetworkThread& thread, beast::error_code error) {
+  void PauseAccepting(beast::error_code error) {
     if (front_->failedAccepts.fetch_add(1) == 0) {
       log_.Problem("cannot accept connections: " + error.message() + "; trying again every " +
                    std::to_string(kAcceptRetry.count()) + " ms");
     }
-    thread.acceptRetry.expires_after(kAcceptRetry);
-    thread.acceptRetry.async_wait([this, &thread](beast::error_code waitError) {
-      if (!waitError) Accept(thread);
+    acceptRetry_->expires_after(kAcceptRetry);
+    acceptRetry_->async_wait([this](beast::error_code waitError) {
+      if (!waitError) Accept();
     });
   }
 
@@ -753,7 +776,7 @@ class HttpServer::Impl {
     beast::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
     const bool served = front_->connections.load() < maxConnections_;
-    auto connection = std::make_shared<Connection>(std::move(socket), *front_, served);
+    auto connection = std::make_shared<Connection>(std::move(socket), *front_, served, thread.open);
     thread.connections.push_back(connection);
     if (served) {
       if (const auto refused = front_->refusedConnections.exchange(0); refused > 0) {
@@ -789,6 +812,10 @@ class HttpServer::Impl {
   std::optional<asio::thread_pool> writePool_;
   std::size_t maxConnections_ = 0;
   std::vector<std::unique_ptr<NetworkThread>> threads_;
+  // On the first thread's io_context.
+  std::optional<tcp::acceptor> acceptor_;
+  std::optional<asio::steady_timer> acceptRetry_;
+  std::size_t nextThread_ = 0;  // the accepting thread's alone
   std::atomic<bool> stopped_{false};
 };
 

@@ -1,6 +1,7 @@
 #pragma once
-// The HTTP front: an asynchronous Boost.Beast server, one io_context and one acceptor per network
-// thread on a shared port, keep-alive, the limits of HttpLimits.h. What a request is answered is RequestHandler's. Heavy
+// The HTTP front: an asynchronous Boost.Beast server, one io_context per network thread, one
+// acceptor that hands each new connection to the thread serving the fewest, keep-alive, the
+// limits of HttpLimits.h. What a request is answered is RequestHandler's. Heavy
 // scripts run on a separate bounded worker pool so password hashing never stalls the network
 // threads.
 

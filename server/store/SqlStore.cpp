@@ -176,11 +176,11 @@ Result<std::vector<LedgerEntry>> SqlStore::LedgerPage(PlayerId id, std::int64_t 
 }
 
 Result<CompetitionId> SqlStore::AddCompetition(const NewCompetition& competition, std::int64_t at) {
-  return Apply(rules::AddCompetition{competition, at});
+  return ChangingCatalogue(rules::AddCompetition{competition, at});
 }
 
 Result<bool> SqlStore::SetPicture(CompetitionId id, const std::string& picture) {
-  return Apply(rules::SetPicture{id, picture});
+  return ChangingCatalogue(rules::SetPicture{id, picture});
 }
 
 Result<std::vector<Competition>> SqlStore::CatalogueCompetitions(const std::string& nowLocal) {
@@ -201,7 +201,7 @@ Result<bool> SqlStore::MarkCatalogueTaken(const std::string& tokenHash) {
 
 Result<DrawResult> SqlStore::DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
                                         const DeriveDraw& derive) {
-  return Apply(rules::DrawWinner{competition, nowLocal, at, derive});
+  return ChangingCatalogue(rules::DrawWinner{competition, nowLocal, at, derive});
 }
 
 Result<std::optional<DrawRecord>> SqlStore::FindDrawRecord(CompetitionId competition) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "server/store/CatalogueStamp.h"
 #include "server/store/SqlConnection.h"
 #include "server/store/Store.h"
 #include "server/store/rules/Rule.h"
@@ -153,6 +154,10 @@ class SqlStore : public Store {
   // Runs a rule that writes and answers its outcome.
   template <class Rule>
   Result<rules::OutcomeOf<Rule>> Apply(const Rule& rule);
+  // As Apply, for a rule that may move the catalogue version on: the process's catalogue stamp
+  // moves after it, so that this process's readers see the change at once.
+  template <class Rule>
+  Result<rules::OutcomeOf<Rule>> ChangingCatalogue(const Rule& rule);
   // Runs `read(connection, arguments...)` and answers what it answers.
   template <class ReadFn, class... Arguments>
   auto Reading(ReadFn read, const Arguments&... arguments)
@@ -170,6 +175,13 @@ Result<rules::OutcomeOf<Rule>> SqlStore::Apply(const Rule& rule) {
   });
   if (!written) return written.Failure();
   return std::move(*outcome);
+}
+
+template <class Rule>
+Result<rules::OutcomeOf<Rule>> SqlStore::ChangingCatalogue(const Rule& rule) {
+  auto outcome = Apply(rule);
+  MoveCatalogueStampOn();
+  return outcome;
 }
 
 template <class ReadFn, class... Arguments>

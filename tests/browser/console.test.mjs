@@ -228,6 +228,14 @@ describe('operator journeys', () => {
     if (await page.$(drawButton)) await submit(page, drawButton);
     assert.match(await page.content(), /won by Ann/);
     await shoot(page, 'winner-drawn');
+    await submit(page, `a[href="/competitions/draw-record?id=${id}"]`);
+    const record = await page.content();
+    for (const label of ['Commitment', 'Seed', 'Entry list hash', 'Winning line']) {
+      assert.match(record, new RegExp(`<th>${label}</th><td>`), label);
+    }
+    assert.match(record, /<code class="digest">[0-9a-f]{64}<\/code>/);
+    assert.match(record, /<bdi>Ann/);
+    await shoot(page, 'draw-record');
     await page.close();
   });
 

@@ -1,10 +1,15 @@
 // The catalogue scripts: GetComps, CheckNewContent, UpdateCompUI and GetNewCompName.
 
+#include <chrono>
+#include <cstdlib>
+#include <thread>
 #include <vector>
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
 #include "protocol/TaggedReply.h"
+#include "server/domain/Catalogue.h"
+#include "server/domain/EndDate.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
 
@@ -82,6 +87,50 @@ TEST_P(CatalogueScriptsTest, GetCompsFollowsTheClockAndEveryChangeOfTheCatalogue
 
   const auto added = AddCompetition("Added", 3600);
   EXPECT_EQ(ids(), (std::vector<std::string>{later, added}));
+}
+
+// Each network thread answers the listing it kept; fresh connections take the threads in turn,
+// so twice as many requests as threads reach every one of them.
+TEST_P(CatalogueScriptsTest, EveryNetworkThreadAnswersAChangeOfThisServerAtOnce) {
+  const auto everyThreadLists = [&](const std::string& name) {
+    for (unsigned request = 0; request < 2 * config_.networkThreads; ++request) {
+      if (Client().Get(paths::kGetComps).body.find("CompName:" + name + "|") == std::string::npos) return false;
+    }
+    return true;
+  };
+  const auto first = AddCompetition("First", 3600);
+  EXPECT_TRUE(everyThreadLists("First"));
+  AddCompetition("Second", 3600);
+  EXPECT_TRUE(everyThreadLists("Second"));
+
+  const auto before = GetDataValue(Client().Get(paths::kGetComps).body, "UILocation:");
+  ASSERT_TRUE(Admin().SetPicture(std::stoll(first), PictureFile("new.png")).Ok());
+  for (unsigned request = 0; request < 2 * config_.networkThreads; ++request) {
+    EXPECT_NE(GetDataValue(Client().Get(paths::kGetComps).body, "UILocation:"), before) << "request " << request;
+  }
+}
+
+// Another server on the same database moves no stamp of this process: its change shows once the
+// threads read the catalogue version again, within the recheck interval.
+TEST_P(CatalogueScriptsTest, AChangeByAnotherProcessShowsOnEveryThread) {
+  AddCompetition("First", 3600);
+  EXPECT_NE(Client().Get(paths::kGetComps).body.find("CompName:First|"), std::string::npos);
+  const std::string command = std::string("'") + BRISK_SERVER_BINARY + "' admin add-competition --db '" +
+                              config_.database + "' --pictures '" + config_.picturesDir.string() +
+                              "' --name Elsewhere --end-date " + EndDateAfter(Now(), 3600) +
+                              " --tickets 1 --description D --question Q --answer Yes --rules R --picture '" +
+                              PictureFile().string() + "' > /dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  // A watchdog far above the interval, so that a loaded machine cannot fail the test.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  unsigned listing = 0;
+  while (listing < 2 * config_.networkThreads && std::chrono::steady_clock::now() < giveUp) {
+    const bool shows = Client().Get(paths::kGetComps).body.find("CompName:Elsewhere|") != std::string::npos;
+    listing = shows ? listing + 1 : 0;
+    if (!shows) std::this_thread::sleep_for(kVersionRecheck / 10);
+  }
+  EXPECT_EQ(listing, 2 * config_.networkThreads) << "not every thread lists the other process's competition";
 }
 
 TEST_P(CatalogueScriptsTest, NewContentFollowsAddedCompetitionsAndChangedPictures) {

@@ -290,6 +290,44 @@ TEST_P(ConsoleTest, AWinnerIsDrawnFromTheCompetitionsPageOnce) {
   EXPECT_NE(log[0].after.find("Ann"), std::string::npos);
 }
 
+TEST_P(ConsoleTest, TheDrawRecordShowsTheCommitmentThenTheSeedListAndWinnerEscaped) {
+  const auto ann = SignUp("<b>Ann</b>", "ann@example.com");
+  SetWallet(ann, 5, 0);
+  const auto id = AddCompetition("Bike <i>2</i>", 60);
+  const auto entered = Reply(paths::kEnterComp, MoneyForm(ann, {{fields::kUserName, ann.name}, {fields::kCompName, "Bike"},
+                                                               {fields::kCompID, id}, {fields::kAnswer, "True"}}));
+  ASSERT_NE(entered.find("Entry recorded"), std::string::npos) << entered;
+  const auto browser = LogIn();
+  const auto recordPage = "/competitions/draw-record?id=" + id;
+
+  const auto committed = AdminStore().FindDrawRecord(std::stoll(id));
+  ASSERT_TRUE(committed.Ok() && *committed) << committed.ErrorText();
+  const auto before = Get(recordPage, browser);
+  EXPECT_EQ(before.status, 200u);
+  EXPECT_NE(before.body.find((*committed)->commitment), std::string::npos) << before.body;
+  EXPECT_NE(before.body.find("kept secret until the draw"), std::string::npos);
+  EXPECT_NE(before.body.find("Bike &lt;i&gt;2&lt;/i&gt;"), std::string::npos);
+
+  AdvanceClock(120);
+  ASSERT_EQ(Submit("/competitions/draw", browser, Form({{"id", id}})).status, 303u);
+  EXPECT_NE(Get("/competitions", browser).body.find("href=\"" + recordPage + "\""), std::string::npos);
+  const auto drawn = AdminStore().FindDrawRecord(std::stoll(id));
+  ASSERT_TRUE(drawn.Ok() && *drawn && (*drawn)->drawn);
+  const auto after = Get(recordPage, browser).body;
+  for (const std::string& shown : {(*drawn)->commitment, (*drawn)->seed, (*drawn)->listHash,
+                                   std::string("<tr><th>Winning line</th><td>0</td></tr>"),
+                                   std::string("&lt;b&gt;Ann&lt;/b&gt;"), "href=\"/player?id=" + ann.id + "\""}) {
+    const test::TableCase row(shown);
+    EXPECT_NE(after.find(shown), std::string::npos) << after;
+  }
+  EXPECT_EQ(after.find("<b>Ann"), std::string::npos);
+
+  for (const std::string& unknown : {std::string("999"), std::string("abc"), std::string()}) {
+    const test::TableCase row(unknown);
+    EXPECT_EQ(Get("/competitions/draw-record?id=" + unknown, browser).status, 404u);
+  }
+}
+
 TEST_P(ConsoleTest, AnOperatorFindsAPlayerAndEndsTheirSessions) {
   const auto ann = SignUp("<b>Ann</b>", "ann@example.com");
   SignUp("Ben", "ben@example.com");

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <csignal>
 #include <filesystem>
 #include <thread>
@@ -115,6 +117,29 @@ TEST_F(CatalogueSyncTest, FirstVisitCachesEveryCompetitionInReplyOrderAndReports
   EXPECT_EQ(Settings().GetText("CoinTotal"), "12");
   EXPECT_TRUE(LogHas("Saved Data to: " + app::competitions::BackslashForm(Cached("sub/watch.png"))));
   EXPECT_EQ(CountLogLines("Record Inserted!"), 3);
+}
+
+// Each card stands, with its picture, as soon as that picture has arrived: while the last
+// download is still on its way, the cards before it show already, in table order.
+TEST_F(CatalogueSyncTest, FirstVisitShowsEachCardAsItsPictureArrives) {
+  ServeThree();
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  server_.SetReplyAfter(kPicturePath + "sub/watch.png", server::DemoPicturePng(3), release);
+  OpenMenu();
+  const auto showing = [this] {
+    std::vector<std::string> names;
+    for (auto* card : Cards()) {
+      if (card->UIImage->Image() != nullptr) names.push_back(card->CompName);
+    }
+    return names;
+  };
+  ASSERT_TRUE(RunUntil([&] { return showing().size() == 2; })) << LogText();
+  EXPECT_EQ(showing(), (std::vector<std::string>{"Bike", "Phone"}));
+  EXPECT_FALSE(OpenListReady(App()));
+
+  release->store(true);
+  ASSERT_TRUE(RunUntil([&] { return OpenListReady(App()) && showing().size() == 3; })) << LogText();
+  EXPECT_EQ(showing(), (std::vector<std::string>{"Bike", "Phone", "Watch"}));
 }
 
 TEST_F(CatalogueSyncTest, SecondVisitWithoutNewContentBuildsFromTheLocalTableAlone) {
