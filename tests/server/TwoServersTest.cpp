@@ -268,6 +268,8 @@ TEST_F(TwoServersTest, NginxWithTheRepositoryConfigSpreadsThePlayerOverBothServe
   TestHttpClient balancer(listen);
   for (int i = 0; i < 100 && balancer.Get("/").status != 200; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(PlayScenario(*two.admin, *two.operatorStore, {&balancer}), onOne);
+  EXPECT_EQ(balancer.Get("/metrics").status, 403) << "the servers' figures are not shown on the public name";
+  EXPECT_EQ(TestHttpClient(two.ports[0]).Get("/metrics").status, 200) << "but on each server's own address";
 
   for (auto& server : two.servers) server->Stop();
   for (int i = 0; i < 2; ++i) {
