@@ -28,7 +28,8 @@ void WalletHistoryManager::Update() {
 engine::Routine<> WalletHistoryManager::FetchPage(std::string before) {
   namespace fields = protocol::fields;
   widgets::SetShown(RetryButton, false);
-  widgets::ShowStatus(StatusText, kLoadingText, true);
+  // The status line stands where the first rows go: a later page loads under the rows shown.
+  if (rows_ == 0) widgets::ShowStatus(StatusText, kLoadingText, true);
   const platform::SettingsStore& settings = context_.Settings();
   protocol::UrlForm form;
   form.Add(std::string(fields::kUserID), settings.GetText(keys::UserID))
