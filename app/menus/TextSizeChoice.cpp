@@ -27,7 +27,10 @@ void ShowChosen(const std::vector<engine::Button*>& pills, int chosen) {
       widgets::StyleSecondary(pill);
     }
     pill.cornerRadius = radius;
-    if (engine::Label* caption = pill.Caption()) caption->SetFontSize(theme::kSmallSize);
+    if (engine::Label* caption = pill.Caption()) {
+      caption->SetFontSize(theme::kSmallSize);
+      caption->wrap = false;  // "150%" on one line: a larger text size grows it only as far as it fits
+    }
   }
 }
 

@@ -174,7 +174,7 @@ void AddCoinView(GameObject& view, AppContext& context, LoadScene* switcher) {
     std::string_view screen;
   };
   const Way kWays[] = {
-      {"WalkCard", "Walk", "1 coin for every 200 steps.", "WalkButton", "Walk",
+      {"WalkCard", "Walk", "1 coin per 200 steps.", "WalkButton", "Walk",
        screens::StepCounter},
       {"AdCard", "Videos", "5 coins for a video.", nullptr, nullptr, {}},
       {"CoinDropCard", "Coin drop", "Win coins or tickets.", "CoinDropButton", "Play", screens::CoinDrop},
