@@ -7,6 +7,8 @@
 if(TARGET brisklane-server)
   set(server_package ${PROJECT_SOURCE_DIR}/server/deploy/package)
   install(TARGETS brisklane-server RUNTIME DESTINATION bin COMPONENT server)
+  # Beside the binary as admin/DemoVideo.cpp looks for it: <bin>/../lib/brisklane-server.
+  install(TARGETS brisk_video LIBRARY DESTINATION lib/brisklane-server COMPONENT server)
   install(FILES ${server_package}/brisklane-server.service DESTINATION lib/systemd/system COMPONENT server)
   install(FILES ${server_package}/server.conf DESTINATION /etc/brisklane COMPONENT server)
   install(FILES ${server_package}/brisklane-server.logrotate DESTINATION /etc/logrotate.d

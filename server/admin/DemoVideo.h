@@ -1,20 +1,16 @@
 #pragma once
 // The demo seed's video creative, made on the spot with FFmpeg's libraries: a few seconds of
 // generated frames (a sky gradient with a walking coin) encoded as MPEG-4 Part 2 in an MP4 file.
+// The work is done by the video module (VideoModule.h), loaded on the first call; when it cannot
+// be loaded, each call fails saying so.
 
 #include <filesystem>
 #include <optional>
 
 #include "server/Result.h"
+#include "server/admin/VideoModule.h"
 
 namespace brisk::server {
-
-struct DemoVideoShape {
-  int width = 360;
-  int height = 640;
-  int framesPerSecond = 24;
-  int seconds = 6;
-};
 
 // Writes the video to `file`, replacing it.
 Status WriteDemoVideo(const std::filesystem::path& file, const DemoVideoShape& shape = {});

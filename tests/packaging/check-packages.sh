@@ -32,14 +32,15 @@ expect_contents() {
     grep -qx "$path" <<<"$listed" || fail "$(basename "$deb") lacks $path"
   done
 }
-expect_contents "$server_deb" ./usr/bin/brisklane-server ./usr/lib/systemd/system/brisklane-server.service \
+expect_contents "$server_deb" ./usr/bin/brisklane-server ./usr/lib/brisklane-server/brisklane-video.so \
+  ./usr/lib/systemd/system/brisklane-server.service \
   ./etc/brisklane/server.conf ./etc/logrotate.d/brisklane-server ./usr/share/doc/brisklane-server/README.md \
   ./usr/share/doc/brisklane-server/examples/nginx-two-servers.conf
 expect_contents "$app_deb" ./usr/bin/brisklane
 
 [ "$(dpkg-deb -f "$server_deb" Package)" = brisklane-server ] || fail "the server's package has another name"
 [ "$(dpkg-deb -f "$app_deb" Package)" = brisklane ] || fail "the app's package has another name"
-for dependency in adduser libpq5 libsqlite3-0 libsodium23; do
+for dependency in adduser libpq5 libsqlite3-0 libsodium23 libavformat59; do
   dpkg-deb -f "$server_deb" Depends | grep -q "$dependency" || fail "the server's package does not depend on $dependency"
 done
 for dependency in libsdl2-2.0-0 fonts-dejavu-core; do
@@ -61,6 +62,12 @@ verified=$(systemd-analyze verify "$unit" 2>&1 | grep -v "Command /usr/bin/brisk
 exposure=$(systemd-analyze security --offline=yes "$unit" 2>&1 | sed -n 's/.*Overall exposure level for [^:]*: \([0-9.]*\).*/\1/p')
 [ -n "$exposure" ] || fail "systemd-analyze security gave no exposure level"
 awk -v e="$exposure" 'BEGIN { exit !(e <= 2.5) }' || fail "the unit's exposure level is $exposure, above 2.5"
+
+# The demo seed makes its video with the package's own video module, found beside the binary.
+LD_DEBUG=files "$root/usr/bin/brisklane-server" admin seed-demo --db "$work/server.db" --pictures "$work/pictures" \
+  >"$work/seed.log" 2>&1 || fail "the packaged seed-demo failed: $(tail -5 "$work/seed.log")"
+grep -q "file=$root/usr/bin/../lib/brisklane-server/brisklane-video.so" "$work/seed.log" ||
+  fail "the packaged server did not load the packaged video module"
 
 # The packaged server, started from the extracted package with the packaged config; the paths
 # that would be the unit's state folder are given on the command line, which wins over the file.
