@@ -21,9 +21,8 @@ class KeptDailyFigures {
   // `store` must outlive this.
   explicit KeptDailyFigures(Store& store) : store_(store) {}
 
-  // What Store::DailyFigures(since, now onwards, utcOffset) answers, from the store's rows: the
-  // figures of each day from `since` (a midnight `utcOffset` seconds east of UTC) on, at `now`.
-  // Safe to call from several threads.
+  // The figures of each day from `since` (a midnight `utcOffset` seconds east of UTC) on, at `now`
+  // (seconds): what Store::DailyFigures answers from `since` with no end. Safe from several threads.
   Result<std::vector<DayFigures>> Since(std::int64_t since, std::int64_t utcOffset, std::int64_t now);
 
  private:
