@@ -185,7 +185,8 @@ class GameServer::Impl {
   Status StartConsole(const HttpServerSettings& gameSettings) {
     operators_.emplace(*store_, clock_, hasher_);
     admin_.emplace(*store_, clock_, config_.picturesDir);
-    RegisterConsole(consoleRouter_, ConsoleServices{*operators_, *store_, *admin_, clock_, pushHub_});
+    dailyFigures_.emplace(*store_);
+    RegisterConsole(consoleRouter_, ConsoleServices{*operators_, *store_, *admin_, clock_, pushHub_, *dailyFigures_});
     consoleRequests_.emplace(consoleRouter_, *log_);
     consoleHttp_.emplace(*consoleRequests_, *log_);
     HttpServerSettings settings = gameSettings;
@@ -230,6 +231,7 @@ class GameServer::Impl {
   std::optional<DrawSchedule> draws_;
   std::optional<Operators> operators_;
   std::optional<AdminCommands> admin_;
+  std::optional<KeptDailyFigures> dailyFigures_;  // the console's, kept while the server runs
   Router consoleRouter_;
   std::optional<RequestHandler> consoleRequests_;
   std::optional<HttpServer> consoleHttp_;

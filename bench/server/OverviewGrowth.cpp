@@ -2,8 +2,11 @@
 // 30 days (new players, entries, coins earned and spent, ad views), read as the page reads them,
 // with the players, the entries and the ledger rows each filled to every size. The rows' times are
 // spread over the year before now, as a year of play leaves them, so a twelfth of them falls inside
-// the chart's 30 days. Each fill is one statement a table. Prints one line a size: the median of
-// ROUNDS rounds of the mean cost of the overview's reads, in milliseconds.
+// the chart's 30 days. Each fill is one statement a table. The figures are read through the
+// console's kept days, made afresh at each size as a server starting: its first overview counts the
+// ended days once, and the overviews after it count the open day alone. Prints one line a size: the
+// first overview's cost, and the median of ROUNDS rounds of the mean cost of the overviews after it,
+// in milliseconds.
 //   overview_growth DATABASE [SIZES, default 0,10000,100000,1000000] [READS a round, default 20] [ROUNDS, 3]
 // DATABASE is a new SQLite file or the URL of an empty PostgreSQL database (tools/pg-cluster.sh).
 
@@ -17,6 +20,7 @@
 #include <vector>
 
 #include "GrowthDatabase.h"
+#include "server/console/KeptDailyFigures.h"
 #include "server/domain/Clock.h"
 
 using namespace brisk::server;
@@ -94,26 +98,35 @@ int main(int argc, char** argv) {
   if (!filler) return Fail(filler.ErrorText());
   const std::int64_t since = (now / kDay - kDaysCharted + 1) * kDay;
 
-  std::printf("%12s %12s %16s %10s\n", "rows a table", "in 30 days", "ms an overview", "days");
+  std::printf("%12s %12s %16s %16s %10s\n", "rows a table", "in 30 days", "ms the first", "ms an overview", "days");
   std::int64_t held = 0;
   for (const auto size : sizes) {
     if (auto filled = Fill(**filler, held, size, now, player->id, *competition); !filled) return Fail(filled.ErrorText());
     held = std::max(held, size);
-    std::vector<double> means;
+    // The fill wrote rows into ended days, which a server never does: the kept days start again.
+    KeptDailyFigures kept(store);
     std::size_t days = 0;
+    const auto read = [&] {
+      auto figures = kept.Since(since, 0, now);
+      if (figures) days = figures->size();
+      return figures.Ok() ? std::string() : figures.ErrorText();
+    };
+    const auto firstStart = std::chrono::steady_clock::now();
+    if (auto failed = read(); !failed.empty()) return Fail(failed);
+    const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - firstStart;
+    std::vector<double> means;
     for (int round = 0; round < rounds; ++round) {
       const auto start = std::chrono::steady_clock::now();
       for (int i = 0; i < reads; ++i) {
-        auto figures = store.DailyFigures(since, 0);
-        if (!figures) return Fail(figures.ErrorText());
-        days = figures->size();
+        if (auto failed = read(); !failed.empty()) return Fail(failed);
       }
       const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
       means.push_back(took.count() / reads);
     }
     std::sort(means.begin(), means.end());
-    std::printf("%12lld %12lld %16.2f %10zu\n", static_cast<long long>(held),
-                static_cast<long long>(held * kDaysCharted * kDay / kYear), means[means.size() / 2], days);
+    std::printf("%12lld %12lld %16.2f %16.2f %10zu\n", static_cast<long long>(held),
+                static_cast<long long>(held * kDaysCharted * kDay / kYear), first.count(), means[means.size() / 2],
+                days);
     std::fflush(stdout);
   }
   return 0;

@@ -5,6 +5,7 @@
 
 #include "server/admin/AdminCommands.h"
 #include "server/domain/Operators.h"
+#include "server/console/KeptDailyFigures.h"
 #include "server/domain/PushHub.h"
 #include "server/http/Router.h"
 #include "server/store/Store.h"
@@ -17,6 +18,7 @@ struct ConsoleServices {
   AdminCommands& admin;  // the same checks as the operator's commands
   const Clock& clock;
   PushHub& push;  // told when the console ends a player's sessions, so their channels close
+  KeptDailyFigures& dailyFigures;  // the overview's charts
 };
 
 // Registers every page of the console on `router`; `services` must outlive it.

@@ -49,7 +49,7 @@ HttpReply OverviewPage(ConsoleServices& services, const ConsoleRequest& request)
   const auto now = services.clock.Now();
   const auto offset = UtcOffsetAt(now);
   const std::int64_t today = (now + offset) / kDay;
-  auto figures = services.store.DailyFigures((today - kDaysShown + 1) * kDay - offset, offset);
+  auto figures = services.dailyFigures.Since((today - kDaysShown + 1) * kDay - offset, offset, now);
   if (!figures) return UnavailablePage(request, figures.Failure());
   const auto nowLocal = services.clock.NowLocal();
   std::int64_t open = 0, entries = 0, awaitingDraw = 0;

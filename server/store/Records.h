@@ -231,6 +231,8 @@ struct DayFigures {
   std::int64_t coinsEarned = 0;  // what the ledger's rows gave
   std::int64_t coinsSpent = 0;   // what they took
   std::int64_t adViews = 0;      // rewarded views started
+
+  friend bool operator==(const DayFigures&, const DayFigures&) = default;
 };
 
 // Whose password is checked: a player's or an operator's, each counted in tables of its own so

@@ -82,8 +82,9 @@ Result<bool> SqlStore::EndOperatorSession(const std::string& tokenHash) {
 
 Status SqlStore::AppendOperatorLog(const OperatorLogEntry& entry) { return Apply(rules::AppendOperatorLog{entry}); }
 
-Result<std::vector<DayFigures>> SqlStore::DailyFigures(std::int64_t since, std::int64_t utcOffset) {
-  return Reading(rules::DailyFigures, since, utcOffset);
+Result<std::vector<DayFigures>> SqlStore::DailyFigures(std::int64_t since, std::int64_t until,
+                                                        std::int64_t utcOffset) {
+  return Reading(rules::DailyFigures, since, until, utcOffset);
 }
 
 Result<std::vector<OperatorLogEntry>> SqlStore::OperatorLog(int limit) {

@@ -101,7 +101,8 @@ class SqlStore : public Store {
   Result<std::int64_t> LatestPushMessageId() override;
   Result<std::int64_t> PrunePushOutbox(std::int64_t before, std::int64_t kept) override;
 
-  Result<std::vector<DayFigures>> DailyFigures(std::int64_t since, std::int64_t utcOffset) override;
+  Result<std::vector<DayFigures>> DailyFigures(std::int64_t since, std::int64_t until,
+                                               std::int64_t utcOffset) override;
 
   Result<bool> IsEmpty() override;
 

@@ -247,10 +247,11 @@ class Store {
   // What wakes a relay of this database's events; null when this store cannot (it is then polled).
   virtual Result<std::unique_ptr<PushEventSignal>> ListenForPushEvents() = 0;
 
-  // The figures of each day from `since` on (seconds), days starting at midnight `utcOffset`
-  // seconds east of UTC; days with nothing to count are left out. Indexed by time, so it stays fast
-  // however many rows came before.
-  virtual Result<std::vector<DayFigures>> DailyFigures(std::int64_t since, std::int64_t utcOffset) = 0;
+  // The figures of each day of the rows stamped from `since` up to (not including) `until`
+  // (seconds), days starting at midnight `utcOffset` seconds east of UTC; days with nothing to count
+  // are left out. Indexed by time, so it costs the rows inside the range alone.
+  virtual Result<std::vector<DayFigures>> DailyFigures(std::int64_t since, std::int64_t until,
+                                                       std::int64_t utcOffset) = 0;
 
   // True when the database holds no player, competition or coming-soon competition.
   virtual Result<bool> IsEmpty() = 0;

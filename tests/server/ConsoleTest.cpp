@@ -7,10 +7,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <regex>
 
 #include "protocol/Endpoints.h"
 #include "protocol/FormFields.h"
+#include "server/console/KeptDailyFigures.h"
 #include "server/domain/Operators.h"
 #include "server/http/HttpLimits.h"
 #include "support/TableCase.h"
@@ -434,15 +436,19 @@ TEST_P(ConsoleTest, TheOverviewChartsTheLastThirtyDaysFromTheirRows) {
   const auto ann = SignUp("Ann", "ann@example.com");
   SetWallet(ann, 3, 40);
   SetWallet(ann, 3, 15);
-  auto figures = AdminStore().DailyFigures(Now() - 60, 0);
+  auto figures = AdminStore().DailyFigures(Now() - 60, Now() + 60, 0);
   ASSERT_TRUE(figures.Ok()) << figures.ErrorText();
   ASSERT_EQ(figures->size(), 1u);
   EXPECT_EQ((*figures)[0].day, Now() / (24 * 60 * 60));
   EXPECT_EQ((*figures)[0].newPlayers, 1);
   EXPECT_EQ((*figures)[0].coinsEarned, 10 + 30) << "the sign-up's 10 and the first adjustment's 30";
   EXPECT_EQ((*figures)[0].coinsSpent, 25);
-  ASSERT_TRUE(AdminStore().DailyFigures(Now() + 60, 0).Ok());
-  EXPECT_TRUE(AdminStore().DailyFigures(Now() + 60, 0)->empty()) << "rows before the range are not counted";
+  for (const auto& [since, until] : {std::pair{Now() + 60, Now() + 120}, std::pair{Now() - 120, Now() - 60}}) {
+    const test::TableCase row("rows from " + std::to_string(since - Now()) + " s to " + std::to_string(until - Now()));
+    auto outside = AdminStore().DailyFigures(since, until, 0);
+    ASSERT_TRUE(outside.Ok()) << outside.ErrorText();
+    EXPECT_TRUE(outside->empty()) << "rows outside the range are not counted";
+  }
 
   const auto page = Get("/", LogIn()).body;
   for (const char* chart : {"New players", "Entries", "Coins", "Ad views"}) {
@@ -450,6 +456,50 @@ TEST_P(ConsoleTest, TheOverviewChartsTheLastThirtyDaysFromTheirRows) {
     EXPECT_NE(page.find(std::string("aria-label=\"") + chart + ":"), std::string::npos) << page;
   }
   EXPECT_NE(page.find("New players: 1 in 30 days"), std::string::npos);
+}
+
+// The kept days against the rows counted afresh, as days pass: late writes stamped before a
+// midnight, a new time zone offset and a clock set back all leave the figures the rows give.
+TEST_P(ConsoleTest, TheKeptDaysGiveTheFiguresTheirRowsGive) {
+  constexpr std::int64_t kDay = 24 * 60 * 60;
+  KeptDailyFigures kept(AdminStore());
+  // The days the rows give.
+  const auto sameAsTheRows = [&](const std::string& label, std::int64_t now, std::int64_t offset = 0) -> std::size_t {
+    const test::TableCase row(label);
+    const std::int64_t since = ((now + offset) / kDay - 29) * kDay - offset;
+    auto fromKept = kept.Since(since, offset, now);
+    auto fromRows = AdminStore().DailyFigures(since, std::numeric_limits<std::int64_t>::max(), offset);
+    if (!fromKept.Ok() || !fromRows.Ok()) {
+      ADD_FAILURE() << fromKept.ErrorText() << fromRows.ErrorText();
+      return 0;
+    }
+    EXPECT_EQ(*fromKept, *fromRows);
+    return fromRows->size();
+  };
+  const auto ann = SignUp("Ann", "ann@example.com");
+  SetWallet(ann, 3, 40);
+  sameAsTheRows("the first day", Now());
+  AdvanceClock(kDay);
+  SetWallet(ann, 3, 15);
+  SignUp("Bob", "bob@example.com");
+  sameAsTheRows("a day later", Now());
+  EXPECT_EQ(sameAsTheRows("a day later, again", Now()), 2u);
+
+  // Read just after the next midnight, then a write stamped before it lands.
+  const std::int64_t midnight = (Now() / kDay + 1) * kDay;
+  sameAsTheRows("just after midnight", midnight + 30);
+  SetWallet(ann, 3, 70);
+  sameAsTheRows("a late write", midnight + 60);
+  sameAsTheRows("the day settled", midnight + kDaySettlingSeconds + 60);
+  AdvanceClock(3 * kDay);
+  SignUp("Cy", "cy@example.com");
+  sameAsTheRows("days later", Now());
+  sameAsTheRows("another offset", Now(), 5 * 60 * 60 + 30 * 60);
+  AdvanceClock(-2 * kDay);
+  SignUp("Di", "di@example.com");
+  sameAsTheRows("the clock set back", Now());
+  AdvanceClock(40 * kDay);
+  EXPECT_EQ(sameAsTheRows("past the 30 days", Now()), 0u);
 }
 
 TEST_P(ConsoleTest, ANotificationIsPreviewedThenQueuedForOnePlayerOrAll) {

@@ -15,24 +15,25 @@ DayCount ReadDayCount(const SqlRow& r) { return DayCount{r.Int(0), r.Int(1), r.I
 
 }  // namespace
 
-Result<std::vector<DayFigures>> DailyFigures(SqlConnection& db, std::int64_t since, std::int64_t utcOffset) {
+Result<std::vector<DayFigures>> DailyFigures(SqlConnection& db, std::int64_t since, std::int64_t until,
+                                             std::int64_t utcOffset) {
   // Times before the epoch are not kept, so (time + offset) / day is the local day on both databases.
   const auto players = BRISK_TRY(db.AllRows(
-      "SELECT (created_at + $2) / 86400, count(*), 0 FROM players WHERE created_at >= $1 GROUP BY 1", ReadDayCount,
-      since, utcOffset));
+      "SELECT (created_at + $2) / 86400, count(*), 0 FROM players WHERE created_at >= $1 AND created_at < $3 GROUP BY 1", ReadDayCount,
+      since, utcOffset, until));
   const auto entries = BRISK_TRY(db.AllRows(
-      "SELECT (entered_at + $2) / 86400, count(*), 0 FROM entries WHERE entered_at >= $1 GROUP BY 1", ReadDayCount,
-      since, utcOffset));
+      "SELECT (entered_at + $2) / 86400, count(*), 0 FROM entries WHERE entered_at >= $1 AND entered_at < $3 GROUP BY 1", ReadDayCount,
+      since, utcOffset, until));
   const auto coins = BRISK_TRY(db.AllRows(
       "SELECT (changed_at + $2) / 86400, "
       "sum(CASE WHEN new_coins > old_coins THEN new_coins - old_coins ELSE 0 END), "
       "sum(CASE WHEN new_coins < old_coins THEN old_coins - new_coins ELSE 0 END) "
-      "FROM wallet_ledger WHERE changed_at >= $1 GROUP BY 1",
-      ReadDayCount, since, utcOffset));
+      "FROM wallet_ledger WHERE changed_at >= $1 AND changed_at < $3 GROUP BY 1",
+      ReadDayCount, since, utcOffset, until));
   const auto views = BRISK_TRY(db.AllRows(
-      "SELECT (viewed_at + $2) / 86400, count(*), 0 FROM ad_views WHERE viewed_at >= $1 AND result = 'started' "
+      "SELECT (viewed_at + $2) / 86400, count(*), 0 FROM ad_views WHERE viewed_at >= $1 AND viewed_at < $3 AND result = 'started' "
       "GROUP BY 1",
-      ReadDayCount, since, utcOffset));
+      ReadDayCount, since, utcOffset, until));
   std::map<std::int64_t, DayFigures> days;
   const auto at = [&](std::int64_t day) -> DayFigures& {
     auto& figures = days[day];

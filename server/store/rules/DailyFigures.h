@@ -9,7 +9,9 @@
 
 namespace brisk::server::rules {
 
-// The figures of each day from `since` on, days starting `utcOffset` seconds east of UTC, in day order.
-Result<std::vector<DayFigures>> DailyFigures(SqlConnection& db, std::int64_t since, std::int64_t utcOffset);
+// The figures of each day of the rows stamped from `since` up to (not including) `until`, days
+// starting `utcOffset` seconds east of UTC, in day order.
+Result<std::vector<DayFigures>> DailyFigures(SqlConnection& db, std::int64_t since, std::int64_t until,
+                                             std::int64_t utcOffset);
 
 }  // namespace brisk::server::rules
