@@ -261,9 +261,9 @@ engine::Routine<> MainManagerScript::GetName() {
     auto started = StartCards({std::move(row)}, cards.empty() ? engine::RoutineHandle() : cards.back());
     cards.push_back(std::move(started.front()));
   }
+  // The list is ready once its last card is built, which FinishOpenList marks.
   StartCoroutine(FinishOpenList(std::move(cards)));
   co_await UpdateDBDownloadStatus(UserID, Name, Email);
-  MarkOpenListReady();
 }
 
 std::vector<CompetitionRecord> MainManagerScript::LocalCatalogue() {
