@@ -41,16 +41,21 @@ class WalletHistoryTest : public AppTest {
     }
   }
 
+  // The way in under the exchange screen's ways to earn coins.
+  bool OpenFromTheExchange() {
+    Open(app::screens::TicketExchange);
+    Press("CoinViewButton");
+    RunSeconds(1.0f);
+    Press("WalletHistoryButton");
+    return WaitForScreen(app::screens::WalletHistory);
+  }
+
   WalletHistoryManager& Manager() { return Control<WalletHistoryManager>("Manager"); }
 };
 
 TEST_F(WalletHistoryTest, ShowsTheNewestRowsFirstAndLoadsTheRestAsTheListScrolls) {
   Adjust(24);
-  Open(app::screens::TicketExchange);
-  Press("CoinViewButton");
-  RunSeconds(1.0f);
-  Press("WalletHistoryButton");
-  ASSERT_TRUE(WaitForScreen(app::screens::WalletHistory));
+  ASSERT_TRUE(OpenFromTheExchange());
   ASSERT_TRUE(RunUntil([&] { return Manager().RowCount() == 20; }));
   RunFrames(2);
   EXPECT_FALSE(Manager().IsComplete());
@@ -83,11 +88,7 @@ TEST_F(WalletHistoryTest, SettingsOpenItTooAndItsBackButtonReturnsWhereItWasOpen
   Press("BackButton");
   ASSERT_TRUE(WaitForScreen(app::screens::SettingsScene));
 
-  Open(app::screens::TicketExchange);
-  Press("CoinViewButton");
-  RunSeconds(1.0f);
-  Press("WalletHistoryButton");
-  ASSERT_TRUE(WaitForScreen(app::screens::WalletHistory));
+  ASSERT_TRUE(OpenFromTheExchange());
   ASSERT_TRUE(RunUntil([&] { return Manager().RowCount() == 1; }));
   Press("BackButton");
   EXPECT_TRUE(WaitForScreen(app::screens::TicketExchange));
