@@ -85,11 +85,14 @@ TEST_F(WalletHistoryTest, SettingsOpenItTooAndItsBackButtonReturnsWhereItWasOpen
   ASSERT_TRUE(WaitForScreen(app::screens::WalletHistory));
   ASSERT_TRUE(RunUntil([&] { return Manager().RowCount() == 1; }));
   EXPECT_EQ(Text("HistoryRow1/WhatText"), "Sign-up gift");
+  // Once the screen's fade has cleared, which the rows may come before.
+  RunSeconds(0.5f);
   Press("BackButton");
   ASSERT_TRUE(WaitForScreen(app::screens::SettingsScene));
 
   ASSERT_TRUE(OpenFromTheExchange());
   ASSERT_TRUE(RunUntil([&] { return Manager().RowCount() == 1; }));
+  RunSeconds(0.5f);
   Press("BackButton");
   EXPECT_TRUE(WaitForScreen(app::screens::TicketExchange));
 }
