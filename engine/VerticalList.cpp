@@ -18,6 +18,21 @@ bool VerticalList::ShowsRow(const GameObject& row) const {
   return bottom >= 0.0f && top <= viewHeight_;
 }
 
+void VerticalList::ScrollToRow(const GameObject& row) {
+  float top = 0.0f;
+  bool first = true;
+  for (const auto& child : Object().AllChildren()) {
+    if (child->IsDestroyed() || !child->ActiveSelf()) continue;
+    if (!first) top += spacing;
+    first = false;
+    if (child.get() == &row) {
+      scroll_ = top;
+      return;
+    }
+    top += child->Rect().size.y * child->Rect().scale.y;
+  }
+}
+
 void VerticalList::Layout() {
   const Vec2 view = Object().LocalSize();
   viewHeight_ = view.y;

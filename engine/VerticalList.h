@@ -35,6 +35,9 @@ class VerticalList : public Graphic {
   // Scrolls to `offset`, kept within 0..MaxScroll() at the next layout.
   void ScrollTo(float offset) { scroll_ = offset; }
   void ScrollBy(float delta) { scroll_ += delta; }
+  // Scrolls so that `row` (an active child) starts at the top of the view, as far as the content
+  // allows at the next layout; a row that is not a child leaves the scroll as it is.
+  void ScrollToRow(const GameObject& row);
 
   // Whether `row` (a child) meets the list's rectangle as the last Layout placed it; the engine's
   // walks skip the rest.

@@ -17,7 +17,9 @@ namespace brisk::app::accounts {
 namespace {
 
 // Where the notifications, sound and help rows start.
-constexpr float kExtrasTop = 1810.0f;
+constexpr float kExtrasTop = 1765.0f;
+// Between the two buttons of the footer row.
+constexpr float kFooterGap = 24.0f;
 
 }  // namespace
 
@@ -48,8 +50,8 @@ void BuildSettingsScreen(AppContext& context) {
   engine::TextInput& confirmPassword =
       widgets::AddTextInput(root, "ConfirmPassword", "Repeat the new password", true, 1318.0f);
   for (engine::TextInput* input : {&oldPassword, &newPassword, &confirmPassword}) parts::LimitLength(*input, 128);
-  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1466.0f);
-  engine::Button& change = widgets::AddPrimaryButton(root, "ChangePasswordButton", "Change password", 1560.0f);
+  engine::Label& errorText = widgets::AddErrorLabel(root, "ErrorText", 1440.0f);
+  engine::Button& change = widgets::AddPrimaryButton(root, "ChangePasswordButton", "Change password", 1536.0f);
 
   auto& profile = chrome.sceneManager->AddComponent<UpdateProfileScript>(context);
   profile.SceneChange = switcher;
@@ -63,12 +65,22 @@ void BuildSettingsScreen(AppContext& context) {
 
   auto& logout = chrome.sceneManager->AddComponent<LogoutScript>(context);
   logout.SceneChange = switcher;
-  parts::AddSectionLabel(root, "HelpLabel", "NOTIFICATIONS, SOUND AND HELP", 1750.0f);
+  parts::AddSectionLabel(root, "HelpLabel", "NOTIFICATIONS, SOUND AND HELP", 1705.0f);
   menus::AddSettingsExtras(root, *chrome.sceneManager, context, kExtrasTop);
 
-  // Under the extras, which are taller than the gap above the start screen's footer button.
-  const float logoutTop = std::max(parts::kFooterButtonTop, kExtrasTop + menus::kSettingsExtrasHeight + 30.0f);
-  engine::Button& logoutButton = widgets::AddSecondaryButton(root, "LogoutButton", "Log out", logoutTop);
+  // Under the extras, which are taller than the gap above the start screen's footer button: one row
+  // of small pills, as the links are, so that it ends above the foot of the screen.
+  const float footerTop = std::max(parts::kFooterButtonTop, kExtrasTop + menus::kSettingsExtrasHeight + kFooterGap);
+  engine::GameObject& footer = root.AddChild("FooterButtons");
+  widgets::PlaceRow(footer.Rect(), footerTop, menus::kSettingsRowHeight, theme::kScreenMargin - kFooterGap * 0.5f);
+  engine::Button& historyButton = menus::AddSmallPill(footer, "WalletHistoryButton", "Wallet history");
+  widgets::PlaceColumn(historyButton.Rect(), 0, 2, kFooterGap);
+  historyButton.onClick = [&context, switcher] {
+    context.WalletHistoryReturn() = std::string(screens::SettingsScene);
+    switcher->Loadscene(std::string(screens::WalletHistory));
+  };
+  engine::Button& logoutButton = menus::AddSmallPill(footer, "LogoutButton", "Log out");
+  widgets::PlaceColumn(logoutButton.Rect(), 1, 2, kFooterGap);
   logoutButton.onClick = [&logout] { logout.logout(); };
 }
 

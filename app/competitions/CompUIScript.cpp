@@ -88,6 +88,7 @@ void CompUIScript::GoToCompInfo() {
 void CompUIScript::GotoEndedCompScene() { StartCoroutine(RemoveCompCard()); }
 
 engine::Routine<> CompUIScript::RemoveCompCard() {
+  context_.WinnersFocus() = ID;
   auto* entered = MMGB != nullptr ? MMGB->GetComponent<ActvieCompUIScript>() : nullptr;
   // The removal runs on the entered list's own component, so it ends with that list.
   if (entered != nullptr) co_await entered->StartCoroutine(entered->RemoveActiveComp(ID, CompName));

@@ -1,5 +1,8 @@
 #include "app/competitions/EndedCompManager.h"
 
+#include <string>
+#include <utility>
+
 #include "app/competitions/CardPicture.h"
 #include "app/competitions/CompCardTemplate.h"
 #include "app/competitions/CompetitionTables.h"
@@ -11,6 +14,7 @@
 #include "app/core/LocalDatabase.h"
 #include "app/core/SettingsKeys.h"
 #include "engine/Application.h"
+#include "engine/VerticalList.h"
 
 namespace brisk::app::competitions {
 
@@ -26,6 +30,7 @@ void EndedCompManager::Start() {
   Name = settings.GetText(keys::Name);
   Surname = settings.GetText(keys::Surname);
   Email = settings.GetText(keys::Email);
+  focus_ = std::exchange(context_.WinnersFocus(), std::string());
   db = CompetitionDatabase(context_.DataDirectory());
   ConnectToDB();
 }
@@ -43,6 +48,9 @@ engine::Routine<> EndedCompManager::GetLocalData() {
     co_await GetWinner(row.ID, row.CompName);
   }
   listBuilt_ = true;
+  // Every card is made, so the content is as tall as it will be and the scroll is not cut short.
+  auto* list = ActiveCompContentGB != nullptr ? ActiveCompContentGB->GetComponent<engine::VerticalList>() : nullptr;
+  if (list != nullptr && focusCard_) list->ScrollToRow(*focusCard_);
   if (EmptyText != nullptr) EmptyText->SetActive(cards_ == 0);
   if (LoadingScreen != nullptr) {
     LoadingScreen->IsActiveCompReady = true;
@@ -69,6 +77,7 @@ engine::Routine<> EndedCompManager::LoadUIInScene(CompetitionRecord record, std:
   engine::GameObject& card = App().Instantiate(ActiveCompUIGB, ActiveCompContentGB);
   card.Rect().SetScale(kCardScale);
   ++cards_;
+  if (!focus_.empty() && record.ID == focus_) focusCard_ = engine::ObjectHandle(card);
   auto* script = card.GetComponent<EndedCompCardGB>();
   if (script == nullptr) co_return;
   script->Fill(record);

@@ -2,7 +2,8 @@
 // The ended-competitions screen's controller ("EndedCompetition"): each visit it asks the server
 // for the winner of every competition of the local catalogue, one after another, and adds an
 // ended card for each one marked ended, in table order. Its loading screen lifts once every
-// request has been answered or has failed.
+// request has been answered or has failed, scrolled to the card of the competition it was opened
+// for (the context's winners focus) when there is one.
 
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "app/core/DatabaseErrorEvent.h"
 #include "engine/Component.h"
 #include "engine/GameObject.h"
+#include "engine/ObjectHandle.h"
 #include "engine/Template.h"
 
 namespace brisk::app {
@@ -60,6 +62,9 @@ class EndedCompManager : public engine::Component {
   AppContext& context_;
   std::shared_ptr<LocalDatabase> db;
   DatabaseErrorEvent::Subscription dbErrors_;
+  // The competition the screen opens at, taken from the context at set-up, and its card once made.
+  std::string focus_;
+  engine::ObjectHandle focusCard_;
   int cards_ = 0;
   bool listBuilt_ = false;
 };

@@ -55,6 +55,11 @@ class AppContext {
   HeldIdentityToken& IdentityToken() { return identityToken_; }
   // What the last refused session left for the login screen.
   EndedSession& LastEndedSession() { return endedSession_; }
+  // The screen the wallet history's back button returns to: the one that opened it last.
+  std::string& WalletHistoryReturn() { return walletHistoryReturn_; }
+  // The competition id whose card the winners screen opens at; empty opens it at the top. The
+  // winners screen reads and clears it.
+  std::string& WinnersFocus() { return winnersFocus_; }
 
   // The persistent data directory, absolute.
   const std::filesystem::path& DataDirectory() const { return platform_.files->DataDirectory(); }
@@ -66,6 +71,8 @@ class AppContext {
   engine::Application& engine_;
   HeldIdentityToken identityToken_;
   EndedSession endedSession_;
+  std::string walletHistoryReturn_;
+  std::string winnersFocus_;
   bool wakesEngine_ = false;
 };
 

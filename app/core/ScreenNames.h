@@ -18,6 +18,6 @@ inline constexpr std::string_view SettingsScene = "SettingsScene";
 inline constexpr std::string_view TicketExchange = "TicketExchange";  // coins into tickets
 inline constexpr std::string_view CoinDrop = "CoinDrop";  // reached from the main menu
 inline constexpr std::string_view StepCounter = "StepCounter";  // the step screen, from the main menu
-inline constexpr std::string_view WalletHistory = "WalletHistory";  // from the exchange screen's coin view
+inline constexpr std::string_view WalletHistory = "WalletHistory";  // from settings and the exchange screen's coin view
 
 }  // namespace brisk::app::screens

@@ -19,17 +19,9 @@ namespace {
 using engine::GameObject;
 namespace anchors = engine::anchors;
 
-constexpr float kRowHeight = 110.0f;
+constexpr float kRowHeight = kSettingsRowHeight;
 constexpr float kLinkGap = 24.0f;
 constexpr float kRowGap = 30.0f;
-
-// A glassy pill one row high with a small caption; fills `row` until placed.
-engine::Button& AddSmallPill(GameObject& row, std::string name, std::string text) {
-  engine::Button& button = widgets::AddSecondaryButton(row, std::move(name), std::move(text), 0.0f);
-  button.cornerRadius = kRowHeight * 0.5f;
-  if (engine::Label* caption = button.Caption()) caption->SetFontSize(theme::kSmallSize);
-  return button;
-}
 
 // A small pill, `column` of `columns` across the row.
 engine::Button& AddLinkButton(GameObject& row, std::string name, std::string text, int column, int columns) {
@@ -39,6 +31,13 @@ engine::Button& AddLinkButton(GameObject& row, std::string name, std::string tex
 }
 
 }  // namespace
+
+engine::Button& AddSmallPill(GameObject& row, std::string name, std::string text) {
+  engine::Button& button = widgets::AddSecondaryButton(row, std::move(name), std::move(text), 0.0f);
+  button.cornerRadius = kRowHeight * 0.5f;
+  if (engine::Label* caption = button.Caption()) caption->SetFontSize(theme::kSmallSize);
+  return button;
+}
 
 void AddSettingsExtras(GameObject& root, GameObject& controllers, AppContext& context, float top) {
   GameObject& notifications = root.AddChild("NotificationsRow");

@@ -154,10 +154,11 @@ void AddWatchAdButton(GameObject& card, AppContext& context) {
 }
 
 // Under the ways to earn: where the coins went, the wallet history.
-void AddHistoryButton(GameObject& view, LoadScene* switcher) {
+void AddHistoryButton(GameObject& view, AppContext& context, LoadScene* switcher) {
   engine::Button& history = widgets::AddSecondaryButton(view, "WalletHistoryButton", "Wallet history", 0.0f);
   history.Rect().Place(anchors::kTopLeft, {theme::kScreenMargin, CardTop(3)}, {kColumnWidth, 130.0f});
-  history.onClick = [switcher] {
+  history.onClick = [&context, switcher] {
+    context.WalletHistoryReturn() = std::string(screens::TicketExchange);
     if (switcher != nullptr) switcher->Loadscene(std::string(screens::WalletHistory));
   };
 }
@@ -190,7 +191,7 @@ void AddCoinView(GameObject& view, AppContext& context, LoadScene* switcher) {
       if (switcher != nullptr) switcher->Loadscene(std::string(screen));
     };
   }
-  AddHistoryButton(view, switcher);
+  AddHistoryButton(view, context, switcher);
 }
 
 // The two captions over the scrollbar that marks the view; pressing one switches to its view.

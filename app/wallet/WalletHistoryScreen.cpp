@@ -81,7 +81,8 @@ std::string HistoryDateText(const std::string& date) {
 void BuildWalletHistoryScreen(AppContext& context) {
   ScreenChrome chrome = BeginScreen(context.Engine());
   GameObject& root = *chrome.content;
-  AddBackButtonTo(chrome, screens::TicketExchange);
+  const std::string& opener = context.WalletHistoryReturn();
+  AddBackButtonTo(chrome, opener.empty() ? screens::TicketExchange : std::string_view(opener));
   widgets::AddTitle(root, "TitleText", "Wallet history", theme::kTopInset);
   widgets::AddBodyText(root, "SubtitleText", "Every change to your coins and tickets", 270.0f, 80.0f)
       .SetFontSize(theme::kSmallSize);

@@ -16,6 +16,7 @@
 #include "app/core/SettingsKeys.h"
 #include "app/menus/MenuSelector.h"
 #include "engine/Input.h"
+#include "engine/VerticalList.h"
 #include "platform/FakeHttpClient.h"
 #include "protocol/Endpoints.h"
 #include "protocol/ReplyRecords.h"
@@ -166,11 +167,15 @@ TEST_F(ListsTest, EveryEnteredRowGivesACardInTableOrderWithItsCount) {
   ASSERT_TRUE(RunUntil([this] { return WinnerRequests() == std::vector<std::string>{"2"}; })) << LogText();
 }
 
-TEST_F(ListsTest, ViewWinnerRemovesEveryRowOfThatNameThenOpensTheEndedCompetitions) {
+TEST_F(ListsTest, ViewWinnerRemovesEveryRowOfThatNameThenOpensTheEndedCompetitionsAtIt) {
   MakeTable("EnteredCompetition",
             {{"2", "Watch", "true", "1"}, {"3", "Bike", "false", "1"}, {"9", "Watch", "false", "4"}});
-  MakeTable("CompetitionInfo", {});
-  Winner("2", platform::MakeHttpReply(protocol::ReplyOf(protocol::WinnerRecord{"player7"})));
+  // The watch's card comes last of four, below the first screenful.
+  MakeTable("CompetitionInfo",
+            {{"5", "Kite", "true", ""}, {"6", "Drone", "true", ""}, {"7", "Phone", "true", ""}, {"2", "Watch", "true", ""}});
+  for (const char* id : {"2", "5", "6", "7"}) {
+    Winner(id, platform::MakeHttpReply(protocol::ReplyOf(protocol::WinnerRecord{"player7"})));
+  }
   OpenEnteredList();
   ASSERT_TRUE(RunUntil([this] { return App().Find("ViewWinnerButton") != nullptr; })) << LogText();
   EXPECT_EQ(EnteredCards()[0]->CompWinner, "@player7");
@@ -179,6 +184,23 @@ TEST_F(ListsTest, ViewWinnerRemovesEveryRowOfThatNameThenOpensTheEndedCompetitio
   const auto rows = CachedRows(DataDirectory(), "EnteredCompetition");
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].name, "Bike");
+
+  WaitForEndedList();
+  RunFrames(2);
+  const auto cards = EndedCards();
+  ASSERT_EQ(cards.size(), 4u);
+  auto& list = Control<engine::VerticalList>("ActiveCompContentGB");
+  EXPECT_GT(list.ScrollOffset(), 0.0f);
+  EXPECT_TRUE(list.ShowsRow(cards[3]->Object())) << "the watch's card is in view";
+  EXPECT_FALSE(list.ShowsRow(cards[0]->Object())) << "scrolled past the first";
+
+  // The navigation bar's way in opens the list at its top again.
+  Press("BackButton");
+  ASSERT_TRUE(WaitForScreen(app::screens::MainMenu));
+  Open(app::screens::EndedCompetition);
+  WaitForEndedList();
+  RunFrames(2);
+  EXPECT_EQ(Control<engine::VerticalList>("ActiveCompContentGB").ScrollOffset(), 0.0f);
 }
 
 TEST_F(ListsTest, EndedScreenAsksForEveryRowsWinnerInTurnAndShowsTheEndedOnes) {

@@ -1,5 +1,5 @@
-// The wallet history screen against the real game server: reached from the exchange screen's coin
-// view, it shows the player's ledger rows newest first, each with what it was for, its changes and
+// The wallet history screen against the real game server: reached from settings and from the
+// exchange screen's coin view, it shows the player's ledger rows newest first, each with what it was for, its changes and
 // its date, and loads the next page of 20 as the list is scrolled to its end, until the oldest row.
 
 #include <gtest/gtest.h>
@@ -41,16 +41,21 @@ class WalletHistoryTest : public AppTest {
     }
   }
 
+  // The way in under the exchange screen's ways to earn coins.
+  bool OpenFromTheExchange() {
+    Open(app::screens::TicketExchange);
+    Press("CoinViewButton");
+    RunSeconds(1.0f);
+    Press("WalletHistoryButton");
+    return WaitForScreen(app::screens::WalletHistory);
+  }
+
   WalletHistoryManager& Manager() { return Control<WalletHistoryManager>("Manager"); }
 };
 
 TEST_F(WalletHistoryTest, ShowsTheNewestRowsFirstAndLoadsTheRestAsTheListScrolls) {
   Adjust(24);
-  Open(app::screens::TicketExchange);
-  Press("CoinViewButton");
-  RunSeconds(1.0f);
-  Press("WalletHistoryButton");
-  ASSERT_TRUE(WaitForScreen(app::screens::WalletHistory));
+  ASSERT_TRUE(OpenFromTheExchange());
   ASSERT_TRUE(RunUntil([&] { return Manager().RowCount() == 20; }));
   RunFrames(2);
   EXPECT_FALSE(Manager().IsComplete());
@@ -72,6 +77,24 @@ TEST_F(WalletHistoryTest, ShowsTheNewestRowsFirstAndLoadsTheRestAsTheListScrolls
   EXPECT_EQ(Text("HistoryRow25/WhatText"), "Sign-up gift");
   EXPECT_EQ(Text("HistoryRow25/CoinsChangeText"), "+10 coins");
   EXPECT_EQ(Text("HistoryRow25/TicketsChangeText"), "+1 ticket");
+}
+
+TEST_F(WalletHistoryTest, SettingsOpenItTooAndItsBackButtonReturnsWhereItWasOpened) {
+  Open(app::screens::SettingsScene);
+  Press("WalletHistoryButton");
+  ASSERT_TRUE(WaitForScreen(app::screens::WalletHistory));
+  ASSERT_TRUE(RunUntil([&] { return Manager().RowCount() == 1; }));
+  EXPECT_EQ(Text("HistoryRow1/WhatText"), "Sign-up gift");
+  // Once the screen's fade has cleared, which the rows may come before.
+  RunSeconds(0.5f);
+  Press("BackButton");
+  ASSERT_TRUE(WaitForScreen(app::screens::SettingsScene));
+
+  ASSERT_TRUE(OpenFromTheExchange());
+  ASSERT_TRUE(RunUntil([&] { return Manager().RowCount() == 1; }));
+  RunSeconds(0.5f);
+  Press("BackButton");
+  EXPECT_TRUE(WaitForScreen(app::screens::TicketExchange));
 }
 
 TEST_F(WalletHistoryTest, AStaleSessionLogsThePlayerOutAndTheRowsSayEachChangeInWords) {
