@@ -180,7 +180,7 @@ Result<std::string> AdminCommands::AdjustWallet(PlayerId id, std::int64_t ticket
   if (const auto problem = FieldProblem("the reason", reason, 200); !problem.empty()) return Error{ErrorCode::Invalid, problem};
   if (TrimSpaces(reason).empty()) return Error{ErrorCode::Invalid, "give the adjustment's --reason, as the ledger should keep it"};
   const WalletChange change{id, tickets, coins, std::string(LedgerReasonName(LedgerReason::OperatorAdjustment)),
-                            reason, {}, clock_.Now()};
+                            reason, {}, clock_.Now(), {}};
   auto changed = BRISK_TRY(store_.ChangeWallet(change));
   switch (changed.outcome) {
     case WalletOutcome::UnknownPlayer: return Error{ErrorCode::NotFound, "no player " + std::to_string(id)};

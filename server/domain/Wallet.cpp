@@ -25,7 +25,8 @@ Result<std::optional<OnceReply>> Wallet::Exchange(const RequestKey& key, std::st
                             std::string(LedgerReasonName(LedgerReason::TicketExchange)),
                             key.script,
                             key.requestId,
-                            clock_.Now()};
+                            clock_.Now(),
+                            {}};
   auto reply = BRISK_TRY(store_.ChangeWalletOnce(key, change, answer));
   return std::optional<OnceReply>(std::move(reply));
 }

@@ -16,7 +16,7 @@ std::string Signed(std::int64_t change) { return (change > 0 ? "+" : "") + std::
 
 std::string WhatFor(const LedgerEntry& row) {
   const auto reason = ReasonOfRow(row.reason, row.script, row.newTickets - row.oldTickets);
-  return reason ? std::string(LedgerReasonWording(*reason)) : std::string("Wallet change");
+  return reason ? LedgerRowWording(*reason, row.detail) : std::string("Wallet change");
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ struct WalletChange {
   std::string script;
   std::string requestId;  // empty for the operator's
   std::int64_t at = 0;
+  std::string detail;  // what it was for, beside the reason: the competition entered, the steps paid
 };
 
 // One of the exchange's offers: `coins` buy `tickets`.

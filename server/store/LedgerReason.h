@@ -2,7 +2,9 @@
 // Why a wallet changed: every ledger row names one of these, and only these. The names are stored
 // as they stand; the operator's audit reports a row whose reason is not on the list.
 
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace brisk::server {
@@ -28,7 +30,11 @@ std::optional<LedgerReason> ParseLedgerReason(std::string_view name);
 // The reason of a stored row: its reason column, or for a row written before rows kept their
 // reason, the one its script and its change of tickets show. nullopt when neither says.
 std::optional<LedgerReason> ReasonOfRow(std::string_view reason, std::string_view script, std::int64_t ticketsChange);
-// How the wallet history words it for a player: "Sign-up gift", "Ticket exchange", ...
+// How the wallet history words it for a player: "Welcome gift", "Exchange", ...
 std::string_view LedgerReasonWording(LedgerReason reason);
+// How the wallet history words a row of `reason` with its stored detail: "Entry: Mountain Bike",
+// "Vote: Tablet", "Walk: 1,250 steps"; the reason's wording alone for the other reasons and for a
+// row with no detail.
+std::string LedgerRowWording(LedgerReason reason, std::string_view detail);
 
 }  // namespace brisk::server

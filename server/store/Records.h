@@ -50,6 +50,7 @@ struct LedgerEntry {
   std::string script;
   std::string reason;     // a LedgerReason's stored name
   std::string requestId;  // the request that made the change; empty for the operator's and the sign-up's
+  std::string detail;     // what the change was for, beside its reason: a competition, the steps; empty for none
 };
 
 // The key under which a request that moves value acts once: the player, the request id the app

@@ -21,7 +21,7 @@ namespace {
 
 // Each step moves the schema one version on; a database is brought forward one step at a time,
 // each in its own transaction, and user_version records where it stands.
-constexpr std::array<const char*, 14> kMigrations = {
+constexpr std::array<const char*, 15> kMigrations = {
     R"sql(
 CREATE TABLE players(
   id INTEGER PRIMARY KEY,
@@ -273,6 +273,9 @@ CREATE INDEX password_reset_codes_requested ON password_reset_codes(requested_at
 )sql",
     R"sql(
 ALTER TABLE push_outbox ADD COLUMN competition_id INTEGER;
+)sql",
+    R"sql(
+ALTER TABLE wallet_ledger ADD COLUMN detail TEXT;
 )sql",
 };
 

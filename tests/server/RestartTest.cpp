@@ -72,7 +72,9 @@ TEST_P(RestartTest, EverythingSurvivesARestart) {
 TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
   const bool sqlite = database_->Kind() == StoreKind::Sqlite;
   const std::string setVersion = sqlite ? "PRAGMA user_version = " : "UPDATE schema_version SET version = ";
-  const std::string beforeTheNotificationsCompetition = "ALTER TABLE push_outbox DROP COLUMN competition_id; ";
+  const std::string beforeTheLedgerDetail = "ALTER TABLE wallet_ledger DROP COLUMN detail; ";
+  const std::string beforeTheNotificationsCompetition =
+      beforeTheLedgerDetail + "ALTER TABLE push_outbox DROP COLUMN competition_id; ";
   const std::string beforeTheResetCodes = beforeTheNotificationsCompetition + "DROP TABLE password_reset_codes; ";
   const std::string beforeTheSessionEnds =
       beforeTheResetCodes +
@@ -119,6 +121,7 @@ TEST_P(RestartTest, AnOlderSchemaIsBroughtUpToDate) {
       {"the console without the password reset codes as version 12", beforeTheResetCodes + setVersion + "12"},
       {"the notifications without the competition they name as version 13",
        beforeTheNotificationsCompetition + setVersion + "13"},
+      {"the ledger without its rows' detail as version 14", beforeTheLedgerDetail + setVersion + "14"},
   };
   for (const auto& c : cases) {
     const test::TableCase row(c.what);

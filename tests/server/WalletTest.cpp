@@ -212,8 +212,8 @@ TEST_P(WalletTest, TheWalletHistoryPagesThroughOnesOwnRowsNewestFirst) {
     const char* coins;
   } expected[] = {
       {0, "Adjustment by Brisklane", "0", "+1"},
-      {21, "Ticket exchange", "+1", "-5"},
-      {22, "Sign-up gift", "+1", "+10"},
+      {21, "Exchange", "+1", "-5"},
+      {22, "Welcome gift", "+1", "+10"},
   };
   for (const auto& e : expected) {
     const test::TableCase row(e.what);
@@ -226,6 +226,55 @@ TEST_P(WalletTest, TheWalletHistoryPagesThroughOnesOwnRowsNewestFirst) {
   EXPECT_EQ(page(ann_, "", ben.token), "Error: session") << "another player's session reads nothing";
   EXPECT_EQ(page(ben, "", ben.token).find("ID:" + protocol::GetDataValue(rows[0], "ID:") + "|"), std::string::npos);
   EXPECT_EQ(page(ann_, "ten", ann_.token), "Error: beforestring is not a row id");
+}
+
+// Each row says what it was for: the competition entered, the coming-soon prize voted for, the
+// steps walked; a row written before rows kept that detail is worded by its reason alone.
+TEST_P(WalletTest, TheWalletHistoryWordsEachRowByWhatItWasFor) {
+  SetWallet(ann_, 5, 40);
+  const auto bike = AddCompetition("Mountain Bike", 3600);
+  ASSERT_EQ(Send(paths::kEnterComp, MoneyForm(ann_, {{fields::kUserName, ann_.name},
+                                                     {fields::kCompName, "x"},
+                                                     {fields::kCompID, bike},
+                                                     {fields::kAnswer, "True"}}))
+                .text,
+            "Entry recorded");
+  ASSERT_TRUE(Admin().AddComingSoon("Tablet", "4").Ok());
+  ASSERT_EQ(Send(paths::kUpdateComingSoonComps,
+                 Form({{fields::kComingSoonName, "Tablet"}, {fields::kVoteTotal, "5"},
+                       {fields::kRequestId, NewTestRequestId()}, {fields::kToken, ann_.token}}))
+                .text,
+            replies::kRecordUpdated);
+  AdvanceClock(10 * 60);
+  ASSERT_EQ(ClaimSteps(1250).Get(tags::kPaidSteps), "1250");
+  ASSERT_TRUE(Admin().AddAdCreative({"Rewarded_Android", "Still", PictureFile(), "5", ""}).Ok());
+  const auto view = protocol::GetDataValue(
+      Reply(paths::kReportAd, Form({{fields::kUserID, ann_.id}, {fields::kUserEmail, ann_.email},
+                                    {fields::kCreative, "1"}, {fields::kAdResult, "started"},
+                                    {fields::kAdPurpose, "coins"}, {fields::kToken, ann_.token}})),
+      tags::kViewID);
+  AdvanceClock(5);
+  ASSERT_EQ(Send(paths::kReportAd, MoneyForm(ann_, {{fields::kCreative, "1"}, {fields::kAdResult, "finished"},
+                                                    {fields::kView, view}}))
+                .text,
+            replies::kRecordUpdated);
+  ASSERT_EQ(Send(paths::kStartCoinDrop, MoneyForm(ann_, {})).text, replies::kRecordUpdated);
+  ASSERT_EQ(Exchange("1").text, replies::kRecordUpdated);
+  ASSERT_TRUE(database_
+                  ->ExecuteDirectly("INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, "
+                                    "new_coins, changed_at, script, reason, request_id) SELECT id, tickets, coins, "
+                                    "tickets, coins, 0, 'EnterComp.php', 'entry', '' FROM players WHERE id = " +
+                                    ann_.id)
+                  .Ok());
+
+  const auto reply = Reply(paths::kGetWalletHistory, Form({{fields::kUserID, ann_.id}, {fields::kUserEmail, ann_.email},
+                                                            {fields::kBefore, ""}, {fields::kToken, ann_.token}}));
+  std::vector<std::string> words;
+  for (const auto record : protocol::SplitRecords(reply)) words.push_back(protocol::GetDataValue(record, "What:"));
+  const std::vector<std::string> expected = {
+      "Competition entry", "Exchange", "Coin drop", "Video ad", "Walk: 1,250 steps", "Vote: Tablet",
+      "Entry: Mountain Bike", "Adjustment by Brisklane", "Welcome gift"};
+  EXPECT_EQ(words, expected) << reply;
 }
 
 BRISK_ON_EVERY_STORE(WalletTest);

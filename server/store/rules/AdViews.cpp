@@ -73,7 +73,7 @@ Result<AdViewResult> EndAdView(SqlConnection& db, const AdViewEnd& end) {
     if (ended) BRISK_TRY(CountView(db, view->creative, end.player, end.result, end.at));
     if (ended && paysNow) {
       const WalletChange reward{end.player, 0, end.rewardCoins, std::string(LedgerReasonName(LedgerReason::AdReward)),
-                                "ReportAd.php", end.requestId, end.at};
+                                "ReportAd.php", end.requestId, end.at, {}};
       auto paid = BRISK_TRY(ApplyWalletChange(db, reward));
       if (paid.outcome != WalletOutcome::Changed) return Error{"the ad's coins do not fit the wallet"};
       result.outcome = AdViewOutcome::Paid;

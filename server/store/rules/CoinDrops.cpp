@@ -54,7 +54,7 @@ Result<CoinDropResult> PayClaim(SqlConnection& db, const CoinDropClaim& claim, c
   }
   const WalletChange win{claim.player, result.paid.tickets, result.paid.coins,
                          std::string(LedgerReasonName(LedgerReason::CoinDropWin)), "ClaimCoinDrop.php",
-                         claim.requestId, claim.at};
+                         claim.requestId, claim.at, {}};
   auto paid = BRISK_TRY(ApplyWalletChange(db, win));
   if (paid.outcome == WalletOutcome::UnknownPlayer) return Error{"the coin drop's player is gone"};
   if (paid.outcome == WalletOutcome::Refused) return Error{"the coin drop's prize does not fit the wallet"};
@@ -81,7 +81,7 @@ Result<CoinDropResult> StartCoinDrop(SqlConnection& db, const CoinDropStart& sta
                                      const std::optional<CoinDropClaim>& settle, const EarningLimits& limits) {
   if (settle) BRISK_TRY(PayClaim(db, *settle, limits, false));
   const WalletChange cost{start.player, 0, -start.cost, std::string(LedgerReasonName(LedgerReason::CoinDropCost)),
-                          "StartCoinDrop.php", start.requestId, start.at};
+                          "StartCoinDrop.php", start.requestId, start.at, {}};
   auto charged = BRISK_TRY(ApplyWalletChange(db, cost));
   CoinDropResult result;
   result.totals = charged.totals;

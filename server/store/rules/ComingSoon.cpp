@@ -29,7 +29,7 @@ Result<VoteResult> CountVote(SqlConnection& db, const std::string& name, std::in
     return result;
   }
   const WalletChange charge{player, 0, -1, std::string(LedgerReasonName(LedgerReason::Vote)),
-                            "UpdateComingSoonComps.php", requestId, at};
+                            "UpdateComingSoonComps.php", requestId, at, name};
   auto charged = BRISK_TRY(ApplyWalletChange(db, charge));
   result.totals = charged.totals;
   if (charged.outcome != WalletOutcome::Changed) {

@@ -1,5 +1,7 @@
 #include "server/store/rules/Entries.h"
 
+#include <utility>
+
 #include "server/store/LedgerReason.h"
 #include "server/store/rules/Rule.h"
 #include "server/store/rules/Wallet.h"
@@ -15,16 +17,18 @@ Result<EntryResult> AddEntry(SqlConnection& db, CompetitionId competition, Playe
                              std::int64_t at, const std::string& requestId) {
   EntryResult result;
   // End dates are fixed-width, zero-padded local times, so text order is time order.
-  auto cost = BRISK_TRY(db.OneRow("SELECT ticket_amount FROM competitions WHERE id = $1 AND end_date > $2",
-                                   [](const SqlRow& r) { return r.Int(0); }, competition, nowLocal));
-  if (!cost) {
+  auto open = BRISK_TRY(db.OneRow("SELECT ticket_amount, name FROM competitions WHERE id = $1 AND end_date > $2",
+                                   [](const SqlRow& r) { return std::pair(r.Int(0), r.Text(1)); }, competition,
+                                   nowLocal));
+  if (!open) {
     result.outcome = EntryOutcome::UnknownOrClosed;
     auto totals = BRISK_TRY(ReadTotals(db, player));
     result.totals = totals.value_or(WalletTotals{});
     return result;
   }
-  const WalletChange charge{player, -*cost, 0, std::string(LedgerReasonName(LedgerReason::Entry)), "EnterComp.php",
-                            requestId, at};
+  const auto& [cost, name] = *open;
+  const WalletChange charge{player, -cost, 0, std::string(LedgerReasonName(LedgerReason::Entry)), "EnterComp.php",
+                            requestId, at, name};
   auto charged = BRISK_TRY(ApplyWalletChange(db, charge));
   result.totals = charged.totals;
   if (charged.outcome == WalletOutcome::UnknownPlayer) result.outcome = EntryOutcome::UnknownOrClosed;

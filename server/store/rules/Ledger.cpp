@@ -5,19 +5,20 @@ namespace brisk::server::rules {
 Status AppendToLedger(SqlConnection& db, const LedgerEntry& entry) {
   return db.Run(
       "INSERT INTO wallet_ledger(player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script, reason, "
-      "request_id) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9)",
+      "request_id, detail) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10)",
       entry.player, entry.oldTickets, entry.oldCoins, entry.newTickets, entry.newCoins, entry.changedAt, entry.script,
-      entry.reason, entry.requestId);
+      entry.reason, entry.requestId, entry.detail.empty() ? SqlValue(SqlNull{}) : SqlValue(entry.detail));
 }
 
 namespace {
 
 #define BRISK_SELECT_LEDGER                                                                                   \
-  "SELECT id, player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script, reason, request_id " \
+  "SELECT id, player_id, old_tickets, old_coins, new_tickets, new_coins, changed_at, script, reason, request_id, detail " \
   "FROM wallet_ledger "
 
 LedgerEntry ReadLedgerEntry(const SqlRow& r) {
-  return LedgerEntry{r.Int(0), r.Int(1), r.Int(2), r.Int(3), r.Int(4), r.Int(5), r.Int(6), r.Text(7), r.Text(8), r.Text(9)};
+  return LedgerEntry{r.Int(0), r.Int(1), r.Int(2), r.Int(3), r.Int(4), r.Int(5), r.Int(6), r.Text(7), r.Text(8), r.Text(9),
+                     r.IsNull(10) ? std::string() : r.Text(10)};
 }
 
 }  // namespace

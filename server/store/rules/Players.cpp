@@ -37,7 +37,7 @@ Result<Ruling<CreatedPlayer>> CreatePlayer::operator()(SqlConnection& db) const 
   if (!id) return id.Failure();
   if (!*id) return Error{"the new account was not stored"};
   BRISK_TRY(AppendToLedger(db, LedgerEntry{0, **id, 0, 0, player.tickets, player.coins, at, script,
-                                           std::string(LedgerReasonName(LedgerReason::SignUpGift)), {}}));
+                                           std::string(LedgerReasonName(LedgerReason::SignUpGift)), {}, {}}));
   return Keep(CreatedPlayer{CreatePlayerOutcome::Created, **id});
 }
 

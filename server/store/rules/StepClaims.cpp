@@ -1,6 +1,7 @@
 #include "server/store/rules/StepClaims.h"
 
 #include <algorithm>
+#include <string>
 
 #include "rules/StepClaimRules.h"
 #include "server/store/LedgerReason.h"
@@ -38,7 +39,7 @@ Result<StepClaimResult> ClaimSteps(SqlConnection& db, const StepClaim& claim, co
                      claim.player, claim.at, claim.day, claim.steps, result.paidSteps, result.paidCoins));
   }
   const WalletChange pay{claim.player, 0, result.paidCoins, std::string(LedgerReasonName(LedgerReason::StepClaim)),
-                         "ClaimSteps.php", claim.requestId, claim.at};
+                         "ClaimSteps.php", claim.requestId, claim.at, std::to_string(result.paidSteps)};
   auto paid = BRISK_TRY(ApplyWalletChange(db, pay));
   if (paid.outcome != WalletOutcome::Changed) return Error{"the claim's coins do not fit the wallet"};
   result.totals = paid.totals;

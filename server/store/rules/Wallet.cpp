@@ -10,7 +10,7 @@ WalletTotals ReadWalletTotals(const SqlRow& r) { return WalletTotals{r.Int(0), r
 Status AppendLedgerRow(SqlConnection& db, const WalletChange& change, const WalletTotals& after) {
   return AppendToLedger(db, LedgerEntry{0, change.player, after.tickets - change.tickets, after.coins - change.coins,
                                         after.tickets, after.coins, change.at, change.script, change.reason,
-                                        change.requestId});
+                                        change.requestId, change.detail});
 }
 
 }  // namespace

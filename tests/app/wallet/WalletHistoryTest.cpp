@@ -74,7 +74,7 @@ TEST_F(WalletHistoryTest, ShowsTheNewestRowsFirstAndLoadsTheRestAsTheListScrolls
   list.ScrollTo(list.MaxScroll());
   ASSERT_TRUE(RunUntil([&] { return Manager().IsComplete(); }));
   EXPECT_EQ(Manager().RowCount(), 25) << "24 adjustments and the sign-up gift";
-  EXPECT_EQ(Text("HistoryRow25/WhatText"), "Sign-up gift");
+  EXPECT_EQ(Text("HistoryRow25/WhatText"), "Welcome gift");
   EXPECT_EQ(Text("HistoryRow25/CoinsChangeText"), "+10 coins");
   EXPECT_EQ(Text("HistoryRow25/TicketsChangeText"), "+1 ticket");
 }
@@ -84,7 +84,7 @@ TEST_F(WalletHistoryTest, SettingsOpenItTooAndItsBackButtonReturnsWhereItWasOpen
   Press("WalletHistoryButton");
   ASSERT_TRUE(WaitForScreen(app::screens::WalletHistory));
   ASSERT_TRUE(RunUntil([&] { return Manager().RowCount() == 1; }));
-  EXPECT_EQ(Text("HistoryRow1/WhatText"), "Sign-up gift");
+  EXPECT_EQ(Text("HistoryRow1/WhatText"), "Welcome gift");
   // Once the screen's fade has cleared, which the rows may come before.
   RunSeconds(0.5f);
   Press("BackButton");
