@@ -21,7 +21,7 @@ using engine::Label;
 namespace anchors = engine::anchors;
 
 constexpr float kListTop = 420.0f;
-constexpr float kRowHeight = 190.0f;
+constexpr float kRowHeight = 230.0f;
 constexpr float kRowWidth = theme::kCanvasWidth - 2.0f * theme::kScreenMargin;
 constexpr float kChangeWidth = 300.0f;
 
@@ -43,16 +43,19 @@ void AddHistoryRow(GameObject& list, int index, const protocol::WalletHistoryRec
   card.Rect().size = {kRowWidth, kRowHeight};
   GameObject& row = card.Object();
   const float textWidth = kRowWidth - kChangeWidth - 100.0f;
-  AddRowText(row, "WhatText", record.what, theme::kBodySize, theme::kTextOnCard, {50.0f, 30.0f}, {textWidth, 70.0f})
-      .SetBold(true);
-  AddRowText(row, "DateText", HistoryDateText(record.date), theme::kSmallSize, theme::kMutedOnCard, {50.0f, 110.0f},
+  // A competition's name can be long: the words take a second line rather than run past the changes.
+  Label& what = AddRowText(row, "WhatText", record.what, theme::kBodySize, theme::kTextOnCard, {50.0f, 20.0f},
+                           {textWidth, 124.0f});
+  what.SetBold(true);
+  what.wrap = true;
+  AddRowText(row, "DateText", HistoryDateText(record.date), theme::kSmallSize, theme::kMutedOnCard, {50.0f, 152.0f},
              {textWidth, 56.0f});
   const float changeLeft = kRowWidth - kChangeWidth - 50.0f;
   const std::string coins = ChangeText(record.coinsChange, "coin", "coins");
   const std::string tickets = ChangeText(record.ticketsChange, "ticket", "tickets");
   // One change sits in the middle of the row; two stand one over the other.
   const bool both = !coins.empty() && !tickets.empty();
-  float top = both ? 30.0f : 62.0f;
+  float top = both ? 44.0f : 82.0f;
   for (const auto& [name, text, change] : {std::tuple{"CoinsChangeText", coins, record.coinsChange},
                                            std::tuple{"TicketsChangeText", tickets, record.ticketsChange}}) {
     if (text.empty()) continue;
