@@ -307,16 +307,8 @@ engine::Routine<> MainManagerScript::FinishOpenList(std::vector<engine::RoutineH
 
 engine::Routine<> MainManagerScript::GetLocalData() {
   context_.Log().Log("No New Content get from local DB");
-  std::vector<CompetitionRecord> records = LocalCatalogue();
-  // The cards still come one after another; only the decoding of their cached pictures runs ahead.
-  CompImageCache::Walk pictures = cache_.StartWalk(ShownPictures(records));
-  for (CompetitionRecord& record : records) {
-    context_.Log().Log("Ui Location: " + record.UILocation);
-    auto picture = pictures.Take();
-    co_await LoadUIInScene(std::move(record), std::move(picture));
-  }
-  if (ACUIS != nullptr) ACUIS->ConnectToDB();
-  MarkOpenListReady();
+  // The same cards in turn as a visit that fetches builds for its cached rows.
+  co_await FinishOpenList(StartCards(LocalCatalogue(), {}));
 }
 
 engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record,
