@@ -1,7 +1,7 @@
 #include "app/competitions/CardPicture.h"
 
 #include "app/competitions/CompImageCache.h"
-#include "app/competitions/PictureFit.h"
+#include "app/core/PictureFit.h"
 #include "app/core/AppContext.h"
 #include "app/core/CachedPicture.h"
 #include "engine/Application.h"
@@ -10,7 +10,7 @@ namespace brisk::app::competitions {
 
 engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* view, std::string address,
                                         float aspect) {
-  auto load = LoadCachedPicture(context.Engine().Workers(), std::move(address));
+  auto load = LoadCachedPicture(context.Engine().Workers(), std::move(address), aspect);
   co_return co_await ShowCachedPicture(context, view, std::move(load), aspect);
 }
 
@@ -27,6 +27,7 @@ engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* 
     co_return false;
   }
   if (engine::ImageView* shown = shownIn.Get()) {
+    // A picture the worker cropped already has the shape, and is shown as it is.
     shown->SetImage(CropToAspect(picture.image, aspect));
     shown->colour = engine::colours::kWhite;
   }

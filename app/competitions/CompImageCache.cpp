@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/competitions/CompCardTemplate.h"
 #include "app/core/AppContext.h"
 #include "engine/Application.h"
 #include "platform/Files.h"
@@ -98,7 +99,7 @@ engine::Routine<bool> CompImageCache::Download(std::string url, std::string save
   // less than handing it to a worker and back, and the walk waits for it either way.
   if (SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes)) {
     // The decode runs beside the next download instead of before the walk may go on.
-    inHand_.insert_or_assign(savePath, DecodeDownloadedPicture(context_.Engine().Workers(), download, savePath));
+    inHand_.insert_or_assign(savePath, DecodeDownloadedPicture(context_.Engine().Workers(), download, savePath, kCardPictureAspect));
   }
   co_return true;
 }
@@ -113,7 +114,7 @@ std::optional<engine::BackgroundJob<CachedPicture>> CompImageCache::TakeInHand(c
 
 engine::BackgroundJob<CachedPicture> CompImageCache::Load(const std::string& path) {
   if (auto kept = TakeInHand(path)) return std::move(*kept);
-  return LoadCachedPicture(context_.Engine().Workers(), "file://" + path);
+  return LoadCachedPicture(context_.Engine().Workers(), "file://" + path, kCardPictureAspect);
 }
 
 CompImageCache::Walk CompImageCache::StartWalk(const std::vector<std::string>& paths) {
@@ -124,7 +125,7 @@ CompImageCache::Walk CompImageCache::StartWalk(const std::vector<std::string>& p
     inHand.push_back(onDisk ? TakeInHand(path) : std::nullopt);
     fromFiles.push_back(onDisk && !inHand.back() ? "file://" + path : "");
   }
-  return Walk(std::move(inHand), PictureLookahead(context_.Engine().Workers(), std::move(fromFiles)));
+  return Walk(std::move(inHand), PictureLookahead(context_.Engine().Workers(), std::move(fromFiles), kCardPictureAspect));
 }
 
 void CompImageCache::ForgetUnreadable(const std::string& path) {

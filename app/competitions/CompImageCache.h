@@ -3,7 +3,8 @@
 // persistent data directory, named after the server's file name, holding the bytes as served.
 // CompImageCache is the cache one visit of the main menu works with: the pictures' addresses and
 // paths, the download and save of a picture, the decoded pictures this visit holds in hand, and
-// forgetting a cached file that does not show.
+// forgetting a cached file that does not show. The pictures it decodes are cropped to the open
+// card's picture band on the worker pool.
 
 #include <cstdint>
 #include <filesystem>

@@ -5,8 +5,9 @@
 
 namespace brisk::app {
 
-PictureLookahead::PictureLookahead(engine::WorkerPool& pool, std::vector<std::string> addresses, std::size_t window)
-    : pool_(pool), addresses_(std::move(addresses)), window_(std::max<std::size_t>(window, 1)) {
+PictureLookahead::PictureLookahead(engine::WorkerPool& pool, std::vector<std::string> addresses, float aspect,
+                                   std::size_t window)
+    : pool_(pool), addresses_(std::move(addresses)), aspect_(aspect), window_(std::max<std::size_t>(window, 1)) {
   StartUpTo(window_);
 }
 
@@ -16,7 +17,7 @@ void PictureLookahead::StartUpTo(std::size_t count) {
     if (address.empty()) {
       queued_.emplace_back(std::nullopt);
     } else {
-      queued_.emplace_back(LoadCachedPicture(pool_, std::exchange(address, {})));
+      queued_.emplace_back(LoadCachedPicture(pool_, std::exchange(address, {}), aspect_));
     }
   }
 }

@@ -17,7 +17,9 @@ namespace brisk::app {
 class PictureLookahead {
  public:
   // `addresses` in the order the walk takes them; an empty one is a turn without a cached picture.
-  PictureLookahead(engine::WorkerPool& pool, std::vector<std::string> addresses, std::size_t window = 8);
+  // Each picture is cropped to width:height `aspect` when it is above 0 (LoadCachedPicture).
+  PictureLookahead(engine::WorkerPool& pool, std::vector<std::string> addresses, float aspect = 0.0f,
+                   std::size_t window = 8);
 
   // The next turn's load (started now if it was not yet), and the next one past the window is
   // started; nullopt for a turn without a cached picture or past the end.
@@ -28,6 +30,7 @@ class PictureLookahead {
 
   engine::WorkerPool& pool_;
   std::vector<std::string> addresses_;
+  float aspect_;
   std::size_t window_;
   std::size_t started_ = 0;  // addresses whose turn was queued
   std::deque<std::optional<engine::BackgroundJob<CachedPicture>>> queued_;

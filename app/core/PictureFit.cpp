@@ -1,10 +1,10 @@
-#include "app/competitions/PictureFit.h"
+#include "app/core/PictureFit.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-namespace brisk::app::competitions {
+namespace brisk::app {
 
 platform::ImagePtr CropToAspect(const platform::ImagePtr& image, float aspect) {
   if (image == nullptr || image->width <= 0 || image->height <= 0 || aspect <= 0.0f) return image;
@@ -33,4 +33,4 @@ platform::ImagePtr CropToAspect(const platform::ImagePtr& image, float aspect) {
   return cropped;
 }
 
-}  // namespace brisk::app::competitions
+}  // namespace brisk::app
