@@ -38,12 +38,12 @@ HttpRequestPtr CurlHttpClient::GetImage(const std::string& url) {
   return Start(HttpRequestKind::GetImage, url, nullptr, 0);
 }
 
-HttpRequestPtr CurlHttpClient::GetPictureFile(const std::string& url) {
-  return Start(HttpRequestKind::GetPictureFile, url, nullptr, 0);
+HttpRequestPtr CurlHttpClient::GetPictureFile(const std::string& url, const std::filesystem::path& keepAt) {
+  return Start(HttpRequestKind::GetPictureFile, url, nullptr, 0, keepAt);
 }
 
 HttpRequestPtr CurlHttpClient::Start(HttpRequestKind kind, const std::string& url, const protocol::UrlForm* form,
-                                     int timeoutSeconds) {
+                                     int timeoutSeconds, std::filesystem::path keepAt) {
   assert(IsPictureRequest(kind) || timeoutSeconds > 0);
   auto request = std::make_shared<HttpRequest>(kind, url);
   logger_.Log(detail::RequestStartLine(kind, url, form));
@@ -51,6 +51,7 @@ HttpRequestPtr CurlHttpClient::Start(HttpRequestKind kind, const std::string& ur
   order.request = request;
   order.timeoutMs = static_cast<long>(timeoutSeconds) * 1000L;
   if (form != nullptr) order.postBody = form->Encode();
+  order.keepAt = std::move(keepAt);
   worker_->Submit(std::move(order));
   ++inFlight_;
   return request;

@@ -35,14 +35,14 @@ class CurlHttpClient final : public HttpClient {
   HttpRequestPtr PostForm(const std::string& url, const protocol::UrlForm& form,
                           int timeoutSeconds) override;
   HttpRequestPtr GetImage(const std::string& url) override;
-  HttpRequestPtr GetPictureFile(const std::string& url) override;
+  HttpRequestPtr GetPictureFile(const std::string& url, const std::filesystem::path& keepAt) override;
   void Pump() override;
   std::size_t InFlight() const override;
   void SetOnResultArrived(std::function<void()> onArrived) override;
 
  private:
   HttpRequestPtr Start(HttpRequestKind kind, const std::string& url, const protocol::UrlForm* form,
-                       int timeoutSeconds);
+                       int timeoutSeconds, std::filesystem::path keepAt = {});
 
   Logger& logger_;
   std::unique_ptr<detail::CurlWorker> worker_;

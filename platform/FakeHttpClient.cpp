@@ -1,6 +1,7 @@
 #include "platform/FakeHttpClient.h"
 
 #include "platform/Files.h"
+#include "platform/detail/AtomicFile.h"
 #include "platform/detail/PictureReply.h"
 
 namespace brisk::platform {
@@ -12,6 +13,13 @@ constexpr std::string_view kFileScheme = "file://";
 void CheckPictureReply(const FakeHttpCall& call, HttpOutcome& outcome) {
   if (!IsPictureRequest(call.kind) || outcome.Failed() || outcome.image) return;
   detail::CheckPictureBody(call.kind, outcome);
+}
+
+void KeepPicture(const FakeHttpCall& call, HttpOutcome& outcome) {
+  if (call.kind != HttpRequestKind::GetPictureFile || call.keepAt.empty() || outcome.Failed()) return;
+  detail::ArrivingFile file(call.keepAt);
+  file.Append(outcome.bytes);
+  outcome.keepError = file.Keep();
 }
 
 }  // namespace
@@ -59,8 +67,8 @@ HttpRequestPtr FakeHttpClient::GetImage(const std::string& url) {
   return Start({HttpRequestKind::GetImage, url, {}, 0});
 }
 
-HttpRequestPtr FakeHttpClient::GetPictureFile(const std::string& url) {
-  return Start({HttpRequestKind::GetPictureFile, url, {}, 0});
+HttpRequestPtr FakeHttpClient::GetPictureFile(const std::string& url, const std::filesystem::path& keepAt) {
+  return Start({HttpRequestKind::GetPictureFile, url, {}, 0, keepAt});
 }
 
 HttpRequestPtr FakeHttpClient::Start(FakeHttpCall call) {
@@ -90,6 +98,7 @@ HttpOutcome FakeHttpClient::Answer(const FakeHttpCall& call) const {
     outcome = MakeHttpNetworkError("Couldn't connect to server");
   }
   CheckPictureReply(call, outcome);
+  KeepPicture(call, outcome);
   return outcome;
 }
 

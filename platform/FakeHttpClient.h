@@ -2,6 +2,7 @@
 // An HTTP client for tests: replies are scripted per URL or by a handler, and requests complete in
 // the next Pump(), as real ones would on a later frame.
 
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <optional>
@@ -18,6 +19,7 @@ struct FakeHttpCall {
   std::string url;
   protocol::UrlForm form;  // PostForm only
   int timeoutSeconds = 0;  // 0 for image GET
+  std::filesystem::path keepAt;  // picture-file GET only: where its body is to be kept
 };
 
 // A 200 (or `status`) answer with `text` as its body.
@@ -42,12 +44,13 @@ class FakeHttpClient final : public HttpClient {
   void Hold(bool hold) { hold_ = hold; }
 
   // Without a scripted reply: a "file://" image GET reads and decodes the file; anything else is
-  // a network error "Couldn't connect to server".
+  // a network error "Couldn't connect to server". A picture-file GET's body is kept at its file
+  // when it completes, as the real client keeps it.
   HttpRequestPtr Get(const std::string& url, int timeoutSeconds) override;
   HttpRequestPtr PostForm(const std::string& url, const protocol::UrlForm& form,
                           int timeoutSeconds) override;
   HttpRequestPtr GetImage(const std::string& url) override;
-  HttpRequestPtr GetPictureFile(const std::string& url) override;
+  HttpRequestPtr GetPictureFile(const std::string& url, const std::filesystem::path& keepAt) override;
   void Pump() override;
   std::size_t InFlight() const override { return pending_.size(); }
 

@@ -4,6 +4,7 @@
 // calls once per frame, so a request's outcome only ever changes on the main thread.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ struct HttpOutcome {
   std::string text;           // the body as UTF-8 text
   std::vector<std::uint8_t> bytes;  // the body as it arrived
   ImagePtr image;                   // image GET only: the decoded body, null on any failure
+  // Picture-file GET with a file to keep: why a body that is a picture could not be kept there
+  // (the file could not be written); empty once it is there, and for every other request.
+  std::string keepError;
 
   // True for a network error, an HTTP error status or an image that did not decode: the test
   // image callers make before they use `image`.
@@ -82,8 +86,10 @@ class HttpClient {
   // Starts a GET of a picture that is to be kept as it arrives (a file of the picture cache): as
   // GetImage, but the body is not decoded, only checked to start as a picture does, so the request
   // ends as soon as the transfer does. `image` stays null; a body that is no picture is a decode
-  // error.
-  virtual HttpRequestPtr GetPictureFile(const std::string& url) = 0;
+  // error. A non-empty `keepAt` is the file the body is written to while it arrives (a temporary
+  // file beside it, renamed over it once the body is whole and a picture, folders made as needed):
+  // no part of a body ever shows at `keepAt`, and the old file stays when the request fails.
+  virtual HttpRequestPtr GetPictureFile(const std::string& url, const std::filesystem::path& keepAt) = 0;
 
   // Main thread, once per frame: completes every request whose result has arrived. Never blocks
   // on the network.

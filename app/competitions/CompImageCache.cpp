@@ -35,17 +35,13 @@ std::string BackslashForm(const std::filesystem::path& path) {
   return text;
 }
 
-bool SaveImage(platform::Files& files, platform::Logger& log, const std::filesystem::path& path,
-               std::span<const std::uint8_t> bytes) {
-  platform::FileStatus status;
-  if (!files.Exists(path.parent_path())) status = files.CreateDirectory(path.parent_path());
-  if (status) status = files.WriteCacheFile(path, bytes);
-  if (status) {
+bool ReportSave(platform::Logger& log, const std::filesystem::path& path, const std::string& errorText) {
+  if (errorText.empty()) {
     log.Log("Saved Data to: " + BackslashForm(path));
     return true;
   }
   log.Warning("Failed To Save Data to: " + BackslashForm(path));
-  log.Warning("Error: " + status.errorText);
+  log.Warning("Error: " + errorText);
   return false;
 }
 
@@ -85,7 +81,8 @@ std::optional<std::string> CompImageCache::PicturePath(const std::string& fileNa
 }
 
 engine::Routine<bool> CompImageCache::Download(std::string url, std::string savePath) {
-  auto download = context_.Http().GetPictureFile(url);
+  // The client writes the body to its file as it arrives, so the walk need not wait for a write.
+  auto download = context_.Http().GetPictureFile(url, savePath);
   co_await engine::WaitFor(download);
   // A body that is not a picture is a failed download too: saving it would leave the competition
   // cached for good with a picture that never shows.
@@ -95,9 +92,7 @@ engine::Routine<bool> CompImageCache::Download(std::string url, std::string save
     co_return false;
   }
   context_.Log().Log("Success");
-  // Written here rather than on the worker pool: the write takes about a tenth of a millisecond,
-  // less than handing it to a worker and back, and the walk waits for it either way.
-  if (SaveImage(context_.Files(), context_.Log(), savePath, outcome.bytes)) {
+  if (ReportSave(context_.Log(), savePath, outcome.keepError)) {
     // The decode runs beside the next download instead of before the walk may go on.
     inHand_.insert_or_assign(savePath, DecodeDownloadedPicture(context_.Engine().Workers(), download, savePath, kCardPictureAspect));
   }

@@ -6,10 +6,8 @@
 // forgetting a cached file that does not show. The pictures it decodes are cropped to the open
 // card's picture band on the worker pool.
 
-#include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -21,7 +19,6 @@
 #include "engine/Routine.h"
 
 namespace brisk::platform {
-class Files;
 class Logger;
 }  // namespace brisk::platform
 
@@ -43,13 +40,11 @@ std::optional<std::filesystem::path> CompImagePath(const std::filesystem::path& 
 // `path` as the save log lines show it: every "/" written as "\".
 std::string BackslashForm(const std::filesystem::path& path);
 
-// Writes `bytes` whole to `path`, replacing any file there and creating missing folders. The file
-// is a cache copy (Files::WriteCacheFile): an app killed at any moment leaves no part of a picture
-// under its name, and nothing waits for the disk. Logs
-// "Saved Data to: " + the path in backslash form, or on failure the two warnings "Failed To Save
-// Data to: " + that form and "Error: " + the reason. Returns whether the file was written.
-bool SaveImage(platform::Files& files, platform::Logger& log, const std::filesystem::path& path,
-               std::span<const std::uint8_t> bytes);
+// The log lines of a picture's save (the client keeps a picture file as it arrives, a cache copy:
+// an app killed at any moment leaves no part of a picture under its name): "Saved Data to: " + the
+// path in backslash form when `errorText` is empty, otherwise the two warnings "Failed To Save Data
+// to: " + that form and "Error: " + the reason. Returns whether it was saved.
+bool ReportSave(platform::Logger& log, const std::filesystem::path& path, const std::string& errorText);
 
 // Removes the cached picture at `path` because of `reason`, with a warning that says so; nothing
 // when no file is there. The visit that finds it missing fetches it again.

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <utility>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -78,6 +80,44 @@ std::string ReplaceFileAtomically(const std::filesystem::path& path, std::span<c
   FileDescriptor dir(::open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (dir.Get() >= 0) ::fsync(dir.Get());
   return {};
+}
+
+ArrivingFile::ArrivingFile(std::filesystem::path path)
+    : path_(std::move(path)), temporary_(TemporaryPathFor(path_)) {}
+
+ArrivingFile::~ArrivingFile() { Drop(); }
+
+bool ArrivingFile::Open() {
+  if (fd_ >= 0) return true;
+  std::error_code ignored;
+  if (!path_.parent_path().empty()) std::filesystem::create_directories(path_.parent_path(), ignored);
+  fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd_ < 0) error_ = SystemError("Cannot create", temporary_);
+  return fd_ >= 0;
+}
+
+void ArrivingFile::Append(std::span<const std::uint8_t> piece) {
+  if (!error_.empty() || !Open()) return;
+  if (!WriteAll(fd_, piece)) {
+    error_ = SystemError("Cannot write", temporary_);
+    Drop();
+  }
+}
+
+std::string ArrivingFile::Keep() {
+  // A piece that failed has dropped the temporary file already; one never opened made nothing.
+  if (!error_.empty() || !Open()) return error_;
+  const bool closed = ::close(std::exchange(fd_, -1)) == 0;
+  if (closed && ::rename(temporary_.c_str(), path_.c_str()) == 0) return {};
+  error_ = closed ? SystemError("Cannot replace", path_) : SystemError("Cannot write", temporary_);
+  ::unlink(temporary_.c_str());
+  return error_;
+}
+
+void ArrivingFile::Drop() {
+  if (fd_ < 0) return;
+  ::close(std::exchange(fd_, -1));
+  ::unlink(temporary_.c_str());
 }
 
 }  // namespace brisk::platform::detail

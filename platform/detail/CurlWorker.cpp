@@ -1,9 +1,12 @@
 #include "platform/detail/CurlWorker.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <optional>
 
 #include "platform/ImageDecoder.h"
+#include "platform/detail/AtomicFile.h"
 #include "platform/detail/PictureReply.h"
 
 namespace brisk::platform::detail {
@@ -44,7 +47,14 @@ void InitCurlOnce() {
 }  // namespace
 
 struct CurlWorker::Transfer {
+  explicit Transfer(TransferOrder taken) : order(std::move(taken)) {
+    if (!order.keepAt.empty()) kept.emplace(order.keepAt);
+  }
+
   TransferOrder order;
+  // The picture file the body goes to as it arrives, so that keeping it costs the walk nothing
+  // once the transfer ends.
+  std::optional<ArrivingFile> kept;
   std::string url;  // as curl is given it
   CURL* easy = nullptr;
   curl_slist* headers = nullptr;
@@ -65,8 +75,18 @@ struct CurlWorker::Transfer {
       transfer->tooLarge = true;
       return 0;  // makes curl end the transfer with a write error
     }
-    transfer->body.insert(transfer->body.end(), data, data + n);
+    if (transfer->body.empty()) transfer->ReserveForAnnouncedLength();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(data);
+    transfer->body.insert(transfer->body.end(), bytes, bytes + n);
+    if (transfer->kept) transfer->kept->Append({bytes, n});
     return n;
+  }
+
+  // One allocation for a body whose length the answer announced (within the client's bound).
+  void ReserveForAnnouncedLength() {
+    curl_off_t length = -1;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) != CURLE_OK || length <= 0) return;
+    body.reserve(std::min(static_cast<std::size_t>(length), maxBodyBytes));
   }
 };
 
@@ -144,8 +164,7 @@ void CurlWorker::Run() {
 }
 
 void CurlWorker::StartTransfer(TransferOrder order) {
-  auto transfer = std::make_unique<Transfer>();
-  transfer->order = std::move(order);
+  auto transfer = std::make_unique<Transfer>(std::move(order));
   transfer->maxBodyBytes = options_.maxBodyBytes;
   CURL* easy = curl_easy_init();
   transfer->easy = easy;
@@ -225,6 +244,7 @@ HttpOutcome CurlWorker::MakeOutcome(Transfer& transfer, int result) {
   outcome.bytes = std::move(transfer.body);
   // Decoding here keeps the main thread free of it; the picture is ready when Pump() hands it over.
   if (isImage && !outcome.httpError) CheckPictureBody(kind, outcome);
+  if (transfer.kept && !outcome.Failed()) outcome.keepError = transfer.kept->Keep();
   if (!isImage || outcome.Failed()) outcome.text.assign(outcome.bytes.begin(), outcome.bytes.end());
   return outcome;
 }

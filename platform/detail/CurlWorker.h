@@ -3,6 +3,7 @@
 // request object; it only carries the handle along and hands back an outcome for it.
 
 #include <condition_variable>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -22,6 +23,7 @@ struct TransferOrder {
   HttpRequestPtr request;
   std::string postBody;  // PostForm only, already URL-encoded
   long timeoutMs = 0;
+  std::filesystem::path keepAt;  // GetPictureFile only: the file its body is written to as it arrives
 };
 
 struct FinishedTransfer {

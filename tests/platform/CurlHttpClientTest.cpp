@@ -149,7 +149,7 @@ TEST_F(CurlHttpClientTest, ImageGetDecodesPngOverHttpAndFromAFile) {
 class PictureGetKind : public CurlHttpClientTest, public ::testing::WithParamInterface<HttpRequestKind> {
  protected:
   HttpRequestPtr Start(const std::string& url) {
-    return GetParam() == HttpRequestKind::GetImage ? client_.GetImage(url) : client_.GetPictureFile(url);
+    return GetParam() == HttpRequestKind::GetImage ? client_.GetImage(url) : client_.GetPictureFile(url, {});
   }
 };
 
@@ -174,13 +174,29 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PictureGetKind,
 
 TEST_F(CurlHttpClientTest, PictureFileGetKeepsThePngAsItCameWithoutDecodingIt) {
   const std::vector<std::uint8_t> png = test::TwoByTwoPng();
-  auto& server = Serve([&](const StubRequest&) {
+  auto& server = Serve([&](const StubRequest& request) {
+    if (request.target.ends_with("broken.png")) return StubReply{200, "<html>not a picture</html>", "text/html"};
+    if (request.target.ends_with("gone.png")) return StubReply{404, "gone", "text/plain"};
     return StubReply{200, std::string(png.begin(), png.end()), "image/png"};
   });
-  const HttpOutcome outcome = Finish(client_.GetPictureFile(server.Url("/Brisklane/CompetitionsUI/comp1.png")));
+  test::TempDir dir;
+  const auto kept = dir / "CompImages" / "sub" / "comp1.png";
+  const HttpOutcome outcome =
+      Finish(client_.GetPictureFile(server.Url("/Brisklane/CompetitionsUI/comp1.png"), kept));
   ASSERT_FALSE(outcome.Failed()) << outcome.errorText;
   EXPECT_EQ(outcome.bytes, png);
   EXPECT_FALSE(outcome.image);
+  EXPECT_EQ(outcome.keepError, "");
+  std::ifstream file(kept, std::ios::binary);
+  EXPECT_EQ(std::vector<std::uint8_t>(std::istreambuf_iterator<char>(file), {}), png) << "kept, its folders made";
+
+  // A body that is no picture, or an error answer, is never kept: the file there stays as it was.
+  for (const char* name : {"broken.png", "gone.png"}) {
+    const HttpOutcome refused = Finish(client_.GetPictureFile(server.Url(std::string("/p/") + name), kept));
+    EXPECT_TRUE(refused.Failed()) << name;
+    EXPECT_EQ(std::filesystem::file_size(kept), png.size()) << name;
+    EXPECT_FALSE(std::filesystem::exists(kept.string() + ".tmp")) << name;
+  }
 }
 
 TEST_F(CurlHttpClientTest, TextRequestsRefuseLocalFiles) {

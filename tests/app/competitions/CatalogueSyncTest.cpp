@@ -6,13 +6,10 @@
 #include <atomic>
 #include <chrono>
 #include <memory>
-#include <csignal>
 #include <filesystem>
 #include <thread>
 #include <vector>
 
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "MenuProbes.h"
 #include "app/competitions/CompImageCache.h"
@@ -261,30 +258,6 @@ TEST_F(CatalogueSyncTest, ABodyThatOnlyBeginsAsAPictureIsRemovedAndFetchedAgainO
   server_.SetPicture("bike.png", whole);
   Visit(3);
   EXPECT_EQ(fs::file_size(Cached("bike.png")), whole.size());
-}
-
-// A picture write killed at any moment leaves the old picture or the whole new one under its
-// name, never a part: the app that starts again takes no half-written file for a picture.
-TEST(PictureCacheFile, AWriteKilledAtAnyMomentLeavesAWholePicture) {
-  TempDir dir;
-  platform::DiskFiles files(dir.Path());
-  platform::Logger log;
-  const fs::path path = app::competitions::CompImagesDirectory(dir.Path()) / "bike.png";
-  const std::vector<std::uint8_t> older(4 << 20, 'o'), newer(4 << 20, 'n');
-  ASSERT_TRUE(app::competitions::SaveImage(files, log, path, older));
-  for (int delayMs : {0, 1, 2, 3, 5, 8}) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      for (;;) app::competitions::SaveImage(files, log, path, newer);
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    const platform::FileBytes left = files.ReadAllBytes(path);
-    ASSERT_TRUE(left) << left.errorText;
-    EXPECT_TRUE(left.bytes == older || left.bytes == newer) << "killed after " << delayMs << " ms: " << left.bytes.size() << " bytes";
-  }
 }
 
 TEST_F(CatalogueSyncTest, AFailedCatalogueRequestShowsRetryWhichRequestsItAgain) {
