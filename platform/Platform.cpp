@@ -12,6 +12,7 @@
 #include "platform/IioAccelerometer.h"
 #include "platform/LogSinks.h"
 #include "platform/MemorySettingsStore.h"
+#include "platform/PictureMemory.h"
 #include "platform/ServerPushChannel.h"
 #include "platform/SimulatedAppleSignIn.h"
 #include "platform/SimulatedWalker.h"
@@ -76,6 +77,7 @@ void Platform::SetOnResultArrived(std::function<void()> wake) {
 }
 
 DesktopPlatformResult MakeDesktopPlatform(const PlatformConfig& config) {
+  KeepPictureMemoryForReuse();
   DesktopPlatformResult result;
   auto platform = std::make_unique<Platform>();
   platform->config = config;
