@@ -36,10 +36,6 @@ FileStatus DiskFiles::WriteAllBytes(const std::filesystem::path& path, std::span
   return StatusOf(detail::ReplaceFileAtomically(path, bytes));
 }
 
-FileStatus DiskFiles::WriteCacheFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
-  return StatusOf(detail::ReplaceFileAtomically(path, bytes, detail::Durability::kInMemory));
-}
-
 FileBytes DiskFiles::ReadAllBytes(const std::filesystem::path& path) const {
   std::error_code error;
   if (!std::filesystem::is_regular_file(path, error)) return {false, "No file at " + path.string(), {}};

@@ -35,10 +35,6 @@ class Files {
   virtual FileStatus CreateDirectory(const std::filesystem::path& path) = 0;
   // Replaces the file at `path` with `bytes` atomically: readers see the old or the new content.
   virtual FileStatus WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) = 0;
-  // The same for a cache file (a copy of something that can be fetched again), without waiting
-  // for the disk: an app killed at any moment leaves the old or the whole new content, a power
-  // cut may leave neither.
-  virtual FileStatus WriteCacheFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) = 0;
   // The whole content of the file at `path`.
   virtual FileBytes ReadAllBytes(const std::filesystem::path& path) const = 0;
 };
@@ -53,7 +49,6 @@ class DiskFiles final : public Files {
   bool Exists(const std::filesystem::path& path) const override;
   FileStatus CreateDirectory(const std::filesystem::path& path) override;
   FileStatus WriteAllBytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
-  FileStatus WriteCacheFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) override;
   FileBytes ReadAllBytes(const std::filesystem::path& path) const override;
 
  private:

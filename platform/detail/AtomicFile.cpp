@@ -57,13 +57,11 @@ std::filesystem::path TemporaryPathFor(const std::filesystem::path& path) {
   return temporary;
 }
 
-std::string ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                  Durability durability) {
-  const bool flush = durability == Durability::kOnDisk;
+std::string ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes) {
   const std::filesystem::path temporary = TemporaryPathFor(path);
   FileDescriptor file(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
   if (file.Get() < 0) return SystemError("Cannot create", temporary);
-  if (!WriteAll(file.Get(), bytes) || (flush && ::fsync(file.Get()) != 0) || !file.Close()) {
+  if (!WriteAll(file.Get(), bytes) || ::fsync(file.Get()) != 0 || !file.Close()) {
     std::string error = SystemError("Cannot write", temporary);
     ::unlink(temporary.c_str());
     return error;
@@ -73,7 +71,6 @@ std::string ReplaceFileAtomically(const std::filesystem::path& path, std::span<c
     ::unlink(temporary.c_str());
     return error;
   }
-  if (!flush) return {};
   // The rename itself lasts only once the directory entry is on disk.
   std::filesystem::path directory = path.parent_path();
   if (directory.empty()) directory = ".";

@@ -11,22 +11,17 @@ namespace brisk::platform::detail {
 // The temporary file a replacement of `path` writes first.
 std::filesystem::path TemporaryPathFor(const std::filesystem::path& path);
 
-// How far a replacement goes before it returns.
-enum class Durability {
-  kOnDisk,    // the content and the rename are flushed to the disk: a power cut keeps them
-  kInMemory,  // handed to the system only: an app killed at once keeps them, a power cut may not
-};
-
 // Writes `bytes` to the temporary file, flushes it to disk, renames it over `path` and flushes the
-// directory; with kInMemory, the same without the two flushes. Either way no reader ever sees a
+// directory, so that a power cut keeps the new content once it returned. No reader ever sees a
 // part of the new content at `path`. Empty text on success, otherwise why it failed (`path` is
 // then untouched).
-std::string ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
-                                  Durability durability = Durability::kOnDisk);
+std::string ReplaceFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 
 // The same replacement for content that arrives in pieces (a download): each piece goes to the
-// temporary file as it comes, and Keep() renames it over the path, without a flush (kInMemory).
-// A file never kept is removed when the object goes, so no part of it is ever seen at `path`.
+// temporary file as it comes, and Keep() renames it over the path. Nothing is flushed: for a copy
+// of something that can be fetched again (a cache file), an app killed at any moment leaves the
+// old or the whole new content, and a power cut may leave neither. A file never kept is removed
+// when the object goes, so no part of it is ever seen at `path`.
 class ArrivingFile {
  public:
   // Nothing is written before the first piece; missing folders above `path` are made then.
