@@ -208,7 +208,10 @@ TEST_F(AdRewardsTest, TheExchangeScreensButtonPaysExactlyFiveCoinsAndKeepsTheTic
   Press("PlayButton");
   RunFrame();
   Ads().EndAd(AdShowResult::kFinished);
-  RunFrame();
+  // Looked for as the payment lands: a slow exchange may run the frames of the whole flight.
+  ASSERT_TRUE(RunUntil([&] { return App().Find(kRewardFlightName) != nullptr; }))
+      << "the coins fly from the button to the total";
+  EXPECT_EQ(Text("RewardFlightText"), "+5 coins");
   Settle();
   EXPECT_TRUE(LogHas("VidDone"));
   EXPECT_EQ(Reports(), (std::vector<std::string>{"started coins", "finished view-1"}));
@@ -216,8 +219,6 @@ TEST_F(AdRewardsTest, TheExchangeScreensButtonPaysExactlyFiveCoinsAndKeepsTheTic
   EXPECT_EQ(Stored(keys::TicketTotal), "3");
   EXPECT_EQ(Text("CoinTotalText"), "15") << "the wallet display shows it";
   EXPECT_TRUE(Updates().empty());
-  ASSERT_NE(App().Find(kRewardFlightName), nullptr) << "the coins fly from the button to the total";
-  EXPECT_EQ(Text("RewardFlightText"), "+5 coins");
   EXPECT_TRUE(RunUntil([&] { return App().Find(kRewardFlightName) == nullptr; }, {.frames = 60}));
 
   Press("PlayButton");
