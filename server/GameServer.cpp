@@ -25,6 +25,7 @@
 #include "server/domain/Wallet.h"
 #include "server/endpoints/Scripts.h"
 #include "server/http/HttpServer.h"
+#include "server/http/StreamWakeups.h"
 #include "server/http/MetricsText.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/RequestHandler.h"
@@ -216,7 +217,8 @@ class GameServer::Impl {
   std::optional<CoinDrops> coinDrops_;
   std::optional<MailRelay> mail_;
   std::optional<PasswordResets> resets_;
-  PushHub pushHub_;
+  // A notification's fan-out wakes each network thread once, when every channel has it.
+  PushHub pushHub_{&StreamWakeups::Gather};
   std::optional<PushChannels> pushChannels_;
   std::optional<GameServices> services_;
   Router router_;

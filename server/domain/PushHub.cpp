@@ -59,13 +59,20 @@ std::size_t PushHub::Deliver(const PushMessage& event) {
   // One pass: a channel that turns out closed as it is handed the notification is forgotten in
   // the same pass rather than asked first; those the event skips are forgotten on a later pass.
   std::size_t delivered = 0;
-  std::erase_if(channels_, [&](const Channel& channel) {
-    if (event.player && *event.player != channel.player) return false;
-    if (event.id <= channel.after) return channel.subscriber.isGone();
-    if (!channel.subscriber.deliver(notification)) return true;
-    ++delivered;
-    return false;
-  });
+  const auto fanOut = [&] {
+    std::erase_if(channels_, [&](const Channel& channel) {
+      if (event.player && *event.player != channel.player) return false;
+      if (event.id <= channel.after) return channel.subscriber.isGone();
+      if (!channel.subscriber.deliver(notification)) return true;
+      ++delivered;
+      return false;
+    });
+  };
+  if (fanOutScope_) {
+    fanOutScope_(fanOut);
+  } else {
+    fanOut();
+  }
   return delivered;
 }
 

@@ -48,8 +48,15 @@ struct PushReplayPlan {
   std::vector<SharedPushMessage> recent;
 };
 
+// Runs the hand-out of one event to its channels (`fanOut`) on the delivering thread, so that
+// the channels' transport can hold back what the deliveries wake and send it at once when the
+// last is handed over.
+using PushFanOutScope = std::function<void(const std::function<void()>& fanOut)>;
+
 class PushHub {
  public:
+  // Without a scope each event's fan-out just runs.
+  explicit PushHub(PushFanOutScope fanOutScope = nullptr) : fanOutScope_(std::move(fanOutScope)) {}
   // The id of the event before the first that Deliver will be handed.
   void StartAfter(std::int64_t id);
   // Adds the channel of `player` opened with the session whose token hashes to `sessionHash`,
@@ -85,6 +92,7 @@ class PushHub {
   void ForgetGone();  // with mutex_ held
   void Remember(SharedPushMessage notification);  // with mutex_ held
 
+  PushFanOutScope fanOutScope_;
   std::mutex mutex_;
   std::vector<Channel> channels_;  // oldest first
   std::int64_t delivered_ = 0;     // the id of the last event handed to Deliver, or StartAfter's

@@ -3,13 +3,36 @@
 #include <boost/asio/post.hpp>
 
 namespace brisk::server {
+namespace {
+
+// While Gather runs on this thread: the network threads it is to wake when it ends.
+thread_local std::vector<StreamWakeups*>* gathering = nullptr;
+
+}  // namespace
 
 void StreamWakeups::Wake(std::weak_ptr<StreamWriter> stream) {
   std::lock_guard lock(mutex_);
   woken_.push_back(std::move(stream));
   if (std::exchange(posted_, true)) return;
-  boost::asio::post(io_, [this] { WriteWoken(); });
+  if (gathering) return gathering->push_back(this);
+  Post();
 }
+
+void StreamWakeups::Gather(const std::function<void()>& work) {
+  if (gathering) return work();
+  std::vector<StreamWakeups*> due;
+  struct Ending {
+    std::vector<StreamWakeups*>& due;
+    ~Ending() {
+      gathering = nullptr;
+      for (StreamWakeups* wakeups : due) wakeups->Post();
+    }
+  } ending{due};
+  gathering = &due;
+  work();
+}
+
+void StreamWakeups::Post() { boost::asio::post(io_, [this] { WriteWoken(); }); }
 
 void StreamWakeups::WriteWoken() {
   {

@@ -1,7 +1,7 @@
 // One notification to many channels is formatted once and shared: every channel of every player
 // it goes to, and a phone that comes back for it, gets the very bytes the channel always sent;
-// and a channel whose reader stops reading is still closed once it falls behind, while the
-// others carry on.
+// a channel whose reader stops reading is still closed once it falls behind, while the others
+// carry on; and a fan-out wakes a network thread once, when every stream has its event.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +13,7 @@
 
 #include "server/domain/PushHub.h"
 #include "server/http/EventFeed.h"
+#include "server/http/StreamWakeups.h"
 #include "support/PushChannelReader.h"
 #include "support/TableCase.h"
 #include "support/TestServer.h"
@@ -114,6 +115,33 @@ TEST_P(PushFanOutTest, AChannelThatStopsReadingIsClosedAndTheOthersCarryOn) {
 }
 
 BRISK_ON_EVERY_STORE(PushFanOutTest);
+
+TEST(StreamWakeupsTest, AFanOutWakesTheNetworkThreadOnceWhenEveryStreamHasItsEvent) {
+  struct CountingStream final : StreamWriter {
+    int writes = 0;
+    void WriteFeed() override { ++writes; }
+  };
+  boost::asio::io_context io{1};
+  const auto work = boost::asio::make_work_guard(io);  // as a network thread holds its own
+  StreamWakeups wakeups(io);
+  std::vector<std::shared_ptr<CountingStream>> streams(3);
+  for (auto& stream : streams) stream = std::make_shared<CountingStream>();
+  auto gone = std::make_shared<CountingStream>();
+  wakeups.Wake(gone);
+  gone.reset();
+  EXPECT_EQ(io.poll(), 1u) << "a stream gone by then is passed over";
+
+  StreamWakeups::Gather([&] {
+    for (auto& stream : streams) wakeups.Wake(stream);
+    EXPECT_EQ(io.poll(), 0u) << "held back while the fan-out runs";
+  });
+  EXPECT_EQ(io.poll(), 1u) << "one wake-up for every stream woken";
+  for (const auto& stream : streams) EXPECT_EQ(stream->writes, 1);
+
+  wakeups.Wake(streams.front());
+  EXPECT_EQ(io.poll(), 1u) << "outside a fan-out a wake-up goes at once";
+  EXPECT_EQ(streams.front()->writes, 2);
+}
 
 }  // namespace
 }  // namespace brisk::server::testing
