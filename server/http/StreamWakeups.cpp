@@ -13,9 +13,14 @@ thread_local std::vector<StreamWakeups*>* gathering = nullptr;
 void StreamWakeups::Wake(std::weak_ptr<StreamWriter> stream) {
   std::lock_guard lock(mutex_);
   woken_.push_back(std::move(stream));
-  if (std::exchange(posted_, true)) return;
-  if (gathering) return gathering->push_back(this);
-  Post();
+  if (!std::exchange(posted_, true)) {
+    if (!gathering) return Post();
+    held_ = true;
+    gathering->push_back(this);
+  } else if (held_ && woken_.size() >= kBatch) {
+    held_ = false;
+    Post();
+  }
 }
 
 void StreamWakeups::Gather(const std::function<void()>& work) {
@@ -25,7 +30,7 @@ void StreamWakeups::Gather(const std::function<void()>& work) {
     std::vector<StreamWakeups*>& due;
     ~Ending() {
       gathering = nullptr;
-      for (StreamWakeups* wakeups : due) wakeups->Post();
+      for (StreamWakeups* wakeups : due) wakeups->PostIfHeld();
     }
   } ending{due};
   gathering = &due;
@@ -33,6 +38,11 @@ void StreamWakeups::Gather(const std::function<void()>& work) {
 }
 
 void StreamWakeups::Post() { boost::asio::post(io_, [this] { WriteWoken(); }); }
+
+void StreamWakeups::PostIfHeld() {
+  std::lock_guard lock(mutex_);
+  if (std::exchange(held_, false)) Post();
+}
 
 void StreamWakeups::WriteWoken() {
   {

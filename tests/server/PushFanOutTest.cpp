@@ -1,7 +1,7 @@
 // One notification to many channels is formatted once and shared: every channel of every player
 // it goes to, and a phone that comes back for it, gets the very bytes the channel always sent;
 // a channel whose reader stops reading is still closed once it falls behind, while the others
-// carry on; and a fan-out wakes a network thread once, when every stream has its event.
+// carry on; and a fan-out wakes a network thread once for a batch of streams, not for each.
 
 #include <gtest/gtest.h>
 
@@ -116,7 +116,7 @@ TEST_P(PushFanOutTest, AChannelThatStopsReadingIsClosedAndTheOthersCarryOn) {
 
 BRISK_ON_EVERY_STORE(PushFanOutTest);
 
-TEST(StreamWakeupsTest, AFanOutWakesTheNetworkThreadOnceWhenEveryStreamHasItsEvent) {
+TEST(StreamWakeupsTest, AFanOutWakesTheNetworkThreadOnceABatchOrEveryStreamHasItsEvent) {
   struct CountingStream final : StreamWriter {
     int writes = 0;
     void WriteFeed() override { ++writes; }
@@ -141,6 +141,20 @@ TEST(StreamWakeupsTest, AFanOutWakesTheNetworkThreadOnceWhenEveryStreamHasItsEve
   wakeups.Wake(streams.front());
   EXPECT_EQ(io.poll(), 1u) << "outside a fan-out a wake-up goes at once";
   EXPECT_EQ(streams.front()->writes, 2);
+
+  std::vector<std::shared_ptr<CountingStream>> many(StreamWakeups::kBatch + 1);
+  for (auto& stream : many) stream = std::make_shared<CountingStream>();
+  StreamWakeups::Gather([&] {
+    for (auto& stream : many) {
+      wakeups.Wake(stream);
+      if (stream == many[StreamWakeups::kBatch - 1]) {
+        EXPECT_EQ(io.poll(), 1u) << "a full batch is written while the fan-out goes on";
+      }
+    }
+    EXPECT_EQ(io.poll(), 0u);
+  });
+  EXPECT_EQ(io.poll(), 1u);
+  for (const auto& stream : many) EXPECT_EQ(stream->writes, 1);
 }
 
 }  // namespace
