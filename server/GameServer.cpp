@@ -25,13 +25,13 @@
 #include "server/domain/Wallet.h"
 #include "server/endpoints/Scripts.h"
 #include "server/http/HttpServer.h"
-#include "server/http/StreamWakeups.h"
 #include "server/http/MetricsText.h"
 #include "server/http/PictureFiles.h"
 #include "server/http/RequestHandler.h"
 #include "server/http/RequestMetrics.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
+#include "server/http/StreamWakeups.h"
 
 namespace brisk::server {
 namespace {
@@ -217,7 +217,7 @@ class GameServer::Impl {
   std::optional<CoinDrops> coinDrops_;
   std::optional<MailRelay> mail_;
   std::optional<PasswordResets> resets_;
-  // A notification's fan-out wakes each network thread once, when every channel has it.
+  // A notification's fan-out wakes a network thread once for a batch of its channels.
   PushHub pushHub_{&StreamWakeups::Gather};
   std::optional<PushChannels> pushChannels_;
   std::optional<GameServices> services_;
