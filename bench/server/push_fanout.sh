@@ -57,3 +57,4 @@ awk -F, -v sends="$SENDS" '
 echo quit >&"${CLIENT[1]}"
 wait "$CLIENT_PID" 2>/dev/null || true
 kill "$SERVER_PID" && wait "$SERVER_PID" 2>/dev/null || true
+SERVER_PID=""
