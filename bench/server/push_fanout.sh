@@ -23,11 +23,7 @@ source "$HERE/lib.sh"
 bench_workspace
 mkdir -p "$WORK/pictures"
 "$PLAYERS_TOOL" "$WORK/push.db" 2500 >"$WORK/players"
-"$SERVER" serve --listen 127.0.0.1:0 --db "$WORK/push.db" --pictures "$WORK/pictures" >"$WORK/server.out" 2>"$WORK/server.err" &
-SERVER_PID=$!
-for _ in $(seq 100); do grep -q '^listening on' "$WORK/server.out" 2>/dev/null && break; sleep 0.05; done
-PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$WORK/server.out")
-[ -n "$PORT" ] || { echo "push_fanout: the server did not start:" >&2; cat "$WORK/server.err" >&2; exit 1; }
+start_server_on "$WORK/push.db"
 coproc CLIENT { python3 "$HERE/push_channels.py" "$PORT" "$WORK/players" "$CHANNELS"; }
 read -r line <&"${CLIENT[0]}"
 [ "$line" = ready ] || { echo "push_fanout: the channels did not open" >&2; exit 1; }
