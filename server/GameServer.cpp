@@ -31,6 +31,7 @@
 #include "server/http/RequestMetrics.h"
 #include "server/http/Router.h"
 #include "server/http/ServerLog.h"
+#include "server/http/StreamWakeups.h"
 
 namespace brisk::server {
 namespace {
@@ -216,7 +217,8 @@ class GameServer::Impl {
   std::optional<CoinDrops> coinDrops_;
   std::optional<MailRelay> mail_;
   std::optional<PasswordResets> resets_;
-  PushHub pushHub_;
+  // A notification's fan-out wakes a network thread once for a batch of its channels.
+  PushHub pushHub_{&StreamWakeups::Gather};
   std::optional<PushChannels> pushChannels_;
   std::optional<GameServices> services_;
   Router router_;

@@ -1,14 +1,14 @@
 // What handing one push notification to the open channels costs on the server: the hub's delivery
-// to N subscribed channels, each formatting the event and queueing it on its feed (the write to the
-// socket that follows is the network threads' work and is not measured).
+// to N subscribed channels, each queueing the event's text (formatted once, by the first) on its
+// feed (the write to the socket that follows is the network threads' work and is not measured).
 
 #include <benchmark/benchmark.h>
 
 #include <memory>
 #include <vector>
 
-#include "protocol/ReplyRecords.h"
 #include "server/domain/PushHub.h"
+#include "server/endpoints/PushEventText.h"
 #include "server/http/EventFeed.h"
 
 namespace {
@@ -22,12 +22,9 @@ void BM_PushFanOut(benchmark::State& state) {
   for (int i = 0; i < channels; ++i) {
     auto feed = std::make_shared<server::EventFeed>();
     std::weak_ptr<server::EventFeed> weak = feed;
-    hub.Subscribe(i + 1, std::to_string(i), {[weak](const server::PushMessage& message) {
-                            const std::string id = std::to_string(message.id);
-                            if (auto open = weak.lock()) {
-                              open->Push(server::ServerSentEvent(
-                                  id, protocol::ReplyOf(protocol::PushNotificationRecord{id, message.title, message.body})));
-                            }
+    hub.Subscribe(i + 1, std::to_string(i), {[weak](const server::SharedPushMessage& notification) {
+                            auto open = weak.lock();
+                            return open && open->Push(server::PushEventText(*notification));
                           },
                           [weak] { return weak.expired(); },
                           [weak] {
@@ -36,10 +33,12 @@ void BM_PushFanOut(benchmark::State& state) {
     feeds.push_back(std::move(feed));
   }
   server::PushMessage message{1, std::nullopt, "Winner drawn", "See who won the mountain bike", 0, std::nullopt};
+  std::vector<server::EventText> taken;
   for (auto _ : state) {
     benchmark::DoNotOptimize(hub.Deliver(message));
     state.PauseTiming();
-    for (auto& feed : feeds) feed->Take();
+    for (auto& feed : feeds) feed->TakeInto(taken);
+    taken.clear();
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * channels);

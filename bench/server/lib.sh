@@ -13,6 +13,16 @@ start_game_server() {
   [ -n "$PORT" ] || { echo "bench: the server did not start:" >&2; cat "$WORK/server.err" >&2; exit 1; }
 }
 
+# Starts the server on DATABASE (a SQLite file or a PostgreSQL URL) on a free loopback port with
+# its default limits, the pictures in $WORK/pictures. Sets SERVER_PID and PORT.
+start_server_on() {
+  "$SERVER" serve --listen 127.0.0.1:0 --db "$1" --pictures "$WORK/pictures" >"$WORK/server.out" 2>"$WORK/server.err" &
+  SERVER_PID=$!
+  for _ in $(seq 100); do grep -q '^listening on' "$WORK/server.out" 2>/dev/null && break; sleep 0.05; done
+  PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$WORK/server.out")
+  [ -n "$PORT" ] || { echo "bench: the server did not start:" >&2; cat "$WORK/server.err" >&2; exit 1; }
+}
+
 # Signs up one player NAME with e-mail NAME@example.com on the server at PORT. Sets USER_ID,
 # TOKEN, and the bodies CHECK_BODY (CheckNewContent.php) and CURRENCY_BODY (UpdateCurrency.php, which
 # stores nothing and answers the server's totals), which is checked to be accepted.

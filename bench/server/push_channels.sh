@@ -28,14 +28,6 @@ mkdir -p "$WORK/pictures"
 
 rss_kib() { awk '/^VmRSS/ {print $2}' "/proc/$SERVER_PID/status"; }
 
-start_server() {  # database
-  "$SERVER" serve --listen 127.0.0.1:0 --db "$1" --pictures "$WORK/pictures" >"$WORK/server.out" 2>"$WORK/server.err" &
-  SERVER_PID=$!
-  for _ in $(seq 100); do grep -q '^listening on' "$WORK/server.out" 2>/dev/null && break; sleep 0.05; done
-  PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$WORK/server.out")
-  [ -n "$PORT" ] || { echo "push_channels: the server did not start:" >&2; cat "$WORK/server.err" >&2; exit 1; }
-}
-
 stop_server() {
   kill "$SERVER_PID" && wait "$SERVER_PID" 2>/dev/null || true
   SERVER_PID=""
@@ -62,7 +54,7 @@ summary() {
 run_store() {  # label, database
   echo "$1"
   "$PLAYERS_TOOL" "$2" 2500 >"$WORK/players"
-  start_server "$2"
+  start_server_on "$2"
   for channels in 100 1000 5000; do
     open_channels "$channels"
     : >"$WORK/medians" && : >"$WORK/lasts" && : >"$WORK/commands" && : >"$WORK/afters"

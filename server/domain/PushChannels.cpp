@@ -20,7 +20,7 @@ Result<std::vector<SharedPushMessage>> PushBacklog::NextPage() {
     if (!page.empty()) {
       plan_.storeAfter = page.back().id;
       std::vector<SharedPushMessage> shared;
-      for (auto& message : page) shared.push_back(std::make_shared<const PushMessage>(std::move(message)));
+      for (auto& message : page) shared.push_back(std::make_shared<const PushNotification>(std::move(message)));
       return shared;
     }
     plan_.storeAfter = plan_.storeUpTo;

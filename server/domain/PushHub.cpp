@@ -38,8 +38,9 @@ PushReplayPlan PushHub::Subscribe(PlayerId player, std::string sessionHash, Push
     plan.storeRoom = kReplayEvents - static_cast<std::int64_t>(recent_.size());
   }
   for (const SharedPushMessage& notification : recent_) {
-    if (notification->id <= after || notification->createdAt < since) continue;
-    if (notification->player && *notification->player != player) continue;
+    const PushMessage& message = notification->message;
+    if (message.id <= after || message.createdAt < since) continue;
+    if (message.player && *message.player != player) continue;
     plan.recent.push_back(notification);
   }
   return plan;
@@ -53,14 +54,24 @@ std::size_t PushHub::Deliver(const PushMessage& event) {
     if (ended->allOfPlayer && event.player) CloseOtherSessions(*event.player, ended->sessionHash);
     return 0;
   }
-  Remember(event);
-  ForgetGone();
+  const auto notification = std::make_shared<const PushNotification>(event);
+  Remember(notification);
+  // One pass: a channel that turns out closed as it is handed the notification is forgotten in
+  // the same pass rather than asked first; those the event skips are forgotten on a later pass.
   std::size_t delivered = 0;
-  for (const Channel& channel : channels_) {
-    if (event.player && *event.player != channel.player) continue;
-    if (event.id <= channel.after) continue;
-    channel.subscriber.deliver(event);
-    ++delivered;
+  const auto fanOut = [&] {
+    std::erase_if(channels_, [&](const Channel& channel) {
+      if (event.player && *event.player != channel.player) return false;
+      if (event.id <= channel.after) return channel.subscriber.isGone();
+      if (!channel.subscriber.deliver(notification)) return true;
+      ++delivered;
+      return false;
+    });
+  };
+  if (fanOutScope_) {
+    fanOutScope_(fanOut);
+  } else {
+    fanOut();
   }
   return delivered;
 }
@@ -101,10 +112,10 @@ void PushHub::ForgetGone() {
   std::erase_if(channels_, [](const Channel& channel) { return channel.subscriber.isGone(); });
 }
 
-void PushHub::Remember(const PushMessage& notification) {
-  recent_.push_back(std::make_shared<const PushMessage>(notification));
+void PushHub::Remember(SharedPushMessage notification) {
+  recent_.push_back(std::move(notification));
   if (recent_.size() > static_cast<std::size_t>(kReplayEvents)) {
-    recentAfter_ = recent_.front()->id;
+    recentAfter_ = recent_.front()->message.id;
     recent_.pop_front();
   }
 }

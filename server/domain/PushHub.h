@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "server/domain/PushNotification.h"
 #include "server/store/Records.h"
 
 namespace brisk::server {
@@ -30,12 +31,11 @@ inline constexpr std::int64_t kReplayEvents = 1000;
 inline constexpr std::int64_t kReplaySeconds = 24 * 60 * 60;
 
 struct PushSubscriber {
-  std::function<void(const PushMessage&)> deliver;  // hands the message on; must not block
-  std::function<bool()> isGone;                     // true once the channel has closed
-  std::function<void()> close;                      // ends the channel; must not block
+  // Hands the notification on, false once the channel has closed; must not block.
+  std::function<bool(const SharedPushMessage&)> deliver;
+  std::function<bool()> isGone;  // true once the channel has closed
+  std::function<void()> close;   // ends the channel; must not block
 };
-
-using SharedPushMessage = std::shared_ptr<const PushMessage>;
 
 // What a channel that came back with the last id it saw is owed, oldest first: the player's
 // notifications with an id in (storeAfter, storeUpTo], read from the store (empty when equal) and
@@ -48,8 +48,15 @@ struct PushReplayPlan {
   std::vector<SharedPushMessage> recent;
 };
 
+// Runs the hand-out of one event to its channels (`fanOut`) on the delivering thread, so that
+// the channels' transport can hold back what the deliveries wake and send it at once when the
+// last is handed over.
+using PushFanOutScope = std::function<void(const std::function<void()>& fanOut)>;
+
 class PushHub {
  public:
+  // Without a scope each event's fan-out just runs.
+  explicit PushHub(PushFanOutScope fanOutScope = nullptr) : fanOutScope_(std::move(fanOutScope)) {}
   // The id of the event before the first that Deliver will be handed.
   void StartAfter(std::int64_t id);
   // Adds the channel of `player` opened with the session whose token hashes to `sessionHash`,
@@ -58,8 +65,9 @@ class PushHub {
   // it are owed; notifications created before `since` (seconds) are not.
   PushReplayPlan Subscribe(PlayerId player, std::string sessionHash, PushSubscriber subscriber,
                            std::optional<std::int64_t> lastSeen = std::nullopt, std::int64_t since = 0);
-  // Hands the outbox's next event to its subscribers, or closes the channels of the sessions it
-  // ended, and forgets those that have gone; returns how many channels got a notification.
+  // Hands the outbox's next event to its subscribers, one notification that all of them share,
+  // or closes the channels of the sessions it ended, and forgets those that have gone; returns
+  // how many channels got a notification.
   std::size_t Deliver(const PushMessage& event);
   // Closes the channels opened with the session of `sessionHash`.
   void SessionEnded(const std::string& sessionHash);
@@ -82,8 +90,9 @@ class PushHub {
   // Closes and forgets the channels `ends` picks; with mutex_ held.
   void CloseWhere(const std::function<bool(const Channel&)>& ends);
   void ForgetGone();  // with mutex_ held
-  void Remember(const PushMessage& notification);  // with mutex_ held
+  void Remember(SharedPushMessage notification);  // with mutex_ held
 
+  PushFanOutScope fanOutScope_;
   std::mutex mutex_;
   std::vector<Channel> channels_;  // oldest first
   std::int64_t delivered_ = 0;     // the id of the last event handed to Deliver, or StartAfter's

@@ -2,23 +2,15 @@
 #include <memory>
 
 #include "protocol/FormFields.h"
-#include "protocol/ReplyRecords.h"
 #include "server/domain/PushChannels.h"
 #include "server/domain/SessionTokens.h"
+#include "server/endpoints/PushEventText.h"
 #include "server/endpoints/ScriptSupport.h"
 #include "server/http/EventFeed.h"
 #include "server/http/ServerLog.h"
 
 namespace brisk::server {
 namespace {
-
-// The event's wire text: its id, which the phone sends back as Last-Event-ID, and the record.
-std::string EventText(const PushMessage& message) {
-  const std::string id = std::to_string(message.id);
-  const std::string competition = message.competition ? std::to_string(*message.competition) : std::string();
-  return ServerSentEvent(
-      id, protocol::ReplyOf(protocol::PushNotificationRecord{id, message.title, message.body, competition}));
-}
 
 // The last event id a phone that reconnects saw: absent, or the decimal id this server sent.
 struct LastEventId {
@@ -57,8 +49,9 @@ StreamStart PushChannelScript(const UrlForm& form, const RequestContext& context
   auto feed = std::make_shared<EventFeed>();
   std::weak_ptr<EventFeed> weak = feed;
   PushSubscriber subscriber;
-  subscriber.deliver = [weak](const PushMessage& message) {
-    if (auto open = weak.lock()) open->Push(EventText(message));
+  subscriber.deliver = [weak](const SharedPushMessage& notification) {
+    auto open = weak.lock();
+    return open && open->Push(PushEventText(*notification));
   };
   subscriber.isGone = [weak] {
     auto open = weak.lock();
@@ -70,14 +63,14 @@ StreamStart PushChannelScript(const UrlForm& form, const RequestContext& context
   std::shared_ptr<PushBacklog> backlog = services.pushChannels.Open(
       player.id, SessionTokenHash(form.Get(fields::kToken)), std::move(subscriber), lastEventId.id);
   if (backlog) {
-    feed->SetBacklog([backlog, &log = services.log]() -> std::optional<std::vector<std::string>> {
+    feed->SetBacklog([backlog, &log = services.log]() -> std::optional<std::vector<EventText>> {
       auto page = backlog->NextPage();
       if (!page) {
         log.Problem("PushChannel.php: the missed notifications could not be read: " + page.ErrorText());
         return std::nullopt;
       }
-      std::vector<std::string> events;
-      for (const auto& message : *page) events.push_back(EventText(*message));
+      std::vector<EventText> events;
+      for (const auto& notification : *page) events.push_back(PushEventText(*notification));
       return events;
     });
   }

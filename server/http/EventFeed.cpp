@@ -4,38 +4,41 @@
 
 namespace brisk::server {
 
-void EventFeed::Push(std::string event) {
-  std::function<void()> waker;
-  {
-    std::lock_guard lock(mutex_);
-    if (ending_ != Ending::Open) return;
-    if (queuedBytes_ + event.size() > kMaxQueuedEventBytes) {
-      CloseLocked(Ending::FellBehind, waker);
-    } else {
-      queuedBytes_ += event.size();
-      events_.push_back(std::move(event));
-      waker = waker_;
-    }
+bool EventFeed::Push(EventText event) {
+  std::lock_guard lock(mutex_);
+  if (ending_ != Ending::Open) return false;
+  if (queuedBytes_ + event->size() > kMaxQueuedEventBytes) {
+    CloseLocked(Ending::FellBehind);
+    return false;
   }
-  if (waker) waker();
+  // A queue that holds events has a wake-up on its way already.
+  const bool wake = events_.empty();
+  queuedBytes_ += event->size();
+  events_.push_back(std::move(event));
+  if (wake && waker_) waker_();
+  return true;
 }
 
 void EventFeed::SetBacklog(Backlog backlog) { backlog_ = std::move(backlog); }
 
-std::vector<std::string> EventFeed::Take() {
+void EventFeed::TakeInto(std::vector<EventText>& events) {
   if (backlog_) {
     auto page = backlog_();
     if (!page) {
       backlog_ = nullptr;
       Close();
-      return {};
+      return;
     }
-    if (!page->empty()) return std::move(*page);
+    if (!page->empty()) {
+      events.insert(events.end(), std::make_move_iterator(page->begin()), std::make_move_iterator(page->end()));
+      return;
+    }
     backlog_ = nullptr;
   }
   std::lock_guard lock(mutex_);
   queuedBytes_ = 0;
-  return std::exchange(events_, {});
+  events.insert(events.end(), std::make_move_iterator(events_.begin()), std::make_move_iterator(events_.end()));
+  events_.clear();
 }
 
 void EventFeed::SetWaker(std::function<void()> waker) {
@@ -44,31 +47,21 @@ void EventFeed::SetWaker(std::function<void()> waker) {
 }
 
 void EventFeed::Close() {
-  std::function<void()> waker;
-  {
-    std::lock_guard lock(mutex_);
-    if (ending_ != Ending::Open) return;
-    CloseLocked(Ending::Ended, waker);
-  }
-  if (waker) waker();
+  std::lock_guard lock(mutex_);
+  if (ending_ != Ending::Open) return;
+  CloseLocked(Ending::Ended);
 }
 
-void EventFeed::CloseLocked(Ending ending, std::function<void()>& wakerOut) {
+void EventFeed::CloseLocked(Ending ending) {
   ending_ = ending;
-  events_.clear();
+  events_ = {};
   queuedBytes_ = 0;
-  wakerOut = std::exchange(waker_, nullptr);
+  if (auto waker = std::exchange(waker_, nullptr)) waker();
 }
 
-bool EventFeed::IsClosed() const {
-  std::lock_guard lock(mutex_);
-  return ending_ != Ending::Open;
-}
+bool EventFeed::IsClosed() const { return ending_ != Ending::Open; }
 
-EventFeed::Ending EventFeed::HowEnded() const {
-  std::lock_guard lock(mutex_);
-  return ending_;
-}
+EventFeed::Ending EventFeed::HowEnded() const { return ending_; }
 
 std::string ServerSentEvent(std::string_view id, std::string_view data) {
   std::string event;

@@ -24,6 +24,7 @@
 #include "server/http/RequestMetrics.h"
 #include "server/http/RequestReader.h"
 #include "server/http/ServerLog.h"
+#include "server/http/StreamWakeups.h"
 
 namespace brisk::server {
 namespace {
@@ -59,6 +60,7 @@ constexpr int kAcceptsPerTurn = 256;
 // What a draining server tells its event streams: reconnect after this many milliseconds, which a
 // load balancer sends to another server.
 constexpr std::string_view kDrainRetry = "retry: 500\n\n";
+constexpr std::string_view kStreamPing = ": ping\n\n";
 // How often a draining server looks whether its requests are answered.
 constexpr auto kDrainPoll = std::chrono::milliseconds(10);
 
@@ -122,12 +124,22 @@ std::string ClientAddress(const std::string& peer, std::string_view forwardedFor
   return error ? peer : address.to_string();
 }
 
-class Connection : public std::enable_shared_from_this<Connection> {
+// A stream's own lines (its head, the pings, the drain's "retry:") as the event texts they are
+// written beside, made once for every stream.
+EventText StreamLine(std::string_view line) { return std::make_shared<const std::string>(line); }
+
+class Connection final : public StreamWriter, public std::enable_shared_from_this<Connection> {
  public:
   // A `served` connection counts towards the cap until it is destroyed; `onThread` counts it
-  // among its network thread's connections until then.
-  Connection(tcp::socket socket, Front& front, bool served, std::atomic<std::size_t>& onThread)
-      : socket_(std::move(socket)), front_(front), served_(served), onThread_(onThread), reader_(front.maxBodyBytes) {
+  // among its network thread's connections until then, and `wakeups` are its thread's.
+  Connection(tcp::socket socket, Front& front, bool served, std::atomic<std::size_t>& onThread,
+             StreamWakeups& wakeups)
+      : socket_(std::move(socket)),
+        front_(front),
+        served_(served),
+        onThread_(onThread),
+        wakeups_(wakeups),
+        reader_(front.maxBodyBytes) {
     beast::error_code error;
     const auto peer = socket_.remote_endpoint(error);
     peer_ = error ? std::string("?") : peer.address().to_string();
@@ -163,7 +175,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void Drain() {
     if (feed_ && !streamEnded_) {
       endAfterWrite_ = true;
-      queued_ += kDrainRetry;
+      static const EventText retry = StreamLine(kDrainRetry);
+      queued_.push_back(retry);
       return WriteFeed();
     }
     if (awaitingRequest_) Close();
@@ -437,11 +450,10 @@ class Connection : public std::enable_shared_from_this<Connection> {
     deadline_ = std::chrono::steady_clock::time_point::max();  // the sweep leaves an idle stream be
     Record(200, 0);
     SetInFlight(false);  // the stream is answered; it is counted among the streams from now on
-    std::weak_ptr<Connection> weak = shared_from_this();
-    feed_->SetWaker([weak] {
-      if (auto self = weak.lock()) asio::post(self->socket_.get_executor(), [self] { self->WriteFeed(); });
-    });
-    queued_.assign(kStreamHead);
+    std::weak_ptr<StreamWriter> weak = shared_from_this();
+    feed_->SetWaker([weak, &wakeups = wakeups_] { wakeups.Wake(weak); });
+    static const EventText head = StreamLine(kStreamHead);
+    queued_.push_back(head);
     WriteFeed();
     pingTimer_.emplace(socket_.get_executor());
     Ping();
@@ -450,21 +462,24 @@ class Connection : public std::enable_shared_from_this<Connection> {
 
   // While a write is under way new events wait in the feed, whose bound then holds them: the
   // connection keeps at most one write's worth of its own. A write must finish within the send
-  // deadline, so a reader that stops reading is closed by the sweep.
-  void WriteFeed() {
+  // deadline, so a reader that stops reading is closed by the sweep. The events are written
+  // from the texts the feeds share, uncopied.
+  void WriteFeed() override {
     if (!feed_ || streamEnded_) return;
     if (feed_->IsClosed()) return EndStream();
     if (writing_) return;
-    for (std::string& event : feed_->Take()) queued_ += event;
+    feed_->TakeInto(queued_);
     if (queued_.empty()) return;
     writing_ = true;
-    sending_ = std::exchange(queued_, {});
+    sending_.swap(queued_);
+    sendingBuffers_.clear();
+    for (const EventText& text : sending_) sendingBuffers_.push_back(asio::buffer(*text));
     ExpiresAfter(kSendDeadline);
-    asio::async_write(socket_, asio::buffer(sending_), [self = shared_from_this()](beast::error_code error, std::size_t) {
+    asio::async_write(socket_, sendingBuffers_, [self = shared_from_this()](beast::error_code error, std::size_t) {
       self->writing_ = false;
       self->deadline_ = std::chrono::steady_clock::time_point::max();
       if (error) return self->EndStream();
-      self->sending_ = {};
+      self->sending_.clear();
       if (self->endAfterWrite_ && self->queued_.empty()) return self->EndStream();
       self->WriteFeed();
     });
@@ -474,7 +489,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
     pingTimer_->expires_after(kStreamPingInterval);
     pingTimer_->async_wait([self = shared_from_this()](beast::error_code error) {
       if (error || self->streamEnded_) return;
-      if (!self->writing_) self->queued_ += ": ping\n\n";  // a write under way shows the line is alive
+      static const EventText ping = StreamLine(kStreamPing);
+      if (!self->writing_) self->queued_.push_back(ping);  // a write under way shows the line is alive
       self->WriteFeed();
       self->Ping();
     });
@@ -509,6 +525,7 @@ class Connection : public std::enable_shared_from_this<Connection> {
   Front& front_;
   bool served_;
   std::atomic<std::size_t>& onThread_;
+  StreamWakeups& wakeups_;
   RequestReader reader_;
   http::response<http::string_body> response_;
   std::optional<http::response_serializer<http::string_body>> headSerializer_;  // of a file's answer
@@ -531,8 +548,9 @@ class Connection : public std::enable_shared_from_this<Connection> {
   std::size_t lingered_ = 0;
   // An event stream's state.
   std::shared_ptr<EventFeed> feed_;
-  std::string queued_;
-  std::string sending_;
+  std::vector<EventText> queued_;
+  std::vector<EventText> sending_;
+  std::vector<asio::const_buffer> sendingBuffers_;  // over sending_
   bool writing_ = false;
   bool streamEnded_ = false;
   bool holdsStreamSlot_ = false;
@@ -552,6 +570,8 @@ struct NetworkThread {
   // whose queued handlers may still hold connections when it goes.
   std::atomic<std::size_t> open{0};
   asio::io_context io{1};
+  // Declared after the io_context, which still holds their queued round when they go.
+  StreamWakeups wakeups{io};
   asio::executor_work_guard<asio::io_context::executor_type> work{asio::make_work_guard(io)};
   asio::steady_timer sweep{io};
   // Every connection this thread serves, for the sweep; ended ones are dropped as it passes.
@@ -776,7 +796,7 @@ class HttpServer::Impl {
     beast::error_code ignored;
     socket.set_option(tcp::no_delay(true), ignored);
     const bool served = front_->connections.load() < maxConnections_;
-    auto connection = std::make_shared<Connection>(std::move(socket), *front_, served, thread.open);
+    auto connection = std::make_shared<Connection>(std::move(socket), *front_, served, thread.open, thread.wakeups);
     thread.connections.push_back(connection);
     if (served) {
       if (const auto refused = front_->refusedConnections.exchange(0); refused > 0) {

@@ -152,24 +152,28 @@ TEST(EventFeedTest, AReaderThatFallsBehindIsClosedAndItsQueueDropped) {
   EventFeed feed;
   int wakes = 0;
   feed.SetWaker([&wakes] { ++wakes; });
-  const std::string event = ServerSentEvent("1", std::string(1000, 'x'));
+  const EventText event = std::make_shared<const std::string>(ServerSentEvent("1", std::string(1000, 'x')));
   std::size_t pushed = 0;
-  while (!feed.IsClosed()) {
-    feed.Push(event);
-    ASSERT_LE(++pushed * event.size(), kMaxQueuedEventBytes + event.size()) << "never more than the bound";
-  }
+  while (feed.Push(event)) ASSERT_LE(++pushed * event->size(), kMaxQueuedEventBytes) << "never more than the bound";
   EXPECT_EQ(feed.HowEnded(), EventFeed::Ending::FellBehind);
-  EXPECT_EQ(wakes, static_cast<int>(pushed)) << "the closing wakes the connection too";
-  EXPECT_TRUE(feed.Take().empty());
-  feed.Push(event);
-  EXPECT_EQ(wakes, static_cast<int>(pushed)) << "a closed feed takes nothing";
+  EXPECT_EQ(wakes, 2) << "one wake-up for the events until they are taken, one for the closing";
+  std::vector<EventText> taken;
+  feed.TakeInto(taken);
+  EXPECT_TRUE(taken.empty());
+  EXPECT_FALSE(feed.Push(event));
+  EXPECT_EQ(wakes, 2) << "a closed feed takes nothing";
 
   EventFeed readerKeepsUp;
+  int keptUpWakes = 0;
+  readerKeepsUp.SetWaker([&keptUpWakes] { ++keptUpWakes; });
   for (int i = 0; i < 1000; ++i) {
-    readerKeepsUp.Push(event);
-    readerKeepsUp.Take();
+    ASSERT_TRUE(readerKeepsUp.Push(event));
+    readerKeepsUp.TakeInto(taken);
   }
   EXPECT_FALSE(readerKeepsUp.IsClosed());
+  EXPECT_EQ(keptUpWakes, 1000) << "a push after a take wakes the writer again";
+  ASSERT_EQ(taken.size(), 1000u);
+  for (const EventText& text : taken) ASSERT_EQ(text.get(), event.get()) << "queued as it was pushed, uncopied";
 }
 
 }  // namespace

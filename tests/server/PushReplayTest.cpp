@@ -134,7 +134,7 @@ TEST(PushHubTest, AReturningChannelIsOwedTheNewestNotificationsWithinTheBound) {
   deliver(PlayerId{2}, kNow);
   deliver(PlayerId{1}, kNow);
   const auto subscribe = [&](std::int64_t lastSeen) {
-    return hub.Subscribe(1, "session", {[](const PushMessage&) {}, [] { return false; }, [] {}}, lastSeen,
+    return hub.Subscribe(1, "session", {[](const SharedPushMessage&) { return true; }, [] { return false; }, [] {}}, lastSeen,
                          kNow - kReplaySeconds);
   };
   auto early = subscribe(5);
@@ -142,13 +142,13 @@ TEST(PushHubTest, AReturningChannelIsOwedTheNewestNotificationsWithinTheBound) {
   EXPECT_EQ(early.storeUpTo, 10) << "from before the hub started: the store's";
   EXPECT_EQ(early.storeRoom, kReplayEvents - 3) << "the hub's three, whoever they were for, count towards the bound";
   ASSERT_EQ(early.recent.size(), 1u) << "not a day old, and not another player's";
-  EXPECT_EQ(early.recent.front()->id, 13);
+  EXPECT_EQ(early.recent.front()->message.id, 13);
 
   for (int i = 0; i < kReplayEvents; ++i) deliver(std::nullopt, kNow);
   auto full = subscribe(0);
   EXPECT_EQ(full.storeAfter, full.storeUpTo) << "a full memory holds all that is owed";
   ASSERT_EQ(full.recent.size(), static_cast<std::size_t>(kReplayEvents));
-  EXPECT_EQ(full.recent.front()->id, id - kReplayEvents + 1);
+  EXPECT_EQ(full.recent.front()->message.id, id - kReplayEvents + 1);
   EXPECT_TRUE(subscribe(id).recent.empty()) << "all seen";
 }
 
