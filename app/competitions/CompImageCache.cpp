@@ -94,7 +94,8 @@ engine::Routine<bool> CompImageCache::Download(std::string url, std::string save
   context_.Log().Log("Success");
   if (ReportSave(context_.Log(), savePath, outcome.keepError)) {
     // The decode runs beside the next download instead of before the walk may go on.
-    inHand_.insert_or_assign(savePath, DecodeDownloadedPicture(context_.Engine().Workers(), download, savePath, kCardPictureAspect));
+    inHand_.insert_or_assign(
+        savePath, DecodeDownloadedPicture(context_.Engine().Workers(), download, savePath, kCardPictureAspect));
   }
   co_return true;
 }
@@ -120,7 +121,8 @@ CompImageCache::Walk CompImageCache::StartWalk(const std::vector<std::string>& p
     inHand.push_back(onDisk ? TakeInHand(path) : std::nullopt);
     fromFiles.push_back(onDisk && !inHand.back() ? "file://" + path : "");
   }
-  return Walk(std::move(inHand), PictureLookahead(context_.Engine().Workers(), std::move(fromFiles), kCardPictureAspect));
+  return Walk(std::move(inHand),
+              PictureLookahead(context_.Engine().Workers(), std::move(fromFiles), kCardPictureAspect));
 }
 
 void CompImageCache::ForgetUnreadable(const std::string& path) {

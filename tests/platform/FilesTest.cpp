@@ -77,7 +77,8 @@ TEST(ArrivingFile, AWriteKilledAtAnyMomentLeavesAWholeFile) {
     ::waitpid(child, nullptr, 0);
     const FileBytes left = files.ReadAllBytes(path);
     ASSERT_TRUE(left) << left.errorText;
-    EXPECT_TRUE(left.bytes == older || left.bytes == newer) << "killed after " << delayMs << " ms: " << left.bytes.size() << " bytes";
+    EXPECT_TRUE(left.bytes == older || left.bytes == newer)
+        << "killed after " << delayMs << " ms: " << left.bytes.size() << " bytes";
   }
 }
 
