@@ -26,9 +26,6 @@ int DrawSchedule::RunOnce() {
       continue;
     }
     if (drawn->drewNow) ++drew;
-    if (drawn->winner != 0 && !drawn->winnerTold) {
-      log_("the winner of competition " + std::to_string(competition) + " was drawn but could not be notified");
-    }
   }
   drawsDone_.fetch_add(static_cast<std::uint64_t>(drew), std::memory_order_relaxed);
   return drew;

@@ -9,26 +9,19 @@ namespace brisk::server {
 Result<DrawResult> Winners::Draw(CompetitionId competition) {
   const auto key = BRISK_TRY(ReceiptKey(store_));
   const auto now = clock_.Now();
-  auto drawn = BRISK_TRY(store_.DrawWinner(competition, Clock::LocalText(now), now, [&key](const DrawEntrants& entrants) {
-    return CheckableDraw(key, entrants);
-  }));
-  if (drawn.drewNow && drawn.winner != 0) drawn.winnerTold = TellTheWinner(competition, drawn.winner, now);
-  return drawn;
+  const auto derive = [&key](const DrawEntrants& entrants) { return CheckableDraw(key, entrants); };
+  return store_.DrawWinner(competition, Clock::LocalText(now), now, derive, &Winners::WinnerNotice);
 }
 
-bool Winners::TellTheWinner(CompetitionId competition, PlayerId winner, std::int64_t at) {
-  auto found = store_.FindCompetition(competition);
-  if (!found || !*found) return false;
-  const auto& name = (*found)->name;
-  std::string title = "You won " + name + "!";
+PushText Winners::WinnerNotice(const std::string& competitionName) {
+  std::string title = "You won " + competitionName + "!";
   // A name that the push record could not carry whole is left out of it.
   const auto bodyTags = TagsAfter(protocol::tags::kPushNotificationRecord, protocol::tags::kTitle);
   if (title.size() > kPushTitleLimit || !FieldProblem("the title", title, kPushTitleLimit, bodyTags).empty()) {
     title = "You won a competition!";
   }
   // Two lines of a phone's banner at most.
-  const std::string body = "Tap to see your prize. We will e-mail you what happens next.";
-  return store_.AddPushMessage(winner, title, body, competition, at).Ok();
+  return {std::move(title), "Tap to see your prize. We will e-mail you what happens next."};
 }
 
 Result<std::string> ReceiptKey(Store& store) { return store.ReceiptKey(Hex(NewDrawSeed())); }

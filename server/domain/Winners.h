@@ -17,13 +17,13 @@ class Winners {
  public:
   Winners(Store& store, const Clock& clock) : store_(store), clock_(clock) {}
   // Draws the winner of an ended competition that has none yet; one with no entries ends as such.
-  // The winner is sent a push notification "You won <competition>!".
+  // The winner is sent a push notification "You won <competition>!", queued with the draw.
   Result<DrawResult> Draw(CompetitionId competition);
 
  private:
   static constexpr std::size_t kPushTitleLimit = 120;
-  // Queues the winner's notification; false when it could not be queued.
-  bool TellTheWinner(CompetitionId competition, PlayerId winner, std::int64_t at);
+  // The winner's notification for the competition named `competitionName`.
+  static PushText WinnerNotice(const std::string& competitionName);
 
   Store& store_;
   const Clock& clock_;

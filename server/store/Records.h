@@ -314,8 +314,8 @@ struct DrawResult {
   std::string winnerHandle;  // set when drawn, or the earlier winner when already drawn
   std::int64_t entryCount = 0;
   PlayerId winner = 0;       // set when drawn now with a winner
-  bool drewNow = false;
-  bool winnerTold = false;   // the winner's push notification was queued      // this call made the draw (a winner, or "No entries"); false when refused
+  bool drewNow = false;      // this call made the draw (a winner, or "No entries"); false when refused
+  bool winnerTold = false;   // the winner's push notification was queued with the draw
 };
 
 }  // namespace brisk::server

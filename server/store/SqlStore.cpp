@@ -201,8 +201,10 @@ Result<bool> SqlStore::MarkCatalogueTaken(const std::string& tokenHash) {
 }
 
 Result<DrawResult> SqlStore::DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
-                                        const DeriveDraw& derive) {
-  return ChangingCatalogue(rules::DrawWinner{competition, nowLocal, at, derive});
+                                        const DeriveDraw& derive, const WinnerNotice& tell) {
+  auto drawn = ChangingCatalogue(rules::DrawWinner{competition, nowLocal, at, derive, tell});
+  if (drawn && drawn->winnerTold) PushEventsCommitted();
+  return drawn;
 }
 
 Result<std::optional<DrawRecord>> SqlStore::FindDrawRecord(CompetitionId competition) {

@@ -77,7 +77,7 @@ class SqlStore : public Store {
   Result<bool> MarkCatalogueTaken(const std::string& tokenHash) override;
 
   Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
-                                const DeriveDraw& derive) override;
+                                const DeriveDraw& derive, const WinnerNotice& tell) override;
   Result<std::optional<DrawRecord>> FindDrawRecord(CompetitionId competition) override;
   Result<std::string> ReceiptKey(const std::string& candidate) override;
   Result<std::vector<CompetitionId>> DueDraws(const std::string& nowLocal) override;

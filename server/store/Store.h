@@ -23,6 +23,13 @@ namespace brisk::server {
 // Derives a draw from its seed and entrants; the domain passes the checkable derivation.
 using DeriveDraw = std::function<DerivedDraw(const DrawEntrants& entrants)>;
 
+// The winner's push notification of a draw, made from the competition's name.
+struct PushText {
+  std::string title;
+  std::string body;
+};
+using WinnerNotice = std::function<PushText(const std::string& competitionName)>;
+
 // Called with each row of a table while a whole database is read; an error stops the reading.
 using RowVisitor = std::function<Status(const Table& table, const RowValues& row)>;
 
@@ -199,9 +206,10 @@ class Store {
                                      std::int64_t at, const AnswerOf<EntryResult>& answer) = 0;
   // Draws a winner over the entries of an ended competition, once, at `at`; one nobody entered is
   // drawn with no winner ("No entries"). The catalogue moves on, so that players fetch the ended
-  // competition and its outcome.
+  // competition and its outcome. The winner's notification (`tell`) is queued in the draw's own
+  // transaction: a winner drawn is a winner told, whatever becomes of the server after.
   virtual Result<DrawResult> DrawWinner(CompetitionId competition, const std::string& nowLocal, std::int64_t at,
-                                        const DeriveDraw& derive) = 0;
+                                        const DeriveDraw& derive, const WinnerNotice& tell) = 0;
   // The draw record of a competition; nullopt when unknown.
   virtual Result<std::optional<DrawRecord>> FindDrawRecord(CompetitionId competition) = 0;
   // The key of the entrants' pseudonyms (hex), made from `candidate` by the first server to ask.

@@ -203,7 +203,7 @@ TEST_P(AdminCommandsTest, DrawPicksOneSlotPerEntry) {
   auto drawn = (*store)->DrawWinner(std::stoll(id), later, Now(), [&](const DrawEntrants& entrants) {
     seen = entrants.players;
     return DerivedDraw{2, std::string(64, '0')};  // the last line: Ben's second entry
-  });
+  }, {});
   ASSERT_TRUE(drawn.Ok()) << drawn.ErrorText();
   const PlayerId a = std::stoll(ann.id), b = std::stoll(ben.id);
   EXPECT_EQ(seen, (std::vector<PlayerId>{a, b, b}));

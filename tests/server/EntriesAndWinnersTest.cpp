@@ -65,17 +65,11 @@ class EntriesAndWinnersTest : public ServerTest {
     }
     return false;
   }
-  // The notifications queued so far, once `count` are (the winner is told just after the draw
-  // commits), or whatever is there after a few seconds.
-  std::vector<PushMessage> NotificationsOnce(std::size_t count) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    for (;;) {
-      auto told = AdminStore().PushMessagesAfter(0, 10);
-      EXPECT_TRUE(told.Ok()) << told.ErrorText();
-      if (!told.Ok()) return {};
-      if (told->size() >= count || std::chrono::steady_clock::now() > deadline) return *told;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+  // The notifications queued so far.
+  std::vector<PushMessage> Notifications() {
+    auto told = AdminStore().PushMessagesAfter(0, 10);
+    EXPECT_TRUE(told.Ok()) << told.ErrorText();
+    return told.Ok() ? *told : std::vector<PushMessage>{};
   }
   std::int64_t CatalogueVersion() {
     auto version = AdminStore().CatalogueVersion();
@@ -103,8 +97,8 @@ TEST_P(EntriesAndWinnersTest, TheServerDrawsAtTheEndTimeOnceAcrossRestarts) {
   ASSERT_TRUE(DrawnByTheServer(whileServing));
   EXPECT_EQ(protocol::GetDataValue(Winner(whileServing), "Winner:").substr(0, 3), "Ann");
   EXPECT_EQ(Winner(whileDown), "No Data") << "not ended yet";
-  const auto told = NotificationsOnce(1);
-  ASSERT_EQ(told.size(), 1u) << "the winner is told at the draw";
+  const auto told = Notifications();
+  ASSERT_EQ(told.size(), 1u) << "the winner's notification commits with the draw, so it is there once the draw is";
   EXPECT_EQ(told.front().player, std::optional<PlayerId>(std::stoll(ann.id)));
   EXPECT_EQ(told.front().title, "You won While serving!");
   EXPECT_EQ(told.front().competition, std::optional<CompetitionId>(std::stoll(whileServing)))
@@ -119,7 +113,7 @@ TEST_P(EntriesAndWinnersTest, TheServerDrawsAtTheEndTimeOnceAcrossRestarts) {
   EXPECT_EQ(protocol::GetDataValue(Winner(whileDown), "Winner:").substr(0, 3), "Ann");
   EXPECT_EQ(Winner(nobody), "No entries");
   EXPECT_EQ(CatalogueVersion(), versionBefore + 2) << "each draw moves the catalogue on once";
-  EXPECT_EQ(NotificationsOnce(2).size(), 2u) << "one more winner told; nobody to tell for none";
+  EXPECT_EQ(Notifications().size(), 2u) << "one more winner told; nobody to tell for none";
   const auto catalogue = Client().Get(paths::kGetComps).body;
   EXPECT_NE(catalogue.find("ID:" + nobody + "|"), std::string::npos) << "players learn it ended: " << catalogue;
 

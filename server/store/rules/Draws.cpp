@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "server/store/rules/Catalogue.h"
+#include "server/store/rules/PushOutbox.h"
 
 namespace brisk::server::rules {
 namespace {
@@ -70,7 +71,13 @@ Result<Ruling<DrawResult>> DrawWinner::operator()(SqlConnection& db) const {
       "WHERE id = $5",
       won.id, listHash, derived.line, at, competition));
   BRISK_TRY(MoveCatalogueOn(db));
-  return Keep(DrawResult{DrawOutcome::Drawn, *handle, entryCount, won.player, true});
+  bool told = false;
+  if (tell) {
+    const PushText notice = tell(found->name);
+    BRISK_TRY(AppendPushEvent(db, PushMessage{0, won.player, notice.title, notice.body, at, competition, std::nullopt}));
+    told = true;
+  }
+  return Keep(DrawResult{DrawOutcome::Drawn, *handle, entryCount, won.player, true, told});
 }
 
 Result<std::vector<CompetitionId>> DueDraws(SqlConnection& db, const std::string& nowLocal) {

@@ -17,13 +17,15 @@ namespace brisk::server::rules {
 // gives from its seed and entrants; the list's hash and that line are kept with the winner. One
 // with no entries is recorded as drawn without a winner. Either way the catalogue moves on, so
 // that players fetch the ended competition and its outcome. The competition's row lock makes a
-// second draw, from any server, wait and then find the first one's outcome.
+// second draw, from any server, wait and then find the first one's outcome. The winner's
+// notification, when `tell` makes one, goes into the push outbox in the same transaction.
 struct DrawWinner {
   static constexpr Refuses kRefuses = Refuses::BeforeChanging;
   CompetitionId competition;
   const std::string& nowLocal;
   std::int64_t at;
   const DeriveDraw& derive;
+  const WinnerNotice& tell;
 
   Result<Ruling<DrawResult>> operator()(SqlConnection& db) const;
 };
