@@ -92,6 +92,7 @@ TEST_P(WalletTest, TheExchangeSellsOnlyItsOwnOffers) {
 }
 
 TEST_P(WalletTest, StepsPayAtMostWhatAWalkerCouldHaveWalked) {
+  FreezeClock();  // a second gone between two claims would pay three steps more
   SetWallet(ann_, 1, 0);
   // Signed up a moment ago: nothing could have been walked yet.
   auto reply = ClaimSteps(5000);

@@ -78,6 +78,9 @@ class ServerTest : public ::testing::TestWithParam<StoreKind> {
 
   // Moves the clock of the server and of the operator's commands on by `seconds`.
   void AdvanceClock(std::int64_t seconds) { clockOffset_ += seconds; }
+  // Stops the clock where it is, so that only AdvanceClock moves it: for figures that grow with
+  // every second, which a slow machine would otherwise add to.
+  void FreezeClock() { frozenAt_ = RealSeconds(); }
   std::int64_t Now() const { return adminClock_.Now(); }
   // The clock of the operator's commands, for commands on another store.
   const Clock& AdminClock() const { return adminClock_; }
@@ -93,11 +96,15 @@ class ServerTest : public ::testing::TestWithParam<StoreKind> {
   std::uint16_t port_ = 0;
   std::unique_ptr<TestHttpClient> client_;
   std::unique_ptr<Store> adminStore_;
-  std::atomic<std::int64_t> clockOffset_{0};
-  Clock::Source clockSource_ = [this] {
+  static std::int64_t RealSeconds() {
     return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
-               .count() +
-           clockOffset_.load();
+        .count();
+  }
+  std::atomic<std::int64_t> clockOffset_{0};
+  std::atomic<std::int64_t> frozenAt_{0};  // 0: the clock runs
+  Clock::Source clockSource_ = [this] {
+    const std::int64_t frozen = frozenAt_.load();
+    return (frozen != 0 ? frozen : RealSeconds()) + clockOffset_.load();
   };
   Clock adminClock_{clockSource_};
   std::unique_ptr<AdminCommands> admin_;
