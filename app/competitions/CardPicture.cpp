@@ -1,7 +1,6 @@
 #include "app/competitions/CardPicture.h"
 
 #include "app/competitions/CompImageCache.h"
-#include "app/core/PictureFit.h"
 #include "app/core/AppContext.h"
 #include "app/core/CachedPicture.h"
 #include "engine/Application.h"
@@ -11,11 +10,11 @@ namespace brisk::app::competitions {
 engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* view, std::string address,
                                         float aspect) {
   auto load = LoadCachedPicture(context.Engine().Workers(), std::move(address), aspect);
-  co_return co_await ShowCachedPicture(context, view, std::move(load), aspect);
+  co_return co_await ShowCachedPicture(context, view, std::move(load));
 }
 
 engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* view,
-                                        engine::BackgroundJob<CachedPicture> load, float aspect) {
+                                        engine::BackgroundJob<CachedPicture> load) {
   // Taken before the wait: the view's card may go while the picture decodes.
   engine::ComponentHandle<engine::ImageView> shownIn;
   if (view != nullptr) shownIn = engine::ComponentHandle<engine::ImageView>(*view);
@@ -27,8 +26,7 @@ engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* 
     co_return false;
   }
   if (engine::ImageView* shown = shownIn.Get()) {
-    // A picture the worker cropped already has the shape, and is shown as it is.
-    shown->SetImage(CropToAspect(picture.image, aspect));
+    shown->SetImage(picture.image);
     shown->colour = engine::colours::kWhite;
   }
   co_return true;

@@ -1,6 +1,6 @@
 #pragma once
-// Showing a competition's cached picture in an image view: the file is read and decoded on the
-// engine's worker pool (CachedPicture.h), then cropped to the band it fills.
+// Showing a competition's cached picture in an image view: the file is read, decoded and cropped
+// to the band it fills on the engine's worker pool (CachedPicture.h).
 
 #include <string>
 
@@ -22,8 +22,9 @@ namespace brisk::app::competitions {
 // before the picture is ready: then nothing is shown. `context` outlives the routine.
 engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* view, std::string address,
                                         float aspect);
-// The same for a load already under way (a walk that decodes its pictures ahead of itself).
+// The same for a load already under way (a walk that decodes its pictures ahead of itself), made
+// with the shape of the band `view` fills: its picture is shown as it comes.
 engine::Routine<bool> ShowCachedPicture(AppContext& context, engine::ImageView* view,
-                                        engine::BackgroundJob<CachedPicture> load, float aspect);
+                                        engine::BackgroundJob<CachedPicture> load);
 
 }  // namespace brisk::app::competitions

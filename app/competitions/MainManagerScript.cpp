@@ -42,7 +42,9 @@ Condition IdEquals(const std::string& id) { return Condition{"ID", id, Compariso
 std::vector<std::string> ShownPictures(const std::vector<CompetitionRecord>& records) {
   std::vector<std::string> pictures;
   pictures.reserve(records.size());
-  for (const CompetitionRecord& record : records) pictures.push_back(record.CompEnded == "false" ? record.UILocation : "");
+  for (const CompetitionRecord& record : records) {
+    pictures.push_back(record.CompEnded == "false" ? record.UILocation : "");
+  }
   return pictures;
 }
 
@@ -252,13 +254,10 @@ engine::Routine<> MainManagerScript::GetName() {
     auto existing = db->Select(kCompetitionInfo, {"Id"}, IdEquals(record.ID));
     if (existing != nullptr && existing->NextRow()) continue;
     ShowProgress(downloadsDone_ + 1, std::max(downloadsTotal_, downloadsDone_ + 1));
-    CompetitionRecord row = record;
-    const bool inserted = co_await DownloadImageFromServer(std::move(record));
+    std::optional<CompetitionRecord> row = co_await DownloadImageFromServer(std::move(record));
     ++downloadsDone_;
-    if (!inserted) continue;
-    row.UILocation = cache_.PicturePath(row.UILocation).value_or("");
-    row.CompEnded = "false";
-    auto started = StartCards({std::move(row)}, cards.empty() ? engine::RoutineHandle() : cards.back());
+    if (!row) continue;
+    auto started = StartCards({std::move(*row)}, cards.empty() ? engine::RoutineHandle() : cards.back());
     cards.push_back(std::move(started.front()));
   }
   // The list is ready once its last card is built, which FinishOpenList marks.
@@ -343,24 +342,26 @@ engine::Routine<> MainManagerScript::LoadUIInScene(CompetitionRecord record,
 engine::Routine<bool> MainManagerScript::ShowPicture(engine::ComponentHandle<CompUIScript> card,
                                                      engine::BackgroundJob<CachedPicture> load) {
   CompUIScript* script = card.Get();
-  co_return co_await ShowCachedPicture(context_, script != nullptr ? script->UIImage : nullptr, std::move(load),
-                                       kCardPictureAspect);
+  co_return co_await ShowCachedPicture(context_, script != nullptr ? script->UIImage : nullptr, std::move(load));
 }
 
-engine::Routine<bool> MainManagerScript::DownloadImageFromServer(CompetitionRecord record) {
+engine::Routine<std::optional<CompetitionRecord>> MainManagerScript::DownloadImageFromServer(CompetitionRecord record) {
   context_.Log().Log("Starting to Download Image");
   const auto savePath = cache_.PicturePath(record.UILocation);
-  if (!savePath) co_return false;
+  if (!savePath) co_return std::nullopt;
   const std::string url = cache_.PictureUrl(record.UILocation);
   co_return co_await _downloadImage(url, *savePath, std::move(record));
 }
 
-engine::Routine<bool> MainManagerScript::_downloadImage(std::string url, std::string savePath,
-                                                        CompetitionRecord record) {
+engine::Routine<std::optional<CompetitionRecord>> MainManagerScript::_downloadImage(std::string url,
+                                                                                    std::string savePath,
+                                                                                    CompetitionRecord record) {
   auto download = cache_.Download(std::move(url), savePath);
-  if (!co_await std::move(download)) co_return false;
+  if (!co_await std::move(download)) co_return std::nullopt;
   record.UILocation = savePath;
-  co_return AddRow(record);
+  record.CompEnded = "false";
+  if (!AddRow(record)) co_return std::nullopt;
+  co_return record;
 }
 
 bool MainManagerScript::AddRow(const CompetitionRecord& record) {

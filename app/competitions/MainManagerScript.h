@@ -98,9 +98,9 @@ class MainManagerScript : public engine::Component {
 
   // Walks the catalogue records one after another and caches the new ones.
   engine::Routine<> GetName();
-  // Caches a new competition: downloads its picture, saves it and inserts its row. True when the
-  // row was inserted.
-  engine::Routine<bool> DownloadImageFromServer(CompetitionRecord record);
+  // Caches a new competition: downloads its picture, saves it and inserts its row. Yields the row
+  // as inserted (its picture's path, not yet ended), nullopt when none was.
+  engine::Routine<std::optional<CompetitionRecord>> DownloadImageFromServer(CompetitionRecord record);
   // Downloads the picture named `UILoc` for a competition whose cached file has gone, and repoints
   // both tables at it. Yields the new file's path, empty when it failed.
   engine::Routine<std::string> DownloadNewImageFromServer(std::string ID, std::string CompName, std::string UILoc);
@@ -150,7 +150,8 @@ class MainManagerScript : public engine::Component {
   // `cached`: the card's picture already loading from the cache (the walk decodes ahead of itself).
   engine::Routine<> LoadUIInScene(CompetitionRecord record,
                                   std::optional<engine::BackgroundJob<CachedPicture>> cached);
-  engine::Routine<bool> _downloadImage(std::string url, std::string savePath, CompetitionRecord record);
+  engine::Routine<std::optional<CompetitionRecord>> _downloadImage(std::string url, std::string savePath,
+                                                                   CompetitionRecord record);
   engine::Routine<std::string> _downloadNewImage(std::string url, std::string savePath, std::string ID,
                                                  std::string CompName);
   engine::Routine<> UpdateCompUiLoc(std::string id, std::string Compname, std::string path);
