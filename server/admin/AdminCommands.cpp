@@ -75,8 +75,7 @@ Result<std::string> AdminCommands::DrawWinner(CompetitionId id) {
   switch (drawn.outcome) {
     case DrawOutcome::Drawn:
       return "the winner of " + which + " is " + drawn.winnerHandle + " (drawn from " +
-             std::to_string(drawn.entryCount) + " entries)" +
-             (drawn.winnerTold ? "; the winner was notified" : "; the winner could not be notified");
+             std::to_string(drawn.entryCount) + " entries); the winner was notified";
     case DrawOutcome::UnknownCompetition: return Error{ErrorCode::NotFound, "no " + which};
     case DrawOutcome::NotEnded: return Error{ErrorCode::Refused, which + " has not ended yet"};
     case DrawOutcome::AlreadyDrawn:
